@@ -1,0 +1,274 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/reflect/DecodeError.h"
+#include "engine/reflect/TypeInfo.h"
+
+// How a value becomes a JSON tree and back: the one conversion behind scene files, saves, copies and
+// by-name access. Enums are their integer value (a name is accepted when reading); registered
+// classes are an object of their serialized fields; maps with text keys are objects, other maps
+// arrays of [key, value] pairs; an empty optional is null, so an absent text stays apart from "".
+namespace engine {
+
+// The primary template serves registered classes and records through the registry; every other
+// kind of value has a specialization below, or next to its own type (math types, handles).
+template <typename T, typename Enable = void>
+struct Codec {
+    static_assert(std::is_class_v<T>, "no codec for this type");
+    static nlohmann::json Encode(const T& v);
+    static void Decode(const nlohmann::json& j, T& v);
+};
+
+template <typename T>
+nlohmann::json Encode(const T& value) {
+    return Codec<T>::Encode(value);
+}
+
+template <typename T>
+void Decode(const nlohmann::json& json, T& value) {
+    Codec<T>::Decode(json, value);
+}
+
+template <typename T>
+T DecodeAs(const nlohmann::json& json) {
+    T value{};
+    Codec<T>::Decode(json, value);
+    return value;
+}
+
+namespace detail {
+const char* JsonTypeName(const nlohmann::json& json);
+[[noreturn]] void ThrowWrongType(const char* expected, const nlohmann::json& json);
+int64_t DecodeEnumValue(const TypeInfo* type, const nlohmann::json& json);
+nlohmann::json EncodeRegistered(std::type_index id, const void* value);
+void DecodeRegistered(std::type_index id, const nlohmann::json& json, void* value);
+}  // namespace detail
+
+template <>
+struct Codec<bool> {
+    static nlohmann::json Encode(bool v) { return v; }
+    static void Decode(const nlohmann::json& j, bool& v) {
+        if (!j.is_boolean()) detail::ThrowWrongType("a boolean", j);
+        v = j.get<bool>();
+    }
+};
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static nlohmann::json Encode(T v) { return v; }
+    static void Decode(const nlohmann::json& j, T& v) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                throw DecodeError("integer " + std::to_string(u) + " is out of range");
+            v = static_cast<T>(u);
+        } else if (j.is_number_integer()) {
+            auto s = j.get<int64_t>();
+            if constexpr (std::is_unsigned_v<T>) {
+                if (s < 0) throw DecodeError("integer " + std::to_string(s) + " is out of range");
+                if (static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                    throw DecodeError("integer " + std::to_string(s) + " is out of range");
+            } else {
+                if (s < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                    s > static_cast<int64_t>(std::numeric_limits<T>::max()))
+                    throw DecodeError("integer " + std::to_string(s) + " is out of range");
+            }
+            v = static_cast<T>(s);
+        } else {
+            detail::ThrowWrongType("an integer", j);
+        }
+    }
+};
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static nlohmann::json Encode(T v) {
+        // JSON has no infinities or NaN; they travel as text so a round trip keeps them.
+        if (std::isnan(v)) return "NaN";
+        if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+        return v;
+    }
+    static void Decode(const nlohmann::json& j, T& v) {
+        if (j.is_number()) {
+            v = j.get<T>();
+        } else if (j.is_string()) {
+            const auto& s = j.get_ref<const std::string&>();
+            if (s == "NaN") v = std::numeric_limits<T>::quiet_NaN();
+            else if (s == "Infinity") v = std::numeric_limits<T>::infinity();
+            else if (s == "-Infinity") v = -std::numeric_limits<T>::infinity();
+            else detail::ThrowWrongType("a number", j);
+        } else {
+            detail::ThrowWrongType("a number", j);
+        }
+    }
+};
+
+template <>
+struct Codec<std::string> {
+    static nlohmann::json Encode(const std::string& v) { return v; }
+    static void Decode(const nlohmann::json& j, std::string& v) {
+        if (!j.is_string()) detail::ThrowWrongType("a text", j);
+        v = j.get<std::string>();
+    }
+};
+
+template <typename T>
+struct Codec<std::optional<T>> {
+    static nlohmann::json Encode(const std::optional<T>& v) { return v ? Codec<T>::Encode(*v) : nullptr; }
+    static void Decode(const nlohmann::json& j, std::optional<T>& v) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        T inner{};
+        Codec<T>::Decode(j, inner);
+        v = std::move(inner);
+    }
+};
+
+template <typename T>
+struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static nlohmann::json Encode(T v) { return static_cast<std::underlying_type_t<T>>(v); }
+    static void Decode(const nlohmann::json& j, T& v) {
+        int64_t raw = detail::DecodeEnumValue(TypeRegistry::Find<T>(), j);
+        using U = std::underlying_type_t<T>;
+        if constexpr (std::is_unsigned_v<U>) {
+            if (raw < 0 || static_cast<uint64_t>(raw) > std::numeric_limits<U>::max())
+                throw DecodeError("enum value " + std::to_string(raw) + " is out of range");
+        } else {
+            if (raw < std::numeric_limits<U>::min() || raw > std::numeric_limits<U>::max())
+                throw DecodeError("enum value " + std::to_string(raw) + " is out of range");
+        }
+        v = static_cast<T>(raw);
+    }
+};
+
+namespace detail {
+template <typename Seq, typename Elem>
+struct SequenceCodec {
+    static nlohmann::json Encode(const Seq& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& e : v) out.push_back(Codec<Elem>::Encode(e));
+        return out;
+    }
+    static void Decode(const nlohmann::json& j, Seq& v) {
+        if (!j.is_array()) ThrowWrongType("a list", j);
+        Seq result;
+        size_t i = 0;
+        for (const auto& e : j) {
+            Elem elem{};
+            try {
+                Codec<Elem>::Decode(e, elem);
+            } catch (const DecodeError& err) {
+                throw err.Within("[" + std::to_string(i) + "]");
+            }
+            result.insert(result.end(), std::move(elem));
+            ++i;
+        }
+        v = std::move(result);
+    }
+};
+
+template <typename K>
+constexpr bool kTextKey = std::is_same_v<K, std::string>;
+
+template <typename Map, typename K, typename V>
+struct MapCodec {
+    static nlohmann::json Encode(const Map& m) {
+        if constexpr (kTextKey<K>) {
+            nlohmann::json out = nlohmann::json::object();
+            for (const auto& [k, val] : m) out[k] = Codec<V>::Encode(val);
+            return out;
+        } else {
+            nlohmann::json out = nlohmann::json::array();
+            for (const auto& [k, val] : m) out.push_back(nlohmann::json::array({Codec<K>::Encode(k), Codec<V>::Encode(val)}));
+            return out;
+        }
+    }
+    static void Decode(const nlohmann::json& j, Map& m) {
+        Map result;
+        if constexpr (kTextKey<K>) {
+            if (!j.is_object()) ThrowWrongType("a map", j);
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                V val{};
+                try {
+                    Codec<V>::Decode(it.value(), val);
+                } catch (const DecodeError& err) {
+                    throw err.Within("[" + it.key() + "]");
+                }
+                result.emplace(it.key(), std::move(val));
+            }
+        } else {
+            if (!j.is_array()) ThrowWrongType("a list of pairs", j);
+            size_t i = 0;
+            for (const auto& pair : j) {
+                if (!pair.is_array() || pair.size() != 2)
+                    throw DecodeError("expected a [key, value] pair", "[" + std::to_string(i) + "]");
+                K key{};
+                V val{};
+                try {
+                    Codec<K>::Decode(pair[0], key);
+                    Codec<V>::Decode(pair[1], val);
+                } catch (const DecodeError& err) {
+                    throw err.Within("[" + std::to_string(i) + "]");
+                }
+                result.emplace(std::move(key), std::move(val));
+                ++i;
+            }
+        }
+        m = std::move(result);
+    }
+};
+}  // namespace detail
+
+template <typename T, typename A>
+struct Codec<std::vector<T, A>> : detail::SequenceCodec<std::vector<T, A>, T> {};
+template <typename T, typename C, typename A>
+struct Codec<std::set<T, C, A>> : detail::SequenceCodec<std::set<T, C, A>, T> {};
+template <typename K, typename V, typename C, typename A>
+struct Codec<std::map<K, V, C, A>> : detail::MapCodec<std::map<K, V, C, A>, K, V> {};
+template <typename K, typename V, typename H, typename E, typename A>
+struct Codec<std::unordered_map<K, V, H, E, A>> : detail::MapCodec<std::unordered_map<K, V, H, E, A>, K, V> {};
+
+template <typename A, typename B>
+struct Codec<std::pair<A, B>> {
+    static nlohmann::json Encode(const std::pair<A, B>& v) {
+        return nlohmann::json::array({Codec<A>::Encode(v.first), Codec<B>::Encode(v.second)});
+    }
+    static void Decode(const nlohmann::json& j, std::pair<A, B>& v) {
+        if (!j.is_array() || j.size() != 2) detail::ThrowWrongType("a pair", j);
+        Codec<A>::Decode(j[0], v.first);
+        Codec<B>::Decode(j[1], v.second);
+    }
+};
+
+template <>
+struct Codec<nlohmann::json> {
+    static nlohmann::json Encode(const nlohmann::json& v) { return v; }
+    static void Decode(const nlohmann::json& j, nlohmann::json& v) { v = j; }
+};
+
+template <typename T, typename Enable>
+nlohmann::json Codec<T, Enable>::Encode(const T& v) {
+    return detail::EncodeRegistered(typeid(T), &v);
+}
+
+template <typename T, typename Enable>
+void Codec<T, Enable>::Decode(const nlohmann::json& j, T& v) {
+    detail::DecodeRegistered(typeid(T), j, &v);
+}
+
+}  // namespace engine
