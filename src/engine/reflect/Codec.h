@@ -272,3 +272,6 @@ void Codec<T, Enable>::Decode(const nlohmann::json& j, T& v) {
 }
 
 }  // namespace engine
+
+// Math types have their own codecs; every user of Codec sees them.
+#include "engine/reflect/MathCodecs.h"

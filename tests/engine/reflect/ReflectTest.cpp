@@ -163,3 +163,20 @@ TEST(Reflect, DecodeErrorsNameTheField) {
     Decode(nlohmann::json::parse(R"({"dogs":[{"mood":"Angry"}]})"), k);
     EXPECT_EQ(k.dogs[0].mood, Mood::Angry);
 }
+
+TEST(Reflect, MathValuesTravelAsComponentLists) {
+    EXPECT_EQ(Encode(Vector3(1, 2, 3)), nlohmann::json::parse("[1.0,2.0,3.0]"));
+    EXPECT_EQ(DecodeAs<Color>(nlohmann::json::parse("[0.5,0.25,1,1]")).g, 0.25f);
+    BoundsInt b = DecodeAs<BoundsInt>(Encode(BoundsInt(Vector3Int(1, 2, 3), Vector3Int(4, 5, 6))));
+    EXPECT_EQ(b.size, Vector3Int(4, 5, 6));
+    Bounds f = DecodeAs<Bounds>(Encode(Bounds(Vector3(1, 1, 0), Vector3(2, 4, 0))));
+    EXPECT_EQ(f.extents, Vector3(1, 2, 0));
+    Vector2 v;
+    EXPECT_THROW(Decode(nlohmann::json::parse("[1]"), v), DecodeError);
+    try {
+        Decode(nlohmann::json::parse("[1,\"x\"]"), v);
+        ADD_FAILURE();
+    } catch (const DecodeError& e) {
+        EXPECT_EQ(e.Path(), "[1]");
+    }
+}
