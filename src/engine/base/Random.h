@@ -34,7 +34,7 @@ public:
 
 private:
     // Uniform in [0, bound) for bound >= 1, without modulo bias.
-    uint32_t Below(uint64_t bound);
+    uint32_t Below(uint32_t bound);
 
     std::mt19937 engine_;
 };
