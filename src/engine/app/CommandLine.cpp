@@ -1,0 +1,94 @@
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+#include <limits>
+
+namespace engine {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T min, T& out) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+std::string CommandLineHelp() {
+    return "usage: gravik [options]\n"
+           "  --headless         run without a window, sound or input, on a virtual clock\n"
+           "  --frames N         stop after N frames\n"
+           "  --seed N           seed the random generator (0 to 4294967295)\n"
+           "  --scene NAME       start in the named scene instead of the first of the build list\n"
+           "  --content DIR      the content folder (default: $GRAVIK_CONTENT_DIR, else ./content)\n"
+           "  --data-dir DIR     the folder for saves and settings (default: $GRAVIK_DATA_DIR,\n"
+           "                     else $XDG_DATA_HOME/gravik, else ~/.local/share/gravik)\n"
+           "  --screenshot FILE  write the last frame as a PNG\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    RunOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                result.error = arg + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return result;
+            int n = 0;
+            if (!ParseNumber(*v, 1, n)) {
+                result.error = "--frames needs a whole number of at least 1, not '" + *v + "'";
+                return result;
+            }
+            o.frames = n;
+        } else if (arg == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return result;
+            uint32_t n = 0;
+            if (!ParseNumber<uint32_t>(*v, 0, n)) {
+                result.error = "--seed needs a whole number from 0 to 4294967295, not '" + *v + "'";
+                return result;
+            }
+            o.seed = n;
+        } else if (arg == "--scene") {
+            const std::string* v = value("a scene name");
+            if (!v) return result;
+            o.scene = *v;
+        } else if (arg == "--content") {
+            const std::string* v = value("a folder");
+            if (!v) return result;
+            o.contentDir = *v;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return result;
+            o.dataDir = *v;
+        } else if (arg == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return result;
+            o.screenshot = *v;
+        } else {
+            result.error = "unknown option '" + arg + "' (--help lists the options)";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace engine

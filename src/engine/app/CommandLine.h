@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the `gravik` executable was asked to do.
+struct RunOptions {
+    bool headless = false;
+    std::optional<int> frames;        // stop after this many frames
+    std::optional<uint32_t> seed;     // seeds the shared random generator
+    std::optional<std::string> scene; // first scene instead of the build list's first
+    std::optional<std::string> contentDir;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;  // PNG of the last frame
+    bool help = false;
+    bool version = false;
+};
+
+struct CommandLineResult {
+    RunOptions options;
+    std::string error;  // empty when the line parsed
+    bool ok() const { return error.empty(); }
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string CommandLineHelp();
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/CommandLine.h"
+
+using namespace engine;
+
+TEST(CommandLine, ParsesEveryFlag) {
+    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--scene", "MainMenuScene",
+                               "--content", "c", "--data-dir", "d", "--screenshot", "s.png"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.scene, "MainMenuScene");
+    EXPECT_EQ(r.options.contentDir, "c");
+    EXPECT_EQ(r.options.dataDir, "d");
+    EXPECT_EQ(r.options.screenshot, "s.png");
+    EXPECT_TRUE(ParseCommandLine({}).ok());
+}
+
+TEST(CommandLine, RejectsBadInputWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs"},
+        {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "12x"}, "'12x'"},
+        {{"--frames", "-3"}, "'-3'"},
+        {{"--seed", "4294967296"}, "4294967295"},
+        {{"--scene", "--headless"}, "--scene needs"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+}
