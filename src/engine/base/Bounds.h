@@ -45,8 +45,12 @@ struct Bounds {
     std::string ToString() const;
 };
 
-inline bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
-inline bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
+inline bool operator==(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
+inline bool operator!=(const Bounds& a, const Bounds& b) {
+    return !(a == b);
+}
 std::ostream& operator<<(std::ostream& out, const Bounds& b);
 
 // Cells from position (inclusive) to position + size (exclusive). A negative size extends the box
@@ -56,7 +60,8 @@ struct BoundsInt {
     Vector3Int size;
 
     constexpr BoundsInt() = default;
-    constexpr BoundsInt(const Vector3Int& position, const Vector3Int& size) : position(position), size(size) {}
+    constexpr BoundsInt(const Vector3Int& position, const Vector3Int& size)
+        : position(position), size(size) {}
     constexpr BoundsInt(int x, int y, int z, int sizeX, int sizeY, int sizeZ)
         : position(x, y, z), size(sizeX, sizeY, sizeZ) {}
 
@@ -78,8 +83,8 @@ struct BoundsInt {
 
     // Min faces inside, max faces outside.
     bool Contains(const Vector3Int& cell) const {
-        return cell.x >= xMin() && cell.y >= yMin() && cell.z >= zMin() && cell.x < xMax() && cell.y < yMax() &&
-               cell.z < zMax();
+        return cell.x >= xMin() && cell.y >= yMin() && cell.z >= zMin() && cell.x < xMax() &&
+               cell.y < yMax() && cell.z < zMax();
     }
 
     // Every cell inside, x fastest, then y, then z. Empty when any size component is 0: a flat
@@ -95,7 +100,8 @@ struct BoundsInt {
             using reference = const Vector3Int&;
 
             iterator() = default;
-            iterator(Vector3Int current, Vector3Int min, Vector3Int max) : current_(current), min_(min), max_(max) {}
+            iterator(Vector3Int current, Vector3Int min, Vector3Int max)
+                : current_(current), min_(min), max_(max) {}
             const Vector3Int& operator*() const { return current_; }
             const Vector3Int* operator->() const { return &current_; }
             iterator& operator++() {
@@ -132,8 +138,12 @@ struct BoundsInt {
     std::string ToString() const;
 };
 
-inline bool operator==(const BoundsInt& a, const BoundsInt& b) { return a.position == b.position && a.size == b.size; }
-inline bool operator!=(const BoundsInt& a, const BoundsInt& b) { return !(a == b); }
+inline bool operator==(const BoundsInt& a, const BoundsInt& b) {
+    return a.position == b.position && a.size == b.size;
+}
+inline bool operator!=(const BoundsInt& a, const BoundsInt& b) {
+    return !(a == b);
+}
 std::ostream& operator<<(std::ostream& out, const BoundsInt& b);
 
 }  // namespace engine

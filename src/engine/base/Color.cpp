@@ -7,10 +7,18 @@
 
 namespace engine {
 
-std::string Color::ToString() const { return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", r, g, b, a); }
-std::string Color32::ToString() const { return fmt::format("RGBA({}, {}, {}, {})", r, g, b, a); }
-std::ostream& operator<<(std::ostream& out, const Color& c) { return out << c.ToString(); }
-std::ostream& operator<<(std::ostream& out, Color32 c) { return out << c.ToString(); }
+std::string Color::ToString() const {
+    return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", r, g, b, a);
+}
+std::string Color32::ToString() const {
+    return fmt::format("RGBA({}, {}, {}, {})", r, g, b, a);
+}
+std::ostream& operator<<(std::ostream& out, const Color& c) {
+    return out << c.ToString();
+}
+std::ostream& operator<<(std::ostream& out, Color32 c) {
+    return out << c.ToString();
+}
 
 void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
     float max = Mathf::Max(Mathf::Max(rgb.r, rgb.g), rgb.b);
@@ -44,12 +52,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        default:
+            return {v, p, q};
     }
 }
 

@@ -40,7 +40,9 @@ struct Color {
     static Color LerpUnclamped(const Color& x, const Color& y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
-    static Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static Color Lerp(const Color& x, const Color& y, float t) {
+        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+    }
 
     // Hue, saturation and value, each in [0, 1]; alpha is ignored.
     static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
@@ -48,20 +50,42 @@ struct Color {
     static Color HSVToRGB(float h, float s, float v);
 };
 
-inline Color operator+(const Color& x, const Color& y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-inline Color operator-(const Color& x, const Color& y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
-inline Color operator*(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-inline Color operator*(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
-inline Color operator*(float f, const Color& c) { return c * f; }
-inline Color operator/(const Color& c, float f) { return {c.r / f, c.g / f, c.b / f, c.a / f}; }
-inline Color& operator+=(Color& x, const Color& y) { return x = x + y; }
-inline Color& operator-=(Color& x, const Color& y) { return x = x - y; }
-inline Color& operator*=(Color& x, const Color& y) { return x = x * y; }
-inline Color& operator*=(Color& x, float f) { return x = x * f; }
+inline Color operator+(const Color& x, const Color& y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+inline Color operator-(const Color& x, const Color& y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
+inline Color operator*(const Color& x, const Color& y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+inline Color operator*(const Color& c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a * f};
+}
+inline Color operator*(float f, const Color& c) {
+    return c * f;
+}
+inline Color operator/(const Color& c, float f) {
+    return {c.r / f, c.g / f, c.b / f, c.a / f};
+}
+inline Color& operator+=(Color& x, const Color& y) {
+    return x = x + y;
+}
+inline Color& operator-=(Color& x, const Color& y) {
+    return x = x - y;
+}
+inline Color& operator*=(Color& x, const Color& y) {
+    return x = x * y;
+}
+inline Color& operator*=(Color& x, float f) {
+    return x = x * f;
+}
 inline bool operator==(const Color& x, const Color& y) {
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
-inline bool operator!=(const Color& x, const Color& y) { return !(x == y); }
+inline bool operator!=(const Color& x, const Color& y) {
+    return !(x == y);
+}
 std::ostream& operator<<(std::ostream& out, const Color& c);
 
 // 8 bits per channel, as stored in textures and files.
@@ -88,8 +112,12 @@ private:
     }
 };
 
-inline bool operator==(Color32 x, Color32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
-inline bool operator!=(Color32 x, Color32 y) { return !(x == y); }
+inline bool operator==(Color32 x, Color32 y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+inline bool operator!=(Color32 x, Color32 y) {
+    return !(x == y);
+}
 std::ostream& operator<<(std::ostream& out, Color32 c);
 
 }  // namespace engine

@@ -52,9 +52,13 @@ Vector3 operator*(const Quaternion& q, const Vector3& v) {
     return v + q.w * t + Vector3::Cross(u, t);
 }
 
-std::string Quaternion::ToString() const { return fmt::format("({:.5f}, {:.5f}, {:.5f}, {:.5f})", x, y, z, w); }
+std::string Quaternion::ToString() const {
+    return fmt::format("({:.5f}, {:.5f}, {:.5f}, {:.5f})", x, y, z, w);
+}
 
-std::ostream& operator<<(std::ostream& out, const Quaternion& q) { return out << q.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Quaternion& q) {
+    return out << q.ToString();
+}
 
 Quaternion Quaternion::normalized() const {
     float length = std::sqrt(Dot(*this, *this));
@@ -96,7 +100,8 @@ Vector3 Quaternion::eulerAngles() const {
         ey = std::atan2(-m20, m00);
         ez = 0.0f;
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
+            WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
@@ -114,7 +119,8 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
     float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     float s = 1.0f - t;
     float u = t * sign;
-    return Quaternion(a.x * s + b.x * u, a.y * s + b.y * u, a.z * s + b.z * u, a.w * s + b.w * u).normalized();
+    return Quaternion(a.x * s + b.x * u, a.y * s + b.y * u, a.z * s + b.z * u, a.w * s + b.w * u)
+        .normalized();
 }
 
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
@@ -154,7 +160,8 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
     float cosine = Vector3::Dot(a, b);
     if (cosine < -0.999999f) {
         // Opposite directions: half a turn about any perpendicular axis.
-        Vector3 axis = Vector3::Cross(a, std::fabs(a.x) < 0.9f ? Vector3::right() : Vector3::up()).normalized();
+        Vector3 axis =
+            Vector3::Cross(a, std::fabs(a.x) < 0.9f ? Vector3::right() : Vector3::up()).normalized();
         return {axis.x, axis.y, axis.z, 0.0f};
     }
     Vector3 axis = Vector3::Cross(a, b);

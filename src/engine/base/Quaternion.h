@@ -55,10 +55,16 @@ struct Quaternion {
 Quaternion operator*(const Quaternion& a, const Quaternion& b);
 // Rotates the point.
 Vector3 operator*(const Quaternion& q, const Vector3& v);
-inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
+inline Quaternion& operator*=(Quaternion& a, const Quaternion& b) {
+    return a = a * b;
+}
 // True when the two describe (nearly) the same rotation with the same sign.
-inline bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 1.0f - 1e-6f; }
-inline bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+inline bool operator==(const Quaternion& a, const Quaternion& b) {
+    return Quaternion::Dot(a, b) > 1.0f - 1e-6f;
+}
+inline bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 
 std::ostream& operator<<(std::ostream& out, const Quaternion& q);
 

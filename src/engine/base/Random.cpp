@@ -27,7 +27,9 @@ int Rng::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(lo - Below(static_cast<uint32_t>(lo - hi)));
 }
 
-float Rng::Value() { return static_cast<float>(engine_() / 4294967295.0); }
+float Rng::Value() {
+    return static_cast<float>(engine_() / 4294967295.0);
+}
 
 float Rng::Range(float min, float max) {
     float value = min + (max - min) * Value();

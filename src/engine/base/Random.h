@@ -43,7 +43,9 @@ private:
 // a run repeatable (the executable's --seed). Not thread-safe: draw from the main thread.
 struct Random {
     static void InitState(uint32_t seed) { Shared().Seed(seed); }
-    static int Range(int minInclusive, int maxExclusive) { return Shared().Range(minInclusive, maxExclusive); }
+    static int Range(int minInclusive, int maxExclusive) {
+        return Shared().Range(minInclusive, maxExclusive);
+    }
     static float Range(float min, float max) { return Shared().Range(min, max); }
     static float value() { return Shared().Value(); }
     static Vector2 insideUnitCircle() { return Shared().InsideUnitCircle(); }

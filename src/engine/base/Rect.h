@@ -16,7 +16,8 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
-    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    constexpr Rect(Vector2 position, Vector2 size)
+        : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
     static constexpr Rect zero() { return {}; }
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
@@ -39,7 +40,8 @@ struct Rect {
     }
     // Strict: rects that only touch along an edge do not overlap.
     bool Overlaps(const Rect& other) const {
-        return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() && other.yMin() < yMax();
+        return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() &&
+               other.yMin() < yMax();
     }
 
     std::string ToString() const;
@@ -48,7 +50,9 @@ struct Rect {
 inline bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-inline bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
+inline bool operator!=(const Rect& a, const Rect& b) {
+    return !(a == b);
+}
 std::ostream& operator<<(std::ostream& out, const Rect& r);
 
 // Integer rectangle: cells x .. x + width - 1 and y .. y + height - 1.
@@ -81,7 +85,8 @@ struct RectInt {
         return point.x >= xMin() && point.x < xMax() && point.y >= yMin() && point.y < yMax();
     }
     bool Overlaps(const RectInt& other) const {
-        return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() && other.yMin() < yMax();
+        return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() &&
+               other.yMin() < yMax();
     }
 
     std::string ToString() const;
@@ -90,7 +95,9 @@ struct RectInt {
 inline bool operator==(const RectInt& a, const RectInt& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
-inline bool operator!=(const RectInt& a, const RectInt& b) { return !(a == b); }
+inline bool operator!=(const RectInt& a, const RectInt& b) {
+    return !(a == b);
+}
 std::ostream& operator<<(std::ostream& out, const RectInt& r);
 
 }  // namespace engine

@@ -13,7 +13,9 @@ struct Decoded {
     size_t length;  // bytes consumed, at least 1
 };
 
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(uint8_t b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // Decodes the sequence starting at text[i]. A malformed sequence yields U+FFFD and consumes its
 // longest valid prefix (at least one byte), so the next sequence starts cleanly.
@@ -68,7 +70,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-int UnitCount(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
+int UnitCount(char32_t cp) {
+    return cp >= 0x10000 ? 2 : 1;
+}
 
 }  // namespace
 

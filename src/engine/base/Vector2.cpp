@@ -6,14 +6,19 @@
 
 namespace engine {
 
-std::string Vector2::ToString() const { return fmt::format("({:.2f}, {:.2f})", x, y); }
+std::string Vector2::ToString() const {
+    return fmt::format("({:.2f}, {:.2f})", x, y);
+}
 
-std::ostream& operator<<(std::ostream& out, Vector2 v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, Vector2 v) {
+    return out << v.ToString();
+}
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     Vector2 to = target - current;
     float sqrDistance = to.sqrMagnitude();
-    if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
+    if (sqrDistance == 0.0f ||
+        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
         return target;
     return current + to / std::sqrt(sqrDistance) * maxDistanceDelta;
 }
@@ -38,8 +43,8 @@ Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
     return direction - 2.0f * Dot(normal, direction) * normal;
 }
 
-Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime) {
+Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;

@@ -66,19 +66,43 @@ struct Vector2 {
                               float maxSpeed, float deltaTime);
 };
 
-inline Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vector2 operator-(Vector2 v) { return {-v.x, -v.y}; }
-inline Vector2 operator*(Vector2 v, float d) { return {v.x * d, v.y * d}; }
-inline Vector2 operator*(float d, Vector2 v) { return {v.x * d, v.y * d}; }
-inline Vector2 operator/(Vector2 v, float d) { return {v.x / d, v.y / d}; }
-inline Vector2& operator+=(Vector2& a, Vector2 b) { return a = a + b; }
-inline Vector2& operator-=(Vector2& a, Vector2 b) { return a = a - b; }
-inline Vector2& operator*=(Vector2& a, float d) { return a = a * d; }
-inline Vector2& operator/=(Vector2& a, float d) { return a = a / d; }
+inline Vector2 operator+(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vector2 operator-(Vector2 a, Vector2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vector2 operator-(Vector2 v) {
+    return {-v.x, -v.y};
+}
+inline Vector2 operator*(Vector2 v, float d) {
+    return {v.x * d, v.y * d};
+}
+inline Vector2 operator*(float d, Vector2 v) {
+    return {v.x * d, v.y * d};
+}
+inline Vector2 operator/(Vector2 v, float d) {
+    return {v.x / d, v.y / d};
+}
+inline Vector2& operator+=(Vector2& a, Vector2 b) {
+    return a = a + b;
+}
+inline Vector2& operator-=(Vector2& a, Vector2 b) {
+    return a = a - b;
+}
+inline Vector2& operator*=(Vector2& a, float d) {
+    return a = a * d;
+}
+inline Vector2& operator/=(Vector2& a, float d) {
+    return a = a / d;
+}
 // Approximate: positions that differ by float noise compare equal.
-inline bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
+inline bool operator==(Vector2 a, Vector2 b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline bool operator!=(Vector2 a, Vector2 b) {
+    return !(a == b);
+}
 
 std::ostream& operator<<(std::ostream& out, Vector2 v);
 

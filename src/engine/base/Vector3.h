@@ -29,7 +29,9 @@ struct Vector3 {
     static constexpr Vector3 right() { return {1.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
-    static constexpr Vector3 positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}; }
+    static constexpr Vector3 positiveInfinity() {
+        return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    }
     static constexpr Vector3 negativeInfinity() {
         return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
     }
@@ -95,19 +97,43 @@ struct Vector3 {
                               float maxSpeed, float deltaTime);
 };
 
-inline Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vector3 operator-(const Vector3& v) { return {-v.x, -v.y, -v.z}; }
-inline Vector3 operator*(const Vector3& v, float d) { return {v.x * d, v.y * d, v.z * d}; }
-inline Vector3 operator*(float d, const Vector3& v) { return {v.x * d, v.y * d, v.z * d}; }
-inline Vector3 operator/(const Vector3& v, float d) { return {v.x / d, v.y / d, v.z / d}; }
-inline Vector3& operator+=(Vector3& a, const Vector3& b) { return a = a + b; }
-inline Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; }
-inline Vector3& operator*=(Vector3& a, float d) { return a = a * d; }
-inline Vector3& operator/=(Vector3& a, float d) { return a = a / d; }
+inline Vector3 operator+(const Vector3& a, const Vector3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vector3 operator-(const Vector3& a, const Vector3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vector3 operator-(const Vector3& v) {
+    return {-v.x, -v.y, -v.z};
+}
+inline Vector3 operator*(const Vector3& v, float d) {
+    return {v.x * d, v.y * d, v.z * d};
+}
+inline Vector3 operator*(float d, const Vector3& v) {
+    return {v.x * d, v.y * d, v.z * d};
+}
+inline Vector3 operator/(const Vector3& v, float d) {
+    return {v.x / d, v.y / d, v.z / d};
+}
+inline Vector3& operator+=(Vector3& a, const Vector3& b) {
+    return a = a + b;
+}
+inline Vector3& operator-=(Vector3& a, const Vector3& b) {
+    return a = a - b;
+}
+inline Vector3& operator*=(Vector3& a, float d) {
+    return a = a * d;
+}
+inline Vector3& operator/=(Vector3& a, float d) {
+    return a = a / d;
+}
 // Approximate: positions that differ by float noise compare equal.
-inline bool operator==(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+inline bool operator==(const Vector3& a, const Vector3& b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline bool operator!=(const Vector3& a, const Vector3& b) {
+    return !(a == b);
+}
 
 std::ostream& operator<<(std::ostream& out, const Vector3& v);
 

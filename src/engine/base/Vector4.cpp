@@ -6,14 +6,19 @@
 
 namespace engine {
 
-std::string Vector4::ToString() const { return fmt::format("({:.2f}, {:.2f}, {:.2f}, {:.2f})", x, y, z, w); }
+std::string Vector4::ToString() const {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f}, {:.2f})", x, y, z, w);
+}
 
-std::ostream& operator<<(std::ostream& out, const Vector4& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector4& v) {
+    return out << v.ToString();
+}
 
 Vector4 Vector4::MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta) {
     Vector4 to = target - current;
     float sqrDistance = to.sqrMagnitude();
-    if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
+    if (sqrDistance == 0.0f ||
+        (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
         return target;
     return current + to / std::sqrt(sqrDistance) * maxDistanceDelta;
 }

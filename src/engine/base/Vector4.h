@@ -52,7 +52,9 @@ struct Vector4 {
 
     std::string ToString() const;
 
-    static float Dot(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Vector4& a, const Vector4& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     static float Distance(const Vector4& a, const Vector4& b) {
         return Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w).magnitude();
     }
@@ -64,7 +66,9 @@ struct Vector4 {
     }
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta);
     static Vector4 ClampMagnitude(const Vector4& v, float maxLength);
-    static Vector4 Scale(const Vector4& a, const Vector4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+    static Vector4 Scale(const Vector4& a, const Vector4& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+    }
     static Vector4 Min(const Vector4& a, const Vector4& b) {
         return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z), std::fmin(a.w, b.w)};
     }
@@ -74,18 +78,42 @@ struct Vector4 {
     static Vector4 Project(const Vector4& v, const Vector4& onNormal);
 };
 
-inline Vector4 operator+(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-inline Vector4 operator-(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-inline Vector4 operator-(const Vector4& v) { return {-v.x, -v.y, -v.z, -v.w}; }
-inline Vector4 operator*(const Vector4& v, float d) { return {v.x * d, v.y * d, v.z * d, v.w * d}; }
-inline Vector4 operator*(float d, const Vector4& v) { return {v.x * d, v.y * d, v.z * d, v.w * d}; }
-inline Vector4 operator/(const Vector4& v, float d) { return {v.x / d, v.y / d, v.z / d, v.w / d}; }
-inline Vector4& operator+=(Vector4& a, const Vector4& b) { return a = a + b; }
-inline Vector4& operator-=(Vector4& a, const Vector4& b) { return a = a - b; }
-inline Vector4& operator*=(Vector4& a, float d) { return a = a * d; }
-inline Vector4& operator/=(Vector4& a, float d) { return a = a / d; }
-inline bool operator==(const Vector4& a, const Vector4& b) { return (a - b).sqrMagnitude() < 1e-10f; }
-inline bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
+inline Vector4 operator+(const Vector4& a, const Vector4& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+inline Vector4 operator-(const Vector4& a, const Vector4& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+inline Vector4 operator-(const Vector4& v) {
+    return {-v.x, -v.y, -v.z, -v.w};
+}
+inline Vector4 operator*(const Vector4& v, float d) {
+    return {v.x * d, v.y * d, v.z * d, v.w * d};
+}
+inline Vector4 operator*(float d, const Vector4& v) {
+    return {v.x * d, v.y * d, v.z * d, v.w * d};
+}
+inline Vector4 operator/(const Vector4& v, float d) {
+    return {v.x / d, v.y / d, v.z / d, v.w / d};
+}
+inline Vector4& operator+=(Vector4& a, const Vector4& b) {
+    return a = a + b;
+}
+inline Vector4& operator-=(Vector4& a, const Vector4& b) {
+    return a = a - b;
+}
+inline Vector4& operator*=(Vector4& a, float d) {
+    return a = a * d;
+}
+inline Vector4& operator/=(Vector4& a, float d) {
+    return a = a / d;
+}
+inline bool operator==(const Vector4& a, const Vector4& b) {
+    return (a - b).sqrMagnitude() < 1e-10f;
+}
+inline bool operator!=(const Vector4& a, const Vector4& b) {
+    return !(a == b);
+}
 
 std::ostream& operator<<(std::ostream& out, const Vector4& v);
 

@@ -55,18 +55,40 @@ struct Vector2Int {
     static Vector2Int RoundToInt(Vector2 v) { return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y)}; }
 };
 
-inline Vector2Int operator+(Vector2Int a, Vector2Int b) { return {a.x + b.x, a.y + b.y}; }
-inline Vector2Int operator-(Vector2Int a, Vector2Int b) { return {a.x - b.x, a.y - b.y}; }
-inline Vector2Int operator-(Vector2Int v) { return {-v.x, -v.y}; }
-inline Vector2Int operator*(Vector2Int v, int d) { return {v.x * d, v.y * d}; }
-inline Vector2Int operator*(int d, Vector2Int v) { return {v.x * d, v.y * d}; }
+inline Vector2Int operator+(Vector2Int a, Vector2Int b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vector2Int operator-(Vector2Int a, Vector2Int b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vector2Int operator-(Vector2Int v) {
+    return {-v.x, -v.y};
+}
+inline Vector2Int operator*(Vector2Int v, int d) {
+    return {v.x * d, v.y * d};
+}
+inline Vector2Int operator*(int d, Vector2Int v) {
+    return {v.x * d, v.y * d};
+}
 // Integer division, truncating towards zero.
-inline Vector2Int operator/(Vector2Int v, int d) { return {v.x / d, v.y / d}; }
-inline Vector2Int& operator+=(Vector2Int& a, Vector2Int b) { return a = a + b; }
-inline Vector2Int& operator-=(Vector2Int& a, Vector2Int b) { return a = a - b; }
-inline Vector2Int& operator*=(Vector2Int& a, int d) { return a = a * d; }
-inline bool operator==(Vector2Int a, Vector2Int b) { return a.x == b.x && a.y == b.y; }
-inline bool operator!=(Vector2Int a, Vector2Int b) { return !(a == b); }
+inline Vector2Int operator/(Vector2Int v, int d) {
+    return {v.x / d, v.y / d};
+}
+inline Vector2Int& operator+=(Vector2Int& a, Vector2Int b) {
+    return a = a + b;
+}
+inline Vector2Int& operator-=(Vector2Int& a, Vector2Int b) {
+    return a = a - b;
+}
+inline Vector2Int& operator*=(Vector2Int& a, int d) {
+    return a = a * d;
+}
+inline bool operator==(Vector2Int a, Vector2Int b) {
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator!=(Vector2Int a, Vector2Int b) {
+    return !(a == b);
+}
 std::ostream& operator<<(std::ostream& out, Vector2Int v);
 
 struct Vector3Int {
@@ -122,7 +144,9 @@ struct Vector3Int {
     static Vector3Int Max(const Vector3Int& a, const Vector3Int& b) {
         return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z)};
     }
-    static Vector3Int Scale(const Vector3Int& a, const Vector3Int& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static Vector3Int Scale(const Vector3Int& a, const Vector3Int& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static Vector3Int FloorToInt(const Vector3& v) {
         return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y), Mathf::FloorToInt(v.z)};
     }
@@ -134,18 +158,40 @@ struct Vector3Int {
     }
 };
 
-inline Vector3Int operator+(const Vector3Int& a, const Vector3Int& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3Int operator-(const Vector3Int& a, const Vector3Int& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vector3Int operator-(const Vector3Int& v) { return {-v.x, -v.y, -v.z}; }
-inline Vector3Int operator*(const Vector3Int& v, int d) { return {v.x * d, v.y * d, v.z * d}; }
-inline Vector3Int operator*(int d, const Vector3Int& v) { return {v.x * d, v.y * d, v.z * d}; }
+inline Vector3Int operator+(const Vector3Int& a, const Vector3Int& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vector3Int operator-(const Vector3Int& a, const Vector3Int& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vector3Int operator-(const Vector3Int& v) {
+    return {-v.x, -v.y, -v.z};
+}
+inline Vector3Int operator*(const Vector3Int& v, int d) {
+    return {v.x * d, v.y * d, v.z * d};
+}
+inline Vector3Int operator*(int d, const Vector3Int& v) {
+    return {v.x * d, v.y * d, v.z * d};
+}
 // Integer division, truncating towards zero.
-inline Vector3Int operator/(const Vector3Int& v, int d) { return {v.x / d, v.y / d, v.z / d}; }
-inline Vector3Int& operator+=(Vector3Int& a, const Vector3Int& b) { return a = a + b; }
-inline Vector3Int& operator-=(Vector3Int& a, const Vector3Int& b) { return a = a - b; }
-inline Vector3Int& operator*=(Vector3Int& a, int d) { return a = a * d; }
-inline bool operator==(const Vector3Int& a, const Vector3Int& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool operator!=(const Vector3Int& a, const Vector3Int& b) { return !(a == b); }
+inline Vector3Int operator/(const Vector3Int& v, int d) {
+    return {v.x / d, v.y / d, v.z / d};
+}
+inline Vector3Int& operator+=(Vector3Int& a, const Vector3Int& b) {
+    return a = a + b;
+}
+inline Vector3Int& operator-=(Vector3Int& a, const Vector3Int& b) {
+    return a = a - b;
+}
+inline Vector3Int& operator*=(Vector3Int& a, int d) {
+    return a = a * d;
+}
+inline bool operator==(const Vector3Int& a, const Vector3Int& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool operator!=(const Vector3Int& a, const Vector3Int& b) {
+    return !(a == b);
+}
 std::ostream& operator<<(std::ostream& out, const Vector3Int& v);
 
 }  // namespace engine
