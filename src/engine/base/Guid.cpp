@@ -20,7 +20,7 @@ int HexValue(char c) {
 }  // namespace
 
 Guid Guid::NewGuid() {
-    std::random_device entropy;
+    thread_local std::random_device entropy;
     Bytes bytes;
     for (size_t i = 0; i < bytes.size(); i += 4) {
         uint32_t word = entropy();

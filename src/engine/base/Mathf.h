@@ -101,11 +101,11 @@ struct Mathf {
 
     // Rounds halves to the even neighbour (the default floating-point rounding mode).
     static float Round(float f) { return std::nearbyint(f); }
-    static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+    static int RoundToInt(float f) { return SaturateToInt(std::nearbyint(f)); }
     static float Floor(float f) { return std::floor(f); }
-    static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
+    static int FloorToInt(float f) { return SaturateToInt(std::floor(f)); }
     static float Ceil(float f) { return std::ceil(f); }
-    static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
+    static int CeilToInt(float f) { return SaturateToInt(std::ceil(f)); }
 
     static float Sqrt(float f) { return std::sqrt(f); }
     static float Pow(float f, float p) { return std::pow(f, p); }
@@ -120,6 +120,15 @@ struct Mathf {
     static float Acos(float f) { return std::acos(f); }
     static float Atan(float f) { return std::atan(f); }
     static float Atan2(float y, float x) { return std::atan2(y, x); }
+
+    // An integral float to int: out-of-range values stick to the int limits and NaN gives 0,
+    // where a plain cast would be undefined.
+    static int SaturateToInt(float f) {
+        if (std::isnan(f)) return 0;
+        if (f >= 2147483648.0f) return std::numeric_limits<int>::max();
+        if (f < -2147483648.0f) return std::numeric_limits<int>::min();
+        return static_cast<int>(f);
+    }
 
     static bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
     // Smallest power of two >= value; 1 for values <= 1, 2^30 for values above it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 
@@ -140,6 +141,9 @@ TEST(Mathf, RoundingTiesGoToEvenAndSignOfZeroIsPositive) {
         EXPECT_EQ(Mathf::RoundToInt(c.a), static_cast<int>(c.expected));
     }
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
+    EXPECT_EQ(Mathf::RoundToInt(Mathf::Infinity), INT_MAX);
+    EXPECT_EQ(Mathf::FloorToInt(-1e20f), INT_MIN);
+    EXPECT_EQ(Mathf::CeilToInt(std::nanf("")), 0);
     EXPECT_EQ(Mathf::CeilToInt(-0.5f), 0);
     EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
     EXPECT_EQ(Mathf::Sign(-0.0f), 1.0f);
