@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason(int err) { return std::generic_category().message(err); }
+std::string Reason(int err) {
+    return std::generic_category().message(err);
+}
 
 std::string Describe(std::string_view action, const fs::path& path, std::string_view reason) {
     return Format("Cannot {0} '{1}': {2}", action, path.string(), reason);
@@ -114,7 +116,9 @@ FileResult<void> WriteAtomically(const fs::path& path, std::span<const uint8_t> 
         ::unlink(temp.c_str());
         return FileResult<void>::Failure(DescribeErrno("write", path, err));
     };
-    const auto crashed = [&] { return FileResult<void>::Failure(Describe("write", path, "simulated crash")); };
+    const auto crashed = [&] {
+        return FileResult<void>::Failure(Describe("write", path, "simulated crash"));
+    };
 
     if (int err = WriteFully(fd.Get(), bytes)) return abandon(err);
     if (Injected(AtomicWriteStage::AfterTemporaryWritten)) return crashed();
@@ -141,7 +145,8 @@ FileResult<Buffer> ReadWhole(const fs::path& path) {
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) return FileResult<Buffer>::Failure(DescribeErrno("read", path, errno));
     if (S_ISDIR(info.st_mode)) return FileResult<Buffer>::Failure(DescribeErrno("read", path, EISDIR));
-    if (!S_ISREG(info.st_mode)) return FileResult<Buffer>::Failure(Describe("read", path, "not a regular file"));
+    if (!S_ISREG(info.st_mode))
+        return FileResult<Buffer>::Failure(Describe("read", path, "not a regular file"));
     try {
         Buffer out;
         // The size is a hint only: the file may change while it is read, so read to the end.
@@ -167,7 +172,13 @@ FileResult<Buffer> ReadWhole(const fs::path& path) {
 // Bytes in the UTF-8 sequence that starts at `at`; a malformed one counts as a single byte.
 size_t SequenceLength(std::string_view text, size_t at) {
     auto lead = static_cast<unsigned char>(text[at]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    size_t length = 1;
+    if ((lead & 0xE0) == 0xC0)
+        length = 2;
+    else if ((lead & 0xF0) == 0xE0)
+        length = 3;
+    else if ((lead & 0xF8) == 0xF0)
+        length = 4;
     if (at + length > text.size()) return 1;
     for (size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
@@ -200,7 +211,9 @@ FileResult<std::vector<uint8_t>> Files::ReadAllBytes(const fs::path& path) {
     return ReadWhole<std::vector<uint8_t>>(path);
 }
 
-FileResult<std::string> Files::ReadAllText(const fs::path& path) { return ReadWhole<std::string>(path); }
+FileResult<std::string> Files::ReadAllText(const fs::path& path) {
+    return ReadWhole<std::string>(path);
+}
 
 FileResult<void> Files::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes) {
     return WriteAtomically(path, bytes);

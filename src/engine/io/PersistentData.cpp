@@ -35,7 +35,8 @@ std::filesystem::path HomeFolder() {
     std::string home = Env("HOME");
     if (!home.empty()) return home;
     // Services and some sandboxes run without $HOME; the account database still knows it.
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir && *entry->pw_dir)
+        return entry->pw_dir;
     return {};
 }
 
@@ -43,7 +44,8 @@ std::filesystem::path Resolve(const std::filesystem::path& override) {
     if (!override.empty()) return override;
     if (std::string dir = Env("GRAVIK_DATA_DIR"); !dir.empty()) return dir;
     // A relative $XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
-    if (std::filesystem::path xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute()) return xdg / "gravik";
+    if (std::filesystem::path xdg = Env("XDG_DATA_HOME"); !xdg.empty() && xdg.is_absolute())
+        return xdg / "gravik";
     if (std::filesystem::path home = HomeFolder(); !home.empty()) return home / ".local" / "share" / "gravik";
     std::error_code ec;
     std::filesystem::path temp = std::filesystem::temp_directory_path(ec);

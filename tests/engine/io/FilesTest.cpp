@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteRaw(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteRaw(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string ReadRaw(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,7 +62,8 @@ TEST(Files, ReadFailuresNameTheFileAndReason) {
         std::string reason;
     };
     // The pipe must be refused at once: waiting on it for a writer would hang the game.
-    const Case cases[] = {{"missing.dat", "No such file"}, {"folder", "directory"}, {"pipe", "not a regular file"}};
+    const Case cases[] = {
+        {"missing.dat", "No such file"}, {"folder", "directory"}, {"pipe", "not a regular file"}};
     for (const auto& c : cases) {
         auto result = Files::ReadAllBytes(dir / c.name);
         ASSERT_FALSE(result.Ok()) << c.name;
@@ -163,7 +166,8 @@ TEST(Files, WildcardMatching) {
 
 TEST(Files, ListFilesTakesRegularFilesDirectlyInTheFolder) {
     TempFolder dir;
-    for (const char* name : {"b.dat", "a.dat", "a+(1).dat", "a[1].dat", "notes.txt"}) WriteRaw(dir / name, "x");
+    for (const char* name : {"b.dat", "a.dat", "a+(1).dat", "a[1].dat", "notes.txt"})
+        WriteRaw(dir / name, "x");
     fs::create_directory(dir / "folder.dat");
     WriteRaw(dir / "folder.dat" / "inner.dat", "x");
 
