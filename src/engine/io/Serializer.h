@@ -1,0 +1,86 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/io/IoResult.h"
+#include "engine/reflect/Codec.h"
+#include "engine/reflect/DecodeError.h"
+#include "engine/reflect/ReferenceResolver.h"
+
+namespace engine {
+
+// JSON: the value tree as compact UTF-8 text. Binary: MessagePack of the same tree, smaller and
+// faster; what saves and level data use.
+enum class DataFormat { Binary, JSON };
+
+template <typename T>
+using SerializeResult = IoResult<T>;
+
+// Turns values into bytes and back through their codecs (engine/reflect/Codec.h), so anything
+// registered or built from lists, maps, optionals and enums can be stored. Decoding trusts nothing
+// in the bytes: every malformation (truncation, wrong type, trailing bytes, nesting deeper than
+// kMaxDepth, a length larger than the input) becomes a DecodeError.
+//
+// The resolver, when given, is in force for the length of the call so that handle codecs can
+// write and read objects as text ids; without one, a resolver already in force stays.
+class Serializer {
+public:
+    static constexpr size_t kMaxDepth = 256;
+
+    template <typename T>
+    static std::vector<uint8_t> SerializeValue(const T& value, DataFormat format,
+                                               IStringReferenceResolver* resolver = nullptr) {
+        ResolverScope scope(resolver);
+        return WriteTree(Codec<T>::Encode(value), format);
+    }
+
+    // Throws DecodeError, with the path of the field at fault where there is one.
+    template <typename T>
+    static T DeserializeValue(std::span<const uint8_t> bytes, DataFormat format,
+                              IStringReferenceResolver* resolver = nullptr) {
+        nlohmann::json tree = ReadTree(bytes, format);
+        ResolverScope scope(resolver);
+        T value{};
+        try {
+            Codec<T>::Decode(tree, value);
+        } catch (const nlohmann::json::exception& error) {
+            throw DecodeError(error.what());
+        }
+        return value;
+    }
+
+    // The same, with the error as text instead of an exception. Nothing is logged: the caller knows
+    // what the bytes were and says so.
+    template <typename T>
+    static SerializeResult<T> TryDeserializeValue(std::span<const uint8_t> bytes, DataFormat format,
+                                                  IStringReferenceResolver* resolver = nullptr) {
+        try {
+            return DeserializeValue<T>(bytes, format, resolver);
+        } catch (const DecodeError& error) {
+            return SerializeResult<T>::Failure(error.what());
+        }
+    }
+
+    // The tree level beneath the value calls. Invalid UTF-8 in a text cannot be JSON: it is written
+    // as U+FFFD with a warning.
+    static std::vector<uint8_t> WriteTree(const nlohmann::json& tree, DataFormat format);
+    static nlohmann::json ReadTree(std::span<const uint8_t> bytes, DataFormat format);
+
+private:
+    class ResolverScope {
+    public:
+        explicit ResolverScope(IStringReferenceResolver* resolver) {
+            if (resolver) scope_.emplace(resolver);
+        }
+
+    private:
+        std::optional<ScopedStringReferenceResolver> scope_;
+    };
+};
+
+}  // namespace engine
