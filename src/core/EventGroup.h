@@ -1,0 +1,116 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+
+// Identifies a free-function subscription of an EventGroup.
+struct EventGroupToken {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const EventGroupToken&) const = default;
+};
+
+// One hub with a channel per key: Invoke(key, ...) calls only that key's handlers.
+// EventGroup<Key> passes nothing; EventGroup<Key, Param> passes one argument.
+//
+// Member handlers are identified by (object, member function), so a subscription made anew for the
+// same pair equals the earlier one and can remove it. A key's list may hold a handler more than
+// once. Invoke walks a snapshot: changes made by handlers apply from the next Invoke on (a handler
+// removed by an earlier one is still called in this one).
+template <typename Key, typename... Param>
+class EventGroup {
+    static_assert(sizeof...(Param) <= 1, "an event group passes at most one argument");
+
+public:
+    using Handler = std::function<void(Param...)>;
+
+    template <typename T>
+    void Subscribe(const Key& key, T* target, void (T::*method)(Param...)) {
+        Entry entry;
+        entry.target = static_cast<const void*>(target);
+        entry.method = MethodKey(method);
+        entry.call = [target, method](Param... args) { (target->*method)(args...); };
+        map_[key].push_back(std::move(entry));
+    }
+
+    template <typename T>
+    void Unsubscribe(const Key& key, T* target, void (T::*method)(Param...)) {
+        RemoveFirst(key, [&](const Entry& e) {
+            return e.token == 0 && e.target == static_cast<const void*>(target) && e.method == MethodKey(method);
+        });
+    }
+
+    EventGroupToken Subscribe(const Key& key, Handler handler) {
+        Entry entry;
+        entry.token = ++nextToken_;
+        entry.call = std::move(handler);
+        map_[key].push_back(std::move(entry));
+        return EventGroupToken{nextToken_};
+    }
+
+    void Unsubscribe(const Key& key, EventGroupToken token) {
+        RemoveFirst(key, [&](const Entry& e) { return token && e.token == token.id; });
+    }
+
+    void Invoke(const Key& key, Param... param) {
+        auto found = map_.find(key);
+        if (found == map_.end()) return;
+        const std::vector<Entry> snapshot = found->second;
+        for (const Entry& entry : snapshot) entry.call(param...);
+    }
+
+private:
+    using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
+
+    struct Entry {
+        uint64_t token = 0;  // free handlers; 0 for member handlers
+        const void* target = nullptr;
+        MethodBytes method{};
+        Handler call;
+    };
+
+    template <typename M>
+    static MethodBytes MethodKey(M method) {
+        static_assert(sizeof(M) <= sizeof(MethodBytes), "member function pointer too large");
+        MethodBytes bytes{};
+        std::memcpy(bytes.data(), &method, sizeof(M));
+        return bytes;
+    }
+
+    template <typename Match>
+    void RemoveFirst(const Key& key, Match match) {
+        auto found = map_.find(key);
+        if (found == map_.end()) {
+            if constexpr (sizeof...(Param) == 1) engine::Log::Warning(engine::Format("Key not found: {0}", KeyText(key)));
+            return;
+        }
+        auto& list = found->second;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (match(*it)) {
+                list.erase(it);
+                return;
+            }
+        }
+    }
+
+    static std::string KeyText(const Key& key) {
+        if constexpr (fmt::is_formattable<Key>::value) {
+            return fmt::format("{}", key);
+        } else {
+            return "(key)";
+        }
+    }
+
+    std::unordered_map<Key, std::vector<Entry>> map_;
+    uint64_t nextToken_ = 0;
+};
