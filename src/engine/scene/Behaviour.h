@@ -1,0 +1,78 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+class Collider2D;
+class Collision2D;
+
+// A component with an enabled flag and per-frame callbacks. The World calls the hooks in the
+// order of the frame; every hook is a no-op by default.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    // On an active object, enabling runs OnEnable (and Start before the next Update when it has
+    // not run yet); disabling runs OnDisable. Routines keep running either way.
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine's first step inside this call. Empty handle when it finished there, or
+    // (with a log line) when this object is inactive or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    // An empty or finished handle is ignored.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
+    virtual void OnCollisionEnter2D(Collision2D& collision) { (void)collision; }
+    virtual void OnCollisionStay2D(Collision2D& collision) { (void)collision; }
+    virtual void OnCollisionExit2D(Collision2D& collision) { (void)collision; }
+
+    Behaviour* AsBehaviour() final { return this; }
+
+    // Lifecycle state (engine use and tests).
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+protected:
+    Behaviour() = default;
+    void OnDestroyRequested() override;
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class World;
+    friend class RoutineScheduler;
+
+    // The lifecycle steps, each guarded so that it runs at most when due.
+    void RunAwake();
+    void RunEnable();
+    void RunDisable();
+    void RunStart();
+    void RunDestroy();
+
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+    int activeIndex_ = -1;      // slot in the World's list of enabled behaviours
+    int routineCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+
+#include "engine/reflect/Codec.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+// A reference to an engine object that outlives one call: it reads as null once the object has
+// been freed. T may be an Object type or an interface implemented by one.
+template <typename T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* object) {
+        if (!object) return;
+        const Object* base;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            base = object;
+        } else {
+            base = dynamic_cast<const Object*>(object);
+        }
+        if (!base) return;
+        ptr_ = object;
+        id_ = base->InstanceId();
+        slot_ = base->Slot();
+    }
+    template <typename U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    Handle(const Handle<U>& other) : ptr_(other.ptr_), id_(other.id_), slot_(other.slot_) {}
+
+    // The object, or nullptr once it has been freed.
+    T* get() const { return detail::LookupObject(id_, slot_) ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    // The id of the object this handle was made from (kept after the object is freed).
+    int32_t InstanceId() const { return id_; }
+    void Reset() { *this = Handle(); }
+
+    friend bool operator==(const Handle& a, const Handle& b) { return a.id_ == b.id_; }
+    friend bool operator==(const Handle& a, std::nullptr_t) { return !a; }
+
+private:
+    template <typename U>
+    friend class Handle;
+
+    T* ptr_ = nullptr;
+    int32_t id_ = 0;
+    uint32_t slot_ = 0;
+};
+
+// How object references are written while a tree of objects is encoded or decoded. The scene
+// serializer installs one for the length of a call; outside it references are written by
+// instance id (or through the asset hook) and read back the same way.
+class ReferenceContext {
+public:
+    virtual ~ReferenceContext() = default;
+    virtual nlohmann::json EncodeReference(const Object& object) = 0;
+    // The referenced object, or nullptr (having reported why, when it is an error).
+    virtual Object* DecodeReference(const nlohmann::json& json) = 0;
+    // Reports a reference that could not be used for the field being decoded.
+    virtual void ReportError(const std::string& message) = 0;
+
+    static ReferenceContext* Current();
+    static void SetCurrent(ReferenceContext* context);
+};
+
+namespace detail {
+nlohmann::json EncodeObjectReference(const Object* object);
+Object* DecodeObjectReference(const nlohmann::json& json);
+void ReportReferenceError(const std::string& message);
+std::string DescribeObject(const Object& object);
+// The transform of a scene object, or nullptr for any other object.
+Object* TransformOf(Object* object);
+}  // namespace detail
+
+template <typename T>
+struct Codec<Handle<T>> {
+    static nlohmann::json Encode(const Handle<T>& handle) {
+        T* object = handle.get();
+        if (!object) return nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return detail::EncodeObjectReference(object);
+        } else {
+            return detail::EncodeObjectReference(dynamic_cast<const Object*>(object));
+        }
+    }
+    static void Decode(const nlohmann::json& json, Handle<T>& handle) {
+        handle.Reset();
+        if (json.is_null()) return;
+        Object* object = detail::DecodeObjectReference(json);
+        if (!object) return;
+        if (T* typed = dynamic_cast<T*>(object)) {
+            handle = Handle<T>(typed);
+            return;
+        }
+        // A component reference written as the owning object's id names its transform.
+        if (Object* transform = detail::TransformOf(object)) {
+            if (T* typed = dynamic_cast<T*>(transform)) {
+                handle = Handle<T>(typed);
+                return;
+            }
+        }
+        detail::ReportReferenceError("the reference " + json.dump() + " is " + detail::DescribeObject(*object) +
+                                     ", not the expected type");
+    }
+};
+
+}  // namespace engine
+
+template <typename T>
+struct std::hash<engine::Handle<T>> {
+    size_t operator()(const engine::Handle<T>& h) const noexcept { return std::hash<int32_t>()(h.InstanceId()); }
+};

@@ -1,0 +1,182 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/reflect/TypeInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// An object in a scene (or in the template store): a name, tag, layer, active flag, a Transform
+// as its first component and further components in order. Created through Create, Instantiate
+// or a scene load; owned by its scene (roots) or its parent.
+class SceneObject : public Object {
+public:
+    ~SceneObject() override;
+
+    // A new active object under `parent`, or a root of the active scene.
+    static SceneObject* Create(std::string name, Transform* parent = nullptr);
+    // The first active object with this name in the loaded scenes (roots in order, each tree
+    // depth first), or nullptr.
+    static SceneObject* Find(std::string_view name);
+    // Moves the object's root into the persistent scene, which survives scene changes.
+    static void DontDestroyOnLoad(SceneObject* object);
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    // Layers are 0 to 31; anything else is refused with a log line.
+    void SetLayer(int layer);
+
+    void SetActive(bool active);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+
+    Transform& transform() const { return *transform_; }
+    // The loaded scene holding the object; nullptr for templates.
+    Scene* scene() const;
+    bool IsTemplate() const;
+
+    // Adds a component; on an active object its Awake and OnEnable run inside this call.
+    // A second Transform is refused (nullptr); a RectTransform replaces a plain Transform.
+    template <typename T>
+    T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+        return static_cast<T*>(Attach(std::make_unique<T>()));
+    }
+    // By run-time type; nullptr (with a log line) when the type is not a creatable component.
+    Component* AddComponent(const TypeInfo& type);
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        CollectOwn(out);
+        return out;
+    }
+    // Self first, then the descendants depth first; inactive objects only when asked.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (size_t i = 0, n = ChildCount(); i < n; ++i)
+            if (T* t = ChildObject(i).GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    // Self first, then the ancestors upwards.
+    template <typename T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const SceneObject* o = this; o; o = o->ParentObject()) {
+            if (!includeInactive && !o->activeInHierarchy_) continue;
+            if (T* c = o->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const SceneObject* o = this; o; o = o->ParentObject())
+            if (includeInactive || o->activeInHierarchy_) o->CollectOwn(out);
+        return out;
+    }
+    // By run-time type or interface, through the registry (unregistered types never match).
+    Component* GetComponent(const TypeInfo& type) const;
+    std::vector<Component*> GetComponents(const TypeInfo& type) const;
+    std::vector<Component*> Components() const;
+
+protected:
+    void OnDestroyRequested() override;
+    void Free() override;
+
+private:
+    friend class Component;
+    friend class Transform;
+    friend class World;
+    friend class Behaviour;
+    friend class SceneSerializer;
+
+    SceneObject(std::string name, Scene& scene);
+
+    Component* Attach(std::unique_ptr<Component> component);
+    Component* ReplaceTransform(std::unique_ptr<Component> component);
+    void Detach(Component& component);
+
+    // Brings activeInHierarchy up to date for this object and its subtree, running the
+    // callbacks of what changed. Callbacks may change the hierarchy under it.
+    void RefreshActive();
+    bool ShouldBeActive() const;
+    void SetSceneRecursive(Scene& scene);
+    void RemoveFromParentOrScene();
+    void RunDestroyCallbacks();
+
+    // Hierarchy steps for the lookups above (this header cannot rely on Transform being complete).
+    size_t ChildCount() const;
+    SceneObject& ChildObject(size_t index) const;
+    const SceneObject* ParentObject() const;
+
+    template <typename T>
+    void CollectOwn(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        CollectOwn(out);
+        for (size_t i = 0, n = ChildCount(); i < n; ++i) ChildObject(i).CollectInChildren(out, includeInactive);
+    }
+
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponents() const {
+    return owner_->GetComponents<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner_->GetComponentsInChildren<T>(includeInactive);
+}
+template <typename T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return owner_->GetComponentInParent<T>(includeInactive);
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
+    return owner_->GetComponentsInParent<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Quaternion.h"
+#include "engine/base/Vector2.h"
+#include "engine/base/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+// Placement in the hierarchy: parent, ordered children, and a local position, rotation and scale.
+// World values are computed through the parent chain on every read.
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    Transform* parent() const { return parent_; }
+    // Appends this transform last among the new parent's children; nullptr makes it a root of
+    // its scene. With worldPositionStays the world placement is kept, otherwise the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // The child at the index, or nullptr when out of range.
+    Transform* GetChild(int index) const;
+    // A descendant by a path of direct-child names ("a/b"), or nullptr.
+    Transform* Find(std::string_view path) const;
+    Transform& root();
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // True when this is `other` or lies below it.
+    bool IsChildOf(const Transform& other) const;
+
+    Vector3 position() const;
+    void SetPosition(const Vector3& position);
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation.normalized(); }
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    // The product of the scales up the chain (exact without rotated non-uniform scales).
+    Vector3 lossyScale() const;
+
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    Vector3 TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    // Moves along the object's own axes.
+    void Translate(const Vector3& translation);
+    // Turns about the object's own axes by Euler angles in degrees.
+    void Rotate(const Vector3& eulerAngles);
+
+protected:
+    bool CanDestroy() const override;
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    std::vector<Transform*>& Siblings() const;
+    // Takes over another transform's place: placement, parent slot and children.
+    void TakeOver(Transform& old);
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_ = Vector3::zero();
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+};
+
+// A transform for user-interface layout. Its anchored position and size are kept as given; the
+// layout that reads them belongs to the UI module.
+class RectTransform : public Transform {
+public:
+    RectTransform() = default;
+
+    const Vector2& anchoredPosition() const { return anchoredPosition_; }
+    void SetAnchoredPosition(const Vector2& position) { anchoredPosition_ = position; }
+    const Vector2& sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(const Vector2& size) { sizeDelta_ = size; }
+
+private:
+    Vector2 anchoredPosition_ = Vector2::zero();
+    Vector2 sizeDelta_ = Vector2::zero();
+};
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+World* current = nullptr;
+
+// More fixed steps than this in one frame would only dig the game deeper into a stall; the rest
+// of the accumulated time is dropped.
+constexpr int kMaxFixedStepsPerFrame = 100;
+// Time sums of float deltas land a hair short of the exact value; a wait this close is due.
+constexpr double kTimeEpsilon = 1e-5;
+
+template <typename F>
+void Guarded(const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(Format("{0}: {1}", what, e.what()));
+    }
+}
+
+}  // namespace
+
+World::World() : routines_(std::make_unique<RoutineScheduler>()) {
+    assert(!current && "only one World may exist at a time");
+    current = this;
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent);
+    templates_ = std::make_unique<Scene>("Templates", Scene::Kind::Templates);
+    templates_->loaded_ = false;
+    active_ = &AddScene("Untitled");
+}
+
+World::~World() {
+    tearingDown_ = true;
+    // Everything goes with its callbacks; OnDestroy may create new objects, so go round a few
+    // times before the scenes free what is left without callbacks.
+    for (int round = 0; round < 4; ++round) {
+        bool any = false;
+        for (Scene* scene : SearchOrder()) {
+            any = any || scene->rootCount() > 0;
+            DestroyAllRoots(*scene);
+        }
+        for (auto& scene : unloading_) DestroyAllRoots(*scene);
+        FlushDestroyed();
+        if (!any) break;
+    }
+    routines_.reset();
+    scenes_.clear();
+    unloading_.clear();
+    persistent_.reset();
+    templates_.reset();
+    current = nullptr;
+}
+
+World* World::Current() { return current; }
+
+std::vector<Scene*> World::SearchOrder() const {
+    std::vector<Scene*> out;
+    out.reserve(scenes_.size() + 1);
+    for (const auto& s : scenes_) out.push_back(s.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+void World::Step(float realDeltaSeconds) {
+    if (!(realDeltaSeconds >= 0.0f) || std::isinf(realDeltaSeconds)) {
+        Log::Warning(Format("World::Step: ignoring a frame delta of {0}", realDeltaSeconds));
+        realDeltaSeconds = 0.0f;
+    }
+    WorldClock& c = clock_;
+    ++c.frameCount;
+    c.unscaledDeltaTime = realDeltaSeconds;
+    c.unscaledTime += realDeltaSeconds;
+    c.realtimeSinceStartup += realDeltaSeconds;
+    c.deltaTime = std::min(realDeltaSeconds, c.maximumDeltaTime) * c.timeScale;
+    c.time += c.deltaTime;
+
+    RunPendingSceneOperations();
+    EndPhase();
+    RunDueDestroys();
+    RunHooks(FramePhase::Input);
+    EndPhase();
+
+    c.accumulator += c.deltaTime;
+    int steps = 0;
+    while (c.accumulator + kTimeEpsilon >= c.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        c.accumulator = std::max(0.0, c.accumulator - c.fixedDeltaTime);
+        c.fixedTime += c.fixedDeltaTime;
+        ++steps;
+        c.inFixedStep = true;
+        WalkEnabled([](Behaviour& b) { b.FixedUpdate(); });
+        EndPhase();
+        RunHooks(FramePhase::Physics);
+        EndPhase();
+        routines_->Run(RoutineScheduler::Phase::FixedStep);
+        EndPhase();
+        c.inFixedStep = false;
+    }
+    if (steps == kMaxFixedStepsPerFrame) c.accumulator = std::min<double>(c.accumulator, c.fixedDeltaTime);
+
+    RunStarts();
+    EndPhase();
+    WalkEnabled([](Behaviour& b) { b.Update(); });
+    EndPhase();
+    routines_->Run(RoutineScheduler::Phase::Frame);
+    EndPhase();
+    RunHooks(FramePhase::Tweens);
+    EndPhase();
+    RunHooks(FramePhase::Animators);
+    EndPhase();
+    WalkEnabled([](Behaviour& b) { b.LateUpdate(); });
+    EndPhase();
+    RunHooks(FramePhase::Render);
+    EndPhase();
+    RunHooks(FramePhase::EndOfFrame);
+    EndPhase();
+    routines_->Run(RoutineScheduler::Phase::EndOfFrame);
+    EndPhase();
+}
+
+void World::AddHook(FramePhase phase, std::string name, std::function<void()> hook) {
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    for (auto& h : list) {
+        if (h.name == name) {
+            h.run = std::move(hook);
+            return;
+        }
+    }
+    list.push_back({std::move(name), std::move(hook)});
+}
+
+void World::RemoveHook(FramePhase phase, std::string_view name) {
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.name == name; }), list.end());
+}
+
+bool World::HasHook(FramePhase phase, std::string_view name) const {
+    const auto& list = hooks_[static_cast<size_t>(phase)];
+    return std::any_of(list.begin(), list.end(), [&](const Hook& h) { return h.name == name; });
+}
+
+void World::RunHooks(FramePhase phase) {
+    auto& list = hooks_[static_cast<size_t>(phase)];
+    if (list.empty()) return;
+    const auto snapshot = list;
+    for (const auto& hook : snapshot)
+        if (hook.run) Guarded(hook.name.c_str(), hook.run);
+}
+
+template <typename F>
+void World::WalkEnabled(F&& call, bool startedOnly) {
+    Compact();
+    ++walking_;
+    const size_t count = enabled_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = enabled_[i];
+        if (!b || (startedOnly && !b->started_) || b->IsDestroyed()) continue;
+        try {
+            call(*b);
+        } catch (const std::exception& e) {
+            Log::Exception(e, b);
+        }
+    }
+    --walking_;
+}
+
+void World::Compact() {
+    if (walking_ > 0 || enabledHoles_ == 0) return;
+    size_t out = 0;
+    for (Behaviour* b : enabled_) {
+        if (!b) continue;
+        b->activeIndex_ = static_cast<int>(out);
+        enabled_[out++] = b;
+    }
+    enabled_.resize(out);
+    enabledHoles_ = 0;
+}
+
+void World::AddEnabled(Behaviour& b) {
+    if (b.activeIndex_ >= 0) return;
+    b.activeIndex_ = static_cast<int>(enabled_.size());
+    enabled_.push_back(&b);
+}
+
+void World::RemoveEnabled(Behaviour& b) {
+    if (b.activeIndex_ < 0) return;
+    enabled_[static_cast<size_t>(b.activeIndex_)] = nullptr;
+    b.activeIndex_ = -1;
+    ++enabledHoles_;
+}
+
+void World::QueueStart(Behaviour& b) { pendingStart_.emplace_back(&b); }
+
+void World::RunStarts() {
+    // Behaviours created by a Start also start in this phase; a bounded number of rounds keeps a
+    // Start that always creates another from stalling the frame.
+    for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (const auto& handle : batch)
+            if (Behaviour* b = handle.get()) b->RunStart();
+    }
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+    WalkEnabled([paused](Behaviour& b) { b.OnApplicationPause(paused); }, false);
+    EndPhase();
+}
+
+void World::Quit() {
+    WalkEnabled([](Behaviour& b) { b.OnApplicationQuit(); }, false);
+    quitRequested_ = true;
+}
+
+void World::QueueDestroy(Object* object) { pendingDestroy_.emplace_back(object); }
+
+void World::DestroyLater(Object* object, float delay) {
+    delayedDestroy_.push_back({Handle<Object>(object), clock_.time + delay});
+}
+
+void World::RunDueDestroys() {
+    if (delayedDestroy_.empty()) return;
+    std::vector<Handle<Object>> due;
+    auto it = std::stable_partition(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                    [&](const DelayedDestroy& d) { return d.due > clock_.time + kTimeEpsilon; });
+    for (auto d = it; d != delayedDestroy_.end(); ++d) due.push_back(d->object);
+    delayedDestroy_.erase(it, delayedDestroy_.end());
+    for (const auto& h : due) Object::Destroy(h.get());
+}
+
+void World::FlushDestroyed() {
+    if (freeing_ > 0) return;
+    ++freeing_;
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (const auto& h : batch)
+            if (Object* o = h.get()) Object::FreeObject(o);
+    }
+    --freeing_;
+    // Scenes unloaded during the phase go once their objects have.
+    unloading_.erase(std::remove_if(unloading_.begin(), unloading_.end(),
+                                    [](const auto& s) { return s->rootCount() == 0; }),
+                     unloading_.end());
+}
+
+void World::DestroyAllRoots(Scene& scene) {
+    for (SceneObject* root : scene.GetRootObjects()) Object::Destroy(root);
+}
+
+}  // namespace engine
