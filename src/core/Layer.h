@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+
+// The game's physics layers. The values are engine layer numbers and are written into scene files
+// and masks: never renumber. 6 and 7 are unused.
+enum class Layer : int32_t {
+    Default = 0,
+    TransparentFX = 1,
+    IgnoreRaycast = 2,
+    BossCollider = 3,
+    Water = 4,
+    UI = 5,
+    HeroAttack = 8,
+    HeroDamage = 9,
+    HeroHealth = 10,
+    MonsterAttack = 11,
+    MonsterDamage = 12,
+    MonsterHealth = 13,
+    StaticWall = 14,
+    Pit = 15,
+    Collector = 16,
+    Collectible = 17,
+    LightSource = 18,
+    AmbientLight = 19,
+    LightObstacle = 20,
+    HideInEditor = 21,
+    LineOfSightObstacle = 22,
+    HeroTrigger = 23,
+    EntityTrigger = 24,
+    Shield = 25,
+    HeroCollider = 26,
+    DynamicWall = 27,
+    NuetralEntity = 28,
+    TowerCollider = 29,
+    PostProcessing = 30,
+    Blood = 31,
+};
+
+// Each named layer with its name, in value order: the one table behind the enum's registration and
+// the engine's layer names.
+inline constexpr std::pair<const char*, Layer> kLayerNames[] = {
+    {"Default", Layer::Default},
+    {"TransparentFX", Layer::TransparentFX},
+    {"IgnoreRaycast", Layer::IgnoreRaycast},
+    {"BossCollider", Layer::BossCollider},
+    {"Water", Layer::Water},
+    {"UI", Layer::UI},
+    {"HeroAttack", Layer::HeroAttack},
+    {"HeroDamage", Layer::HeroDamage},
+    {"HeroHealth", Layer::HeroHealth},
+    {"MonsterAttack", Layer::MonsterAttack},
+    {"MonsterDamage", Layer::MonsterDamage},
+    {"MonsterHealth", Layer::MonsterHealth},
+    {"StaticWall", Layer::StaticWall},
+    {"Pit", Layer::Pit},
+    {"Collector", Layer::Collector},
+    {"Collectible", Layer::Collectible},
+    {"LightSource", Layer::LightSource},
+    {"AmbientLight", Layer::AmbientLight},
+    {"LightObstacle", Layer::LightObstacle},
+    {"HideInEditor", Layer::HideInEditor},
+    {"LineOfSightObstacle", Layer::LineOfSightObstacle},
+    {"HeroTrigger", Layer::HeroTrigger},
+    {"EntityTrigger", Layer::EntityTrigger},
+    {"Shield", Layer::Shield},
+    {"HeroCollider", Layer::HeroCollider},
+    {"DynamicWall", Layer::DynamicWall},
+    {"NuetralEntity", Layer::NuetralEntity},
+    {"TowerCollider", Layer::TowerCollider},
+    {"PostProcessing", Layer::PostProcessing},
+    {"Blood", Layer::Blood},
+};
