@@ -1,0 +1,6 @@
+#include "core/MarkerComponents.h"
+
+#include "engine/reflect/Reflect.h"
+
+GRAVIK_REFLECT(Locator, "Locator") { type.Base<engine::Behaviour>(); }
+GRAVIK_REFLECT(GlobalSelectionBase, "GlobalSelectionBase") { type.Base<engine::Behaviour>(); }

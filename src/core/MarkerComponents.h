@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/scene/Behaviour.h"
+
+// Components without behaviour that mark scene objects for tools and lookups.
+class Locator : public engine::Behaviour {};
+class GlobalSelectionBase : public engine::Behaviour {};
