@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+// The path tag of a grid-graph node, and so of the tile that marks it.
+enum class AStarTag : int32_t {
+    None = 0,
+    Pit = 1,
+    Structure = 2,
+    Tower = 3,
+    Dangerous = 4,
+    VeryDangerous = 5,
+    ClassicTD_NonPath_Buildable = 6,
+    ClassicTD_NonPath_NotBuildable = 7,
+};
+
+// The elevation of a cell.
+enum class AStarElevation : int32_t {
+    Ground = 0,
+    Cliff = 1,
+    Stairs = 2,
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+// The named parent objects that run-time objects are placed under. Each value's name is also its
+// container object's name, and saved objects record the value: never renumber.
+enum class ContainerType : int32_t {
+    Towers = 0,
+    Monsters = 1,
+    Loot = 2,
+    Particles = 3,
+    Corpses = 4,
+    VisualEffects = 5,
+    Projectiles = 6,
+    TowerPreviews = 7,
+    GarrisonSpawnDirectionIndicators = 8,
+    Misc = 9,
+};
