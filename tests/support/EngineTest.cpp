@@ -1,6 +1,12 @@
 #include "EngineTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSerializer.h"
 
 void EngineTest::SetUp() { world_ = std::make_unique<engine::World>(); }
 
@@ -18,4 +24,27 @@ void EngineTest::StepSeconds(float seconds) {
 
 engine::SceneObject* EngineTest::Make(std::string name, engine::Transform* parent) {
     return engine::SceneObject::Create(std::move(name), parent);
+}
+
+namespace {
+
+nlohmann::json Parse(std::string_view text, const std::string& name) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        engine::Log::Error(name + ": not valid JSON");
+        return nlohmann::json::object({{"objects", nlohmann::json::array()}});
+    }
+    return j;
+}
+
+}  // namespace
+
+engine::Scene& EngineTest::LoadSceneJson(std::string_view json, std::string name) {
+    engine::Scene& scene = engine::SceneManager::CreateScene(name);
+    engine::SceneSerializer::Decode(Parse(json, name), scene, name);
+    return scene;
+}
+
+engine::SceneObject* EngineTest::MakeTemplate(std::string_view json, std::string name) {
+    return engine::SceneSerializer::DecodeTemplate(Parse(json, name), name);
 }

@@ -59,6 +59,7 @@ private:
     friend class SceneObject;
     friend class World;
     friend class RoutineScheduler;
+    friend class SceneSerializer;
 
     // The lifecycle steps, each guarded so that it runs at most when due.
     void RunAwake();

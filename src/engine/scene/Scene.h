@@ -34,6 +34,7 @@ private:
     friend class Transform;
     friend class World;
     friend class SceneManager;
+    friend class SceneSerializer;
 
     std::string name_;
     Kind kind_;

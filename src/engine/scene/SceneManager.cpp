@@ -75,8 +75,12 @@ void World::SetActive(Scene& scene) {
 
 void World::ActivateScene(Scene& scene) {
     scene.suspended_ = false;
+    ActivateTrees(std::vector<Transform*>(scene.roots_));
+}
+
+void World::ActivateTrees(const std::vector<Transform*>& roots) {
     std::vector<Handle<SceneObject>> all;
-    for (Transform* root : std::vector<Transform*>(scene.roots_)) CollectPreOrder(*root, all);
+    for (Transform* root : roots) CollectPreOrder(*root, all);
     // Pre-order: each parent's state is settled before its children read it.
     for (const auto& h : all)
         if (SceneObject* o = h.get()) o->activeInHierarchy_ = o->ShouldBeActive();

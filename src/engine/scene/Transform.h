@@ -67,6 +67,7 @@ protected:
 
 private:
     friend class SceneObject;
+    friend class SceneSerializer;
     friend class World;
 
     std::vector<Transform*>& Siblings() const;

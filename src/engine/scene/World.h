@@ -136,6 +136,8 @@ private:
     void SetActive(Scene& scene);
     // Runs a filled scene's callbacks: every Awake, then every OnEnable.
     void ActivateScene(Scene& scene);
+    // The same for some trees of a live scene whose objects have not woken yet.
+    void ActivateTrees(const std::vector<Transform*>& roots);
     void RunPendingSceneOperations();
     Scene* FindScene(uint32_t id) const;
     void DestroyAllRoots(Scene& scene);

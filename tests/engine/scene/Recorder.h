@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 
 // A behaviour that writes "label:Callback" into a shared log and runs an optional action in each
 // callback, so one fixture can build every lifecycle case.
@@ -15,11 +16,15 @@ public:
     }
 
     std::string label;  // defaults to the object's name
+    std::string probe;  // an object to look for in Awake (set from scene files)
     std::function<void(Recorder&)> onAwake, onEnable, onStart, onUpdate, onDisable, onDestroy;
     bool recordFrames = true;  // Update entries
     bool recordFixedAndLate = false;
 
-    void Awake() override { Run("Awake", onAwake); }
+    void Awake() override {
+        Run("Awake", onAwake);
+        if (!probe.empty()) Write((engine::SceneObject::Find(probe) ? "found " : "missing ") + probe);
+    }
     void OnEnable() override { Run("OnEnable", onEnable); }
     void Start() override { Run("Start", onStart); }
     void Update() override {

@@ -2,4 +2,4 @@
 #include "Recorder.h"
 #include "engine/reflect/Reflect.h"
 
-GRAVIK_REFLECT(Recorder, "Test.Recorder") { type.Base<engine::Behaviour>().Field("label", &Recorder::label); }
+GRAVIK_REFLECT(Recorder, "Test.Recorder") { type.Base<engine::Behaviour>().Field("label", &Recorder::label).Field("probe", &Recorder::probe); }

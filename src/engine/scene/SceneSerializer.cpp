@@ -1,0 +1,525 @@
+#include "engine/scene/SceneSerializer.h"
+
+#include <optional>
+#include <unordered_map>
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/MathCodecs.h"
+#include "engine/reflect/ReferenceResolver.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+struct AssetHooks {
+    SceneSerializer::AssetEncodeFn encode;
+    SceneSerializer::AssetDecodeFn decode;
+};
+
+AssetHooks& Hooks() {
+    static AssetHooks hooks;
+    return hooks;
+}
+
+thread_local ReferenceContext* currentContext = nullptr;
+
+class ScopedContext {
+public:
+    explicit ScopedContext(ReferenceContext* context) : previous_(currentContext) { currentContext = context; }
+    ~ScopedContext() { currentContext = previous_; }
+    ScopedContext(const ScopedContext&) = delete;
+    ScopedContext& operator=(const ScopedContext&) = delete;
+
+private:
+    ReferenceContext* previous_;
+};
+
+// The address of the most derived object, which is what the registry's accessors expect.
+void* Self(Component* c) { return dynamic_cast<void*>(c); }
+
+// A reference to something outside the tree at hand: a text id when a string resolver is in
+// force, an asset through the hook, otherwise the live object's instance id.
+json EncodeOutside(const Object& object) {
+    if (IStringReferenceResolver* resolver = CurrentStringReferenceResolver()) {
+        std::string id;
+        if (resolver->CanReference(&object, id)) return id;
+    }
+    if (const auto& encode = Hooks().encode) {
+        json asset = encode(object);
+        if (!asset.is_null()) return asset;
+    }
+    return json{{"$instance", object.InstanceId()}};
+}
+
+Object* DecodeOutside(const json& reference) {
+    if (reference.is_string()) {
+        IStringReferenceResolver* resolver = CurrentStringReferenceResolver();
+        Object* found = nullptr;
+        if (resolver && resolver->TryResolveReference(reference.get<std::string>(), found)) return found;
+        detail::ReportReferenceError("nothing answers to the reference '" + reference.get<std::string>() + "'");
+        return nullptr;
+    }
+    if (reference.is_object() && reference.size() == 1) {
+        if (auto it = reference.find("$instance"); it != reference.end()) {
+            if (!it->is_number_integer()) {
+                detail::ReportReferenceError("$instance needs an integer id, found " + it->dump());
+                return nullptr;
+            }
+            Object* found = Object::FindById(it->get<int32_t>());
+            if (!found) detail::ReportReferenceError("no live object has instance id " + it->dump());
+            return found;
+        }
+        if (reference.contains("$asset") || reference.contains("$guid")) {
+            const auto& decode = Hooks().decode;
+            if (!decode) {
+                detail::ReportReferenceError("the asset reference " + reference.dump() + " can't be read: no asset loader");
+                return nullptr;
+            }
+            return decode(reference);
+        }
+    }
+    detail::ReportReferenceError("expected an object reference, found " + reference.dump());
+    return nullptr;
+}
+
+class EncodeContext : public ReferenceContext {
+public:
+    std::unordered_map<const Object*, int> ids;
+
+    json EncodeReference(const Object& object) override {
+        if (auto it = ids.find(&object); it != ids.end()) return json{{"$ref", it->second}};
+        // A transform is named by its object's id.
+        if (auto* t = dynamic_cast<const Transform*>(&object))
+            if (auto it = ids.find(&t->sceneObject()); it != ids.end()) return json{{"$ref", it->second}};
+        return EncodeOutside(object);
+    }
+    Object* DecodeReference(const json& reference) override { return DecodeOutside(reference); }
+    void ReportError(const std::string& message) override { Log::Error(message); }
+};
+
+class DecodeContext : public ReferenceContext {
+public:
+    explicit DecodeContext(const std::string& source) : source_(source) {}
+
+    std::unordered_map<int64_t, Object*> ids;
+    std::string path;
+
+    json EncodeReference(const Object& object) override { return EncodeOutside(object); }
+    Object* DecodeReference(const json& reference) override {
+        if (reference.is_object() && reference.size() == 1) {
+            if (auto it = reference.find("$ref"); it != reference.end()) {
+                if (!it->is_number_integer()) {
+                    ReportError("$ref needs an integer id, found " + it->dump());
+                    return nullptr;
+                }
+                auto found = ids.find(it->get<int64_t>());
+                if (found == ids.end()) {
+                    ReportError("no object or component of this file has id " + it->dump());
+                    return nullptr;
+                }
+                return found->second;
+            }
+        }
+        return DecodeOutside(reference);
+    }
+    void ReportError(const std::string& message) override { Log::Error(Format("{0}: {1}: {2}", source_, path, message)); }
+
+private:
+    const std::string& source_;
+};
+
+void PreOrder(const SceneObject& o, std::vector<const SceneObject*>& out) {
+    out.push_back(&o);
+    const Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) PreOrder(t.GetChild(i)->sceneObject(), out);
+}
+
+bool IsPlainTransform(const Component* c) {
+    return dynamic_cast<const Transform*>(c) && !dynamic_cast<const RectTransform*>(c);
+}
+
+json WriteObject(const SceneObject& o, EncodeContext& ctx) {
+    json j;
+    j["id"] = ctx.ids.at(&o);
+    j["name"] = o.name();
+    j["tag"] = o.tag();
+    j["layer"] = o.layer();
+    j["active"] = o.activeSelf();
+    const Transform& t = o.transform();
+    j["transform"] = {{"position", Codec<Vector3>::Encode(t.localPosition())},
+                      {"rotation", Codec<Vector3>::Encode(t.localEulerAngles())},
+                      {"scale", Codec<Vector3>::Encode(t.localScale())}};
+    json components = json::array();
+    for (Component* c : o.Components()) {
+        if (IsPlainTransform(c)) continue;
+        const TypeInfo* info = TypeRegistry::OfObject(*c);
+        if (!info) {
+            Log::Error(Format("Encoding '{0}': a component of an unregistered type is left out", o.name()), &o);
+            continue;
+        }
+        json cj{{"type", info->Name()}, {"id", ctx.ids.at(c)}};
+        if (Behaviour* b = c->AsBehaviour()) cj["enabled"] = b->enabled();
+        json fields;
+        try {
+            fields = info->Encode(Self(c));
+        } catch (const std::exception& e) {
+            Log::Error(Format("Encoding '{0}': the fields of {1} are left out: {2}", o.name(), info->Name(), e.what()), &o);
+            fields = json::object();
+        }
+        fields.erase("enabled");  // written beside the type
+        if (!fields.empty()) cj["fields"] = std::move(fields);
+        components.push_back(std::move(cj));
+    }
+    if (!components.empty()) j["components"] = std::move(components);
+    json children = json::array();
+    for (int i = 0; i < t.childCount(); ++i) children.push_back(WriteObject(t.GetChild(i)->sceneObject(), ctx));
+    if (!children.empty()) j["children"] = std::move(children);
+    return j;
+}
+
+}  // namespace
+
+// ---- the reference hooks Handle's codec calls ----
+
+ReferenceContext* ReferenceContext::Current() { return currentContext; }
+void ReferenceContext::SetCurrent(ReferenceContext* context) { currentContext = context; }
+
+namespace detail {
+
+json EncodeObjectReference(const Object* object) {
+    if (!object) return nullptr;
+    return currentContext ? currentContext->EncodeReference(*object) : EncodeOutside(*object);
+}
+
+Object* DecodeObjectReference(const json& reference) {
+    return currentContext ? currentContext->DecodeReference(reference) : DecodeOutside(reference);
+}
+
+void ReportReferenceError(const std::string& message) {
+    if (currentContext) currentContext->ReportError(message);
+    else Log::Error(message);
+}
+
+const SceneSerializer::AssetEncodeFn& AssetEncodeHook() { return Hooks().encode; }
+const SceneSerializer::AssetDecodeFn& AssetDecodeHook() { return Hooks().decode; }
+
+}  // namespace detail
+
+// ---- decoding ----
+
+class SceneSerializer::Reader {
+public:
+    Reader(const std::string& source, Scene& store) : source_(source), store_(store), context_(source) {}
+
+    std::vector<SceneObject*> ReadFile(const json& file) {
+        std::vector<SceneObject*> roots;
+        if (!file.is_object()) {
+            Error("", Format("expected an object with \"objects\", found {0}", detail::JsonTypeName(file)));
+            return roots;
+        }
+        auto objects = file.find("objects");
+        if (objects == file.end() || !objects->is_array()) {
+            Error("", "expected \"objects\" to be a list");
+            return roots;
+        }
+        for (size_t i = 0; i < objects->size(); ++i)
+            if (SceneObject* o = ReadObject((*objects)[i], Format("objects[{0}]", i), nullptr)) roots.push_back(o);
+        ReadFields();
+        return roots;
+    }
+
+private:
+    struct PendingFields {
+        Handle<Component> component;
+        const json* fields;
+        std::string path;
+    };
+
+    void Error(const std::string& path, const std::string& message) {
+        Log::Error(path.empty() ? Format("{0}: {1}", source_, message) : Format("{0}: {1}: {2}", source_, path, message));
+    }
+    void Error(const std::string& path, const DecodeError& e) { Error("", e.Within(path).what()); }
+
+    void RegisterId(const json& j, Object* object, const std::string& path) {
+        auto id = j.find("id");
+        if (id == j.end()) return;
+        if (!id->is_number_integer()) {
+            Error(path + ".id", Format("expected an integer, found {0}", detail::JsonTypeName(*id)));
+            return;
+        }
+        if (!context_.ids.emplace(id->get<int64_t>(), object).second)
+            Error(path + ".id", Format("id {0} is used twice", id->dump()));
+    }
+
+    template <typename T>
+    bool ReadValue(const json& j, const char* key, const std::string& path, T& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return false;
+        try {
+            Codec<T>::Decode(*it, out);
+            return true;
+        } catch (const DecodeError& e) {
+            Error(path + "." + key, e);
+            return false;
+        }
+    }
+
+    SceneObject* ReadObject(const json& j, const std::string& path, Transform* parent) {
+        if (!j.is_object()) {
+            Error(path, Format("expected an object, found {0}", detail::JsonTypeName(j)));
+            return nullptr;
+        }
+        auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) {
+            Error(path, "an object needs a \"name\" text");
+            return nullptr;
+        }
+        SceneObject* o = NewObject(name->get<std::string>(), parent);
+        std::string tag;
+        if (ReadValue(j, "tag", path, tag)) o->SetTag(std::move(tag));
+        int layer = 0;
+        if (ReadValue(j, "layer", path, layer)) {
+            if (layer < 0 || layer > 31) Error(path + ".layer", Format("layer {0} is out of range 0 to 31", layer));
+            else o->SetLayer(layer);
+        }
+        bool active = true;
+        if (ReadValue(j, "active", path, active)) o->activeSelf_ = active;
+        RegisterId(j, o, path);
+        if (auto t = j.find("transform"); t != j.end()) ReadTransform(*t, path + ".transform", o->transform());
+        if (auto list = j.find("components"); list != j.end()) {
+            if (!list->is_array()) {
+                Error(path + ".components", Format("expected a list, found {0}", detail::JsonTypeName(*list)));
+            } else {
+                for (size_t i = 0; i < list->size(); ++i)
+                    ReadComponent((*list)[i], Format("{0}.components[{1}]", path, i), *o);
+            }
+        }
+        if (auto list = j.find("children"); list != j.end()) {
+            if (!list->is_array()) {
+                Error(path + ".children", Format("expected a list, found {0}", detail::JsonTypeName(*list)));
+            } else {
+                for (size_t i = 0; i < list->size(); ++i)
+                    ReadObject((*list)[i], Format("{0}.children[{1}]", path, i), &o->transform());
+            }
+        }
+        return o;
+    }
+
+    SceneObject* NewObject(std::string name, Transform* parent) {
+        auto* o = new SceneObject(std::move(name), store_);
+        if (parent) {
+            o->transform_->parent_ = parent;
+            parent->children_.push_back(o->transform_);
+        } else {
+            store_.roots_.push_back(o->transform_);
+        }
+        return o;
+    }
+
+    void ReadTransform(const json& j, const std::string& path, Transform& t) {
+        if (!j.is_object()) {
+            Error(path, Format("expected an object, found {0}", detail::JsonTypeName(j)));
+            return;
+        }
+        Vector3 v;
+        if (ReadValue(j, "position", path, v)) t.SetLocalPosition(v);
+        if (ReadValue(j, "rotation", path, v)) t.SetLocalEulerAngles(v);
+        if (ReadValue(j, "scale", path, v)) t.SetLocalScale(v);
+    }
+
+    void ReadComponent(const json& j, const std::string& path, SceneObject& o) {
+        if (!j.is_object()) {
+            Error(path, Format("expected an object, found {0}", detail::JsonTypeName(j)));
+            return;
+        }
+        auto typeName = j.find("type");
+        if (typeName == j.end() || !typeName->is_string()) {
+            Error(path, "a component needs a \"type\" text");
+            return;
+        }
+        const std::string& name = typeName->get_ref<const std::string&>();
+        const TypeInfo* type = TypeRegistry::Find(name);
+        if (!type) {
+            Error(path, Format("unknown component type '{0}'", name));
+            return;
+        }
+        if (!type->IsA<Component>() || !type->CanCreate()) {
+            Error(path, Format("'{0}' is not a component type that can be added", name));
+            return;
+        }
+        Component* component = nullptr;
+        if (type->IsA<Transform>()) {
+            // The object's own transform, listed to give it an id or fields, or a rect transform
+            // taking its place.
+            Component* current = &o.transform();
+            if (TypeRegistry::OfObject(*current) == type) component = current;
+            else if (type->IsA<RectTransform>() && IsPlainTransform(current))
+                component = o.ReplaceTransform(type->Create<Component>());
+            else {
+                Error(path, Format("'{0}' already has a transform of another kind", o.name()));
+                return;
+            }
+        } else {
+            component = o.Attach(type->Create<Component>());
+        }
+        if (!component) return;
+        RegisterId(j, component, path);
+        bool enabled = true;
+        if (ReadValue(j, "enabled", path, enabled)) {
+            if (Behaviour* b = component->AsBehaviour()) b->enabled_ = enabled;
+        }
+        if (auto fields = j.find("fields"); fields != j.end()) {
+            if (!fields->is_object()) Error(path + ".fields", Format("expected an object, found {0}", detail::JsonTypeName(*fields)));
+            else pending_.push_back({component, &*fields, path + ".fields"});
+        }
+    }
+
+    // Second pass: every object and component exists, so references may point anywhere.
+    void ReadFields() {
+        ScopedContext scope(&context_);
+        for (const PendingFields& p : pending_) {
+            Component* c = p.component.get();
+            if (!c) continue;
+            const TypeInfo* type = TypeRegistry::OfObject(*c);
+            void* self = Self(c);
+            type->ForEachField([&](const FieldInfo& f) {
+                auto it = p.fields->find(f.name);
+                if (it == p.fields->end()) return;
+                context_.path = p.path + "." + f.name;
+                if (!f.serialized || !f.decode) {
+                    Error(context_.path, Format("{0} can't be set from a file", f.name));
+                    return;
+                }
+                try {
+                    f.decode(type->Upcast(self, *f.owner), *it);
+                } catch (const DecodeError& e) {
+                    Error(context_.path, e);
+                } catch (const std::exception& e) {
+                    Error(context_.path, e.what());
+                }
+            });
+            for (auto it = p.fields->begin(); it != p.fields->end(); ++it)
+                if (!type->FindField(it.key()))
+                    Log::Warning(Format("{0}: {1}.{2}: {3} has no field '{2}'", source_, p.path, it.key(), type->Name()));
+        }
+    }
+
+    const std::string& source_;
+    Scene& store_;
+    DecodeContext context_;
+    std::vector<PendingFields> pending_;
+};
+
+void SceneSerializer::SetAssetReferenceHook(AssetEncodeFn encode, AssetDecodeFn decode) {
+    Hooks() = {std::move(encode), std::move(decode)};
+}
+
+json SceneSerializer::Encode(const SceneObject& root) {
+    EncodeContext ctx;
+    std::vector<const SceneObject*> objects;
+    PreOrder(root, objects);
+    int next = 1;
+    for (const SceneObject* o : objects) {
+        ctx.ids.emplace(o, next++);
+        for (Component* c : o->Components())
+            if (!IsPlainTransform(c)) ctx.ids.emplace(c, next++);
+    }
+    ScopedContext scope(&ctx);
+    return json{{"objects", json::array({WriteObject(root, ctx)})}};
+}
+
+std::vector<SceneObject*> SceneSerializer::DecodeStaged(const json& file, const std::string& sourceName) {
+    World* world = World::Current();
+    if (!world) {
+        Log::Error(Format("{0}: can't be read without a World", sourceName));
+        return {};
+    }
+    Reader reader(sourceName, world->templateStore());
+    return reader.ReadFile(file);
+}
+
+void SceneSerializer::MoveToScene(SceneObject& root, Scene& scene) {
+    root.RemoveFromParentOrScene();
+    scene.roots_.push_back(root.transform_);
+    root.SetSceneRecursive(scene);
+    root.RefreshActive();
+}
+
+std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Scene& scene, const std::string& sourceName) {
+    std::vector<SceneObject*> roots = DecodeStaged(file, sourceName);
+    if (scene.IsTemplateStore()) return roots;
+    const bool live = !scene.suspended_;
+    scene.suspended_ = true;
+    for (SceneObject* root : roots) MoveToScene(*root, scene);
+    if (live) {
+        scene.suspended_ = false;
+        std::vector<Transform*> trees;
+        for (SceneObject* root : roots) trees.push_back(&root->transform());
+        World::Current()->ActivateTrees(trees);
+    }
+    return roots;
+}
+
+std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Transform* parent, const std::string& sourceName) {
+    if (parent && parent->sceneObject().IsDestroyed()) {
+        Log::Error(Format("{0}: the parent '{1}' is being destroyed; the objects go to the active scene", sourceName,
+                          parent->sceneObject().name()));
+        parent = nullptr;
+    }
+    std::vector<SceneObject*> roots = DecodeStaged(file, sourceName);
+    std::vector<Handle<SceneObject>> handles(roots.begin(), roots.end());
+    for (const auto& h : handles) {
+        SceneObject* root = h.get();
+        if (!root) continue;  // an earlier root's callbacks destroyed it
+        if (parent) root->transform().SetParent(parent, false);
+        else MoveToScene(*root, World::Current()->activeScene());
+    }
+    return roots;
+}
+
+SceneObject* SceneSerializer::DecodeTemplate(const json& file, const std::string& sourceName) {
+    std::vector<SceneObject*> roots = DecodeStaged(file, sourceName);
+    if (roots.empty()) return nullptr;
+    if (roots.size() > 1) {
+        Log::Error(Format("{0}: a template holds one root object; the {1} after '{2}' are dropped", sourceName,
+                          roots.size() - 1, roots.front()->name()));
+        for (size_t i = 1; i < roots.size(); ++i) Object::DestroyImmediate(roots[i]);
+    }
+    return roots.front();
+}
+
+SceneObject* SceneSerializer::DecodeCopy(const json& tree, Transform* parent,
+                                         const std::function<void(SceneObject&)>& place,
+                                         const std::string& sourceName) {
+    std::vector<SceneObject*> roots = DecodeStaged(tree, sourceName);
+    if (roots.empty()) return nullptr;
+    SceneObject* root = roots.front();
+    for (size_t i = 1; i < roots.size(); ++i) Object::DestroyImmediate(roots[i]);
+    if (parent && parent->sceneObject().IsDestroyed()) {
+        Log::Error(Format("{0}: the parent '{1}' is being destroyed; the copy goes to the active scene", sourceName,
+                          parent->sceneObject().name()));
+        parent = nullptr;
+    }
+    if (place) place(*root);
+    if (parent) {
+        // Placement is already relative to the parent.
+        root->RemoveFromParentOrScene();
+        root->transform_->parent_ = parent;
+        parent->children_.push_back(root->transform_);
+        if (parent->sceneObject().scene_ != root->scene_) root->SetSceneRecursive(*parent->sceneObject().scene_);
+        root->RefreshActive();
+    } else {
+        MoveToScene(*root, World::Current()->activeScene());
+    }
+    return root;
+}
+
+}  // namespace engine

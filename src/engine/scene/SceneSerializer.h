@@ -1,0 +1,74 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Scene;
+class SceneObject;
+class Transform;
+
+// Object trees as JSON, the one format of scene files, template files and copies:
+//
+//   {"objects":[{"id":1,"name":"Level","tag":"Untagged","layer":0,"active":true,
+//     "transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},
+//     "components":[{"type":"Spawner","id":2,"enabled":true,"fields":{"Target":{"$ref":5}}}],
+//     "children":[...]}]}
+//
+// Every key but "name" is optional. "id" is unique within the file and lets fields name an
+// object or component of the same file ({"$ref": id}; an object's id also names its
+// transform). Assets are {"$asset": "path"} or {"$guid": "..."} through the asset hook; live
+// objects outside the tree being copied are {"$instance": instanceId}.
+//
+// Decoding creates every object and component first, then reads the fields (so references may
+// point forward), then runs the lifecycle. A malformed part is reported in one log line naming
+// the source and the place ("Scenes/Level1.json: objects[0].components[2]: unknown component
+// type 'Spwaner'") and the rest is read as far as it can be.
+class SceneSerializer {
+public:
+    // Encodes an asset as a reference (null when it is not an asset); decodes one (nullptr when
+    // unknown, having logged why). Installed by the content module; process-wide.
+    using AssetEncodeFn = std::function<nlohmann::json(const Object& object)>;
+    using AssetDecodeFn = std::function<Object*(const nlohmann::json& reference)>;
+    static void SetAssetReferenceHook(AssetEncodeFn encode, AssetDecodeFn decode);
+
+    // One object tree, the object as the only root.
+    static nlohmann::json Encode(const SceneObject& root);
+
+    // The roots of the file, appended to the scene's roots. Into a scene that is being loaded
+    // the lifecycle waits for the load; into a live scene it runs as for a load: every Awake,
+    // then every OnEnable.
+    static std::vector<SceneObject*> Decode(const nlohmann::json& file, Scene& scene, const std::string& sourceName);
+    // The roots of the file, appended under the parent (or to the active scene when it is null),
+    // each woken as a created object: Awake then OnEnable per component, parents first.
+    static std::vector<SceneObject*> Decode(const nlohmann::json& file, Transform* parent,
+                                            const std::string& sourceName);
+    // The file's root as a template: kept outside every scene, never receiving callbacks.
+    // nullptr when the file has no readable object; extra roots are reported and dropped.
+    static SceneObject* DecodeTemplate(const nlohmann::json& file, const std::string& sourceName);
+
+    // Decodes a one-root tree into the template store, lets `place` set the root's placement
+    // relative to where it will go, then moves it under the parent (or into the active scene),
+    // which wakes it. nullptr when the tree held no readable object (engine use: Instantiate).
+    static SceneObject* DecodeCopy(const nlohmann::json& tree, Transform* parent,
+                                   const std::function<void(SceneObject& root)>& place,
+                                   const std::string& sourceName);
+
+private:
+    class Reader;
+    // Decodes into the template store; what the public calls then place.
+    static std::vector<SceneObject*> DecodeStaged(const nlohmann::json& file, const std::string& sourceName);
+    static void MoveToScene(SceneObject& root, Scene& scene);
+};
+
+namespace detail {
+// The installed asset hook (either may be empty).
+const SceneSerializer::AssetEncodeFn& AssetEncodeHook();
+const SceneSerializer::AssetDecodeFn& AssetDecodeHook();
+}  // namespace detail
+
+}  // namespace engine

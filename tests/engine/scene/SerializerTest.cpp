@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Recorder.h"
+#include "SceneTest.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSerializer.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Linker : Behaviour {
+    Handle<SceneObject> target;
+    Handle<Recorder> recorder;
+    Handle<Transform> place;
+    std::vector<Handle<SceneObject>> others;
+    int count = 0;
+};
+
+class SerializerTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Recorder::Log().clear();
+    }
+    static SceneObject* Template(const char* text) { return SceneSerializer::DecodeTemplate(json::parse(text), "Templates/T.json"); }
+};
+
+}  // namespace
+
+GRAVIK_REFLECT(Linker, "Test.Linker") {
+    type.Base<Behaviour>()
+        .Field("target", &Linker::target)
+        .Field("recorder", &Linker::recorder)
+        .Field("place", &Linker::place)
+        .Field("others", &Linker::others)
+        .Field("count", &Linker::count);
+}
+
+TEST_F(SerializerTest, ATemplateCopiesWithItsInnerReferencesRemapped) {
+    SceneObject* outside = Make("Outside");
+    SceneObject* templ = Template(R"({"objects":[{"id":1,"name":"Turret","tag":"Tower","layer":29,
+        "components":[{"type":"Test.Linker","id":2,"fields":{"target":{"$ref":3},"recorder":{"$ref":4},
+                       "place":{"$ref":3},"count":5}}],
+        "children":[{"id":3,"name":"Barrel","transform":{"position":[0,1,0]},
+                     "components":[{"type":"Test.Recorder","id":4}]}]}]})");
+    ASSERT_NE(templ, nullptr);
+    EXPECT_TRUE(templ->IsTemplate());
+    EXPECT_EQ(templ->scene(), nullptr);
+    EXPECT_TRUE(Recorder::Log().empty());  // templates never wake
+    auto* linker = templ->GetComponent<Linker>();
+    linker->others = {outside};
+    EXPECT_EQ(linker->target.get(), &templ->transform().GetChild(0)->sceneObject());  // a forward reference
+    EXPECT_EQ(linker->place.get(), templ->transform().GetChild(0));                    // an object id names its transform
+
+    Linker* copy = Instantiate(*linker, Vector3(5, 0, 0), Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    SceneObject& root = copy->sceneObject();
+    EXPECT_FALSE(root.IsTemplate());
+    EXPECT_EQ(root.name(), "Turret");
+    EXPECT_EQ(root.tag(), "Tower");
+    EXPECT_EQ(root.layer(), 29);
+    EXPECT_EQ(root.transform().position(), Vector3(5, 0, 0));
+    SceneObject& barrel = root.transform().GetChild(0)->sceneObject();
+    EXPECT_EQ(barrel.transform().position(), Vector3(5, 1, 0));
+    EXPECT_EQ(copy->target.get(), &barrel);
+    EXPECT_EQ(copy->recorder.get(), barrel.GetComponent<Recorder>());
+    EXPECT_EQ(copy->place.get(), &barrel.transform());
+    EXPECT_EQ(copy->others, (std::vector<Handle<SceneObject>>{outside}));  // outside the tree: the same object
+    EXPECT_EQ(copy->count, 5);
+    EXPECT_EQ(Recorder::Log(), (Lines{"Barrel:Awake", "Barrel:OnEnable"}));
+    EXPECT_EQ(linker->target.get(), &templ->transform().GetChild(0)->sceneObject());
+}
+
+TEST_F(SerializerTest, ALiveObjectCopiesWithItsCurrentValuesUnderAParent) {
+    SceneObject* original = Make("Original");
+    original->transform().SetLocalPosition({1, 2, 0});
+    original->SetLayer(3);
+    auto* linker = original->AddComponent<Linker>();
+    linker->count = 9;
+    linker->target = original;
+    linker->SetEnabled(false);
+    auto* rect = original->AddComponent<RectTransform>();
+    rect->SetSizeDelta({12, 3});
+    SceneObject* holder = Make("Holder");
+    holder->transform().SetPosition({10, 0, 0});
+
+    SceneObject* copy = Instantiate(*original, &holder->transform());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform().parent(), &holder->transform());
+    EXPECT_EQ(copy->transform().localPosition(), Vector3(1, 2, 0));  // local placement kept
+    auto* copied = copy->GetComponent<Linker>();
+    EXPECT_EQ(copied->count, 9);
+    EXPECT_FALSE(copied->enabled());
+    EXPECT_EQ(copied->target.get(), copy);
+    auto* copiedRect = dynamic_cast<RectTransform*>(&copy->transform());
+    ASSERT_NE(copiedRect, nullptr);
+    EXPECT_EQ(copiedRect->sizeDelta(), Vector2(12, 3));
+
+    SceneObject* kept = Instantiate(*original, &holder->transform(), true);
+    EXPECT_EQ(kept->transform().position(), Vector3(1, 2, 0));  // world placement kept
+}
+
+TEST_F(SerializerTest, EncodingWritesTheDocumentedShape) {
+    SceneObject* a = Make("A");
+    a->SetTag("Player");
+    a->transform().SetLocalEulerAngles({0, 0, 90});
+    Make("B", &a->transform())->SetActive(false);
+    a->AddComponent<Linker>()->target = a;
+    json j = SceneSerializer::Encode(*a);
+    const json& root = j.at("objects").at(0);
+    EXPECT_EQ(root.at("name"), "A");
+    EXPECT_EQ(root.at("tag"), "Player");
+    EXPECT_NEAR(root.at("transform").at("rotation").at(2).get<float>(), 90.0f, 1e-3f);
+    const json& component = root.at("components").at(0);
+    EXPECT_EQ(component.at("type"), "Test.Linker");
+    EXPECT_EQ(component.at("enabled"), true);
+    EXPECT_EQ(component.at("fields").at("target"), (json{{"$ref", root.at("id")}}));
+    EXPECT_FALSE(component.at("fields").contains("enabled"));
+    EXPECT_EQ(root.at("children").at(0).at("active"), false);
+}
+
+TEST_F(SerializerTest, EachMalformedPartIsOneLineAndTheRestLoads) {
+    struct Case {
+        const char* object;  // the second object of a two-object file
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name":"X","components":[{"type":"Test.Recorder"},{"type":"Spwaner"}]})",
+         "Scenes/Level1.json: objects[1].components[1]: unknown component type 'Spwaner'"},
+        {R"({"tag":"NoName"})", "Scenes/Level1.json: objects[1]: an object needs a \"name\" text"},
+        {R"({"name":"X","layer":40})", "Scenes/Level1.json: objects[1].layer: layer 40 is out of range 0 to 31"},
+        {R"({"name":"X","transform":{"position":[1,2]}})", "Scenes/Level1.json: objects[1].transform.position: expected"},
+        {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"count":"many"}}]})",
+         "Scenes/Level1.json: objects[1].components[0].fields.count: expected an integer"},
+        {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"target":{"$ref":99}}}]})",
+         "Scenes/Level1.json: objects[1].components[0].fields.target: no object or component of this file has id 99"},
+        {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"recorder":{"$ref":1}}}]})",
+         "Scenes/Level1.json: objects[1].components[0].fields.recorder: the reference {\"$ref\":1} is SceneObject 'Good'"},
+        {R"({"name":"X","components":[{"type":"SceneObject"}]})",
+         "Scenes/Level1.json: objects[1].components[0]: 'SceneObject' is not a component type that can be added"},
+        {R"({"name":"X","children":{"name":"Y"}})", "Scenes/Level1.json: objects[1].children: expected a list"},
+        {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"cuont":1}}]})",
+         "Scenes/Level1.json: objects[1].components[0].fields.cuont: Test.Linker has no field 'cuont'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        json file = json::parse(std::string(R"({"objects":[{"id":1,"name":"Good","components":[{"type":"Test.Recorder"}]},)") +
+                                c.object + "]}");
+        Scene& scene = SceneManager::CreateScene("Level1");
+        LogCapture log;
+        auto roots = SceneSerializer::Decode(file, scene, "Scenes/Level1.json");
+        ASSERT_EQ(log.Entries().size(), 1u) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+        EXPECT_EQ(log.Entries()[0].message.rfind(c.line, 0), 0u) << log.Entries()[0].message;
+        ASSERT_GE(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->name(), "Good");
+        EXPECT_NE(roots[0]->GetComponent<Recorder>(), nullptr);
+    }
+}
+
+TEST_F(SerializerTest, AFileThatIsNoTreeIsOneLineAndNothing) {
+    LogCapture log;
+    EXPECT_TRUE(SceneSerializer::Decode(json::array(), world().activeScene(), "Scenes/Broken.json").empty());
+    EXPECT_EQ(SceneSerializer::DecodeTemplate(json{{"objects", 3}}, "Templates/Broken.json"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Scenes/Broken.json: expected an object"));
+    EXPECT_EQ(world().activeScene().rootCount(), 0);
+}
