@@ -18,7 +18,8 @@ struct TagAttribute {};
 
 // An integer shown as binary digits: a fixed count, or the name of the property holding it.
 struct DisplayAsBinaryAttribute {
-    explicit DisplayAsBinaryAttribute(std::string numValuesProperty) : NumValuesProperty(std::move(numValuesProperty)) {}
+    explicit DisplayAsBinaryAttribute(std::string numValuesProperty)
+        : NumValuesProperty(std::move(numValuesProperty)) {}
     explicit DisplayAsBinaryAttribute(int numValues) : NumValues(numValues) {}
     std::string NumValuesProperty;
     int NumValues = 0;

@@ -16,7 +16,8 @@ namespace {
 
 std::string WithoutTemplate(std::string name) {
     static const std::string word = "Template";
-    for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at)) name.erase(at, word.size());
+    for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at))
+        name.erase(at, word.size());
     return name;
 }
 
@@ -42,7 +43,8 @@ void InstantiateOnAwake::Initialize() {
         Instantiate();
         return;
     }
-    ComponentX::DoIn(this, [this](const CallArgs&) { Instantiate(); }, Delay);
+    ComponentX::DoIn(
+        this, [this](const CallArgs&) { Instantiate(); }, Delay);
 }
 
 void InstantiateOnAwake::Instantiate() {

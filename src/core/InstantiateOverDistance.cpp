@@ -19,7 +19,8 @@ void InstantiateOverDistance::Update() {
         reportedMissingTemplate_ = true;
         return;
     }
-    SceneObject* copy = engine::Instantiate(*original, ContainerManager::Get(ContainerType::Particles), false);
+    SceneObject* copy =
+        engine::Instantiate(*original, ContainerManager::Get(ContainerType::Particles), false);
     if (!copy) return;
     copy->transform().SetPosition(here);
     mostRecentPosition = here;

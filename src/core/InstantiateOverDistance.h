@@ -12,7 +12,8 @@ class InstantiateOverDistance : public engine::Behaviour {
 public:
     float Spacing = 0.0f;
     engine::Handle<engine::SceneObject> Template;
-    engine::Vector3 mostRecentPosition{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 0.0f};
+    engine::Vector3 mostRecentPosition{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                                       0.0f};
 
     void Update() override;
 

@@ -16,13 +16,21 @@ constexpr int kPit = static_cast<int>(Layer::Pit);
 
 }  // namespace
 
-std::vector<int> LayerUtility::GetWallLayers() { return {kStaticWall, kDynamicWall}; }
+std::vector<int> LayerUtility::GetWallLayers() {
+    return {kStaticWall, kDynamicWall};
+}
 
-std::vector<int> LayerUtility::GetWallAndPitLayers() { return {kStaticWall, kDynamicWall, kPit}; }
+std::vector<int> LayerUtility::GetWallAndPitLayers() {
+    return {kStaticWall, kDynamicWall, kPit};
+}
 
-bool LayerUtility::IsWallLayer(int layer) { return layer == kStaticWall || layer == kDynamicWall; }
+bool LayerUtility::IsWallLayer(int layer) {
+    return layer == kStaticWall || layer == kDynamicWall;
+}
 
-bool LayerUtility::IsWallOrPitLayer(int layer) { return IsWallLayer(layer) || layer == kPit; }
+bool LayerUtility::IsWallOrPitLayer(int layer) {
+    return IsWallLayer(layer) || layer == kPit;
+}
 
 bool LayerUtility::IsIgnoreLineOfSightLayer(int layer) {
     const std::vector<int>& layers = IgnoreLineOfSightLayers();
@@ -35,5 +43,6 @@ const std::vector<int>& LayerUtility::IgnoreLineOfSightLayers() {
 }
 
 void LayerUtility::InstallLayerNames() {
-    for (const auto& [name, layer] : kLayerNames) engine::LayerMask::SetLayerName(static_cast<int>(layer), name);
+    for (const auto& [name, layer] : kLayerNames)
+        engine::LayerMask::SetLayerName(static_cast<int>(layer), name);
 }

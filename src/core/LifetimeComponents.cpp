@@ -6,7 +6,9 @@
 
 using namespace engine;
 
-void SetActiveFalseOnStart::Start() { sceneObject().SetActive(false); }
+void SetActiveFalseOnStart::Start() {
+    sceneObject().SetActive(false);
+}
 
 void ActivateRandomly::Start() {
     for (const Handle<SceneObject>& handle : Objects) {
@@ -15,24 +17,34 @@ void ActivateRandomly::Start() {
     }
 }
 
-void DestroyOnEnabled::OnEnable() { Object::Destroy(&sceneObject()); }
+void DestroyOnEnabled::OnEnable() {
+    Object::Destroy(&sceneObject());
+}
 
-void DestroyOnStart::Start() { Object::Destroy(&sceneObject(), Delay); }
+void DestroyOnStart::Start() {
+    Object::Destroy(&sceneObject(), Delay);
+}
 
 void DestroyWhenBecomeInvisible::OnBecameInvisible() {
     Log::Info("DestroyWhenBecomeInvisible: no longer visible, destroying", this);
     Object::Destroy(ObjectToDestroy.get());
 }
 
-GRAVIK_REFLECT(SetActiveFalseOnStart, "SetActiveFalseOnStart") { type.Base<Behaviour>(); }
+GRAVIK_REFLECT(SetActiveFalseOnStart, "SetActiveFalseOnStart") {
+    type.Base<Behaviour>();
+}
 
 GRAVIK_REFLECT(ActivateRandomly, "ActivateRandomly") {
     type.Base<Behaviour>().Field("Objects", &ActivateRandomly::Objects);
 }
 
-GRAVIK_REFLECT(DestroyOnEnabled, "DestroyOnEnabled") { type.Base<Behaviour>(); }
+GRAVIK_REFLECT(DestroyOnEnabled, "DestroyOnEnabled") {
+    type.Base<Behaviour>();
+}
 
-GRAVIK_REFLECT(DestroyOnStart, "DestroyOnStart") { type.Base<Behaviour>().Field("Delay", &DestroyOnStart::Delay); }
+GRAVIK_REFLECT(DestroyOnStart, "DestroyOnStart") {
+    type.Base<Behaviour>().Field("Delay", &DestroyOnStart::Delay);
+}
 
 GRAVIK_REFLECT(DestroyWhenBecomeInvisible, "DestroyWhenBecomeInvisible") {
     type.Base<Behaviour>().Field("ObjectToDestroy", &DestroyWhenBecomeInvisible::ObjectToDestroy);

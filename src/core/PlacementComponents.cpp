@@ -7,12 +7,22 @@
 
 using namespace engine;
 
-void FixedPosition::Awake() { globalPosition = transform().position(); }
-void FixedPosition::Update() { transform().SetPosition(globalPosition); }
-void FixedPosition::LateUpdate() { transform().SetPosition(globalPosition); }
+void FixedPosition::Awake() {
+    globalPosition = transform().position();
+}
+void FixedPosition::Update() {
+    transform().SetPosition(globalPosition);
+}
+void FixedPosition::LateUpdate() {
+    transform().SetPosition(globalPosition);
+}
 
-void UseGlobalScale::Awake() { globalScale = transform().localScale(); }
-void UseGlobalScale::LateUpdate() { TransformX::SetGlobalScale(transform(), globalScale); }
+void UseGlobalScale::Awake() {
+    globalScale = transform().localScale();
+}
+void UseGlobalScale::LateUpdate() {
+    TransformX::SetGlobalScale(transform(), globalScale);
+}
 
 void FollowTransform::Follow(Transform* target, bool position, bool rotation, IOffset* offset) {
     TargetTransform = target;
@@ -72,9 +82,13 @@ void SetParent::Start() {
     transform().SetLocalScale(Vector3::one());
 }
 
-void Unparent::Awake() { transform().SetParent(nullptr, true); }
+void Unparent::Awake() {
+    transform().SetParent(nullptr, true);
+}
 
-void SetScaleOnStart::Start() { TransformX::SetLocalScale(transform(), Scale); }
+void SetScaleOnStart::Start() {
+    TransformX::SetLocalScale(transform(), Scale);
+}
 
 GRAVIK_REFLECT_INTERFACE(IOffset, "IOffset");
 
@@ -120,7 +134,9 @@ GRAVIK_REFLECT(SetParent, "SetParent") {
     type.Base<Behaviour>().Field("IsUI", &SetParent::IsUI).Field("ParentName", &SetParent::ParentName);
 }
 
-GRAVIK_REFLECT(Unparent, "Unparent") { type.Base<Behaviour>(); }
+GRAVIK_REFLECT(Unparent, "Unparent") {
+    type.Base<Behaviour>();
+}
 
 GRAVIK_REFLECT(SetScaleOnStart, "SetScaleOnStart") {
     type.Base<Behaviour>().Field("Scale", &SetScaleOnStart::Scale);

@@ -46,7 +46,14 @@ public:
 // Puts the object at StartPosition at the moment Mode chooses.
 class SetStartPosition : public engine::Behaviour {
 public:
-    enum class SetMode : int32_t { WhenCreated = 0, FirstFrame = 1, WhenEnabled = 2, EachFrame = 3, LateInFrame = 4, Manual = 5 };
+    enum class SetMode : int32_t {
+        WhenCreated = 0,
+        FirstFrame = 1,
+        WhenEnabled = 2,
+        EachFrame = 3,
+        LateInFrame = 4,
+        Manual = 5
+    };
     enum class PositionContext : int32_t { Local = 0, Global = 1, Anchored = 2 };
 
     engine::Vector2 StartPosition = engine::Vector2::zero();

@@ -19,7 +19,8 @@ public:
     static bool WorldPointRaycast(engine::Vector2 point, const std::vector<int>& layers = {});
     // The hit of the collider nearest the camera (the smallest z), at the point itself; its
     // normal is zero because the ray runs along the depth axis.
-    static bool WorldPointRaycast(engine::Vector2 point, engine::RaycastHit2D& hit, const std::vector<int>& layers = {});
+    static bool WorldPointRaycast(engine::Vector2 point, engine::RaycastHit2D& hit,
+                                  const std::vector<int>& layers = {});
     static bool WorldPointRaycastAll(engine::Vector2 point, const std::vector<int>& layers = {});
     // Every collider at the point, nearest the camera first; empty when none.
     static bool WorldPointRaycastAll(engine::Vector2 point, std::vector<engine::RaycastHit2D>& hits,

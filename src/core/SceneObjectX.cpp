@@ -60,7 +60,8 @@ Component* SceneObjectX::CopyComponent(SceneObject& object, const Component& sou
     return copy;
 }
 
-void SceneObjectX::CopyPublicFields(const TypeInfo* type, const void* from, void* to, const SceneObject& context) {
+void SceneObjectX::CopyPublicFields(const TypeInfo* type, const void* from, void* to,
+                                    const SceneObject& context) {
     if (!type) {
         Log::Error("CopyComponent: the component type is not registered, so no field was copied", &context);
         return;
@@ -79,7 +80,8 @@ SceneObject& SceneObjectX::SetName(SceneObject& object, std::string name) {
 
 std::string SceneObjectX::GetPath(const SceneObject& object) {
     std::string path = "/" + object.name();
-    for (const Transform* t = object.transform().parent(); t; t = t->parent()) path = "/" + t->sceneObject().name() + path;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        path = "/" + t->sceneObject().name() + path;
     return path;
 }
 
@@ -91,7 +93,8 @@ std::vector<int> SceneObjectX::GetAllLayersRecursive(const SceneObject& object) 
 
 void SceneObjectX::SetAllLayersRecursive(SceneObject& object, int layer) {
     object.SetLayer(layer);
-    for (Transform* child : TransformX::GetChildrenRecursive(object.transform())) child->sceneObject().SetLayer(layer);
+    for (Transform* child : TransformX::GetChildrenRecursive(object.transform()))
+        child->sceneObject().SetLayer(layer);
 }
 
 void SceneObjectX::SetAllLayersRecursive(SceneObject& object, const std::vector<int>& layers) {
@@ -114,10 +117,13 @@ void SceneObjectX::SetLayerRecursive(SceneObject& object, std::string_view layer
 void SceneObjectX::SetLayerRecursive(SceneObject& object, int layer) {
     object.SetLayer(layer);
     Transform& transform = object.transform();
-    for (int i = 0; i < transform.childCount(); ++i) SetLayerRecursive(transform.GetChild(i)->sceneObject(), layer);
+    for (int i = 0; i < transform.childCount(); ++i)
+        SetLayerRecursive(transform.GetChild(i)->sceneObject(), layer);
 }
 
-bool SceneObjectX::IsInLayerMask(const SceneObject& object, LayerMask mask) { return IsInLayerMask(object, mask.value); }
+bool SceneObjectX::IsInLayerMask(const SceneObject& object, LayerMask mask) {
+    return IsInLayerMask(object, mask.value);
+}
 
 bool SceneObjectX::IsInLayerMask(const SceneObject& object, int32_t layerMask) {
     uint32_t bit = 1u << object.layer();
@@ -137,16 +143,22 @@ bool SceneObjectX::HasLayer(const SceneObject& object, const std::vector<int>& l
     return IsInLayerMask(object, names);
 }
 
-bool SceneObjectX::IsTagged(const SceneObject& object, const Names& tags) { return HasTag(object, tags); }
+bool SceneObjectX::IsTagged(const SceneObject& object, const Names& tags) {
+    return HasTag(object, tags);
+}
 
 bool SceneObjectX::IsEntityTagged(SceneObject& object, const Names& tags) {
     SceneObject* root = EntityManager::Get(object);
     return HasTag(root ? *root : object, tags);
 }
 
-void SceneObjectX::ActivateChildren(Transform& transform) { TransformX::SetAllChildrenActive(transform, true); }
+void SceneObjectX::ActivateChildren(Transform& transform) {
+    TransformX::SetAllChildrenActive(transform, true);
+}
 
-void SceneObjectX::DeactivateChildren(Transform& transform) { TransformX::SetAllChildrenActive(transform, false); }
+void SceneObjectX::DeactivateChildren(Transform& transform) {
+    TransformX::SetAllChildrenActive(transform, false);
+}
 
 bool SceneObjectX::SetChildActive(SceneObject& object, int index, bool active) {
     return TransformX::SetChildActive(object.transform(), index, active);

@@ -97,7 +97,8 @@ struct SceneObjectX {
 
     // The TransformX searches on the object's transform.
     static engine::Transform* FindRecursive(const engine::SceneObject& object, const Names& names);
-    static std::vector<engine::Transform*> FindAllRecursive(const engine::SceneObject& object, const Names& names);
+    static std::vector<engine::Transform*> FindAllRecursive(const engine::SceneObject& object,
+                                                            const Names& names);
     static std::vector<engine::Transform*> FindAll(const engine::SceneObject& object, const Names& names);
     static engine::Transform* FindLike(const engine::SceneObject& object, const Names& names);
     static engine::Transform* FindLikeRecursive(const engine::SceneObject& object, const Names& names);
@@ -107,7 +108,8 @@ struct SceneObjectX {
 
     // Without a parent: the active object of that name in the loaded scenes, else a new root.
     // With one: the first descendant of that name (breadth-first), else a new child at the origin.
-    static engine::SceneObject* FindOrCreateSceneObject(const std::string& name, engine::Transform* parent = nullptr);
+    static engine::SceneObject* FindOrCreateSceneObject(const std::string& name,
+                                                        engine::Transform* parent = nullptr);
     template <typename T>
     static T* FindOrCreateSceneObject(const std::string& name, engine::Transform* parent = nullptr) {
         engine::SceneObject* object = FindOrCreateSceneObject(name, parent);

@@ -47,7 +47,8 @@ void FindAllInto(const Transform& transform, bool recurse, bool exact, const Tra
     }
 }
 
-std::vector<Transform*> FindAll(const Transform& transform, bool recurse, bool exact, const TransformX::Names& names) {
+std::vector<Transform*> FindAll(const Transform& transform, bool recurse, bool exact,
+                                const TransformX::Names& names) {
     std::vector<Transform*> out;
     if (!names.empty()) FindAllInto(transform, recurse, exact, names, out);
     return out;
@@ -67,10 +68,13 @@ std::vector<Transform*> Targets(const Transform& transform, bool recursive) {
 }
 
 Vector3 ClampVector(Vector3 v, Vector3 min, Vector3 max) {
-    return {Mathf::Clamp(v.x, min.x, max.x), Mathf::Clamp(v.y, min.y, max.y), Mathf::Clamp(v.z, min.z, max.z)};
+    return {Mathf::Clamp(v.x, min.x, max.x), Mathf::Clamp(v.y, min.y, max.y),
+            Mathf::Clamp(v.z, min.z, max.z)};
 }
 
-float OrOne(float v) { return v == 0.0f ? 1.0f : v; }
+float OrOne(float v) {
+    return v == 0.0f ? 1.0f : v;
+}
 
 }  // namespace
 
@@ -115,7 +119,9 @@ std::vector<Transform*> TransformX::FindAllLikeRecursive(const Transform& transf
     return ::FindAll(transform, true, false, names);
 }
 
-void TransformX::AddChild(Transform& transform, Transform& other) { other.SetParent(&transform, true); }
+void TransformX::AddChild(Transform& transform, Transform& other) {
+    other.SetParent(&transform, true);
+}
 
 void TransformX::AddChildren(Transform& transform, const std::vector<Transform*>& others) {
     for (Transform* other : others)
@@ -172,14 +178,22 @@ void TransformX::SetChildLayers(Transform& transform, std::string_view layerName
     SetChildLayers(transform, layer, recursive);
 }
 
-void TransformX::SetPosition(Transform& transform, float x, float y, float z) { transform.SetPosition({x, y, z}); }
-void TransformX::SetPosition(Transform& transform, Vector3 position) { transform.SetPosition(position); }
-void TransformX::SetPosition(Transform& transform, const Transform& other) { transform.SetPosition(other.position()); }
+void TransformX::SetPosition(Transform& transform, float x, float y, float z) {
+    transform.SetPosition({x, y, z});
+}
+void TransformX::SetPosition(Transform& transform, Vector3 position) {
+    transform.SetPosition(position);
+}
+void TransformX::SetPosition(Transform& transform, const Transform& other) {
+    transform.SetPosition(other.position());
+}
 
 void TransformX::SetLocalPosition(Transform& transform, float x, float y, float z) {
     transform.SetLocalPosition({x, y, z});
 }
-void TransformX::SetLocalPosition(Transform& transform, Vector3 position) { transform.SetLocalPosition(position); }
+void TransformX::SetLocalPosition(Transform& transform, Vector3 position) {
+    transform.SetLocalPosition(position);
+}
 void TransformX::SetLocalPosition(Transform& transform, const Transform& other) {
     transform.SetLocalPosition(other.localPosition());
 }
@@ -206,9 +220,15 @@ void TransformX::SetLocalPositionZ(Transform& transform, float z) {
 void TransformX::SetRotation(Transform& transform, float x, float y, float z) {
     transform.SetRotation(Quaternion::Euler(x, y, z));
 }
-void TransformX::SetRotation(Transform& transform, Vector3 euler) { transform.SetRotation(Quaternion::Euler(euler)); }
-void TransformX::SetRotation(Transform& transform, Quaternion rotation) { transform.SetRotation(rotation); }
-void TransformX::SetRotation(Transform& transform, const Transform& other) { transform.SetRotation(other.rotation()); }
+void TransformX::SetRotation(Transform& transform, Vector3 euler) {
+    transform.SetRotation(Quaternion::Euler(euler));
+}
+void TransformX::SetRotation(Transform& transform, Quaternion rotation) {
+    transform.SetRotation(rotation);
+}
+void TransformX::SetRotation(Transform& transform, const Transform& other) {
+    transform.SetRotation(other.rotation());
+}
 
 void TransformX::SetLocalRotation(Transform& transform, float x, float y, float z) {
     transform.SetLocalRotation(Quaternion::Euler(x, y, z));
@@ -216,7 +236,9 @@ void TransformX::SetLocalRotation(Transform& transform, float x, float y, float 
 void TransformX::SetLocalRotation(Transform& transform, Vector3 euler) {
     transform.SetLocalRotation(Quaternion::Euler(euler));
 }
-void TransformX::SetLocalRotation(Transform& transform, Quaternion rotation) { transform.SetLocalRotation(rotation); }
+void TransformX::SetLocalRotation(Transform& transform, Quaternion rotation) {
+    transform.SetLocalRotation(rotation);
+}
 void TransformX::SetLocalRotation(Transform& transform, const Transform& other) {
     transform.SetLocalRotation(other.localRotation());
 }
@@ -243,8 +265,12 @@ void TransformX::SetLocalRotationZ(Transform& transform, float angle) {
 void TransformX::SetLocalScale(Transform& transform, float factor) {
     transform.SetLocalScale({factor, factor, factor});
 }
-void TransformX::SetLocalScale(Transform& transform, float x, float y, float z) { transform.SetLocalScale({x, y, z}); }
-void TransformX::SetLocalScale(Transform& transform, Vector3 scale) { transform.SetLocalScale(scale); }
+void TransformX::SetLocalScale(Transform& transform, float x, float y, float z) {
+    transform.SetLocalScale({x, y, z});
+}
+void TransformX::SetLocalScale(Transform& transform, Vector3 scale) {
+    transform.SetLocalScale(scale);
+}
 void TransformX::SetLocalScale(Transform& transform, const Transform& other) {
     transform.SetLocalScale(other.localScale());
 }
@@ -258,7 +284,9 @@ void TransformX::SetLocalScaleZ(Transform& transform, float z) {
     transform.SetLocalScale(Vector3X::WithZ(transform.localScale(), z));
 }
 
-void TransformX::SetGlobalScale(Transform& transform, float factor) { SetGlobalScale(transform, factor, factor, factor); }
+void TransformX::SetGlobalScale(Transform& transform, float factor) {
+    SetGlobalScale(transform, factor, factor, factor);
+}
 
 void TransformX::SetGlobalScale(Transform& transform, float x, float y, float z) {
     transform.SetLocalScale(Vector3::one());
@@ -266,7 +294,9 @@ void TransformX::SetGlobalScale(Transform& transform, float x, float y, float z)
     transform.SetLocalScale({x / OrOne(parents.x), y / OrOne(parents.y), z / OrOne(parents.z)});
 }
 
-void TransformX::SetGlobalScale(Transform& transform, Vector3 scale) { SetGlobalScale(transform, scale.x, scale.y, scale.z); }
+void TransformX::SetGlobalScale(Transform& transform, Vector3 scale) {
+    SetGlobalScale(transform, scale.x, scale.y, scale.z);
+}
 void TransformX::SetGlobalScale(Transform& transform, const Transform& other) {
     SetGlobalScale(transform, other.lossyScale());
 }
@@ -336,9 +366,13 @@ void TransformX::Offset(Transform& transform, float radius) {
     transform.SetPosition(Offset(transform.position(), radius));
 }
 
-Vector3 TransformX::GetOffset(Vector3 position, float max) { return Offset(position, max); }
+Vector3 TransformX::GetOffset(Vector3 position, float max) {
+    return Offset(position, max);
+}
 
-Vector3 TransformX::GetOffset(const Transform& transform, float max) { return Offset(transform.position(), max); }
+Vector3 TransformX::GetOffset(const Transform& transform, float max) {
+    return Offset(transform.position(), max);
+}
 
 Vector3 TransformX::GetOffset(Vector3 position, float min, float max) {
     Vector2 p = Random::insideUnitCircle();

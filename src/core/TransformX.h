@@ -28,9 +28,11 @@ struct TransformX {
     static engine::Transform* FindLikeRecursive(const engine::Transform& transform, const Names& names);
     // Direct children only.
     static std::vector<engine::Transform*> FindAll(const engine::Transform& transform, const Names& names);
-    static std::vector<engine::Transform*> FindAllLike(const engine::Transform& transform, const Names& names);
+    static std::vector<engine::Transform*> FindAllLike(const engine::Transform& transform,
+                                                       const Names& names);
     // All descendants, depth-first pre-order.
-    static std::vector<engine::Transform*> FindAllRecursive(const engine::Transform& transform, const Names& names);
+    static std::vector<engine::Transform*> FindAllRecursive(const engine::Transform& transform,
+                                                            const Names& names);
     static std::vector<engine::Transform*> FindAllLikeRecursive(const engine::Transform& transform,
                                                                 const Names& names);
 
@@ -118,7 +120,8 @@ struct TransformX {
     static void ClampScaleY(engine::Transform& transform, float min, float max);
     static void ClampScaleZ(engine::Transform& transform, float min, float max);
     // Position, Euler angles and local scale each between those of the two transforms.
-    static void Clamp(engine::Transform& transform, const engine::Transform& min, const engine::Transform& max);
+    static void Clamp(engine::Transform& transform, const engine::Transform& min,
+                      const engine::Transform& max);
 
     // Random offsets in the xy plane; z is kept.
     // A point inside the circle of the radius around the position.

@@ -6,11 +6,17 @@
 
 namespace engine {
 
-Collider2D::~Collider2D() { PhysicsScene2D::Unregister(*this); }
+Collider2D::~Collider2D() {
+    PhysicsScene2D::Unregister(*this);
+}
 
-void Collider2D::OnEnable() { PhysicsScene2D::Register(*this); }
+void Collider2D::OnEnable() {
+    PhysicsScene2D::Register(*this);
+}
 
-void Collider2D::OnDisable() { PhysicsScene2D::Unregister(*this); }
+void Collider2D::OnDisable() {
+    PhysicsScene2D::Unregister(*this);
+}
 
 }  // namespace engine
 

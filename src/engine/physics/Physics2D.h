@@ -38,7 +38,8 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
                                 int32_t layerMask = DefaultRaycastLayers);
     // Every collider along the ray, nearest first.
-    static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
+    static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
+                                                float distance = Mathf::Infinity,
                                                 int32_t layerMask = DefaultRaycastLayers);
 
     // Colliders containing the point, or within the circle; the "All" forms list them in the

@@ -51,7 +51,8 @@ ShapeKey KeyOf(const Collider2D& collider) {
         key.a = std::max(kMinExtent, std::fabs(box->size.x * scale.x) * 0.5f);
         key.b = std::max(kMinExtent, std::fabs(box->size.y * scale.y) * 0.5f);
     } else if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) {
-        key.a = std::max(kMinExtent, std::fabs(circle->radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+        key.a = std::max(kMinExtent,
+                         std::fabs(circle->radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)));
     }
     return key;
 }
@@ -62,14 +63,18 @@ bool InMask(const Collider2D& collider, int32_t layerMask) {
 }
 
 // A collider whose destruction is under way no longer counts.
-bool Live(const Collider2D& collider) { return !collider.IsDestroyed() && !collider.sceneObject().IsDestroyed(); }
+bool Live(const Collider2D& collider) {
+    return !collider.IsDestroyed() && !collider.sceneObject().IsDestroyed();
+}
 
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
 
 // Creation order, for results that must not depend on the physics world's internal order.
-bool Earlier(const Collider2D* a, const Collider2D* b) { return a->InstanceId() < b->InstanceId(); }
+bool Earlier(const Collider2D* a, const Collider2D* b) {
+    return a->InstanceId() < b->InstanceId();
+}
 
 std::unordered_map<const World*, std::unique_ptr<PhysicsScene2D>>& Scenes() {
     static std::unordered_map<const World*, std::unique_ptr<PhysicsScene2D>> scenes;
@@ -87,7 +92,8 @@ struct FixtureCollector : b2QueryCallback {
 struct RayCollector : b2RayCastCallback {
     int32_t mask = 0;
     std::vector<std::pair<b2Fixture*, b2RayCastOutput>> hits;
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         Collider2D* collider = ColliderOf(fixture);
         if (!collider || !Live(*collider) || !InMask(*collider, mask)) return -1.0f;
         (void)point;
@@ -202,7 +208,9 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
     }
 }
 
-int PhysicsScene2D::colliderCount() const { return static_cast<int>(impl_->entries.size()); }
+int PhysicsScene2D::colliderCount() const {
+    return static_cast<int>(impl_->entries.size());
+}
 
 std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
                                                   int32_t layerMask, bool all) {
@@ -300,7 +308,8 @@ std::vector<Collider2D*> PhysicsScene2D::OverlapCircle(Vector2 center, float rad
         cache.count = 0;
         b2DistanceOutput output;
         b2Distance(&output, &cache, &input);
-        float reach = radius + (fixture->GetType() == b2Shape::e_circle ? fixture->GetShape()->m_radius : 0.0f);
+        float reach =
+            radius + (fixture->GetType() == b2Shape::e_circle ? fixture->GetShape()->m_radius : 0.0f);
         bool overlaps = output.distance <= reach;
         // A centre inside a box is at core distance 0 as well; that is an overlap too.
         if (overlaps || fixture->TestPoint(c)) out.push_back(collider);

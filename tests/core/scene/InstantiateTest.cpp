@@ -62,8 +62,22 @@ TEST_F(InstantiateOnAwakeTest, CopiesAreNamedWithoutTemplateAndPlaced) {
         Vector3 world;
     };
     const Case cases[] = {
-        {"defaults: the world origin", false, false, false, {0, 0, 0}, Template("TowerTemplate"), "Tower", {0, 0, 0}},
-        {"world position under a parent", true, false, false, {5, 6, 0}, Template("TemplateBoxTemplate"), "Box", {5, 6, 0}},
+        {"defaults: the world origin",
+         false,
+         false,
+         false,
+         {0, 0, 0},
+         Template("TowerTemplate"),
+         "Tower",
+         {0, 0, 0}},
+        {"world position under a parent",
+         true,
+         false,
+         false,
+         {5, 6, 0},
+         Template("TemplateBoxTemplate"),
+         "Box",
+         {5, 6, 0}},
         {"local position under a parent", true, false, true, {5, 6, 0}, Template("Box"), "Box", {15, 6, 0}},
         {"at the position transform", true, true, true, {5, 6, 0}, Template("Box"), "Box", {-3, -4, 0}},
     };

@@ -31,8 +31,11 @@ TEST(LayerUtility, NamesTheWallAndLineOfSightGroups) {
         int layer;
         bool wall, wallOrPit, ignoreLineOfSight;
     };
-    const Case cases[] = {{14, true, true, false}, {27, true, true, false}, {15, false, true, false},
-                          {25, false, false, true}, {0, false, false, false}};
+    const Case cases[] = {{14, true, true, false},
+                          {27, true, true, false},
+                          {15, false, true, false},
+                          {25, false, false, true},
+                          {0, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
         EXPECT_EQ(LayerUtility::IsWallLayer(c.layer), c.wall);

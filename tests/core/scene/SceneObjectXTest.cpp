@@ -36,7 +36,9 @@ class Unrelated : public Behaviour {};
 
 }  // namespace
 
-GRAVIK_REFLECT(CopyBase, "Test.CopyBase") { type.Base<Behaviour>().Field("baseDamage", &CopyBase::baseDamage); }
+GRAVIK_REFLECT(CopyBase, "Test.CopyBase") {
+    type.Base<Behaviour>().Field("baseDamage", &CopyBase::baseDamage);
+}
 
 GRAVIK_REFLECT(CopyLauncher, "Test.CopyLauncher") {
     type.Base<CopyBase>()
@@ -46,7 +48,9 @@ GRAVIK_REFLECT(CopyLauncher, "Test.CopyLauncher") {
         .Property("speed", &CopyLauncher::speed, &CopyLauncher::SetSpeed);
 }
 
-GRAVIK_REFLECT(Unrelated, "Test.Unrelated") { type.Base<Behaviour>(); }
+GRAVIK_REFLECT(Unrelated, "Test.Unrelated") {
+    type.Base<Behaviour>();
+}
 
 namespace {
 
@@ -65,8 +69,9 @@ TEST_F(EngineTest, IsInLayerMaskIsASignedTestSoLayer31NeverMatches) {
         bool expected;
     };
     const Case cases[] = {
-        {30, -1, true}, {31, -1, false}, {31, static_cast<int32_t>(0x80000000u), false},
-        {0, 0, false},  {14, 0x8004000, true}, {15, 0x8004000, false}, {0, 1, true},
+        {30, -1, true}, {31, -1, false},       {31, static_cast<int32_t>(0x80000000u), false},
+        {0, 0, false},  {14, 0x8004000, true}, {15, 0x8004000, false},
+        {0, 1, true},
     };
     SceneObject* object = Make("Sensor");
     for (const Case& c : cases) {
@@ -179,15 +184,18 @@ TEST_F(EngineTest, CopyComponentCopiesPublicFieldsOntoOneComponent) {
 
     // The run-time form copies the named type's fields onto a new component.
     SceneObject* other = Make("Other");
-    Component* runtime = SceneObjectX::CopyComponent(*other, *source, *TypeRegistry::Find("Test.CopyLauncher"));
+    Component* runtime =
+        SceneObjectX::CopyComponent(*other, *source, *TypeRegistry::Find("Test.CopyLauncher"));
     ASSERT_NE(runtime, nullptr);
     EXPECT_EQ(static_cast<CopyLauncher*>(runtime)->label, "fire");
-    EXPECT_EQ(SceneObjectX::CopyComponent<CopyLauncher>(*other, *source, *TypeRegistry::Find("Test.CopyLauncher")),
-              runtime);
+    EXPECT_EQ(
+        SceneObjectX::CopyComponent<CopyLauncher>(*other, *source, *TypeRegistry::Find("Test.CopyLauncher")),
+        runtime);
 
     LogCapture log;
     auto* unrelated = launcher->AddComponent<Unrelated>();
-    EXPECT_EQ(SceneObjectX::CopyComponent(*other, *unrelated, *TypeRegistry::Find("Test.CopyLauncher")), nullptr);
+    EXPECT_EQ(SceneObjectX::CopyComponent(*other, *unrelated, *TypeRegistry::Find("Test.CopyLauncher")),
+              nullptr);
     EXPECT_EQ(log.Count(LogType::Error), 1u);
 }
 
@@ -195,8 +203,10 @@ TEST_F(EngineTest, GetOrAddComponentAddsOnlyWhenMissing) {
     SceneObject* object = Make("Holder");
     auto* first = SceneObjectX::GetOrAddComponent<Unrelated>(*object);
     EXPECT_EQ(SceneObjectX::GetOrAddComponent<Unrelated>(*object), first);
-    EXPECT_EQ(SceneObjectX::GetOrAddComponent<Unrelated>(*object, *TypeRegistry::Find("Test.Unrelated")), first);
-    auto* launcher = SceneObjectX::GetOrAddComponent<CopyLauncher>(*object, *TypeRegistry::Find("Test.CopyLauncher"));
+    EXPECT_EQ(SceneObjectX::GetOrAddComponent<Unrelated>(*object, *TypeRegistry::Find("Test.Unrelated")),
+              first);
+    auto* launcher =
+        SceneObjectX::GetOrAddComponent<CopyLauncher>(*object, *TypeRegistry::Find("Test.CopyLauncher"));
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(object->GetComponents<CopyLauncher>().size(), 1u);
 }

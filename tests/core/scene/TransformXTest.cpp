@@ -17,7 +17,8 @@ namespace {
 std::string Path(const Transform* t) {
     if (!t) return "none";
     std::string path = t->sceneObject().name();
-    for (const Transform* p = t->parent(); p && p->parent(); p = p->parent()) path = p->sceneObject().name() + "/" + path;
+    for (const Transform* p = t->parent(); p && p->parent(); p = p->parent())
+        path = p->sceneObject().name() + "/" + path;
     return path;
 }
 
@@ -90,8 +91,13 @@ TEST_F(TransformXSearch, ManyResultSearchesAreDirectOrPreOrder) {
     };
     const Case cases[] = {
         {"like looks at direct children only", &TransformX::FindAllLike, {"Fire"}, {}},
-        {"like recursive reaches the grandchild", &TransformX::FindAllLikeRecursive, {"Fire"}, {"XB/A1/Fire"}},
-        {"pre-order, each once", &TransformX::FindAllRecursive, {"XB", "A1", "Target", "XB"},
+        {"like recursive reaches the grandchild",
+         &TransformX::FindAllLikeRecursive,
+         {"Fire"},
+         {"XB/A1/Fire"}},
+        {"pre-order, each once",
+         &TransformX::FindAllRecursive,
+         {"XB", "A1", "Target", "XB"},
          {"XB", "XB/A1", "XA/Target", "Target"}},
         {"exact, direct", &TransformX::FindAll, {"XA", "Target"}, {"XA", "Target"}},
         {"like, direct", &TransformX::FindAllLike, {"X"}, {"XB", "XA"}},
@@ -114,12 +120,23 @@ TEST_F(EngineTest, SetGlobalScaleDividesByTheParentsScale) {
         Vector3 expectedLocal;
     };
     const Case cases[] = {
-        {"factor under a zero component", {4, 0, 1}, {1, 1, 1}, [](Transform& t) { TransformX::SetGlobalScale(t, 2.0f); },
+        {"factor under a zero component",
+         {4, 0, 1},
+         {1, 1, 1},
+         [](Transform& t) { TransformX::SetGlobalScale(t, 2.0f); },
          {0.5f, 2, 2}},
-        {"vector", {2, 4, 1}, {7, 7, 7}, [](Transform& t) { TransformX::SetGlobalScale(t, Vector3{1, 1, 1}); },
+        {"vector",
+         {2, 4, 1},
+         {7, 7, 7},
+         [](Transform& t) {
+             TransformX::SetGlobalScale(t, Vector3{1, 1, 1});
+         },
          {0.5f, 0.25f, 1}},
-        {"one axis keeps the others' world scale", {2, 1, 1}, {1, 5, 1},
-         [](Transform& t) { TransformX::SetGlobalScaleX(t, 3.0f); }, {1.5f, 5, 1}},
+        {"one axis keeps the others' world scale",
+         {2, 1, 1},
+         {1, 5, 1},
+         [](Transform& t) { TransformX::SetGlobalScaleX(t, 3.0f); },
+         {1.5f, 5, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,14 +212,16 @@ TEST_F(EngineTest, MoveChildrenKeepsOrderAndLocalPlacement) {
     SceneObject* to = Make("To");
     to->transform().SetPosition({10, 0, 0});
     Make("Existing", &to->transform());
-    for (const char* name : {"A", "B", "C"}) Make(name, &from->transform())->transform().SetLocalPosition({1, 0, 0});
+    for (const char* name : {"A", "B", "C"})
+        Make(name, &from->transform())->transform().SetLocalPosition({1, 0, 0});
 
     TransformX::MoveChildren(&from->transform(), nullptr);
     EXPECT_EQ(from->transform().childCount(), 3);
 
     TransformX::MoveChildren(&from->transform(), &to->transform());
     EXPECT_EQ(from->transform().childCount(), 0);
-    EXPECT_EQ(Paths(TransformX::GetChildren(to->transform())), (std::vector<std::string>{"Existing", "A", "B", "C"}));
+    EXPECT_EQ(Paths(TransformX::GetChildren(to->transform())),
+              (std::vector<std::string>{"Existing", "A", "B", "C"}));
     ExpectVector(to->transform().GetChild(1)->position(), {11, 0, 0});
 }
 

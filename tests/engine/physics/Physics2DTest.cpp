@@ -60,11 +60,16 @@ TEST_F(Physics2DTest, RaycastFiltersByLayerMask) {
         bool hit;
     };
     const Case cases[] = {
-        {0, Physics2D::DefaultRaycastLayers, true},   {2, Physics2D::DefaultRaycastLayers, false},
-        {31, Physics2D::DefaultRaycastLayers, true},  {14, 0x8004000, true},
-        {27, 0x8004000, true},                        {15, 0x8004000, false},
-        {0, 0x8004000, false},                        {15, 0x800C000, true},
-        {2, Physics2D::AllLayers, true},              {0, 0, false},
+        {0, Physics2D::DefaultRaycastLayers, true},
+        {2, Physics2D::DefaultRaycastLayers, false},
+        {31, Physics2D::DefaultRaycastLayers, true},
+        {14, 0x8004000, true},
+        {27, 0x8004000, true},
+        {15, 0x8004000, false},
+        {0, 0x8004000, false},
+        {15, 0x800C000, true},
+        {2, Physics2D::AllLayers, true},
+        {0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("layer " + std::to_string(c.layer) + " mask " + std::to_string(c.mask));
@@ -147,27 +152,27 @@ TEST_F(Physics2DTest, OnlyEnabledCollidersOfLiveActiveObjectsCount) {
 
     disabled->SetEnabled(true);
     inactive->sceneObject().SetActive(true);
-    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0, 0})), (std::vector<std::string>{"Disabled", "Inactive", "Live"}));
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0, 0})),
+              (std::vector<std::string>{"Disabled", "Inactive", "Live"}));
 }
 
 TEST_F(Physics2DTest, OverlapCircleMeetsExactShapes) {
-    Box("Box", {0, 0}, {2, 2});        // right edge at x = 1
-    Circle("Circle", {0, 5}, 1.0f);    // bottom at y = 4
+    Box("Box", {0, 0}, {2, 2});      // right edge at x = 1
+    Circle("Circle", {0, 5}, 1.0f);  // bottom at y = 4
     struct Case {
         Vector2 center;
         float radius;
         std::vector<std::string> found;
     };
     const Case cases[] = {
-        {{1.5f, 0}, 0.49f, {}},
-        {{1.5f, 0}, 0.51f, {"Box"}},
+        {{1.5f, 0}, 0.49f, {}},  {{1.5f, 0}, 0.51f, {"Box"}},
         {{0, 0}, 0.1f, {"Box"}},  // wholly inside
-        {{0, 3}, 0.9f, {}},
-        {{0, 2.5f}, 1.6f, {"Box", "Circle"}},
+        {{0, 3}, 0.9f, {}},      {{0, 2.5f}, 1.6f, {"Box", "Circle"}},
         {{0, 2.5f}, 0.0f, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.center.x) + "," + std::to_string(c.center.y) + " r " + std::to_string(c.radius));
+        SCOPED_TRACE(std::to_string(c.center.x) + "," + std::to_string(c.center.y) + " r " +
+                     std::to_string(c.radius));
         EXPECT_EQ(Names(Physics2D::OverlapCircleAll(c.center, c.radius)), c.found);
         Collider2D* first = Physics2D::OverlapCircle(c.center, c.radius);
         EXPECT_EQ(first ? first->sceneObject().name() : "", c.found.empty() ? "" : c.found.front());
