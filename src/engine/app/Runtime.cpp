@@ -1,0 +1,82 @@
+#include "engine/app/Runtime.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/assets/BuildSettings.h"
+#include "engine/assets/Content.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/io/PersistentData.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+constexpr float kHeadlessFrameDelta = 1.0f / 60.0f;
+const Color kBackground(0.08f, 0.09f, 0.12f, 1.0f);
+
+std::optional<std::string> FirstScene(const RunOptions& options) {
+    if (options.scene) {
+        if (BuildSettings::IndexOf(*options.scene) < 0) {
+            std::string known;
+            for (const auto& name : BuildSettings::SceneNames()) known += (known.empty() ? "" : ", ") + name;
+            Log::Error(Format("Unknown scene '{0}': the build's scene list ({1}) has {2}.", *options.scene,
+                              Content::Describe(Content::Root() / "BuildSettings.json"),
+                              known.empty() ? "no scenes" : known));
+            return std::nullopt;
+        }
+        return options.scene;
+    }
+    auto first = BuildSettings::NameAt(0);
+    if (!first) Log::Error(Format("The build's scene list in {0} is empty; there is no scene to start.", Content::Root().string()));
+    return first;
+}
+
+}  // namespace
+
+int Run(const RunOptions& options) {
+    if (options.help) {
+        std::fputs(CommandLineHelp().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("gravik %s\n", GRAVIK_VERSION);
+        return 0;
+    }
+    if (options.seed) Random::InitState(*options.seed);
+    if (options.contentDir) Content::SetRoot(*options.contentDir);
+    if (options.dataDir) PersistentData::SetFolder(*options.dataDir);
+
+    auto scene = FirstScene(options);
+    if (!scene) return 1;
+
+    auto window = Window::Open({.headless = options.headless});
+    if (!window) return 1;
+
+    World world;
+    Content::Install();
+    if (!SceneManager::LoadScene(*scene)) return 1;
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (!window->PumpEvents()) world.Quit();
+        float delta = kHeadlessFrameDelta;
+        if (!window->IsHeadless()) {
+            auto now = Clock::now();
+            delta = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        world.Step(delta);
+        window->Clear(kBackground);
+        window->Present();
+        if (world.QuitRequested()) break;
+    }
+    if (options.screenshot && !window->SaveScreenshot(*options.screenshot)) return 1;
+    return 0;
+}
+
+}  // namespace engine

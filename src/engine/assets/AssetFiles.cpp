@@ -1,0 +1,126 @@
+#include "engine/assets/AssetFiles.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/assets/Content.h"
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+#include "engine/reflect/DecodeError.h"
+#include "engine/scene/SceneSerializer.h"
+
+namespace engine {
+
+std::optional<nlohmann::json> AssetFiles::ReadJson(const std::filesystem::path& file) {
+    auto text = Files::ReadAllText(file);
+    if (!text) {
+        Log::Error(text.Error());
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(text.Value());
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error(Format("{0}: not valid JSON: {1}", Content::Describe(file), e.what()));
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<TextAsset> AssetFiles::LoadText(const std::filesystem::path& file) {
+    auto bytes = Files::ReadAllBytes(file);
+    if (!bytes) {
+        Log::Error(bytes.Error());
+        return nullptr;
+    }
+    return std::make_unique<TextAsset>(std::move(bytes).Value());
+}
+
+int AssetFiles::DecodeFields(const TypeInfo& type, void* self, const nlohmann::json& json, const std::string& source) {
+    if (!json.is_object()) {
+        Log::Error(Format("{0}: expected an object of fields for {1}", source, type.Name()));
+        return 1;
+    }
+    int failures = 0;
+    type.ForEachField([&](const FieldInfo& f) {
+        if (!f.decode) return;
+        auto it = json.find(f.name);
+        if (it == json.end()) return;
+        try {
+            f.decode(type.Upcast(self, *f.owner), *it);
+        } catch (const DecodeError& e) {
+            ++failures;
+            Log::Error(Format("{0}: {1}", source, e.Within(f.name).what()));
+        } catch (const std::exception& e) {
+            ++failures;
+            Log::Error(Format("{0}: {1}: {2}", source, f.name, e.what()));
+        }
+    });
+    return failures;
+}
+
+std::unique_ptr<Asset> AssetFiles::LoadData(const std::filesystem::path& file) {
+    const std::string source = Content::Describe(file);
+    auto json = ReadJson(file);
+    if (!json) return nullptr;
+    if (!json->is_object() || !json->contains("$type") || !(*json)["$type"].is_string()) {
+        Log::Error(Format("{0}: a data asset needs a \"$type\" text naming its type", source));
+        return nullptr;
+    }
+    const std::string typeName = (*json)["$type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    if (!type || !type->IsA<DataAsset>()) {
+        Log::Error(Format("{0}: \"$type\" '{1}' is not a data asset type", source, typeName));
+        return nullptr;
+    }
+    void* raw = type->CreateRaw();
+    if (!raw) {
+        Log::Error(Format("{0}: the type '{1}' cannot be created", source, typeName));
+        return nullptr;
+    }
+    std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(type->Upcast(raw, *TypeRegistry::Find<DataAsset>())));
+    DecodeFields(*type, raw, *json, source);
+    if (auto g = json->find("$guid"); g != json->end() && g->is_string()) {
+        std::string guid = g->get<std::string>();
+        std::transform(guid.begin(), guid.end(), guid.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        asset->guid_ = guid;
+    }
+    if (auto n = json->find("name"); n != json->end() && n->is_string()) asset->SetName(n->get<std::string>());
+    asset->OnLoaded();
+    return asset;
+}
+
+bool AssetFiles::IsTemplateFile(const std::filesystem::path& file) {
+    auto json = ReadJson(file);
+    return json && json->is_object() && json->contains("objects");
+}
+
+SceneObject* AssetFiles::LoadTemplate(const std::filesystem::path& file) {
+    auto json = ReadJson(file);
+    if (!json) return nullptr;
+    return SceneSerializer::DecodeTemplate(*json, Content::Describe(file));
+}
+
+std::map<std::string, std::string> AssetFiles::IndexGuids(const std::filesystem::path& resourcesFolder) {
+    std::map<std::string, std::string> index;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(resourcesFolder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        auto text = Files::ReadAllText(it->path());
+        if (!text) continue;
+        auto json = nlohmann::json::parse(text.Value(), nullptr, false);
+        if (!json.is_object()) continue;
+        auto g = json.find("$guid");
+        if (g == json.end() || !g->is_string()) continue;
+        std::string guid = g->get<std::string>();
+        std::transform(guid.begin(), guid.end(), guid.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        auto rel = std::filesystem::relative(it->path(), resourcesFolder, ec);
+        rel.replace_extension();
+        auto [pos, fresh] = index.emplace(guid, rel.generic_string());
+        if (!fresh)
+            Log::Error(Format("Resources/{0}: asset identifier {1} is already used by Resources/{2}", rel.generic_string(),
+                              guid, pos->second));
+    }
+    return index;
+}
+
+}  // namespace engine

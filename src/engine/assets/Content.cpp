@@ -1,0 +1,91 @@
+#include "engine/assets/Content.h"
+
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+#include "engine/assets/BuildSettings.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneFiles.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneSerializer.h"
+
+namespace engine {
+namespace {
+
+std::optional<std::filesystem::path>& ExplicitRoot() {
+    static std::optional<std::filesystem::path> root;
+    return root;
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path FindRoot() {
+    if (const char* env = std::getenv("GRAVIK_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    if (std::filesystem::is_directory("content", ec)) return std::filesystem::absolute("content", ec);
+    // Build trees sit below the repository (build/<preset>/gravik), so look a few levels up.
+    std::filesystem::path dir = ExecutableFolder();
+    for (int i = 0; i < 4 && !dir.empty(); ++i, dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / "content", ec)) return dir / "content";
+        if (dir == dir.parent_path()) break;
+    }
+    return "content";
+}
+
+}  // namespace
+
+std::filesystem::path Content::Root() {
+    auto& root = ExplicitRoot();
+    if (!root) root = FindRoot();
+    return *root;
+}
+
+void Content::SetRoot(std::filesystem::path root) {
+    ExplicitRoot() = std::move(root);
+    Resources::UnloadAll();
+    BuildSettings::Invalidate();
+}
+
+void Content::Reset() {
+    ExplicitRoot().reset();
+    Resources::UnloadAll();
+    BuildSettings::Invalidate();
+}
+
+void Content::Install() {
+    SceneManager::SetLoader(&SceneFiles::Exists, &SceneFiles::Populate);
+    SceneSerializer::SetAssetReferenceHook(
+        [](const Object& object) -> nlohmann::json {
+            std::string path = Resources::PathOf(object);
+            if (path.empty()) return nullptr;
+            return nlohmann::json{{"$asset", path}};
+        },
+        [](const nlohmann::json& reference) -> Object* {
+            Object* found = nullptr;
+            if (auto a = reference.find("$asset"); a != reference.end() && a->is_string()) {
+                found = Resources::LoadAny(a->get<std::string>());
+            } else if (auto g = reference.find("$guid"); g != reference.end() && g->is_string()) {
+                found = Resources::FindByGuid(g->get<std::string>());
+                if (!found) detail::ReportReferenceError("no asset has the identifier " + g->dump());
+            } else {
+                detail::ReportReferenceError("an asset reference needs a text, found " + reference.dump());
+            }
+            return found;
+        });
+}
+
+std::string Content::Describe(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(file, Root(), ec);
+    if (ec || rel.empty() || *rel.begin() == "..") return file.generic_string();
+    return rel.generic_string();
+}
+
+}  // namespace engine

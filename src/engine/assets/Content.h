@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Where the game's content lives: scenes, templates, data assets, tile data, sprites, sounds.
+class Content {
+public:
+    // The content folder: set explicitly (--content), else $GRAVIK_CONTENT_DIR, else "content"
+    // in the working folder, else "content" beside or above the executable's folder.
+    static std::filesystem::path Root();
+    static void SetRoot(std::filesystem::path root);
+    // Forgets the explicit root and every cached resource (tests switch content folders).
+    static void Reset();
+    // Hands the scene manager its scene loader and the scene serializer its asset references.
+    // Process-wide; the executable and the test fixture call it before loading anything.
+    static void Install();
+
+    static std::filesystem::path ResourcesFolder() { return Root() / "Resources"; }
+    static std::filesystem::path ScenesFolder() { return Root() / "Scenes"; }
+    // A path below the content root as written in log lines ("Resources/Data/X.json").
+    static std::string Describe(const std::filesystem::path& file);
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <system_error>
+
+#include "engine/assets/AssetFiles.h"
+#include "engine/assets/Content.h"
+#include "engine/base/Log.h"
+#include "engine/io/Files.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+enum class Kind { Text, Data, Template };
+
+struct Cache {
+    std::map<std::pair<std::string, Kind>, std::unique_ptr<Asset>> assets;
+    std::map<std::string, Handle<Object>> templates;
+    std::optional<std::map<std::string, std::string>> guidToPath;
+    bool clearing = false;
+};
+
+Cache& GetCache() {
+    static Cache cache;
+    return cache;
+}
+
+Kind KindOf(const TypeInfo& type) {
+    if (type.IsA<SceneObject>()) return Kind::Template;
+    if (type.IsA<TextAsset>()) return Kind::Text;
+    return Kind::Data;
+}
+
+std::filesystem::path FileFor(const std::string& path, Kind kind) {
+    const std::filesystem::path base = Content::ResourcesFolder() / path;
+    static const char* const textExts[] = {".txt", ".json", ".bytes"};
+    if (kind == Kind::Text) {
+        for (const char* ext : textExts) {
+            auto file = base;
+            file += ext;
+            if (Files::Exists(file)) return file;
+        }
+        return {};
+    }
+    auto file = base;
+    file += ".json";
+    return Files::Exists(file) ? file : std::filesystem::path();
+}
+
+std::string Normalize(std::string_view path) {
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    return p;
+}
+
+// Paths come from content and code, never from players, but a resource must still stay inside
+// the resources folder.
+bool IsSafe(const std::string& path) {
+    if (path.empty()) return false;
+    for (auto part : std::filesystem::path(path)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Asset::Free() { Resources::Forget(this); }
+
+void Resources::Forget(Asset* asset) {
+    Cache& c = GetCache();
+    for (auto it = c.assets.begin(); it != c.assets.end(); ++it) {
+        if (it->second.get() == asset) {
+            std::unique_ptr<Asset> owned = std::move(it->second);
+            c.assets.erase(it);
+            return;  // deleted here
+        }
+    }
+    // Not cached (made in memory): the object owns itself.
+    delete asset;
+}
+
+Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool logMissing) {
+    Cache& c = GetCache();
+    const std::string path = Normalize(rawPath);
+    const Kind kind = KindOf(type);
+    if (!IsSafe(path)) {
+        Log::Error(Format("Resource path '{0}' is not a path inside the resources folder.", rawPath));
+        return nullptr;
+    }
+
+    if (kind == Kind::Template) {
+        auto it = c.templates.find(path);
+        if (it != c.templates.end() && it->second) return it->second.get();
+    } else {
+        auto it = c.assets.find({path, kind});
+        if (it != c.assets.end()) {
+            Object* o = it->second.get();
+            if (TypeRegistry::OfObject(*o)->IsA(type)) return o;
+            if (logMissing)
+                Log::Error(Format("Resources/{0}: is a {1}, not a {2}.", path, TypeRegistry::OfObject(*o)->Name(),
+                                  type.Name()));
+            return nullptr;
+        }
+    }
+
+    const std::filesystem::path file = FileFor(path, kind);
+    if (file.empty()) {
+        if (logMissing) Log::Warning(Format("Resource not found: '{0}' ({1}).", path, type.Name()));
+        return nullptr;
+    }
+
+    if (kind == Kind::Template) {
+        SceneObject* tmpl = AssetFiles::LoadTemplate(file);
+        if (!tmpl) return nullptr;
+        c.templates[path] = Handle<Object>(tmpl);
+        return tmpl;
+    }
+
+    std::unique_ptr<Asset> asset = kind == Kind::Text ? AssetFiles::LoadText(file) : AssetFiles::LoadData(file);
+    if (!asset) return nullptr;
+    asset->resourcePath_ = path;
+    if (asset->name().empty()) asset->SetName(std::filesystem::path(path).filename().string());
+    Asset* raw = asset.get();
+    c.assets[{path, kind}] = std::move(asset);
+    if (!TypeRegistry::OfObject(*raw)->IsA(type)) {
+        if (logMissing)
+            Log::Error(Format("{0}: is a {1}, not a {2}.", Content::Describe(file), TypeRegistry::OfObject(*raw)->Name(),
+                          type.Name()));
+        return nullptr;
+    }
+    return raw;
+}
+
+std::vector<Object*> Resources::LoadAll(std::string_view rawFolder, const TypeInfo& type) {
+    std::vector<Object*> out;
+    const std::string folder = Normalize(rawFolder);
+    if (!folder.empty() && !IsSafe(folder)) return out;
+    const std::filesystem::path root = Content::ResourcesFolder();
+    std::error_code ec;
+    const std::filesystem::path dir = root / folder;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    std::vector<std::string> paths;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        auto rel = std::filesystem::relative(it->path(), root, ec);
+        if (ec) continue;
+        rel.replace_extension();
+        paths.push_back(rel.generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const auto& p : paths)
+        if (Object* o = Load(p, type, false)) out.push_back(o);
+    return out;
+}
+
+Object* Resources::FindByGuid(std::string_view rawGuid) {
+    Cache& c = GetCache();
+    if (!c.guidToPath) c.guidToPath = AssetFiles::IndexGuids(Content::ResourcesFolder());
+    std::string guid(rawGuid);
+    std::transform(guid.begin(), guid.end(), guid.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    auto it = c.guidToPath->find(guid);
+    if (it == c.guidToPath->end()) return nullptr;
+    return LoadAny(it->second);
+}
+
+Object* Resources::LoadAny(std::string_view rawPath) {
+    const std::string path = Normalize(rawPath);
+    if (!IsSafe(path)) return Load(path, *TypeRegistry::Find<TextAsset>(), true);  // logs the refusal
+    const std::filesystem::path json = FileFor(path, Kind::Data);
+    if (json.empty()) return Load(path, *TypeRegistry::Find<TextAsset>(), true);
+    if (AssetFiles::IsTemplateFile(json)) return Load(path, *TypeRegistry::Find<SceneObject>(), true);
+    return Load(path, *TypeRegistry::Find<DataAsset>(), true);
+}
+
+std::string Resources::PathOf(const Object& resource) {
+    if (auto* asset = dynamic_cast<const Asset*>(&resource)) return asset->ResourcePath();
+    for (const auto& [path, tmpl] : GetCache().templates)
+        if (tmpl.get() == &resource) return path;
+    return {};
+}
+
+void Resources::UnloadAll() {
+    Cache& c = GetCache();
+    auto assets = std::move(c.assets);
+    c.assets.clear();
+    for (auto& [key, tmpl] : c.templates)
+        if (tmpl) Object::DestroyImmediate(tmpl.get());
+    c.templates.clear();
+    c.guidToPath.reset();
+    assets.clear();
+}
+
+}  // namespace engine

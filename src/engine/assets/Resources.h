@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Content by resource path: "Data/TowerData/CrossbowTurretData" names
+// content/Resources/Data/TowerData/CrossbowTurretData.<ext>. What a file loads as depends on the
+// type asked for: a data asset (.json with "$type"), a text asset (.txt, .json, .bytes), or a
+// template (.json with "objects"). Loaded resources are cached by path and type; pointers stay
+// valid until the resource is unloaded (keep a Handle across frames).
+class Resources {
+public:
+    // None when there is no such resource or it is not a T; one log line says which.
+    template <typename T>
+    static T* Load(std::string_view path) {
+        return dynamic_cast<T*>(Load(path, Type<T>(), true));
+    }
+    // The same without the log line, for callers that have their own fallback.
+    template <typename T>
+    static T* TryLoad(std::string_view path) {
+        return dynamic_cast<T*>(Load(path, Type<T>(), false));
+    }
+    static Object* Load(std::string_view path, const TypeInfo& type, bool logMissing = true);
+
+    // Every resource below the folder (sub-folders included) that loads as a T, by path order.
+    template <typename T>
+    static std::vector<T*> LoadAll(std::string_view folder) {
+        std::vector<T*> out;
+        for (Object* o : LoadAll(folder, Type<T>()))
+            if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
+        return out;
+    }
+    static std::vector<Object*> LoadAll(std::string_view folder, const TypeInfo& type);
+
+    // The asset whose file carries this asset identifier ("$guid"), or none.
+    static Object* FindByGuid(std::string_view guid);
+    // Whatever the file holds: a data asset, a template, or else its text; none when missing.
+    static Object* LoadAny(std::string_view path);
+    // The resource path a loaded resource came from, empty for anything else.
+    static std::string PathOf(const Object& resource);
+
+    // Drops every cached resource (their handles read as null afterwards).
+    static void UnloadAll();
+
+private:
+    friend class Asset;
+    template <typename T>
+    static const TypeInfo& Type() {
+        const TypeInfo* t = TypeRegistry::Find<T>();
+        static_assert(std::is_base_of_v<Object, T>, "resources are engine objects");
+        if (!t) throw std::logic_error("Resources::Load of an unregistered type");
+        return *t;
+    }
+    static void Forget(Asset* asset);
+};
+
+}  // namespace engine

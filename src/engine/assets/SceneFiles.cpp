@@ -1,0 +1,25 @@
+#include "engine/assets/SceneFiles.h"
+
+#include "engine/assets/AssetFiles.h"
+#include "engine/assets/BuildSettings.h"
+#include "engine/assets/Content.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneSerializer.h"
+
+namespace engine {
+
+bool SceneFiles::Exists(std::string_view sceneName) { return BuildSettings::IndexOf(sceneName) >= 0; }
+
+bool SceneFiles::Populate(Scene& scene, std::string_view sceneName) {
+    auto file = BuildSettings::FileOf(sceneName);
+    if (!file) {
+        Log::Error(Format("Scene '{0}' is not in the build's scene list (BuildSettings.json).", sceneName));
+        return false;
+    }
+    auto json = AssetFiles::ReadJson(Content::Root() / *file);
+    if (!json) return false;
+    SceneSerializer::Decode(*json, scene, *file);
+    return true;
+}
+
+}  // namespace engine

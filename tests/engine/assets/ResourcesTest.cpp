@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "ContentFolder.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/Handle.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+
+using namespace engine;
+
+namespace {
+
+struct TestTowerData : DataAsset {
+    int cost = 0;
+    std::string title;
+    std::vector<int> levels;
+};
+
+struct OtherData : DataAsset {
+    float weight = 1;
+};
+
+}  // namespace
+
+GRAVIK_REFLECT(TestTowerData, "Test.TowerData") {
+    type.Base<DataAsset>().Field("cost", &TestTowerData::cost).Field("title", &TestTowerData::title).Field("levels", &TestTowerData::levels);
+}
+GRAVIK_REFLECT(OtherData, "Test.OtherData") { type.Base<DataAsset>().Field("weight", &OtherData::weight); }
+
+TEST(Resources, LoadsDataAssetsByPathAndTypeAndCachesThem) {
+    ContentFolder content;
+    content.Write("Resources/Data/TowerData/CrossbowTurretData.json",
+                  R"({"$type":"Test.TowerData","$guid":"0123456789ABCDEF0123456789abcdef","cost":3,"title":"Crossbow","levels":[1,2]})");
+    content.Write("Resources/Data/TowerData/AxeTurretData.json", R"({"$type":"Test.TowerData","cost":5})");
+    content.Write("Resources/Data/TowerData/Notes/Readme.txt", "not a tower");
+    content.Write("Resources/Data/Other.json", R"({"$type":"Test.OtherData"})");
+
+    auto* crossbow = Resources::Load<TestTowerData>("Data/TowerData/CrossbowTurretData");
+    ASSERT_NE(crossbow, nullptr);
+    EXPECT_EQ(crossbow->cost, 3);
+    EXPECT_EQ(crossbow->title, "Crossbow");
+    EXPECT_EQ(crossbow->levels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(crossbow->name(), "CrossbowTurretData");
+    EXPECT_EQ(crossbow->ResourcePath(), "Data/TowerData/CrossbowTurretData");
+    EXPECT_EQ(Resources::Load<TestTowerData>("Data/TowerData/CrossbowTurretData"), crossbow);
+    EXPECT_EQ(Resources::Load<DataAsset>("Data/TowerData/CrossbowTurretData"), crossbow);
+
+    auto all = Resources::LoadAll<TestTowerData>("Data/TowerData");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->cost, 5);  // path order: AxeTurretData first
+    EXPECT_EQ(Resources::LoadAll<TestTowerData>("Data").size(), 2u);
+
+    EXPECT_EQ(Resources::FindByGuid("0123456789abcdef0123456789ABCDEF"), crossbow);
+    EXPECT_EQ(Resources::FindByGuid("ffffffffffffffffffffffffffffffff"), nullptr);
+
+    auto* text = Resources::Load<TextAsset>("Data/TowerData/Notes/Readme");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "not a tower");
+
+    Handle<TestTowerData> held(crossbow);
+    Resources::UnloadAll();
+    EXPECT_FALSE(held);
+}
+
+TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
+    ContentFolder content;
+    content.Write("Resources/Data/Broken.json", R"({"$type":"Test.TowerData", "cost": )");
+    content.Write("Resources/Data/Partial.json", R"({"$type":"Test.TowerData","cost":"three","title":"kept","levels":[1,"x"]})");
+    content.Write("Resources/Data/Untyped.json", R"({"cost":1})");
+    content.Write("Resources/Data/Other.json", R"({"$type":"Test.OtherData"})");
+
+    struct Case {
+        const char* path;
+        bool loads;
+        LogType type;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"Data/Missing", false, LogType::Warning, "Resource not found: 'Data/Missing'"},
+        {"Data/Broken", false, LogType::Error, "Resources/Data/Broken.json: not valid JSON"},
+        {"Data/Untyped", false, LogType::Error, "Resources/Data/Untyped.json: a data asset needs a \"$type\""},
+        {"Data/Other", false, LogType::Error, "is a Test.OtherData, not a Test.TowerData"},
+        {"../outside", false, LogType::Error, "not a path inside the resources folder"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(Resources::Load<TestTowerData>(c.path) != nullptr, c.loads) << c.path;
+        EXPECT_EQ(log.Entries().size(), 1u) << c.path;
+        EXPECT_TRUE(log.Contains(c.type, c.mentions)) << c.path << ": " << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    }
+
+    LogCapture log;
+    auto* partial = Resources::Load<TestTowerData>("Data/Partial");
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(partial->title, "kept");
+    EXPECT_EQ(partial->cost, 0);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Resources/Data/Partial.json: cost: expected an integer"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Resources/Data/Partial.json: levels[1]: expected an integer"));
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+
+    LogCapture quiet;
+    EXPECT_EQ(Resources::TryLoad<TestTowerData>("Data/Missing"), nullptr);
+    EXPECT_TRUE(quiet.Entries().empty());
+}
