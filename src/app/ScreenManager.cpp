@@ -4,4 +4,6 @@
 
 engine::Event<GameScreen> ScreenManager::ScreenUnloaded;
 
-GRAVIK_REFLECT(ScreenManager, "ScreenManager") { type.Base<engine::Behaviour>(); }
+GRAVIK_REFLECT(ScreenManager, "ScreenManager") {
+    type.Base<engine::Behaviour>();
+}

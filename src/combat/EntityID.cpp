@@ -2,4 +2,6 @@
 
 #include "engine/reflect/Reflect.h"
 
-GRAVIK_REFLECT(EntityID, "EntityID") { type.Base<engine::Behaviour>().Field("ID", &EntityID::ID); }
+GRAVIK_REFLECT(EntityID, "EntityID") {
+    type.Base<engine::Behaviour>().Field("ID", &EntityID::ID);
+}

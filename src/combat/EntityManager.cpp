@@ -23,7 +23,9 @@ void EntityManager::Register(int32_t id, const TypeInfo& type, Component* compon
     Registry().SetData(&type, id, Handle<Component>(component));
 }
 
-void EntityManager::Unregister(int32_t id, const TypeInfo& type) { Registry().UnsetData(&type, id); }
+void EntityManager::Unregister(int32_t id, const TypeInfo& type) {
+    Registry().UnsetData(&type, id);
+}
 
 SceneObject* EntityManager::Get(int32_t id) {
     const TypeInfo* entity = TypeRegistry::Find("Entity");
@@ -37,11 +39,15 @@ SceneObject* EntityManager::Get(SceneObject& x) {
     return root ? root : &x;
 }
 
-SceneObject* EntityManager::Get(const Component& x) { return Get(x.sceneObject()); }
+SceneObject* EntityManager::Get(const Component& x) {
+    return Get(x.sceneObject());
+}
 
 int32_t EntityManager::GetID(const SceneObject& object) {
     if (const EntityID* entityId = object.GetComponent<EntityID>()) return entityId->ID;
     return object.InstanceId();
 }
 
-int32_t EntityManager::GetID(const Component& component) { return GetID(component.sceneObject()); }
+int32_t EntityManager::GetID(const Component& component) {
+    return GetID(component.sceneObject());
+}
