@@ -8,9 +8,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSerializer.h"
 
-void EngineTest::SetUp() { world_ = std::make_unique<engine::World>(); }
+void EngineTest::SetUp() {
+    world_ = std::make_unique<engine::World>();
+}
 
-void EngineTest::TearDown() { world_.reset(); }
+void EngineTest::TearDown() {
+    world_.reset();
+}
 
 void EngineTest::Step(int frames) {
     for (int i = 0; i < frames; ++i) world_->Step(frameDelta_);

@@ -22,14 +22,18 @@ void Guarded(Behaviour& b, F&& call) {
 
 }  // namespace
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && sceneObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && sceneObject().activeInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (IsDestroyed() || !sceneObject().activeInHierarchy()) return;
-    if (enabled) RunEnable();
-    else RunDisable();
+    if (enabled)
+        RunEnable();
+    else
+        RunDisable();
 }
 
 void Behaviour::RunAwake() {
@@ -91,6 +95,6 @@ void Behaviour::StopAllRoutines() {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::Behaviour, "Behaviour") {
-    type.Base<engine::Component>().Property("enabled", &engine::Behaviour::enabled, &engine::Behaviour::SetEnabled,
-                                            engine::Access::Public, true);
+    type.Base<engine::Component>().Property("enabled", &engine::Behaviour::enabled,
+                                            &engine::Behaviour::SetEnabled, engine::Access::Public, true);
 }

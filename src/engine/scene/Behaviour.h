@@ -72,7 +72,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
-    int activeIndex_ = -1;      // slot in the World's list of enabled behaviours
+    int activeIndex_ = -1;       // slot in the World's list of enabled behaviours
     int routineCount_ = 0;
 };
 

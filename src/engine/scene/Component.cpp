@@ -6,18 +6,32 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
-
-const std::string& Component::name() const { return owner_ ? owner_->name() : Object::name(); }
-void Component::SetName(std::string name) {
-    if (owner_) owner_->SetName(std::move(name));
-    else Object::SetName(std::move(name));
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::tag() const {
+    return owner_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return owner_->CompareTag(tag);
 }
 
-Component* Component::GetComponent(const TypeInfo& type) const { return owner_->GetComponent(type); }
-std::vector<Component*> Component::GetComponents(const TypeInfo& type) const { return owner_->GetComponents(type); }
+const std::string& Component::name() const {
+    return owner_ ? owner_->name() : Object::name();
+}
+void Component::SetName(std::string name) {
+    if (owner_)
+        owner_->SetName(std::move(name));
+    else
+        Object::SetName(std::move(name));
+}
+
+Component* Component::GetComponent(const TypeInfo& type) const {
+    return owner_->GetComponent(type);
+}
+std::vector<Component*> Component::GetComponents(const TypeInfo& type) const {
+    return owner_->GetComponents(type);
+}
 
 void Component::Free() {
     if (Behaviour* b = AsBehaviour()) b->RunDestroy();
@@ -27,4 +41,6 @@ void Component::Free() {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::Object, "Object") {}
-GRAVIK_REFLECT(engine::Component, "Component") { type.Base<engine::Object>(); }
+GRAVIK_REFLECT(engine::Component, "Component") {
+    type.Base<engine::Object>();
+}

@@ -32,8 +32,8 @@ public:
         slot_ = base->Slot();
     }
     template <typename U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Handle(const Handle<U>& other) : ptr_(other.ptr_), id_(other.id_), slot_(other.slot_) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Handle(const Handle<U>& other)
+        : ptr_(other.ptr_), id_(other.id_), slot_(other.slot_) {}
 
     // The object, or nullptr once it has been freed.
     T* get() const { return detail::LookupObject(id_, slot_) ? ptr_ : nullptr; }
@@ -109,8 +109,8 @@ struct Codec<Handle<T>> {
                 return;
             }
         }
-        detail::ReportReferenceError("the reference " + json.dump() + " is " + detail::DescribeObject(*object) +
-                                     ", not the expected type");
+        detail::ReportReferenceError("the reference " + json.dump() + " is " +
+                                     detail::DescribeObject(*object) + ", not the expected type");
     }
 };
 
@@ -118,5 +118,7 @@ struct Codec<Handle<T>> {
 
 template <typename T>
 struct std::hash<engine::Handle<T>> {
-    size_t operator()(const engine::Handle<T>& h) const noexcept { return std::hash<int32_t>()(h.InstanceId()); }
+    size_t operator()(const engine::Handle<T>& h) const noexcept {
+        return std::hash<int32_t>()(h.InstanceId());
+    }
 };

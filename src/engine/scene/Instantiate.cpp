@@ -24,7 +24,9 @@ void PlaceInWorld(Transform& t, Transform* parent, const Vector3& position, cons
     }
 }
 
-std::string SourceName(const SceneObject& original) { return "copy of '" + original.name() + "'"; }
+std::string SourceName(const SceneObject& original) {
+    return "copy of '" + original.name() + "'";
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool wo
     return SceneSerializer::DecodeCopy(
         SceneSerializer::Encode(original), parent,
         [&](SceneObject& copy) {
-            if (world) PlaceInWorld(copy.transform(), parent, from.position(), from.rotation(), from.lossyScale());
+            if (world)
+                PlaceInWorld(copy.transform(), parent, from.position(), from.rotation(), from.lossyScale());
         },
         SourceName(original));
 }
@@ -46,7 +49,8 @@ SceneObject* Instantiate(const SceneObject& original, const Vector3& position, c
         SceneSerializer::Encode(original), parent,
         [&](SceneObject& copy) {
             Transform& t = copy.transform();
-            PlaceInWorld(t, parent, position, rotation, parent ? Vector3::Scale(scale, parent->lossyScale()) : scale);
+            PlaceInWorld(t, parent, position, rotation,
+                         parent ? Vector3::Scale(scale, parent->lossyScale()) : scale);
         },
         SourceName(original));
 }

@@ -12,7 +12,8 @@ namespace engine {
 // Without a parent the copy is a root of the active scene at the original's world placement.
 // Under a parent it keeps the original's local placement, or with worldPositionStays its world
 // placement.
-SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr,
+                         bool worldPositionStays = false);
 // At a world position and rotation.
 SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                          Transform* parent = nullptr);
@@ -30,7 +31,8 @@ T* Instantiate(const T& component, Transform* parent = nullptr, bool worldPositi
 }
 
 template <typename T>
-T* Instantiate(const T& component, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr) {
+T* Instantiate(const T& component, const Vector3& position, const Quaternion& rotation,
+               Transform* parent = nullptr) {
     SceneObject* copy = Instantiate(component.sceneObject(), position, rotation, parent);
     return dynamic_cast<T*>(detail::MatchingComponent(component, copy));
 }

@@ -49,7 +49,9 @@ Object* Object::FindById(int32_t id) {
     return it == r.slotOfId.end() ? nullptr : detail::LookupObject(id, it->second);
 }
 
-void Object::Free() { delete this; }
+void Object::Free() {
+    delete this;
+}
 
 void Object::Request(Object* object) {
     if (object->destroyed_) return;

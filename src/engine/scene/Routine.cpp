@@ -80,8 +80,10 @@ void Suspend(Routine::Coroutine routine, WaitKind kind, double seconds, std::fun
     task->waitFrame = clock.frameCount;
     task->waitSerial = world->routines().serial_;
     task->until = std::move(until);
-    if (kind == WaitKind::Seconds) task->due = clock.time + seconds;
-    else if (kind == WaitKind::RealSeconds) task->due = clock.unscaledTime + seconds;
+    if (kind == WaitKind::Seconds)
+        task->due = clock.time + seconds;
+    else if (kind == WaitKind::RealSeconds)
+        task->due = clock.unscaledTime + seconds;
 }
 
 }  // namespace detail
@@ -149,8 +151,10 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (it == byId_.end()) return;
     RoutineTask& task = *it->second;
     // A routine on the call stack is stopped as soon as it next waits.
-    if (task.running) task.stopRequested = true;
-    else Finish(task);
+    if (task.running)
+        task.stopRequested = true;
+    else
+        Finish(task);
 }
 
 void RoutineScheduler::StopAll(const Behaviour& host) {
@@ -170,18 +174,25 @@ bool RoutineScheduler::Ready(const RoutineTask& task, Phase phase, uint64_t run)
     using detail::WaitKind;
     if (task.running || task.stopRequested || task.waitSerial >= run) return false;
     switch (phase) {
-        case Phase::FixedStep: return task.wait == WaitKind::FixedStep;
-        case Phase::EndOfFrame: return task.wait == WaitKind::EndOfFrame;
-        case Phase::Frame: break;
+        case Phase::FixedStep:
+            return task.wait == WaitKind::FixedStep;
+        case Phase::EndOfFrame:
+            return task.wait == WaitKind::EndOfFrame;
+        case Phase::Frame:
+            break;
     }
     const WorldClock& clock = World::Current()->clock();
     if (clock.frameCount <= task.waitFrame) return false;
     switch (task.wait) {
         case WaitKind::NextFrame:
-        case WaitKind::Until: return true;
-        case WaitKind::Seconds: return clock.time + kTimeEpsilon >= task.due;
-        case WaitKind::RealSeconds: return clock.unscaledTime + kTimeEpsilon >= task.due;
-        default: return false;
+        case WaitKind::Until:
+            return true;
+        case WaitKind::Seconds:
+            return clock.time + kTimeEpsilon >= task.due;
+        case WaitKind::RealSeconds:
+            return clock.unscaledTime + kTimeEpsilon >= task.due;
+        default:
+            return false;
     }
 }
 

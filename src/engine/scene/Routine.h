@@ -75,7 +75,9 @@ struct Routine::ChildAwaiter {
     void await_resume();
 };
 
-inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this), nullptr, {}}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && {
+    return ChildAwaiter{std::move(*this), nullptr, {}};
+}
 
 // Names a started routine so it can be stopped. Empty when the routine finished inside the start
 // call or could not start.
@@ -95,7 +97,8 @@ private:
 
 namespace detail {
 enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Until };
-void Suspend(Routine::Coroutine routine, WaitKind kind, double seconds = 0.0, std::function<bool()> until = {});
+void Suspend(Routine::Coroutine routine, WaitKind kind, double seconds = 0.0,
+             std::function<bool()> until = {});
 
 template <WaitKind Kind>
 struct SimpleWait {
@@ -117,7 +120,9 @@ struct FixedStep : detail::SimpleWait<detail::WaitKind::FixedStep> {};
 struct Seconds {
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Coroutine routine) const { detail::Suspend(routine, detail::WaitKind::Seconds, seconds); }
+    void await_suspend(Routine::Coroutine routine) const {
+        detail::Suspend(routine, detail::WaitKind::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 

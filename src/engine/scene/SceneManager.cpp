@@ -94,8 +94,10 @@ void World::ActivateTrees(const std::vector<Transform*>& roots) {
                 if (!h || !o->activeInHierarchy_) break;
                 Behaviour* b = c ? c->AsBehaviour() : nullptr;
                 if (!b) continue;
-                if (enablePass) b->RunEnable();
-                else b->RunAwake();
+                if (enablePass)
+                    b->RunEnable();
+                else
+                    b->RunAwake();
             }
         }
     }
@@ -118,7 +120,9 @@ void World::RunPendingSceneOperations() {
 
 // ---- SceneManager ----
 
-Scene& SceneManager::GetActiveScene() { return CurrentWorld().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return CurrentWorld().activeScene();
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
     World& world = CurrentWorld();
@@ -130,7 +134,9 @@ bool SceneManager::SetActiveScene(Scene& scene) {
     return true;
 }
 
-Scene& SceneManager::CreateScene(std::string name) { return CurrentWorld().AddScene(std::move(name)); }
+Scene& SceneManager::CreateScene(std::string name) {
+    return CurrentWorld().AddScene(std::move(name));
+}
 
 Scene* SceneManager::GetSceneByName(std::string_view name) {
     for (const auto& s : CurrentWorld().loadedScenes())
@@ -138,7 +144,9 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     return nullptr;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(CurrentWorld().loadedScenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(CurrentWorld().loadedScenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     const auto& scenes = CurrentWorld().loadedScenes();

@@ -53,8 +53,8 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
         parent->children_.push_back(object->transform_);
     } else {
         if (parent) {
-            Log::Error(Format("'{0}' is created as a root: its parent '{1}' is being destroyed", object->name(),
-                              parent->sceneObject().name()));
+            Log::Error(Format("'{0}' is created as a root: its parent '{1}' is being destroyed",
+                              object->name(), parent->sceneObject().name()));
         }
         object->scene_ = &world->activeScene();
         object->scene_->roots_.push_back(object->transform_);
@@ -76,7 +76,8 @@ void SceneObject::DontDestroyOnLoad(SceneObject* object) {
     World* world = World::Current();
     if (!object || !world) return;
     if (object->IsTemplate()) {
-        Log::Error(Format("DontDestroyOnLoad: '{0}' is a template, not a scene object", object->name()), object);
+        Log::Error(Format("DontDestroyOnLoad: '{0}' is a template, not a scene object", object->name()),
+                   object);
         return;
     }
     SceneObject& root = object->transform_->root().sceneObject();
@@ -101,9 +102,13 @@ void SceneObject::SetActive(bool active) {
     RefreshActive();
 }
 
-Scene* SceneObject::scene() const { return scene_ && !scene_->IsTemplateStore() ? scene_ : nullptr; }
+Scene* SceneObject::scene() const {
+    return scene_ && !scene_->IsTemplateStore() ? scene_ : nullptr;
+}
 
-bool SceneObject::IsTemplate() const { return scene_ && scene_->IsTemplateStore(); }
+bool SceneObject::IsTemplate() const {
+    return scene_ && scene_->IsTemplateStore();
+}
 
 bool SceneObject::ShouldBeActive() const {
     if (!activeSelf_) return false;
@@ -193,7 +198,8 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 }
 
 void SceneObject::Detach(Component& component) {
-    auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
+    auto it = std::find_if(components_.begin(), components_.end(),
+                           [&](const auto& c) { return c.get() == &component; });
     if (it != components_.end() && it != components_.begin()) components_.erase(it);
 }
 
@@ -221,8 +227,12 @@ std::vector<Component*> SceneObject::Components() const {
     return out;
 }
 
-size_t SceneObject::ChildCount() const { return transform_->children_.size(); }
-SceneObject& SceneObject::ChildObject(size_t index) const { return transform_->children_[index]->sceneObject(); }
+size_t SceneObject::ChildCount() const {
+    return transform_->children_.size();
+}
+SceneObject& SceneObject::ChildObject(size_t index) const {
+    return transform_->children_[index]->sceneObject();
+}
 const SceneObject* SceneObject::ParentObject() const {
     return transform_->parent_ ? &transform_->parent_->sceneObject() : nullptr;
 }
@@ -292,4 +302,6 @@ std::string DescribeObject(const Object& object) {
 }  // namespace detail
 }  // namespace engine
 
-GRAVIK_REFLECT(engine::SceneObject, "SceneObject") { type.Base<engine::Object>(); }
+GRAVIK_REFLECT(engine::SceneObject, "SceneObject") {
+    type.Base<engine::Object>();
+}

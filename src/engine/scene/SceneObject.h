@@ -142,7 +142,8 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         CollectOwn(out);
-        for (size_t i = 0, n = ChildCount(); i < n; ++i) ChildObject(i).CollectInChildren(out, includeInactive);
+        for (size_t i = 0, n = ChildCount(); i < n; ++i)
+            ChildObject(i).CollectInChildren(out, includeInactive);
     }
 
     std::vector<std::unique_ptr<Component>> components_;

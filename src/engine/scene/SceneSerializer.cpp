@@ -33,7 +33,9 @@ thread_local ReferenceContext* currentContext = nullptr;
 
 class ScopedContext {
 public:
-    explicit ScopedContext(ReferenceContext* context) : previous_(currentContext) { currentContext = context; }
+    explicit ScopedContext(ReferenceContext* context) : previous_(currentContext) {
+        currentContext = context;
+    }
     ~ScopedContext() { currentContext = previous_; }
     ScopedContext(const ScopedContext&) = delete;
     ScopedContext& operator=(const ScopedContext&) = delete;
@@ -43,7 +45,9 @@ private:
 };
 
 // The address of the most derived object, which is what the registry's accessors expect.
-void* Self(Component* c) { return dynamic_cast<void*>(c); }
+void* Self(Component* c) {
+    return dynamic_cast<void*>(c);
+}
 
 // A reference to something outside the tree at hand: a text id when a string resolver is in
 // force, an asset through the hook, otherwise the live object's instance id.
@@ -64,7 +68,8 @@ Object* DecodeOutside(const json& reference) {
         IStringReferenceResolver* resolver = CurrentStringReferenceResolver();
         Object* found = nullptr;
         if (resolver && resolver->TryResolveReference(reference.get<std::string>(), found)) return found;
-        detail::ReportReferenceError("nothing answers to the reference '" + reference.get<std::string>() + "'");
+        detail::ReportReferenceError("nothing answers to the reference '" + reference.get<std::string>() +
+                                     "'");
         return nullptr;
     }
     if (reference.is_object() && reference.size() == 1) {
@@ -80,7 +85,8 @@ Object* DecodeOutside(const json& reference) {
         if (reference.contains("$asset") || reference.contains("$guid")) {
             const auto& decode = Hooks().decode;
             if (!decode) {
-                detail::ReportReferenceError("the asset reference " + reference.dump() + " can't be read: no asset loader");
+                detail::ReportReferenceError("the asset reference " + reference.dump() +
+                                             " can't be read: no asset loader");
                 return nullptr;
             }
             return decode(reference);
@@ -130,7 +136,9 @@ public:
         }
         return DecodeOutside(reference);
     }
-    void ReportError(const std::string& message) override { Log::Error(Format("{0}: {1}: {2}", source_, path, message)); }
+    void ReportError(const std::string& message) override {
+        Log::Error(Format("{0}: {1}: {2}", source_, path, message));
+    }
 
 private:
     const std::string& source_;
@@ -162,7 +170,8 @@ json WriteObject(const SceneObject& o, EncodeContext& ctx) {
         if (IsPlainTransform(c)) continue;
         const TypeInfo* info = TypeRegistry::OfObject(*c);
         if (!info) {
-            Log::Error(Format("Encoding '{0}': a component of an unregistered type is left out", o.name()), &o);
+            Log::Error(Format("Encoding '{0}': a component of an unregistered type is left out", o.name()),
+                       &o);
             continue;
         }
         json cj{{"type", info->Name()}, {"id", ctx.ids.at(c)}};
@@ -171,7 +180,9 @@ json WriteObject(const SceneObject& o, EncodeContext& ctx) {
         try {
             fields = info->Encode(Self(c));
         } catch (const std::exception& e) {
-            Log::Error(Format("Encoding '{0}': the fields of {1} are left out: {2}", o.name(), info->Name(), e.what()), &o);
+            Log::Error(Format("Encoding '{0}': the fields of {1} are left out: {2}", o.name(), info->Name(),
+                              e.what()),
+                       &o);
             fields = json::object();
         }
         fields.erase("enabled");  // written beside the type
@@ -180,7 +191,8 @@ json WriteObject(const SceneObject& o, EncodeContext& ctx) {
     }
     if (!components.empty()) j["components"] = std::move(components);
     json children = json::array();
-    for (int i = 0; i < t.childCount(); ++i) children.push_back(WriteObject(t.GetChild(i)->sceneObject(), ctx));
+    for (int i = 0; i < t.childCount(); ++i)
+        children.push_back(WriteObject(t.GetChild(i)->sceneObject(), ctx));
     if (!children.empty()) j["children"] = std::move(children);
     return j;
 }
@@ -189,8 +201,12 @@ json WriteObject(const SceneObject& o, EncodeContext& ctx) {
 
 // ---- the reference hooks Handle's codec calls ----
 
-ReferenceContext* ReferenceContext::Current() { return currentContext; }
-void ReferenceContext::SetCurrent(ReferenceContext* context) { currentContext = context; }
+ReferenceContext* ReferenceContext::Current() {
+    return currentContext;
+}
+void ReferenceContext::SetCurrent(ReferenceContext* context) {
+    currentContext = context;
+}
 
 namespace detail {
 
@@ -204,12 +220,18 @@ Object* DecodeObjectReference(const json& reference) {
 }
 
 void ReportReferenceError(const std::string& message) {
-    if (currentContext) currentContext->ReportError(message);
-    else Log::Error(message);
+    if (currentContext)
+        currentContext->ReportError(message);
+    else
+        Log::Error(message);
 }
 
-const SceneSerializer::AssetEncodeFn& AssetEncodeHook() { return Hooks().encode; }
-const SceneSerializer::AssetDecodeFn& AssetDecodeHook() { return Hooks().decode; }
+const SceneSerializer::AssetEncodeFn& AssetEncodeHook() {
+    return Hooks().encode;
+}
+const SceneSerializer::AssetDecodeFn& AssetDecodeHook() {
+    return Hooks().decode;
+}
 
 }  // namespace detail
 
@@ -231,7 +253,8 @@ public:
             return roots;
         }
         for (size_t i = 0; i < objects->size(); ++i)
-            if (SceneObject* o = ReadObject((*objects)[i], Format("objects[{0}]", i), nullptr)) roots.push_back(o);
+            if (SceneObject* o = ReadObject((*objects)[i], Format("objects[{0}]", i), nullptr))
+                roots.push_back(o);
         ReadFields();
         return roots;
     }
@@ -244,7 +267,8 @@ private:
     };
 
     void Error(const std::string& path, const std::string& message) {
-        Log::Error(path.empty() ? Format("{0}: {1}", source_, message) : Format("{0}: {1}: {2}", source_, path, message));
+        Log::Error(path.empty() ? Format("{0}: {1}", source_, message)
+                                : Format("{0}: {1}: {2}", source_, path, message));
     }
     void Error(const std::string& path, const DecodeError& e) { Error("", e.Within(path).what()); }
 
@@ -287,16 +311,20 @@ private:
         if (ReadValue(j, "tag", path, tag)) o->SetTag(std::move(tag));
         int layer = 0;
         if (ReadValue(j, "layer", path, layer)) {
-            if (layer < 0 || layer > 31) Error(path + ".layer", Format("layer {0} is out of range 0 to 31", layer));
-            else o->SetLayer(layer);
+            if (layer < 0 || layer > 31)
+                Error(path + ".layer", Format("layer {0} is out of range 0 to 31", layer));
+            else
+                o->SetLayer(layer);
         }
         bool active = true;
         if (ReadValue(j, "active", path, active)) o->activeSelf_ = active;
         RegisterId(j, o, path);
-        if (auto t = j.find("transform"); t != j.end()) ReadTransform(*t, path + ".transform", o->transform());
+        if (auto t = j.find("transform"); t != j.end())
+            ReadTransform(*t, path + ".transform", o->transform());
         if (auto list = j.find("components"); list != j.end()) {
             if (!list->is_array()) {
-                Error(path + ".components", Format("expected a list, found {0}", detail::JsonTypeName(*list)));
+                Error(path + ".components",
+                      Format("expected a list, found {0}", detail::JsonTypeName(*list)));
             } else {
                 for (size_t i = 0; i < list->size(); ++i)
                     ReadComponent((*list)[i], Format("{0}.components[{1}]", path, i), *o);
@@ -360,7 +388,8 @@ private:
             // The object's own transform, listed to give it an id or fields, or a rect transform
             // taking its place.
             Component* current = &o.transform();
-            if (TypeRegistry::OfObject(*current) == type) component = current;
+            if (TypeRegistry::OfObject(*current) == type)
+                component = current;
             else if (type->IsA<RectTransform>() && IsPlainTransform(current))
                 component = o.ReplaceTransform(type->Create<Component>());
             else {
@@ -377,8 +406,11 @@ private:
             if (Behaviour* b = component->AsBehaviour()) b->enabled_ = enabled;
         }
         if (auto fields = j.find("fields"); fields != j.end()) {
-            if (!fields->is_object()) Error(path + ".fields", Format("expected an object, found {0}", detail::JsonTypeName(*fields)));
-            else pending_.push_back({component, &*fields, path + ".fields"});
+            if (!fields->is_object())
+                Error(path + ".fields",
+                      Format("expected an object, found {0}", detail::JsonTypeName(*fields)));
+            else
+                pending_.push_back({component, &*fields, path + ".fields"});
         }
     }
 
@@ -408,7 +440,8 @@ private:
             });
             for (auto it = p.fields->begin(); it != p.fields->end(); ++it)
                 if (!type->FindField(it.key()))
-                    Log::Warning(Format("{0}: {1}.{2}: {3} has no field '{2}'", source_, p.path, it.key(), type->Name()));
+                    Log::Warning(Format("{0}: {1}.{2}: {3} has no field '{2}'", source_, p.path, it.key(),
+                                        type->Name()));
         }
     }
 
@@ -453,7 +486,8 @@ void SceneSerializer::MoveToScene(SceneObject& root, Scene& scene) {
     root.RefreshActive();
 }
 
-std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Scene& scene, const std::string& sourceName) {
+std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Scene& scene,
+                                                  const std::string& sourceName) {
     std::vector<SceneObject*> roots = DecodeStaged(file, sourceName);
     if (scene.IsTemplateStore()) return roots;
     const bool live = !scene.suspended_;
@@ -468,10 +502,11 @@ std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Scene& scene
     return roots;
 }
 
-std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Transform* parent, const std::string& sourceName) {
+std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Transform* parent,
+                                                  const std::string& sourceName) {
     if (parent && parent->sceneObject().IsDestroyed()) {
-        Log::Error(Format("{0}: the parent '{1}' is being destroyed; the objects go to the active scene", sourceName,
-                          parent->sceneObject().name()));
+        Log::Error(Format("{0}: the parent '{1}' is being destroyed; the objects go to the active scene",
+                          sourceName, parent->sceneObject().name()));
         parent = nullptr;
     }
     std::vector<SceneObject*> roots = DecodeStaged(file, sourceName);
@@ -479,8 +514,10 @@ std::vector<SceneObject*> SceneSerializer::Decode(const json& file, Transform* p
     for (const auto& h : handles) {
         SceneObject* root = h.get();
         if (!root) continue;  // an earlier root's callbacks destroyed it
-        if (parent) root->transform().SetParent(parent, false);
-        else MoveToScene(*root, World::Current()->activeScene());
+        if (parent)
+            root->transform().SetParent(parent, false);
+        else
+            MoveToScene(*root, World::Current()->activeScene());
     }
     return roots;
 }
@@ -489,8 +526,8 @@ SceneObject* SceneSerializer::DecodeTemplate(const json& file, const std::string
     std::vector<SceneObject*> roots = DecodeStaged(file, sourceName);
     if (roots.empty()) return nullptr;
     if (roots.size() > 1) {
-        Log::Error(Format("{0}: a template holds one root object; the {1} after '{2}' are dropped", sourceName,
-                          roots.size() - 1, roots.front()->name()));
+        Log::Error(Format("{0}: a template holds one root object; the {1} after '{2}' are dropped",
+                          sourceName, roots.size() - 1, roots.front()->name()));
         for (size_t i = 1; i < roots.size(); ++i) Object::DestroyImmediate(roots[i]);
     }
     return roots.front();
@@ -504,8 +541,8 @@ SceneObject* SceneSerializer::DecodeCopy(const json& tree, Transform* parent,
     SceneObject* root = roots.front();
     for (size_t i = 1; i < roots.size(); ++i) Object::DestroyImmediate(roots[i]);
     if (parent && parent->sceneObject().IsDestroyed()) {
-        Log::Error(Format("{0}: the parent '{1}' is being destroyed; the copy goes to the active scene", sourceName,
-                          parent->sceneObject().name()));
+        Log::Error(Format("{0}: the parent '{1}' is being destroyed; the copy goes to the active scene",
+                          sourceName, parent->sceneObject().name()));
         parent = nullptr;
     }
     if (place) place(*root);
@@ -514,7 +551,8 @@ SceneObject* SceneSerializer::DecodeCopy(const json& tree, Transform* parent,
         root->RemoveFromParentOrScene();
         root->transform_->parent_ = parent;
         parent->children_.push_back(root->transform_);
-        if (parent->sceneObject().scene_ != root->scene_) root->SetSceneRecursive(*parent->sceneObject().scene_);
+        if (parent->sceneObject().scene_ != root->scene_)
+            root->SetSceneRecursive(*parent->sceneObject().scene_);
         root->RefreshActive();
     } else {
         MoveToScene(*root, World::Current()->activeScene());

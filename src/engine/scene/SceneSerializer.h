@@ -42,7 +42,8 @@ public:
     // The roots of the file, appended to the scene's roots. Into a scene that is being loaded
     // the lifecycle waits for the load; into a live scene it runs as for a load: every Awake,
     // then every OnEnable.
-    static std::vector<SceneObject*> Decode(const nlohmann::json& file, Scene& scene, const std::string& sourceName);
+    static std::vector<SceneObject*> Decode(const nlohmann::json& file, Scene& scene,
+                                            const std::string& sourceName);
     // The roots of the file, appended under the parent (or to the active scene when it is null),
     // each woken as a created object: Awake then OnEnable per component, parents first.
     static std::vector<SceneObject*> Decode(const nlohmann::json& file, Transform* parent,

@@ -26,18 +26,34 @@ float Time::deltaTime() {
     const WorldClock& c = Clock();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::unscaledDeltaTime() { return Clock().unscaledDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return Clock().unscaledDeltaTime;
+}
 float Time::time() {
     const WorldClock& c = Clock();
     return static_cast<float>(c.inFixedStep ? c.fixedTime : c.time);
 }
-float Time::unscaledTime() { return static_cast<float>(Clock().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Clock().realtimeSinceStartup); }
-float Time::fixedDeltaTime() { return Clock().fixedDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(Clock().fixedTime); }
-float Time::timeScale() { return Clock().timeScale; }
-int Time::frameCount() { return Clock().frameCount; }
-float Time::maximumDeltaTime() { return Clock().maximumDeltaTime; }
+float Time::unscaledTime() {
+    return static_cast<float>(Clock().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Clock().realtimeSinceStartup);
+}
+float Time::fixedDeltaTime() {
+    return Clock().fixedDeltaTime;
+}
+float Time::fixedTime() {
+    return static_cast<float>(Clock().fixedTime);
+}
+float Time::timeScale() {
+    return Clock().timeScale;
+}
+int Time::frameCount() {
+    return Clock().frameCount;
+}
+float Time::maximumDeltaTime() {
+    return Clock().maximumDeltaTime;
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f)) {

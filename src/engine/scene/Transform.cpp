@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-float SafeInverse(float v) { return v == 0.0f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+    return v == 0.0f ? 0.0f : 1.0f / v;
+}
 
 Vector3 DivideSafe(const Vector3& v, const Vector3& by) {
     return {v.x * SafeInverse(by.x), v.y * SafeInverse(by.y), v.z * SafeInverse(by.z)};
@@ -49,8 +51,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     self.RemoveFromParentOrScene();
     Scene* target = parent ? parent->sceneObject().scene_ : self.scene_;
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
-    else target->roots_.push_back(this);
+    if (parent)
+        parent->children_.push_back(this);
+    else
+        target->roots_.push_back(this);
     if (target != self.scene_) self.SetSceneRecursive(*target);
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -106,7 +110,9 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -114,13 +120,17 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(const Quaternion& rotation) {
     Quaternion q = parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation;
@@ -145,7 +155,9 @@ Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
     return Quaternion::Inverse(rotation()) * direction;
 }
 
-void Transform::Translate(const Vector3& translation) { SetPosition(position() + TransformDirection(translation)); }
+void Transform::Translate(const Vector3& translation) {
+    SetPosition(position() + TransformDirection(translation));
+}
 
 void Transform::Rotate(const Vector3& eulerAngles) {
     localRotation_ = (localRotation_ * Quaternion::Euler(eulerAngles)).normalized();
@@ -173,7 +185,9 @@ void Transform::TakeOver(Transform& old) {
 
 }  // namespace engine
 
-GRAVIK_REFLECT(engine::Transform, "Transform") { type.Base<engine::Component>(); }
+GRAVIK_REFLECT(engine::Transform, "Transform") {
+    type.Base<engine::Component>();
+}
 GRAVIK_REFLECT(engine::RectTransform, "RectTransform") {
     type.Base<engine::Transform>()
         .Property("anchoredPosition", &engine::RectTransform::anchoredPosition,

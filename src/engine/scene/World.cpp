@@ -63,7 +63,9 @@ World::~World() {
     current = nullptr;
 }
 
-World* World::Current() { return current; }
+World* World::Current() {
+    return current;
+}
 
 std::vector<Scene*> World::SearchOrder() const {
     std::vector<Scene*> out;
@@ -142,7 +144,8 @@ void World::AddHook(FramePhase phase, std::string name, std::function<void()> ho
 
 void World::RemoveHook(FramePhase phase, std::string_view name) {
     auto& list = hooks_[static_cast<size_t>(phase)];
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.name == name; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Hook& h) { return h.name == name; }),
+               list.end());
 }
 
 bool World::HasHook(FramePhase phase, std::string_view name) const {
@@ -200,7 +203,9 @@ void World::RemoveEnabled(Behaviour& b) {
     ++enabledHoles_;
 }
 
-void World::QueueStart(Behaviour& b) { pendingStart_.emplace_back(&b); }
+void World::QueueStart(Behaviour& b) {
+    pendingStart_.emplace_back(&b);
+}
 
 void World::RunStarts() {
     // Behaviours created by a Start also start in this phase; a bounded number of rounds keeps a
@@ -223,7 +228,9 @@ void World::Quit() {
     quitRequested_ = true;
 }
 
-void World::QueueDestroy(Object* object) { pendingDestroy_.emplace_back(object); }
+void World::QueueDestroy(Object* object) {
+    pendingDestroy_.emplace_back(object);
+}
 
 void World::DestroyLater(Object* object, float delay) {
     delayedDestroy_.push_back({Handle<Object>(object), clock_.time + delay});
@@ -232,8 +239,9 @@ void World::DestroyLater(Object* object, float delay) {
 void World::RunDueDestroys() {
     if (delayedDestroy_.empty()) return;
     std::vector<Handle<Object>> due;
-    auto it = std::stable_partition(delayedDestroy_.begin(), delayedDestroy_.end(),
-                                    [&](const DelayedDestroy& d) { return d.due > clock_.time + kTimeEpsilon; });
+    auto it =
+        std::stable_partition(delayedDestroy_.begin(), delayedDestroy_.end(),
+                              [&](const DelayedDestroy& d) { return d.due > clock_.time + kTimeEpsilon; });
     for (auto d = it; d != delayedDestroy_.end(); ++d) due.push_back(d->object);
     delayedDestroy_.erase(it, delayedDestroy_.end());
     for (const auto& h : due) Object::Destroy(h.get());

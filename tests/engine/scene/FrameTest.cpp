@@ -16,10 +16,12 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     auto& log = Recorder::Log();
     log.clear();
     const std::vector<std::pair<FramePhase, const char*>> hooks = {
-        {FramePhase::Input, "Input"},   {FramePhase::Physics, "Physics"}, {FramePhase::Tweens, "Tweens"},
-        {FramePhase::Animators, "Animators"}, {FramePhase::Render, "Render"}, {FramePhase::EndOfFrame, "EndOfFrame"},
+        {FramePhase::Input, "Input"},   {FramePhase::Physics, "Physics"},
+        {FramePhase::Tweens, "Tweens"}, {FramePhase::Animators, "Animators"},
+        {FramePhase::Render, "Render"}, {FramePhase::EndOfFrame, "EndOfFrame"},
     };
-    for (auto [phase, name] : hooks) world().AddHook(phase, name, [&log, name = std::string(name)] { log.push_back(name); });
+    for (auto [phase, name] : hooks)
+        world().AddHook(phase, name, [&log, name = std::string(name)] { log.push_back(name); });
     Spawn("A", [](Recorder& r) { r.recordFixedAndLate = true; });
     log.clear();
     SetFrameDelta(0.02f);
@@ -29,8 +31,8 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
                                              "A:LateUpdate", "Render", "EndOfFrame"}));
     log.clear();
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"Input", "A:FixedUpdate", "Physics", "A:Update", "Tweens", "Animators",
-                                             "A:LateUpdate", "Render", "EndOfFrame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Input", "A:FixedUpdate", "Physics", "A:Update", "Tweens",
+                                             "Animators", "A:LateUpdate", "Render", "EndOfFrame"}));
 
     // A second hook of the same name replaces the first; a removed one is gone.
     world().AddHook(FramePhase::Render, "Render", [&log] { log.push_back("Render2"); });

@@ -27,7 +27,9 @@ struct Armour : Behaviour {};
 }  // namespace
 
 GRAVIK_REFLECT_INTERFACE(IDamageable, "Test.IDamageable");
-GRAVIK_REFLECT(Health, "Test.Health") { type.Base<Behaviour>().Interface<IDamageable>(); }
+GRAVIK_REFLECT(Health, "Test.Health") {
+    type.Base<Behaviour>().Interface<IDamageable>();
+}
 
 using ObjectTest = SceneTest;
 

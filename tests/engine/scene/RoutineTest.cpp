@@ -21,7 +21,9 @@ struct FrameGuard {
     ~FrameGuard() { ++*freed; }
 };
 
-void Mark(Lines* log, const std::string& what) { log->push_back(what); }
+void Mark(Lines* log, const std::string& what) {
+    log->push_back(what);
+}
 
 Routine Immediate(Lines* log) {
     Mark(log, "ran");
@@ -39,8 +41,10 @@ Routine WaitsInPhases(Lines* log) {
 }
 
 Routine WaitsSeconds(Lines* log, float seconds, bool real) {
-    if (real) co_await RealSeconds{seconds};
-    else co_await Seconds{seconds};
+    if (real)
+        co_await RealSeconds{seconds};
+    else
+        co_await Seconds{seconds};
     Mark(log, Format("done at {0}", Time::frameCount()));
 }
 
@@ -120,7 +124,7 @@ TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
     EXPECT_TRUE(waiting.IsRunning());
     host->StopRoutine(waiting);
     EXPECT_FALSE(waiting.IsRunning());
-    host->StopRoutine(waiting);        // a finished handle is ignored
+    host->StopRoutine(waiting);          // a finished handle is ignored
     host->StopRoutine(RoutineHandle());  // so is an empty one
 }
 
@@ -162,8 +166,9 @@ TEST_F(RoutineTest, NestedRoutinesRunAsChildren) {
     host->StartRoutine(Parent(&log, &freed));
     EXPECT_EQ(log, (Lines{"parent:begin", "child:begin"}));
     Step(2);
-    EXPECT_EQ(log, (Lines{"parent:begin", "child:begin", "child:end", Format("parent:after first at {0}", start + 2),
-                        "child:begin", "child:end", "parent:end"}));
+    EXPECT_EQ(log, (Lines{"parent:begin", "child:begin", "child:end",
+                          Format("parent:after first at {0}", start + 2), "child:begin", "child:end",
+                          "parent:end"}));
     EXPECT_EQ(freed, 3);
 
     // Stopping the outer routine while its child waits frees both frames.
@@ -203,7 +208,8 @@ TEST_F(RoutineTest, DeactivatingTheObjectStopsRoutinesDisablingTheComponentDoesN
 
     LogCapture capture;
     EXPECT_FALSE(host->StartRoutine(Ticks(&ticks)));
-    EXPECT_TRUE(capture.Contains(LogType::Error, "Routine couldn't be started because the object 'H' is inactive"));
+    EXPECT_TRUE(
+        capture.Contains(LogType::Error, "Routine couldn't be started because the object 'H' is inactive"));
     EXPECT_EQ(ticks, 3);
 }
 

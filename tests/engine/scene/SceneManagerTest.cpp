@@ -24,7 +24,8 @@ protected:
         SceneTest::SetUp();
         SceneManager::SetLoader([this](std::string_view name) { return files.count(std::string(name)) > 0; },
                                 [this](Scene& scene, std::string_view name) {
-                                    SceneSerializer::Decode(files.at(std::string(name)), scene, std::string(name));
+                                    SceneSerializer::Decode(files.at(std::string(name)), scene,
+                                                            std::string(name));
                                     return true;
                                 });
         files["Scenes/Level"] = nlohmann::json::parse(R"({"objects":[
@@ -32,7 +33,8 @@ protected:
              "children":[{"name":"A1","components":[{"type":"Test.Recorder"}]}]},
             {"name":"B","components":[{"type":"Test.Recorder","fields":{"probe":"A1"}}]},
             {"name":"Off","active":false,"components":[{"type":"Test.Recorder"}]}]})");
-        files["Scenes/Menu"] = nlohmann::json::parse(R"({"objects":[{"name":"M","components":[{"type":"Test.Recorder"}]}]})");
+        files["Scenes/Menu"] =
+            nlohmann::json::parse(R"({"objects":[{"name":"M","components":[{"type":"Test.Recorder"}]}]})");
         Recorder::Log().clear();
     }
     void TearDown() override {
@@ -45,8 +47,8 @@ protected:
 
 TEST_F(SceneManagerTest, ALoadCreatesEverythingThenAwakesThenEnables) {
     ASSERT_TRUE(SceneManager::LoadScene("Scenes/Level"));
-    EXPECT_EQ(Recorder::Log(), (Lines{"A:Awake", "A:found B", "A1:Awake", "B:Awake", "B:found A1", "A:OnEnable",
-                                      "A1:OnEnable", "B:OnEnable"}));
+    EXPECT_EQ(Recorder::Log(), (Lines{"A:Awake", "A:found B", "A1:Awake", "B:Awake", "B:found A1",
+                                      "A:OnEnable", "A1:OnEnable", "B:OnEnable"}));
     Scene& level = SceneManager::GetActiveScene();
     EXPECT_EQ(level.name(), "Level");
     EXPECT_EQ(level.rootCount(), 3);
@@ -70,7 +72,8 @@ TEST_F(SceneManagerTest, ASingleLoadReplacesEverySceneButThePersistentOne) {
     SceneManager::sceneLoaded().Add([&](Scene& s, LoadSceneMode) { events.push_back("loaded " + s.name()); });
     Recorder::Log().clear();
     ASSERT_TRUE(SceneManager::LoadScene("Scenes/Level"));
-    EXPECT_EQ(events, (Lines{"unloaded Untitled", "unloaded Menu", "active Untitled -> Level", "loaded Level"}));
+    EXPECT_EQ(events,
+              (Lines{"unloaded Untitled", "unloaded Menu", "active Untitled -> Level", "loaded Level"}));
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     EXPECT_EQ(SceneManager::GetSceneAt(0), &SceneManager::GetActiveScene());
     EXPECT_EQ(SceneManager::GetSceneByName("Menu"), nullptr);
@@ -110,7 +113,8 @@ TEST_F(SceneManagerTest, AnUnknownSceneGivesNoOperationAndOneLogLine) {
     EXPECT_FALSE(SceneManager::LoadScene("Scenes/Nowhere"));
     EXPECT_EQ(SceneManager::LoadSceneAsync("Scenes/Nowhere"), nullptr);
     ASSERT_EQ(log.Count(LogType::Error), 2u);
-    for (const std::string& line : log.Messages(LogType::Error)) EXPECT_NE(line.find("Scenes/Nowhere"), std::string::npos);
+    for (const std::string& line : log.Messages(LogType::Error))
+        EXPECT_NE(line.find("Scenes/Nowhere"), std::string::npos);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Untitled");
 }
 

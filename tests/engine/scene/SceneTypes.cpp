@@ -2,4 +2,6 @@
 #include "Recorder.h"
 #include "engine/reflect/Reflect.h"
 
-GRAVIK_REFLECT(Recorder, "Test.Recorder") { type.Base<engine::Behaviour>().Field("label", &Recorder::label).Field("probe", &Recorder::probe); }
+GRAVIK_REFLECT(Recorder, "Test.Recorder") {
+    type.Base<engine::Behaviour>().Field("label", &Recorder::label).Field("probe", &Recorder::probe);
+}

@@ -33,7 +33,9 @@ protected:
         SceneTest::SetUp();
         Recorder::Log().clear();
     }
-    static SceneObject* Template(const char* text) { return SceneSerializer::DecodeTemplate(json::parse(text), "Templates/T.json"); }
+    static SceneObject* Template(const char* text) {
+        return SceneSerializer::DecodeTemplate(json::parse(text), "Templates/T.json");
+    }
 };
 
 }  // namespace
@@ -61,7 +63,7 @@ TEST_F(SerializerTest, ATemplateCopiesWithItsInnerReferencesRemapped) {
     auto* linker = templ->GetComponent<Linker>();
     linker->others = {outside};
     EXPECT_EQ(linker->target.get(), &templ->transform().GetChild(0)->sceneObject());  // a forward reference
-    EXPECT_EQ(linker->place.get(), templ->transform().GetChild(0));                    // an object id names its transform
+    EXPECT_EQ(linker->place.get(), templ->transform().GetChild(0));  // an object id names its transform
 
     Linker* copy = Instantiate(*linker, Vector3(5, 0, 0), Quaternion::identity());
     ASSERT_NE(copy, nullptr);
@@ -76,7 +78,8 @@ TEST_F(SerializerTest, ATemplateCopiesWithItsInnerReferencesRemapped) {
     EXPECT_EQ(copy->target.get(), &barrel);
     EXPECT_EQ(copy->recorder.get(), barrel.GetComponent<Recorder>());
     EXPECT_EQ(copy->place.get(), &barrel.transform());
-    EXPECT_EQ(copy->others, (std::vector<Handle<SceneObject>>{outside}));  // outside the tree: the same object
+    EXPECT_EQ(copy->others,
+              (std::vector<Handle<SceneObject>>{outside}));  // outside the tree: the same object
     EXPECT_EQ(copy->count, 5);
     EXPECT_EQ(Recorder::Log(), (Lines{"Barrel:Awake", "Barrel:OnEnable"}));
     EXPECT_EQ(linker->target.get(), &templ->transform().GetChild(0)->sceneObject());
@@ -139,24 +142,31 @@ TEST_F(SerializerTest, EachMalformedPartIsOneLineAndTheRestLoads) {
         {R"({"name":"X","components":[{"type":"Test.Recorder"},{"type":"Spwaner"}]})",
          "Scenes/Level1.json: objects[1].components[1]: unknown component type 'Spwaner'"},
         {R"({"tag":"NoName"})", "Scenes/Level1.json: objects[1]: an object needs a \"name\" text"},
-        {R"({"name":"X","layer":40})", "Scenes/Level1.json: objects[1].layer: layer 40 is out of range 0 to 31"},
-        {R"({"name":"X","transform":{"position":[1,2]}})", "Scenes/Level1.json: objects[1].transform.position: expected"},
+        {R"({"name":"X","layer":40})",
+         "Scenes/Level1.json: objects[1].layer: layer 40 is out of range 0 to 31"},
+        {R"({"name":"X","transform":{"position":[1,2]}})",
+         "Scenes/Level1.json: objects[1].transform.position: expected"},
         {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"count":"many"}}]})",
          "Scenes/Level1.json: objects[1].components[0].fields.count: expected an integer"},
         {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"target":{"$ref":99}}}]})",
-         "Scenes/Level1.json: objects[1].components[0].fields.target: no object or component of this file has id 99"},
+         "Scenes/Level1.json: objects[1].components[0].fields.target: no object or component of this file "
+         "has id 99"},
         {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"recorder":{"$ref":1}}}]})",
-         "Scenes/Level1.json: objects[1].components[0].fields.recorder: the reference {\"$ref\":1} is SceneObject 'Good'"},
+         "Scenes/Level1.json: objects[1].components[0].fields.recorder: the reference {\"$ref\":1} is "
+         "SceneObject 'Good'"},
         {R"({"name":"X","components":[{"type":"SceneObject"}]})",
-         "Scenes/Level1.json: objects[1].components[0]: 'SceneObject' is not a component type that can be added"},
-        {R"({"name":"X","children":{"name":"Y"}})", "Scenes/Level1.json: objects[1].children: expected a list"},
+         "Scenes/Level1.json: objects[1].components[0]: 'SceneObject' is not a component type that can be "
+         "added"},
+        {R"({"name":"X","children":{"name":"Y"}})",
+         "Scenes/Level1.json: objects[1].children: expected a list"},
         {R"({"name":"X","components":[{"type":"Test.Linker","fields":{"cuont":1}}]})",
          "Scenes/Level1.json: objects[1].components[0].fields.cuont: Test.Linker has no field 'cuont'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
-        json file = json::parse(std::string(R"({"objects":[{"id":1,"name":"Good","components":[{"type":"Test.Recorder"}]},)") +
-                                c.object + "]}");
+        json file = json::parse(
+            std::string(R"({"objects":[{"id":1,"name":"Good","components":[{"type":"Test.Recorder"}]},)") +
+            c.object + "]}");
         Scene& scene = SceneManager::CreateScene("Level1");
         LogCapture log;
         auto roots = SceneSerializer::Decode(file, scene, "Scenes/Level1.json");
