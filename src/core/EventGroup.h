@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Object.h"
 
 // Identifies a free-function subscription of an EventGroup.
 struct EventGroupToken {
@@ -26,7 +28,8 @@ struct EventGroupToken {
 // Member handlers are identified by (object, member function), so a subscription made anew for the
 // same pair equals the earlier one and can remove it. A key's list may hold a handler more than
 // once. Invoke walks a snapshot: changes made by handlers apply from the next Invoke on (a handler
-// removed by an earlier one is still called in this one).
+// removed by an earlier one is still called in this one). A member handler of an engine object
+// that has been destroyed is dropped, never called.
 template <typename Key, typename... Param>
 class EventGroup {
     static_assert(sizeof...(Param) <= 1, "an event group passes at most one argument");
@@ -40,6 +43,7 @@ public:
         entry.target = static_cast<const void*>(target);
         entry.method = MethodKey(method);
         entry.call = [target, method](Param... args) { (target->*method)(args...); };
+        if constexpr (std::is_base_of_v<engine::Object, T>) entry.ownerId = target->InstanceId();
         map_[key].push_back(std::move(entry));
     }
 
@@ -66,7 +70,15 @@ public:
         auto found = map_.find(key);
         if (found == map_.end()) return;
         const std::vector<Entry> snapshot = found->second;
-        for (const Entry& entry : snapshot) entry.call(param...);
+        bool dropped = false;
+        for (const Entry& entry : snapshot) {
+            if (entry.Alive()) {
+                entry.call(param...);
+            } else {
+                dropped = true;
+            }
+        }
+        if (dropped) DropDead(key);
     }
 
 private:
@@ -76,8 +88,21 @@ private:
         uint64_t token = 0;  // free handlers; 0 for member handlers
         const void* target = nullptr;
         MethodBytes method{};
+        int32_t ownerId = 0;  // engine object whose destruction ends the subscription, 0 for none
         Handler call;
+
+        bool Alive() const {
+            if (ownerId == 0) return true;
+            const engine::Object* owner = engine::Object::FindById(ownerId);
+            return owner && !owner->IsDestroyed();
+        }
     };
+
+    void DropDead(const Key& key) {
+        auto found = map_.find(key);
+        if (found == map_.end()) return;
+        std::erase_if(found->second, [](const Entry& e) { return !e.Alive(); });
+    }
 
     template <typename M>
     static MethodBytes MethodKey(M method) {

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "EngineTest.h"
 #include "core/EventGroup.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/base/Log.h"
 
 using engine::LogCapture;
@@ -127,6 +129,29 @@ TEST_F(EventGroupTest, FreeHandlersByToken) {
     group.Unsubscribe(2, EventGroupToken{});  // an empty token matches nothing
     group.Invoke(2, Node{2});
     EXPECT_EQ(calls, 12);
+}
+
+class TagWatcher : public engine::Behaviour {
+public:
+    int calls = 0;
+    void OnTag(Node) { ++calls; }
+};
+
+class EventGroupObjectTest : public EngineTest {};
+
+TEST_F(EventGroupObjectTest, HandlersOfDestroyedObjectsAreDropped) {
+    EventGroup<int, Node> group;
+    auto* kept = Make("Kept")->AddComponent<TagWatcher>();
+    auto* gone = Make("Gone")->AddComponent<TagWatcher>();
+    group.Subscribe(3, kept, &TagWatcher::OnTag);
+    group.Subscribe(3, gone, &TagWatcher::OnTag);
+    engine::Object::Destroy(&gone->sceneObject());
+    group.Invoke(3, Node{3});  // destruction requested: already out
+    EXPECT_EQ(kept->calls, 1);
+    EXPECT_EQ(gone->calls, 0);
+    Step();
+    group.Invoke(3, Node{3});  // freed: never touched
+    EXPECT_EQ(kept->calls, 2);
 }
 
 TEST(EventGroupKeyTest, UnknownKeyWarnsOnlyInTheGroupWithArgument) {
