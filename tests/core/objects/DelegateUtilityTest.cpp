@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "EngineTest.h"
 #include "core/DelegateUtility.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Behaviour.h"
 
 using engine::LogCapture;
 using engine::LogType;
@@ -51,7 +53,20 @@ private:
     int toggles_ = 0;
 };
 
+class Counter : public engine::Behaviour {
+public:
+    int Count() const { return count_; }
+    void SetCount(int value) { count_ = value; }
+
+private:
+    int count_ = 0;
+};
+
 }  // namespace
+
+GRAVIK_REFLECT(Counter, "Tests.Counter") {
+    type.Base<engine::Behaviour>().Property("Count", &Counter::Count, &Counter::SetCount);
+}
 
 GRAVIK_REFLECT(Button, "Tests.Button") {
     type.Property("IsPushed", &Button::IsPushed, &Button::SetPushed)
@@ -138,6 +153,7 @@ TEST(DelegateUtilityTest, FailuresGiveSharedFallbacksAndAreReported) {
     }
     EXPECT_EQ(button.CurrentUses(), 0);
 
+    LogCapture quiet;
     // Zero values per type, and the same fallback object for the same failure.
     EXPECT_FALSE((DelegateUtility::GetGetterDelegate<Button, bool>(&button, "Nope")()));
     EXPECT_EQ((DelegateUtility::GetGetterDelegate<Button, std::string>(&button, "Nope")()), "");
@@ -162,6 +178,22 @@ TEST(DelegateUtilityTest, AWrongValueTypeIsNotBound) {
     auto asInt = DelegateUtility::GetGetterDelegate<Button, int>(&button, "Time");
     EXPECT_EQ(asInt(), 0);
     EXPECT_EQ(capture.Count(LogType::Warning), 1u);
+}
+
+class DelegateUtilityObjectTest : public EngineTest {};
+
+TEST_F(DelegateUtilityObjectTest, DelegatesOfADestroyedObjectReadZeroAndWriteNothing) {
+    auto* counter = Make("Counter")->AddComponent<Counter>();
+    auto count = DelegateUtility::GetGetterDelegate<Counter, int>(counter, "Count");
+    auto setCount = DelegateUtility::GetSetterDelegate<Counter, int>(counter, "Count");
+    setCount(4);
+    EXPECT_EQ(counter->Count(), 4);
+    EXPECT_EQ(count(), 4);
+
+    engine::Object::Destroy(&counter->sceneObject());
+    Step();
+    EXPECT_EQ(count(), 0);
+    setCount(9);  // must not touch freed memory (the sanitizer build checks)
 }
 
 }  // namespace
