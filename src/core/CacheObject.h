@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "combat/IDestroyOnDie.h"
+#include "engine/scene/Behaviour.h"
+
+// Which registries a CacheObject puts its object in (bit flags; All leaves out Custom).
+enum class CacheMode : int32_t {
+    None = 0,
+    Layer = 1,
+    Name = 2,
+    Tag = 4,
+    All = 7,
+    Custom = 8,
+};
+
+// Registers its scene object in SceneObjects, TaggedObjects and LayeredObjects when it is created
+// (for an object that starts inactive: on first activation) and removes it when it is destroyed.
+// Switching the component off changes nothing.
+class CacheObject : public engine::Behaviour, public IDestroyOnDie {
+public:
+    CacheMode Mode = CacheMode::All;
+    // The name the Custom mode registers under.
+    std::string CacheAs;
+
+    bool cacheByCustom() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool Has(CacheMode flag) const;
+
+    // What was registered, so that removal also finds entries made under a name, tag or layer
+    // the object has since left.
+    bool registered_ = false;
+    CacheMode registeredMode_ = CacheMode::None;
+    std::string registeredName_;
+    std::string registeredTag_;
+    int registeredLayer_ = 0;
+    std::string registeredCustom_;
+};
