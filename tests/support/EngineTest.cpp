@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "engine/assets/Content.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSerializer.h"
 
 void EngineTest::SetUp() {
+    // Scene loads by name and asset references read the content folder the tests point at.
+    engine::Content::Install();
     world_ = std::make_unique<engine::World>();
 }
 

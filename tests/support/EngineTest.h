@@ -8,7 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
-// A fresh World per test on a virtual clock: every Step advances it by the frame delta.
+// A fresh World per test on a virtual clock: every Step advances it by the frame delta. Scenes
+// and resources come from the content folder ($GRAVIK_CONTENT_DIR, which ctest sets).
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
