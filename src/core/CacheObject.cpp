@@ -61,9 +61,13 @@ void RemoveFrom(const Key& key, const Handle<SceneObject>& self) {
 
 }  // namespace
 
-bool CacheObject::Has(CacheMode flag) const { return FlagsUtility::HasFlag(Mode, flag); }
+bool CacheObject::Has(CacheMode flag) const {
+    return FlagsUtility::HasFlag(Mode, flag);
+}
 
-bool CacheObject::cacheByCustom() const { return Has(CacheMode::Custom); }
+bool CacheObject::cacheByCustom() const {
+    return Has(CacheMode::Custom);
+}
 
 void CacheObject::Awake() {
     if (registered_) return;

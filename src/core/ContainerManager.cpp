@@ -9,9 +9,9 @@
 #include "core/SceneObjects.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/scene/SceneManager.h"
 
 using namespace engine;
 
@@ -50,8 +50,9 @@ Transform& ContainerManager::GetOrCreateContainer(ContainerType container) {
 
     Transform* level = getLevelTransform();
     if (!level)
-        throw InvalidOperationException(
-            Format("No container object '{0}' is registered and the active scene has no root object \"Level\".", name));
+        throw InvalidOperationException(Format(
+            "No container object '{0}' is registered and the active scene has no root object \"Level\".",
+            name));
     for (int i = 0; i < level->childCount(); ++i) {
         Transform* child = level->GetChild(i);
         if (Liveness::IsLive(child) && child->sceneObject().name() == name) return *child;

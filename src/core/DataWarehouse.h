@@ -23,7 +23,9 @@ public:
     static std::vector<std::pair<K0, K1>> Keys() { return Shared().GetKeys(); }
     static std::vector<V> Values() { return Shared().GetValues(); }
     static int Count() { return Shared().GetCount(); }
-    static void Set(const K0& key0, const K1& key1, V value) { Shared().SetData(key0, key1, std::move(value)); }
+    static void Set(const K0& key0, const K1& key1, V value) {
+        Shared().SetData(key0, key1, std::move(value));
+    }
     static void Unset(const K0& key0) { Shared().UnsetData(key0); }
     static void Unset(const K0& key0, const K1& key1) { Shared().UnsetData(key0, key1); }
     static Inner* Get(const K0& key0) { return Shared().GetData(key0); }

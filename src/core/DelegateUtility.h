@@ -69,7 +69,8 @@ private:
     public:
         Binding(TTarget* target, const engine::FieldInfo& field)
             : self_(engine::TypeRegistry::Find<TTarget>()->Upcast(static_cast<void*>(target), *field.owner)) {
-            if constexpr (std::is_base_of_v<engine::Object, TTarget>) handle_ = engine::Handle<TTarget>(target);
+            if constexpr (std::is_base_of_v<engine::Object, TTarget>)
+                handle_ = engine::Handle<TTarget>(target);
         }
         void* Self() const {
             if constexpr (std::is_base_of_v<engine::Object, TTarget>) {
@@ -87,8 +88,8 @@ private:
     static void ReportFailure(std::string_view pattern, std::string_view property) {
         const std::string type = TypeName::Of<TTarget>();
         engine::Log::Info(engine::Format(pattern, property, type));
-        engine::Log::Warning(engine::Format("'{0}' of type '{1}' is not bound: it reads as zero and writes nothing.",
-                                            property, type));
+        engine::Log::Warning(engine::Format(
+            "'{0}' of type '{1}' is not bound: it reads as zero and writes nothing.", property, type));
     }
 
     // The public property of that name, or nullptr after reporting why it cannot be bound.
@@ -111,13 +112,14 @@ private:
         }
         if (field->type != typeid(TPropType)) {
             const std::string type = TypeName::Of<TTarget>();
-            engine::Log::Warning(engine::Format("Property '{0}' of type '{1}' does not hold a {2}; it is not bound.",
-                                                property, type, TypeName::Of<TPropType>()));
+            engine::Log::Warning(
+                engine::Format("Property '{0}' of type '{1}' does not hold a {2}; it is not bound.", property,
+                               type, TypeName::Of<TPropType>()));
             return nullptr;
         }
         if (!target) {
-            engine::Log::Warning(
-                engine::Format("Property '{0}' of type '{1}' has no object to bind to.", property, TypeName::Of<TTarget>()));
+            engine::Log::Warning(engine::Format("Property '{0}' of type '{1}' has no object to bind to.",
+                                                property, TypeName::Of<TTarget>()));
             return nullptr;
         }
         return field;

@@ -50,7 +50,8 @@ public:
     template <typename T>
     void Unsubscribe(const Key& key, T* target, void (T::*method)(Param...)) {
         RemoveFirst(key, [&](const Entry& e) {
-            return e.token == 0 && e.target == static_cast<const void*>(target) && e.method == MethodKey(method);
+            return e.token == 0 && e.target == static_cast<const void*>(target) &&
+                   e.method == MethodKey(method);
         });
     }
 
@@ -116,7 +117,8 @@ private:
     void RemoveFirst(const Key& key, Match match) {
         auto found = map_.find(key);
         if (found == map_.end()) {
-            if constexpr (sizeof...(Param) == 1) engine::Log::Warning(engine::Format("Key not found: {0}", KeyText(key)));
+            if constexpr (sizeof...(Param) == 1)
+                engine::Log::Warning(engine::Format("Key not found: {0}", KeyText(key)));
             return;
         }
         auto& list = found->second;

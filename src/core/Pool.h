@@ -18,10 +18,10 @@
 // limit returns one, and a queued item whose object has been destroyed is forgotten.
 template <typename T>
 concept PoolItem = std::default_initializable<T> && std::copyable<T> && std::equality_comparable<T> &&
-                   requires(const T& item) {
-                       static_cast<bool>(item);
-                       { std::hash<T>{}(item) } -> std::convertible_to<std::size_t>;
-                   };
+    requires(const T& item) {
+    static_cast<bool>(item);
+    { std::hash<T>{}(item) } -> std::convertible_to<std::size_t>;
+};
 
 // Reuses items instead of making and destroying them: a first-in first-out queue of free items, the
 // set of borrowed ones, size limits and the owner's callbacks (all optional).
@@ -41,7 +41,9 @@ public:
         maxQueueSize_ = maxQueueSize > maxSize_ ? maxSize_ : maxQueueSize;
         generate_ = DefaultFactory();
     }
-    Pool(const std::vector<T>& items, int maxSize) : Pool(static_cast<int>(items.size()), maxSize) { Init(items); }
+    Pool(const std::vector<T>& items, int maxSize) : Pool(static_cast<int>(items.size()), maxSize) {
+        Init(items);
+    }
 
     int MinSize() const { return minSize_; }
     int MaxSize() const { return maxSize_; }
@@ -120,8 +122,8 @@ public:
     // Gives items back in argument order. An item not borrowed from this pool throws
     // std::invalid_argument; the items before it stay returned, the rest are left as they are.
     template <typename... Items>
-        requires(sizeof...(Items) > 0 && (std::convertible_to<const Items&, T> && ...))
-    void Return(const Items&... items) {
+    requires(sizeof...(Items) > 0 &&
+             (std::convertible_to<const Items&, T> && ...)) void Return(const Items&... items) {
         (ReturnOne(items), ...);
     }
 
@@ -202,7 +204,8 @@ private:
     }
 
     void ReturnOne(const T& item) {
-        if (borrowed_.erase(item) == 0) throw std::invalid_argument("This item did not get borrowed from this pool.");
+        if (borrowed_.erase(item) == 0)
+            throw std::invalid_argument("This item did not get borrowed from this pool.");
         if (NumQueued() == maxQueueSize_) {
             DisposeItem(item);
             return;

@@ -105,7 +105,8 @@ TEST(DelegateUtilityTest, BoundDelegatesFollowTheirObject) {
     EXPECT_EQ((DelegateUtility::GetGetterDelegate<Button, float>(&button, "Time")()), 1.5f);
     EXPECT_EQ((DelegateUtility::GetGetterDelegate<Button, std::string>(&button, "Label")()), "on");
     EXPECT_EQ((DelegateUtility::GetGetterDelegate<Button, Vector3>(&button, "Position")()), Vector3(1, 2, 3));
-    EXPECT_EQ((DelegateUtility::GetGetterDelegate<Button, Quaternion>(&button, "Rotation")()), Quaternion(0, 0, 1, 0));
+    EXPECT_EQ((DelegateUtility::GetGetterDelegate<Button, Quaternion>(&button, "Rotation")()),
+              Quaternion(0, 0, 1, 0));
 }
 
 TEST(DelegateUtilityTest, LookupUsesTheStaticTargetTypeAndItsBases) {

@@ -8,8 +8,8 @@
 
 #include "EngineTest.h"
 #include "core/EventGroup.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Behaviour.h"
 
 using engine::LogCapture;
 using engine::LogType;

@@ -30,7 +30,9 @@ struct Recorded {
 
     explicit Recorded(Pool<ItemPtr> p) : pool(std::move(p)) {
         auto note = [this](const char* what) {
-            return [this, what](const ItemPtr& item) { log.push_back(std::string(what) + ":" + std::to_string(item->id)); };
+            return [this, what](const ItemPtr& item) {
+                log.push_back(std::string(what) + ":" + std::to_string(item->id));
+            };
         };
         pool.SetGenerate([this] {
                 auto item = std::make_shared<Item>(Item{++made});
@@ -91,8 +93,9 @@ TEST(PoolTest, LimitAndReuse) {
     Recorded r(Pool<ItemPtr>(0, 5));
     std::vector<ItemPtr> items = r.pool.Borrow(5);
     ASSERT_EQ(items.size(), 5u);
-    EXPECT_EQ(r.Take(), (Log{"gen:1", "after:1", "borrow:1", "gen:2", "after:2", "borrow:2", "gen:3", "after:3",
-                             "borrow:3", "gen:4", "after:4", "borrow:4", "gen:5", "after:5", "borrow:5"}));
+    EXPECT_EQ(r.Take(),
+              (Log{"gen:1", "after:1", "borrow:1", "gen:2", "after:2", "borrow:2", "gen:3", "after:3",
+                   "borrow:3", "gen:4", "after:4", "borrow:4", "gen:5", "after:5", "borrow:5"}));
     EXPECT_FALSE(r.pool.CanGenerate());
 
     EXPECT_EQ(r.pool.Borrow(), nullptr);

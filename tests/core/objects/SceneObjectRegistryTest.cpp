@@ -17,7 +17,9 @@ using engine::SceneObject;
 
 namespace {
 
-CacheMode Modes(CacheMode a, CacheMode b) { return static_cast<CacheMode>(FlagsUtility::WithFlag(a, b)); }
+CacheMode Modes(CacheMode a, CacheMode b) {
+    return static_cast<CacheMode>(FlagsUtility::WithFlag(a, b));
+}
 
 // The registries are process-wide: every test uses names, tags and layers of its own.
 class SceneObjectRegistryTest : public EngineTest {
@@ -82,7 +84,8 @@ TEST_F(SceneObjectRegistryTest, ModesChooseTheRegistrations) {
         SceneObject* object = Cached(row.name, row.mode, row.cacheAs, tag, ++layer);
         EXPECT_EQ(SceneObjects::Get(row.name).get(), row.byName ? object : nullptr);
         EXPECT_EQ(SceneObjects::Get(row.cacheAs).get(), row.byAlias ? object : nullptr);
-        EXPECT_EQ(Live(TaggedObjects::Get(tag)), row.byTag ? std::vector<SceneObject*>{object} : std::vector<SceneObject*>{});
+        EXPECT_EQ(Live(TaggedObjects::Get(tag)),
+                  row.byTag ? std::vector<SceneObject*>{object} : std::vector<SceneObject*>{});
         EXPECT_EQ(Live(LayeredObjects::Get(layer)),
                   row.byLayer ? std::vector<SceneObject*>{object} : std::vector<SceneObject*>{});
         EXPECT_EQ(object->GetComponent<CacheObject>()->cacheByCustom(), row.byAlias);
@@ -121,7 +124,8 @@ TEST_F(SceneObjectRegistryTest, TagListKeepsRegistrationOrder) {
 TEST_F(SceneObjectRegistryTest, ADestroyedObjectLeavesNoEntryBehind) {
     // Renamed, retagged and moved to another layer after registering: removal finds both the old
     // and the new entries, so no registry is left holding an object that is gone.
-    SceneObject* moved = Cached("RegMoved", Modes(CacheMode::All, CacheMode::Custom), "RegMovedAlias", "RegOldTag", 20);
+    SceneObject* moved =
+        Cached("RegMoved", Modes(CacheMode::All, CacheMode::Custom), "RegMovedAlias", "RegOldTag", 20);
     SceneObject* stays = Cached("RegStays", CacheMode::All, "", "RegOldTag", 20);
     moved->SetName("RegMovedNew");
     moved->SetTag("RegNewTag");

@@ -64,7 +64,9 @@ struct StoredTestSettings : SingletonAsset<StoredTestSettings> {
 
 }  // namespace
 
-GRAVIK_REFLECT(MadeFirst, "Tests.MadeFirst") { type.Base<engine::Behaviour>(); }
+GRAVIK_REFLECT(MadeFirst, "Tests.MadeFirst") {
+    type.Base<engine::Behaviour>();
+}
 GRAVIK_REFLECT(DifficultyTestSettings, "DifficultyTestSettings") {
     type.Base<engine::DataAsset>().Field("profiles", &DifficultyTestSettings::profiles);
 }
@@ -156,15 +158,18 @@ TEST(SingletonAssetTest, AMissingAssetWarnsOnceAndRunsOnADefault) {
     EXPECT_EQ(settings.profiles, 3);
     EXPECT_EQ(&DifficultyTestSettings::Instance(), &settings);
     EXPECT_EQ(capture.Messages(LogType::Warning),
-              (std::vector<std::string>{"DifficultyTestSettings asset not found at "
-                                        "'Assets/Resources/DifficultyTestSettings.asset' so a new one has been created."}));
+              (std::vector<std::string>{
+                  "DifficultyTestSettings asset not found at "
+                  "'Assets/Resources/DifficultyTestSettings.asset' so a new one has been created."}));
 }
 
 TEST(SingletonAssetTest, TheStoredAssetIsLoadedByTheTypeName) {
-    const auto root = std::filesystem::temp_directory_path() / ("gravik-singleton-" + std::to_string(::getpid()));
+    const auto root =
+        std::filesystem::temp_directory_path() / ("gravik-singleton-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Resources");
     std::ofstream(root / "BuildSettings.json") << R"({"scenes": []})";
-    std::ofstream(root / "Resources" / "StoredTestSettings.json") << R"({"$type": "StoredTestSettings", "profiles": 5})";
+    std::ofstream(root / "Resources" / "StoredTestSettings.json")
+        << R"({"$type": "StoredTestSettings", "profiles": 5})";
     engine::Content::SetRoot(root);
 
     LogCapture capture;
