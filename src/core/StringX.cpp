@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <stdexcept>
 
 #include "core/UnicodeText.h"
@@ -51,17 +50,6 @@ std::string FolderForm(std::string_view path) {
 }
 
 }  // namespace
-
-std::string StringX::ReplaceRegex(std::string_view str, const std::string& pattern,
-                                  const std::string& replacement) {
-    std::regex expression;
-    try {
-        expression = std::regex(pattern, std::regex::ECMAScript);
-    } catch (const std::regex_error& error) {
-        throw std::invalid_argument(Format("Invalid regular expression '{0}': {1}", pattern, error.what()));
-    }
-    return std::regex_replace(std::string(str), expression, replacement);
-}
 
 std::string StringX::SplitCamelCase(std::string_view str) {
     std::u32string text = UnicodeText::Decode(str);
