@@ -18,6 +18,24 @@
 // or value list builds a fresh list from the map, so a list handed out is never changed by the
 // store afterwards. Warehouses rely on the flag staying up to see changes in their inner stores.
 // Keys and values enumerate in the order their keys were first added.
+namespace store_detail {
+// The stores' searches over their value lists.
+template <typename V, typename Predicate>
+V FindOneValue(const std::vector<V>& values, const Predicate& predicate) {
+    for (const auto& value : values)
+        if (predicate(value)) return value;
+    throw InvalidOperationException("No value matches the predicate.");
+}
+
+template <typename V, typename Predicate>
+std::vector<V> FindManyValues(const std::vector<V>& values, const Predicate& predicate) {
+    std::vector<V> found;
+    for (const auto& value : values)
+        if (predicate(value)) found.push_back(value);
+    return found;
+}
+}  // namespace store_detail
+
 template <typename K, typename V>
 class DataStore : public BaseSingleton<DataStore<K, V>> {
 public:
@@ -96,18 +114,8 @@ public:
         index_.clear();
     }
 
-    V FindOneData(const Predicate& predicate) {
-        for (auto& value : GetValues())
-            if (predicate(value)) return value;
-        throw InvalidOperationException("No value matches the predicate.");
-    }
-
-    std::vector<V> FindManyData(const Predicate& predicate) {
-        std::vector<V> found;
-        for (auto& value : GetValues())
-            if (predicate(value)) found.push_back(value);
-        return found;
-    }
+    V FindOneData(const Predicate& predicate) { return store_detail::FindOneValue(GetValues(), predicate); }
+    std::vector<V> FindManyData(const Predicate& predicate) { return store_detail::FindManyValues(GetValues(), predicate); }
 
 private:
     static DataStore& Shared() { return BaseSingleton<DataStore>::Instance(); }

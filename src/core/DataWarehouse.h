@@ -89,18 +89,8 @@ public:
         if (Inner* inner = GetData(key0)) inner->ClearData();
     }
 
-    V FindOneData(const Predicate& predicate) {
-        for (auto& value : GetValues())
-            if (predicate(value)) return value;
-        throw InvalidOperationException("No value matches the predicate.");
-    }
-
-    std::vector<V> FindManyData(const Predicate& predicate) {
-        std::vector<V> found;
-        for (auto& value : GetValues())
-            if (predicate(value)) found.push_back(value);
-        return found;
-    }
+    V FindOneData(const Predicate& predicate) { return store_detail::FindOneValue(GetValues(), predicate); }
+    std::vector<V> FindManyData(const Predicate& predicate) { return store_detail::FindManyValues(GetValues(), predicate); }
 
 private:
     static DataWarehouse& Shared() { return BaseSingleton<DataWarehouse>::Instance(); }

@@ -1,7 +1,5 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -13,6 +11,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/scene/HandlerIdentity.h"
 #include "engine/scene/Object.h"
 
 // Identifies a free-function subscription of an EventGroup.
@@ -41,7 +40,7 @@ public:
     void Subscribe(const Key& key, T* target, void (T::*method)(Param...)) {
         Entry entry;
         entry.target = static_cast<const void*>(target);
-        entry.method = MethodKey(method);
+        entry.method = engine::IdentifyMethod(method);
         entry.call = [target, method](Param... args) { (target->*method)(args...); };
         if constexpr (std::is_base_of_v<engine::Object, T>) entry.ownerId = target->InstanceId();
         map_[key].push_back(std::move(entry));
@@ -51,7 +50,7 @@ public:
     void Unsubscribe(const Key& key, T* target, void (T::*method)(Param...)) {
         RemoveFirst(key, [&](const Entry& e) {
             return e.token == 0 && e.target == static_cast<const void*>(target) &&
-                   e.method == MethodKey(method);
+                   e.method == engine::IdentifyMethod(method);
         });
     }
 
@@ -83,20 +82,15 @@ public:
     }
 
 private:
-    using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
 
     struct Entry {
         uint64_t token = 0;  // free handlers; 0 for member handlers
         const void* target = nullptr;
-        MethodBytes method{};
+        engine::MethodIdentity method{};
         int32_t ownerId = 0;  // engine object whose destruction ends the subscription, 0 for none
         Handler call;
 
-        bool Alive() const {
-            if (ownerId == 0) return true;
-            const engine::Object* owner = engine::Object::FindById(ownerId);
-            return owner && !owner->IsDestroyed();
-        }
+        bool Alive() const { return engine::HandlerOwnerAlive(ownerId); }
     };
 
     void DropDead(const Key& key) {
@@ -105,13 +99,6 @@ private:
         std::erase_if(found->second, [](const Entry& e) { return !e.Alive(); });
     }
 
-    template <typename M>
-    static MethodBytes MethodKey(M method) {
-        static_assert(sizeof(M) <= sizeof(MethodBytes), "member function pointer too large");
-        MethodBytes bytes{};
-        std::memcpy(bytes.data(), &method, sizeof(M));
-        return bytes;
-    }
 
     template <typename Match>
     void RemoveFirst(const Key& key, Match match) {

@@ -1,13 +1,12 @@
 #pragma once
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/scene/HandlerIdentity.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -35,7 +34,7 @@ public:
     template <typename T>
     void Add(T* target, void (T::*method)(Args...)) {
         Slot slot = MakeSlot(target);
-        slot.method = MethodKey(method);
+        slot.method = IdentifyMethod(method);
         slot.call = [target, method](Args... args) { (target->*method)(args...); };
         slots_.push_back(std::make_shared<Slot>(std::move(slot)));
     }
@@ -43,7 +42,7 @@ public:
     // Removes the most recent subscription of this pair; nothing when there is none.
     template <typename T>
     void Remove(T* target, void (T::*method)(Args...)) {
-        auto key = MethodKey(method);
+        auto key = IdentifyMethod(method);
         for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
             Slot& s = **it;
             if (!s.removed && s.target == static_cast<const void*>(target) && s.method == key) {
@@ -99,30 +98,16 @@ public:
     }
 
 private:
-    using Key = std::array<unsigned char, 2 * sizeof(void*)>;
-
     struct Slot {
         uint64_t token = 0;
         const void* target = nullptr;
-        Key method{};
+        MethodIdentity method{};
         int32_t ownerId = 0;  // engine object whose destruction ends the subscription, 0 for none
         bool removed = false;
         std::function<void(Args...)> call;
 
-        bool Alive() const {
-            if (ownerId == 0) return true;
-            const Object* o = Object::FindById(ownerId);
-            return o && !o->IsDestroyed();
-        }
+        bool Alive() const { return HandlerOwnerAlive(ownerId); }
     };
-
-    template <typename M>
-    static Key MethodKey(M method) {
-        static_assert(sizeof(M) <= sizeof(Key), "member function pointer too large");
-        Key key{};
-        std::memcpy(key.data(), &method, sizeof(M));
-        return key;
-    }
 
     template <typename T>
     static Slot MakeSlot(T* target) {
