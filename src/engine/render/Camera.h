@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Color.h"
+#include "engine/base/Ray.h"
+#include "engine/base/Vector3.h"
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+// A view of the world. In its own frame the camera looks along +z with +y up, so a camera at
+// z = -10 with no rotation looks at the z = 0 plane. Points are given in three frames:
+// - world;
+// - viewport: (0, 0) bottom-left to (1, 1) top-right of the view;
+// - screen: pixels of the Screen, (0, 0) bottom-left, y up.
+// In viewport and screen points z is the distance from the camera along its forward axis.
+// The camera's scale plays no part in the view.
+class Camera : public Behaviour {
+public:
+    ~Camera() override;
+
+    bool orthographic = true;
+    // Half the height of the view in world units (orthographic).
+    float orthographicSize = 5.0f;
+    // Vertical angle of the view in degrees (perspective).
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 0.0f);
+    // The layers drawn, one bit per layer.
+    int32_t cullingMask = ~0;
+    // Drawing order among cameras: lower first.
+    float depth = -1.0f;
+
+    // Width over height of the Screen.
+    float aspect() const;
+
+    // The first enabled camera on an active object tagged "MainCamera" in the loaded scenes (the
+    // persistent scene last), or nullptr when there is none.
+    static Camera* main();
+
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+    // The ray from the near plane through the screen point (its z is ignored): along the
+    // camera's forward axis when orthographic, away from the camera's position otherwise.
+    Ray ScreenPointToRay(const Vector3& screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Half the size of the view, in world units, at a distance of 1 (perspective) or at any
+    // distance (orthographic).
+    float HalfHeight() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/render/Sprite.h"
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/MathCodecs.h"
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+Sprite* Sprite::Create(Texture2D* texture, const Rect& rect, Vector2 pivot, float pixelsPerUnit) {
+    if (!texture || texture->IsDestroyed()) {
+        Log::Error("Sprite::Create: no texture given");
+        return nullptr;
+    }
+    bool inside = rect.x >= 0.0f && rect.y >= 0.0f && rect.width >= 0.0f && rect.height >= 0.0f &&
+                  rect.xMax() <= static_cast<float>(texture->width()) &&
+                  rect.yMax() <= static_cast<float>(texture->height());
+    if (!inside) {
+        Log::Error(Format("Sprite::Create: the rectangle {0} does not lie within the {1} x {2} texture",
+                          rect.ToString(), texture->width(), texture->height()),
+                   texture);
+        return nullptr;
+    }
+    if (!(pixelsPerUnit > 0.0f)) {
+        Log::Error(Format("Sprite::Create: pixelsPerUnit must be positive, got {0}", pixelsPerUnit), texture);
+        return nullptr;
+    }
+    auto* sprite = new Sprite();
+    sprite->texture_ = texture;
+    sprite->rect_ = rect;
+    sprite->pivot_ = pivot;
+    sprite->pixelsPerUnit_ = pixelsPerUnit;
+    return sprite;
+}
+
+Bounds Sprite::bounds() const {
+    Vector2 size = rect_.size() / pixelsPerUnit_;
+    Vector3 center((0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f);
+    return Bounds(center, Vector3(size.x, size.y, 0.0f));
+}
+
+}  // namespace engine
+
+GRAVIK_REFLECT(engine::Sprite, "Sprite") {
+    type.Base<engine::Asset>()
+        .Property("rect", &engine::Sprite::rect)
+        .Property("pivot", &engine::Sprite::pivot)
+        .Property("pixelsPerUnit", &engine::Sprite::pixelsPerUnit)
+        .Property("bounds", &engine::Sprite::bounds);
+}
