@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -422,6 +423,15 @@ void TransformX::LookAt2D(Transform& transform, Vector3 target, float speed) {
     float angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
     Quaternion goal = Quaternion::Euler(0.0f, 0.0f, angle);
     transform.SetRotation(Quaternion::RotateTowards(transform.rotation(), goal, speed * Time::deltaTime()));
+}
+
+void TransformX::Billboard(Transform& transform, Camera* camera) {
+    if (!camera) camera = Camera::main();
+    if (!camera) {
+        Log::Warning("TransformX::Billboard: no camera to face", &transform.sceneObject());
+        return;
+    }
+    transform.SetRotation(camera->transform().rotation());
 }
 
 void TransformX::DestroyChildren(Transform& transform) {

@@ -8,6 +8,7 @@
 #include "engine/base/Vector3.h"
 
 namespace engine {
+class Camera;
 class Transform;
 }
 
@@ -148,6 +149,9 @@ struct TransformX {
     static engine::Vector3 SnapPosition(engine::Transform& transform, float nearest);
     // Turns about z toward the target point by at most `speed` degrees per second of scaled time.
     static void LookAt2D(engine::Transform& transform, engine::Vector3 target, float speed);
+    // World rotation := the camera's; without a camera the main one. With neither, a log line and
+    // no change.
+    static void Billboard(engine::Transform& transform, engine::Camera* camera = nullptr);
     // Requests the destruction of every current child; they go at the end of the frame.
     static void DestroyChildren(engine::Transform& transform);
     static void DestroyChildrenImmediate(engine::Transform& transform);

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EngineTest.h"
 #include "core/LifetimeComponents.h"
 #include "core/PlacementComponents.h"
+#include "core/RandomFlipXY.h"
 #include "core/SetRandomImage.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 
 using namespace engine;
 
@@ -17,20 +26,42 @@ void ExpectVector(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-TEST_F(EngineTest, SetRandomImageKeepsItsObjectForDrawsUpToSpawnChance) {
+// Three sprites of one texture, freed with the fixture.
+class SpriteSheet : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (int i = 0; i < 3; ++i) sprites.push_back(Sprite::Create(&texture, Rect(i * 4.0f, 0, 4, 4)));
+    }
+    void TearDown() override {
+        for (const Handle<Sprite>& sprite : sprites) Object::DestroyImmediate(sprite.get());
+        EngineTest::TearDown();
+    }
+
+    Texture2D texture{12, 4};
+    std::vector<Handle<Sprite>> sprites;
+};
+
+TEST_F(SpriteSheet, SetRandomImageKeepsItsObjectForDrawsUpToSpawnChanceAndShowsASprite) {
     int kept30 = 0;
     for (int chance : {100, 0, 30}) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE("chance " + std::to_string(chance) + " seed " + std::to_string(seed));
-            // The same seed gives the component's draw from 1 to 100.
+            // The same seed gives the component's draws: from 1 to 100, then the sprite's index.
             Rng probe(seed);
             int draw = probe.Range(1, 101);
+            int index = probe.Range(0, 3);
             Random::InitState(seed);
             SceneObject* object = Make("Decoration");
-            object->AddComponent<SetRandomImage>()->SpawnChance = chance;
+            auto* image = object->AddComponent<Image>();
+            auto* random = object->AddComponent<SetRandomImage>();
+            random->SpawnChance = chance;
+            random->Image = image;
+            random->Sprites = sprites;
             Step();
             bool expected = chance == 100 ? true : chance == 0 ? false : draw <= 30;
             EXPECT_EQ(object->activeSelf(), expected);
+            EXPECT_EQ(image->sprite, expected ? sprites[index] : Handle<Sprite>());
             if (chance == 30 && expected) ++kept30;
             Object::DestroyImmediate(object);
         }
@@ -38,6 +69,51 @@ TEST_F(EngineTest, SetRandomImageKeepsItsObjectForDrawsUpToSpawnChance) {
     // The seeds cover both outcomes of the 30 percent case.
     EXPECT_GT(kept30, 0);
     EXPECT_LT(kept30, 40);
+}
+
+TEST_F(SpriteSheet, SetRandomImageWithoutImageOrSpritesKeepsItsObjectAndSaysWhy) {
+    LogCapture log;
+    SceneObject* noSprites = Make("NoSprites");
+    auto* image = noSprites->AddComponent<Image>();
+    noSprites->AddComponent<SetRandomImage>()->Image = image;
+    SceneObject* noImage = Make("NoImage");
+    noImage->AddComponent<SetRandomImage>()->Sprites = sprites;
+    Step();
+    EXPECT_TRUE(noSprites->activeSelf());
+    EXPECT_TRUE(noImage->activeSelf());
+    EXPECT_FALSE(image->sprite);
+    EXPECT_EQ(log.Count(LogType::Warning), 2u);
+}
+
+TEST_F(EngineTest, RandomFlipXYDrawsEachAxisNotFrozenWhenCreated) {
+    struct Case {
+        bool freezeX, freezeY;
+    };
+    int flipped = 0;
+    for (Case c : {Case{true, true}, Case{false, false}, Case{true, false}, Case{false, true}}) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(::testing::Message() << c.freezeX << c.freezeY << " seed " << seed);
+            Rng probe(seed);
+            bool first = probe.Range(0, 2) == 1;
+            bool second = probe.Range(0, 2) == 1;
+            Random::InitState(seed);
+            // Built inactive, so the freeze flags are set before Awake.
+            SceneObject* made = SceneObject::Create("Leaf");
+            made->SetActive(false);
+            auto* renderer = made->AddComponent<SpriteRenderer>();
+            renderer->flipX = true;
+            renderer->flipY = true;
+            auto* flip = made->AddComponent<RandomFlipXY>();
+            flip->FreezeX = c.freezeX;
+            flip->FreezeY = c.freezeY;
+            made->SetActive(true);  // first activation: Awake
+            EXPECT_EQ(renderer->flipX, c.freezeX ? true : first);
+            EXPECT_EQ(renderer->flipY, c.freezeY ? true : (c.freezeX ? first : second));
+            flipped += !renderer->flipX + !renderer->flipY;
+            Object::DestroyImmediate(made);
+        }
+    }
+    EXPECT_GT(flipped, 0);
 }
 
 TEST_F(EngineTest, DestroyOnStartWithoutDelayDestroysAtTheEndOfTheFirstFrame) {

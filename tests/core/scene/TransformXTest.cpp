@@ -6,7 +6,9 @@
 
 #include "EngineTest.h"
 #include "core/TransformX.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
 
@@ -254,6 +256,34 @@ TEST_F(EngineTest, RandomOffsetsStayInTheirRangesAndKeepZ) {
         EXPECT_EQ(x.y, 7.0f);
         EXPECT_EQ(x.z, 1.0f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EngineTest, BillboardTakesTheCamerasWorldRotation) {
+    SceneObject* rig = Make("Rig");
+    rig->transform().SetRotation(Quaternion::Euler(0, 0, 90));
+    SceneObject* cameraObject = Make("Camera", &rig->transform());
+    cameraObject->transform().SetLocalRotation(Quaternion::Euler(20, 0, 0));
+    auto* camera = cameraObject->AddComponent<Camera>();
+    SceneObject* sign = Make("Sign");
+
+    LogCapture log;
+    TransformX::Billboard(sign->transform());  // no main camera yet
+    EXPECT_EQ(sign->transform().rotation(), Quaternion::identity());
+    EXPECT_EQ(log.Count(LogType::Warning), 1u);
+
+    TransformX::Billboard(sign->transform(), camera);
+    EXPECT_LT(Quaternion::Angle(sign->transform().rotation(), camera->transform().rotation()), 0.01f);
+
+    SceneObject* mainObject = Make("Main");
+    mainObject->SetTag("MainCamera");
+    mainObject->transform().SetRotation(Quaternion::Euler(0, 45, 0));
+    mainObject->AddComponent<Camera>();
+    TransformX::Billboard(sign->transform());
+    EXPECT_LT(Quaternion::Angle(sign->transform().rotation(), Quaternion::Euler(0, 45, 0)), 0.01f);
 }
 
 }  // namespace

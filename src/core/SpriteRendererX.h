@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+class SpriteRenderer;
+}
+
+struct SpriteRendererX {
+    // Replaces the renderer colour's alpha, keeping red, green and blue.
+    static void SetAlpha(engine::SpriteRenderer& sprite, float alpha);
+};
