@@ -46,8 +46,9 @@ std::vector<RaycastHit2D> HitsAlong(const Ray& ray, int32_t mask) {
     bool straight = std::fabs(d.x) < kParallel && std::fabs(d.y) < kParallel;
     Vector2 start = ray.origin;
     // A slanted ray crosses each depth at its own point, so every collider in reach is a candidate.
-    std::vector<Collider2D*> candidates = straight ? Physics2D::OverlapPointAll(start, mask)
-                                                   : Physics2D::OverlapCircleAll(start, Physics2D::MaxCastDistance, mask);
+    std::vector<Collider2D*> candidates =
+        straight ? Physics2D::OverlapPointAll(start, mask)
+                 : Physics2D::OverlapCircleAll(start, Physics2D::MaxCastDistance, mask);
     std::map<float, std::vector<Collider2D*>> atDepth;
     std::vector<RaycastHit2D> hits;
     for (Collider2D* collider : candidates) {
@@ -59,8 +60,10 @@ std::vector<RaycastHit2D> HitsAlong(const Ray& ray, int32_t mask) {
             point = start;
         } else {
             auto found = atDepth.find(depth);
-            if (found == atDepth.end()) found = atDepth.emplace(depth, Physics2D::OverlapPointAll(point, mask)).first;
-            if (std::find(found->second.begin(), found->second.end(), collider) == found->second.end()) continue;
+            if (found == atDepth.end())
+                found = atDepth.emplace(depth, Physics2D::OverlapPointAll(point, mask)).first;
+            if (std::find(found->second.begin(), found->second.end(), collider) == found->second.end())
+                continue;
         }
         RaycastHit2D hit;
         hit.collider = collider;

@@ -30,10 +30,11 @@ public:
     static bool Raycast(engine::Vector2 point, PointContext pointType, const std::vector<int>& layers = {});
     static bool Raycast(engine::Vector2 point, PointContext pointType, engine::RaycastHit2D& hit,
                         const std::vector<int>& layers = {});
-    static bool RaycastAll(engine::Vector2 point, PointContext pointType, const std::vector<int>& layers = {});
-    // Every collider met, nearest first; empty when none.
-    static bool RaycastAll(engine::Vector2 point, PointContext pointType, std::vector<engine::RaycastHit2D>& hits,
+    static bool RaycastAll(engine::Vector2 point, PointContext pointType,
                            const std::vector<int>& layers = {});
+    // Every collider met, nearest first; empty when none.
+    static bool RaycastAll(engine::Vector2 point, PointContext pointType,
+                           std::vector<engine::RaycastHit2D>& hits, const std::vector<int>& layers = {});
 
     static bool WorldPointRaycast(engine::Vector2 point, const std::vector<int>& layers = {});
     static bool WorldPointRaycast(engine::Vector2 point, engine::RaycastHit2D& hit,

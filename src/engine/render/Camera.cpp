@@ -105,14 +105,15 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
         halfHeight *= viewport.z;
         halfWidth *= viewport.z;
     }
-    Vector3 local((viewport.x - 0.5f) * 2.0f * halfWidth, (viewport.y - 0.5f) * 2.0f * halfHeight, viewport.z);
+    Vector3 local((viewport.x - 0.5f) * 2.0f * halfWidth, (viewport.y - 0.5f) * 2.0f * halfHeight,
+                  viewport.z);
     const Transform& t = transform();
     return t.position() + t.rotation() * local;
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-    return {viewport.x * static_cast<float>(Screen::width()), viewport.y * static_cast<float>(Screen::height()),
-            viewport.z};
+    return {viewport.x * static_cast<float>(Screen::width()),
+            viewport.y * static_cast<float>(Screen::height()), viewport.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {

@@ -20,8 +20,8 @@ int Screen::height() {
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) {
-        Log::Error(Format("Screen::SetSize: {0} x {1} is not a drawable size; keeping {2} x {3}", width, height,
-                          screenWidth, screenHeight));
+        Log::Error(Format("Screen::SetSize: {0} x {1} is not a drawable size; keeping {2} x {3}", width,
+                          height, screenWidth, screenHeight));
         return;
     }
     screenWidth = width;

@@ -33,8 +33,9 @@ int Wrap(int i, int size, TextureWrapMode mode) {
 
 Texture2D::Texture2D(int width, int height) {
     if (width < 0 || height < 0 || width > MaxSize || height > MaxSize) {
-        Log::Error(Format("Texture2D: {0} x {1} is not a valid size (each side 0 to {2}); the texture is empty",
-                          width, height, MaxSize));
+        Log::Error(
+            Format("Texture2D: {0} x {1} is not a valid size (each side 0 to {2}); the texture is empty",
+                   width, height, MaxSize));
         return;
     }
     width_ = width;
@@ -51,9 +52,9 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 
 void Texture2D::SetPixel(int x, int y, Color32 color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        Log::Warning(Format("Texture2D::SetPixel: ({0}, {1}) is outside the {2} x {3} texture", x, y, width_,
-                            height_),
-                     this);
+        Log::Warning(
+            Format("Texture2D::SetPixel: ({0}, {1}) is outside the {2} x {3} texture", x, y, width_, height_),
+            this);
         return;
     }
     pixels_[static_cast<size_t>(y) * width_ + x] = color;
@@ -62,8 +63,8 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
 
 void Texture2D::SetPixels(const std::vector<Color32>& pixels) {
     if (pixels.size() != pixels_.size()) {
-        Log::Error(Format("Texture2D::SetPixels: {0} pixels given for a {1} x {2} texture", pixels.size(), width_,
-                          height_),
+        Log::Error(Format("Texture2D::SetPixels: {0} pixels given for a {1} x {2} texture", pixels.size(),
+                          width_, height_),
                    this);
         return;
     }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/reflect/Reflect.h"
 
 using namespace engine;
 
@@ -68,11 +68,11 @@ TEST(Texture2D, ReadsOutsideTheTextureFollowTheWrapMode) {
         int expected;
     };
     const Case cases[] = {
-        {TextureWrapMode::Repeat, 3, 0},     {TextureWrapMode::Repeat, -1, 2},
-        {TextureWrapMode::Repeat, 7, 1},     {TextureWrapMode::Clamp, -5, 0},
-        {TextureWrapMode::Clamp, 9, 2},      {TextureWrapMode::Mirror, 3, 2},
-        {TextureWrapMode::Mirror, 5, 0},     {TextureWrapMode::Mirror, -1, 0},
-        {TextureWrapMode::Mirror, 6, 0},     {TextureWrapMode::MirrorOnce, -2, 1},
+        {TextureWrapMode::Repeat, 3, 0},      {TextureWrapMode::Repeat, -1, 2},
+        {TextureWrapMode::Repeat, 7, 1},      {TextureWrapMode::Clamp, -5, 0},
+        {TextureWrapMode::Clamp, 9, 2},       {TextureWrapMode::Mirror, 3, 2},
+        {TextureWrapMode::Mirror, 5, 0},      {TextureWrapMode::Mirror, -1, 0},
+        {TextureWrapMode::Mirror, 6, 0},      {TextureWrapMode::MirrorOnce, -2, 1},
         {TextureWrapMode::MirrorOnce, -9, 2}, {TextureWrapMode::MirrorOnce, 4, 2},
     };
     for (const Case& c : cases) {
