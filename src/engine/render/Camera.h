@@ -26,11 +26,11 @@ public:
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 0.0f);
+    Color backgroundColor = Color::black();
     // The layers drawn, one bit per layer.
     int32_t cullingMask = ~0;
     // Drawing order among cameras: lower first.
-    float depth = -1.0f;
+    float depth = 0.0f;
 
     // Width over height of the Screen.
     float aspect() const;
