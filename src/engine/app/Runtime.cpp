@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/PersistentData.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -55,6 +56,7 @@ int Run(const RunOptions& options) {
 
     auto window = Window::Open({.headless = options.headless});
     if (!window) return 1;
+    Screen::SetSize(window->Width(), window->Height());
 
     World world;
     Content::Install();
@@ -64,6 +66,8 @@ int Run(const RunOptions& options) {
     auto last = Clock::now();
     for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!window->PumpEvents()) world.Quit();
+        if (window->Width() != Screen::width() || window->Height() != Screen::height())
+            Screen::SetSize(window->Width(), window->Height());
         float delta = kHeadlessFrameDelta;
         if (!window->IsHeadless()) {
             auto now = Clock::now();
