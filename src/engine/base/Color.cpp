@@ -42,7 +42,8 @@ void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
 }
 
 Color Color::HSVToRGB(float h, float s, float v) {
-    h -= std::floor(h);
+    // A non-finite hue would reach the sector cast below as NaN, which is undefined.
+    h = std::isfinite(h) ? h - std::floor(h) : 0.0f;
     s = Mathf::Clamp01(s);
     v = Mathf::Clamp01(v);
     float scaled = h * 6.0f;

@@ -46,7 +46,8 @@ struct Color {
 
     // Hue, saturation and value, each in [0, 1]; alpha is ignored.
     static void RGBToHSV(const Color& rgb, float& h, float& s, float& v);
-    // Opaque colour from hue (wrapped into [0, 1)), saturation and value (clamped to [0, 1]).
+    // Opaque colour from hue (wrapped into [0, 1); a non-finite hue is 0), saturation and value
+    // (clamped to [0, 1]).
     static Color HSVToRGB(float h, float s, float v);
 };
 

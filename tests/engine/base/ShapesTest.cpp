@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/base/Bounds.h"
@@ -148,4 +149,7 @@ TEST(Color, HsvRoundTripAndHueWrap) {
     ExpectNear(Color::HSVToRGB(1.0f, 1.0f, 1.0f), Color::red());
     ExpectNear(Color::HSVToRGB(-1.0f / 3.0f, 1.0f, 1.0f), Color::blue());
     ExpectNear(Color::HSVToRGB(0.5f, 2.0f, -1.0f), Color::black());  // s and v clamped
+    // A hue that is not a number (a colour read from a file, say) reads as hue 0.
+    for (float hue : {std::numeric_limits<float>::quiet_NaN(), Mathf::Infinity, Mathf::NegativeInfinity})
+        ExpectNear(Color::HSVToRGB(hue, 1.0f, 1.0f), Color::red());
 }
