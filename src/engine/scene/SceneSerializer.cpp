@@ -390,9 +390,12 @@ private:
             Component* current = &o.transform();
             if (TypeRegistry::OfObject(*current) == type)
                 component = current;
-            else if (type->IsA<RectTransform>() && IsPlainTransform(current))
+            else if (type->IsA<RectTransform>() && IsPlainTransform(current)) {
                 component = o.ReplaceTransform(type->Create<Component>());
-            else {
+                // An id given to the plain transform now names the one that took its place.
+                for (auto& entry : context_.ids)
+                    if (entry.second == current) entry.second = component;
+            } else {
                 Error(path, Format("'{0}' already has a transform of another kind", o.name()));
                 return;
             }

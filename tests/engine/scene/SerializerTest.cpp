@@ -186,3 +186,16 @@ TEST_F(SerializerTest, AFileThatIsNoTreeIsOneLineAndNothing) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Scenes/Broken.json: expected an object"));
     EXPECT_EQ(world().activeScene().rootCount(), 0);
 }
+
+TEST_F(SerializerTest, AnIdGivenToATransformThatARectTransformReplacesNamesTheReplacement) {
+    LogCapture log;
+    auto roots = SceneSerializer::Decode(json::parse(R"({"objects":[{"name":"Panel","components":[
+        {"type":"Transform","id":7},{"type":"RectTransform"},
+        {"type":"Test.Linker","fields":{"place":{"$ref":7}}}]}]})"),
+                                         world().activeScene(), "Scenes/Ui.json");
+    ASSERT_EQ(roots.size(), 1u);
+    auto* rect = dynamic_cast<RectTransform*>(&roots[0]->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(roots[0]->GetComponent<Linker>()->place.get(), rect);
+    EXPECT_TRUE(log.Entries().empty());
+}
