@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/CollectionX.h"
 #include "core/FloatToInt.h"
 #include "core/NumberX.h"
 #include "core/Vector3X.h"
@@ -40,9 +41,7 @@ float Vector2X::Angle360(Vector2 from, Vector2 to) {
 }
 
 float Vector2X::Angle(Vector2 from, Vector2 to) {
-    float root = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (root < 1e-15f) return 0.0f;
-    return std::acos(Mathf::Clamp(Dot(from, to) / root, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    return Vector2::Angle(from, to);
 }
 
 float Vector2X::Angle(Vector2 direction) {
@@ -89,24 +88,12 @@ int Vector2X::RandomInt(Vector2 vector2) {
 }
 
 Vector2 Vector2X::GetClosest(Vector2 position, std::span<const Vector2> otherPositions) {
-    // A later element wins only when strictly nearer, so the first of equals stays.
-    Vector2 best;
-    float bestDistance = 0.0f;
-    bool found = false;
-    for (const Vector2& other : otherPositions) {
-        float distance = (other - position).sqrMagnitude();
-        if (!found || distance < bestDistance) {
-            best = other;
-            bestDistance = distance;
-            found = true;
-        }
-    }
-    return best;
+    return CollectionX::GetMin(otherPositions,
+                               [&](const Vector2& other) { return (other - position).sqrMagnitude(); });
 }
 
 Vector2 Vector2X::SelectClosest(Vector2 v, std::span<const Vector2> others) {
-    // Squared distances order the points as distances do.
-    return GetClosest(v, others);
+    return CollectionX::GetMin(others, [&](const Vector2& other) { return Vector2::Distance(v, other); });
 }
 
 Vector2 Vector2X::NearestPoint(Vector2 lineStart, Vector2 lineEnd, Vector2 point) {

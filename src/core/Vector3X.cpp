@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/CollectionX.h"
 #include "core/FloatToInt.h"
 #include "core/NumberX.h"
 #include "engine/base/Mathf.h"
@@ -210,19 +211,7 @@ bool Vector3X::Approx(Vector3 val, Vector3 about, float range) {
 }
 
 Vector3 Vector3X::SelectClosest(Vector3 v, std::span<const Vector3> others) {
-    // A later element wins only when strictly nearer, so the first of equals stays.
-    Vector3 best;
-    float bestDistance = 0.0f;
-    bool found = false;
-    for (const Vector3& other : others) {
-        float distance = Vector3::Distance(v, other);
-        if (!found || distance < bestDistance) {
-            best = other;
-            bestDistance = distance;
-            found = true;
-        }
-    }
-    return best;
+    return CollectionX::GetMin(others, [&](const Vector3& other) { return Vector3::Distance(v, other); });
 }
 
 Vector3 Vector3X::Abs(Vector3 v) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/CollectionX.h"
+
 using namespace engine;
 
 namespace {
@@ -16,29 +18,12 @@ float Distance(const Vector3Int& a, const Vector3Int& b) {
     return Vector3::Distance(Vector3IntX::ToVector3(a), Vector3IntX::ToVector3(b));
 }
 
-// A later element replaces the best only when strictly nearer, so the first of equals wins.
-template <typename V>
-V Closest(const V& v, std::span<const V> others) {
-    V best{};
-    float bestDistance = 0.0f;
-    bool found = false;
-    for (const V& other : others) {
-        float distance = Distance(v, other);
-        if (!found || distance < bestDistance) {
-            best = other;
-            bestDistance = distance;
-            found = true;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 Vector2Int Vector2IntX::SelectClosest(Vector2Int v, std::span<const Vector2Int> others) {
-    return Closest(v, others);
+    return CollectionX::GetMin(others, [&](const auto& other) { return Distance(v, other); });
 }
 
 Vector3Int Vector3IntX::SelectClosest(Vector3Int v, std::span<const Vector3Int> others) {
-    return Closest(v, others);
+    return CollectionX::GetMin(others, [&](const auto& other) { return Distance(v, other); });
 }
