@@ -20,6 +20,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(at, from.size(), to);
 }
 
+std::string AssetPathFrom(std::string absolutePath, std::string_view dataPath) {
+    ReplaceAll(absolutePath, dataPath, kAssets);
+    return absolutePath;
+}
+
 }  // namespace
 
 std::string PathUtility::DataPath() {
@@ -32,9 +37,7 @@ std::string PathUtility::DataPath() {
 }
 
 std::string PathUtility::GetAssetPathFromAbsolutePath(std::string_view absolutePath) {
-    std::string path(absolutePath);
-    ReplaceAll(path, DataPath(), kAssets);
-    return path;
+    return AssetPathFrom(std::string(absolutePath), DataPath());
 }
 
 std::string PathUtility::GetAbsolutePathFromAssetPath(std::string_view assetPath) {
@@ -59,7 +62,9 @@ std::vector<std::string> PathUtility::GetAssetPaths(std::string_view folderPath,
                                                     bool recursive) {
     // The first 7 units are "Assets/".
     if (folderPath.size() < 7) return {};
-    std::filesystem::path folder = DataPath() + "/" + std::string(folderPath.substr(7));
+    // Once per call, not per file: it asks the file system for the working folder.
+    std::string data = DataPath();
+    std::filesystem::path folder = data + "/" + std::string(folderPath.substr(7));
     std::string wildcard = "*." + std::string(extension);
     std::vector<std::string> paths;
     std::error_code error;
@@ -67,7 +72,7 @@ std::vector<std::string> PathUtility::GetAssetPaths(std::string_view folderPath,
         std::error_code typeError;
         if (entry.is_regular_file(typeError) &&
             Files::MatchesWildcard(entry.path().filename().string(), wildcard))
-            paths.push_back(GetAssetPathFromAbsolutePath(entry.path().lexically_normal().generic_string()));
+            paths.push_back(AssetPathFrom(entry.path().lexically_normal().generic_string(), data));
     };
     if (recursive) {
         for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
