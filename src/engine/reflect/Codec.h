@@ -102,7 +102,16 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         return v;
     }
     static void Decode(const nlohmann::json& j, T& v) {
-        if (j.is_number()) {
+        if (j.is_number_float()) {
+            // A finite number too large for the field would silently become an infinity. Values
+            // that round to the largest float (its usual printed forms) are kept.
+            double d = j.get<double>();
+            if constexpr (std::is_same_v<T, float>) {
+                if (std::isfinite(d) && std::fabs(d) >= 0x1.ffffffp127)
+                    throw DecodeError("number " + j.dump() + " is out of range");
+            }
+            v = static_cast<T>(d);
+        } else if (j.is_number()) {
             v = j.get<T>();
         } else if (j.is_string()) {
             const auto& s = j.get_ref<const std::string&>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -173,6 +174,12 @@ TEST(Reflect, MathValuesTravelAsComponentLists) {
     EXPECT_EQ(f.extents, Vector3(1, 2, 0));
     Vector2 v;
     EXPECT_THROW(Decode(nlohmann::json::parse("[1]"), v), DecodeError);
+    // Too large for a float: refused rather than read as an infinity; the largest float's printed
+    // forms still read.
+    EXPECT_THROW(Decode(nlohmann::json::parse("[1e300,0]"), v), DecodeError);
+    EXPECT_THROW(Decode(nlohmann::json::parse("[0,-1e39]"), v), DecodeError);
+    EXPECT_EQ(DecodeAs<float>(nlohmann::json::parse("3.40282347e38")), std::numeric_limits<float>::max());
+    EXPECT_EQ(DecodeAs<double>(nlohmann::json::parse("1e300")), 1e300);
     try {
         Decode(nlohmann::json::parse("[1,\"x\"]"), v);
         ADD_FAILURE();
