@@ -42,14 +42,17 @@ public:
         entry.target = static_cast<const void*>(target);
         entry.method = engine::IdentifyMethod(method);
         entry.call = [target, method](Param... args) { (target->*method)(args...); };
-        if constexpr (std::is_base_of_v<engine::Object, T>) entry.ownerId = target->InstanceId();
+        entry.ownerId = OwnerIdOf(target);
         map_[key].push_back(std::move(entry));
     }
 
     template <typename T>
     void Unsubscribe(const Key& key, T* target, void (T::*method)(Param...)) {
+        // The owner's id as well as the address: a freed subscriber's entry may still be listed,
+        // and a new object can be placed at its address.
+        const int32_t ownerId = OwnerIdOf(target);
         RemoveFirst(key, [&](const Entry& e) {
-            return e.token == 0 && e.target == static_cast<const void*>(target) &&
+            return e.token == 0 && e.target == static_cast<const void*>(target) && e.ownerId == ownerId &&
                    e.method == engine::IdentifyMethod(method);
         });
     }
@@ -82,6 +85,11 @@ public:
     }
 
 private:
+    template <typename T>
+    static int32_t OwnerIdOf(const T* target) {
+        if constexpr (std::is_base_of_v<engine::Object, T>) return target ? target->InstanceId() : 0;
+        return 0;
+    }
 
     struct Entry {
         uint64_t token = 0;  // free handlers; 0 for member handlers

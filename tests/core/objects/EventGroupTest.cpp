@@ -154,6 +154,31 @@ TEST_F(EventGroupObjectTest, HandlersOfDestroyedObjectsAreDropped) {
     EXPECT_EQ(kept->calls, 2);
 }
 
+// A subscriber freed without unsubscribing leaves its entry until the key's next Invoke. A new
+// object that the allocator puts at the same address must remove its own subscription, not that one.
+TEST_F(EventGroupObjectTest, UnsubscribeLeavesTheEntryOfAFreedObjectAtTheSameAddressAlone) {
+    EventGroup<int, Node> group;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto* gone = Make("Gone")->AddComponent<TagWatcher>();
+        const void* address = gone;
+        group.Subscribe(5, gone, &TagWatcher::OnTag);
+        engine::Object::Destroy(&gone->sceneObject());
+        Step();
+        auto* fresh = Make("Fresh")->AddComponent<TagWatcher>();
+        if (static_cast<const void*>(fresh) != address) {
+            engine::Object::Destroy(&fresh->sceneObject());
+            Step();
+            continue;
+        }
+        group.Subscribe(5, fresh, &TagWatcher::OnTag);
+        group.Unsubscribe(5, fresh, &TagWatcher::OnTag);
+        group.Invoke(5, Node{5});
+        EXPECT_EQ(fresh->calls, 0);
+        return;
+    }
+    GTEST_SKIP() << "the allocator never put a new object at a freed one's address";
+}
+
 TEST(EventGroupKeyTest, UnknownKeyWarnsOnlyInTheGroupWithArgument) {
     Listener l{"l"};
     LogCapture capture;
