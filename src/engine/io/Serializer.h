@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/io/IoResult.h"
@@ -48,7 +49,10 @@ public:
         T value{};
         try {
             Codec<T>::Decode(tree, value);
-        } catch (const nlohmann::json::exception& error) {
+        } catch (const DecodeError&) {
+            throw;
+        } catch (const std::exception& error) {
+            // Codecs of other modules may fail in their own terms; callers get one error type.
             throw DecodeError(error.what());
         }
         return value;

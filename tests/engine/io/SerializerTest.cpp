@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -312,5 +313,29 @@ TEST(Serializer, ResolverIsInForceForTheCallOnly) {
         // Without a resolver of its own, a nested call keeps the caller's.
         ScopedStringReferenceResolver outer(&tiles);
         EXPECT_EQ(Serializer::DeserializeValue<AssetRef>(bytes, format).resolvedFrom, "tile-guid");
+    }
+}
+
+namespace {
+
+// A codec that fails in its own terms, as a codec of another module may.
+struct Fussy {};
+
+}  // namespace
+
+template <>
+struct engine::Codec<Fussy> {
+    static nlohmann::json Encode(const Fussy&) { return 1; }
+    static void Decode(const nlohmann::json&, Fussy&) { throw std::out_of_range("no such fuss"); }
+};
+
+TEST(Serializer, AnyCodecFailureIsADecodeErrorAndAFailedResult) {
+    for (DataFormat format : kFormats) {
+        SCOPED_TRACE(Name(format));
+        const auto bytes = Serializer::SerializeValue(Fussy{}, format);
+        EXPECT_THROW(Serializer::DeserializeValue<Fussy>(bytes, format), DecodeError);
+        auto result = Serializer::TryDeserializeValue<Fussy>(bytes, format);
+        ASSERT_FALSE(result.Ok());
+        EXPECT_NE(result.Error().find("no such fuss"), std::string::npos) << result.Error();
     }
 }
