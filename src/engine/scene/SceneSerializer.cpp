@@ -253,7 +253,7 @@ public:
             return roots;
         }
         for (size_t i = 0; i < objects->size(); ++i)
-            if (SceneObject* o = ReadObject((*objects)[i], Format("objects[{0}]", i), nullptr))
+            if (SceneObject* o = ReadObject((*objects)[i], Format("objects[{0}]", i), nullptr, 1))
                 roots.push_back(o);
         ReadFields();
         return roots;
@@ -296,7 +296,15 @@ private:
         }
     }
 
-    SceneObject* ReadObject(const json& j, const std::string& path, Transform* parent) {
+    SceneObject* ReadObject(const json& j, const std::string& path, Transform* parent, size_t depth) {
+        if (depth > kMaxDepth) {
+            // The reader and every walk over the hierarchy recurse; a file must not be able to
+            // exhaust the stack. One line for the file, however many branches go that deep.
+            if (!depthReported_)
+                Error(path, Format("objects nested deeper than {0} levels are left out", kMaxDepth));
+            depthReported_ = true;
+            return nullptr;
+        }
         if (!j.is_object()) {
             Error(path, Format("expected an object, found {0}", detail::JsonTypeName(j)));
             return nullptr;
@@ -335,7 +343,7 @@ private:
                 Error(path + ".children", Format("expected a list, found {0}", detail::JsonTypeName(*list)));
             } else {
                 for (size_t i = 0; i < list->size(); ++i)
-                    ReadObject((*list)[i], Format("{0}.children[{1}]", path, i), &o->transform());
+                    ReadObject((*list)[i], Format("{0}.children[{1}]", path, i), &o->transform(), depth + 1);
             }
         }
         return o;
@@ -448,10 +456,13 @@ private:
         }
     }
 
+    static constexpr size_t kMaxDepth = 256;
+
     const std::string& source_;
     Scene& store_;
     DecodeContext context_;
     std::vector<PendingFields> pending_;
+    bool depthReported_ = false;
 };
 
 void SceneSerializer::SetAssetReferenceHook(AssetEncodeFn encode, AssetDecodeFn decode) {

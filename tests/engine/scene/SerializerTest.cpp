@@ -199,3 +199,22 @@ TEST_F(SerializerTest, AnIdGivenToATransformThatARectTransformReplacesNamesTheRe
     EXPECT_EQ(roots[0]->GetComponent<Linker>()->place.get(), rect);
     EXPECT_TRUE(log.Entries().empty());
 }
+
+TEST_F(SerializerTest, NestingDeeperThanTheLimitIsOneLineAndTheShallowPartLoads) {
+    // Deep enough to exhaust the stack of a reader that follows it all the way down.
+    const int depth = 100000;
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i) text += R"({"name":"n","children":[)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    text += R"(,{"name":"Beside"}]})";
+    LogCapture log;
+    auto roots = SceneSerializer::Decode(json::parse(text), world().activeScene(), "Scenes/Deep.json");
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "Scenes/Deep.json: objects[0].children[0]"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "nested deeper than 256 levels"));
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[1]->name(), "Beside");
+    int levels = 1;
+    for (Transform* t = &roots[0]->transform(); t->childCount() > 0; t = t->GetChild(0)) ++levels;
+    EXPECT_EQ(levels, 256);
+}
