@@ -32,7 +32,7 @@ public:
 
     bool start_object(size_t elements) override {
         // Each entry takes at least a key byte and a value byte.
-        return Open(Json::value_t::object, elements, elements == kUnknown ? 0 : elements / 2 + elements % 2);
+        return Open(Json::value_t::object, elements, elements == kUnknown ? 0 : elements * 2);
     }
     bool key(string_t& name) override {
         slot_ = &(*open_.back())[name];

@@ -204,6 +204,7 @@ TEST(Serializer, BadInputsGiveDecodeErrorsThatSayWhat) {
         {"huge text length", DataFormat::Binary, {0xDB, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b'}, "end of input"},
         {"huge list length", DataFormat::Binary, {0xDD, 0xFF, 0xFF, 0xFF, 0xFF, 0xC0}, "declares 4294967295"},
         {"huge map length", DataFormat::Binary, {0xDF, 0xFF, 0xFF, 0xFF, 0xFF, 0xA1, 'k', 0xC0}, "declares"},
+        {"map longer than its input", DataFormat::Binary, {0x83, 0xA1, 'k', 0xC0}, "declares 3"},
         {"huge byte-string length", DataFormat::Binary, {0xC6, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}, "end of input"},
         {"reserved byte", DataFormat::Binary, {0xC1}, "malformed binary data"},
         {"map key not a text", DataFormat::Binary, {0x81, 0x01, 0xC0}, "malformed binary data"},
