@@ -41,7 +41,13 @@ void BuildSettings::Reload() {
             Log::Error(Format("{0}: scenes[{1}]: expected a scene path", Content::Describe(file), i));
             continue;
         }
-        s.paths.push_back(entry.get<std::string>());
+        auto path = Content::NormalizePath(entry.get<std::string>());
+        if (!path) {
+            Log::Error(Format("{0}: scenes[{1}]: '{2}' is not a path inside the content folder",
+                              Content::Describe(file), i, entry.get<std::string>()));
+            continue;
+        }
+        s.paths.push_back(*path);
     }
 }
 

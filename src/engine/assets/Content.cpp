@@ -1,5 +1,6 @@
 #include "engine/assets/Content.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <system_error>
@@ -86,6 +87,17 @@ std::string Content::Describe(const std::filesystem::path& file) {
     auto rel = std::filesystem::relative(file, Root(), ec);
     if (ec || rel.empty() || *rel.begin() == "..") return file.generic_string();
     return rel.generic_string();
+}
+
+std::optional<std::string> Content::NormalizePath(std::string_view path) {
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    p.erase(0, p.find_first_not_of('/'));  // rooted paths are taken below the folder too
+    std::filesystem::path normal = std::filesystem::path(p).lexically_normal();
+    if (normal.empty() || normal == "." || *normal.begin() == "..") return std::nullopt;
+    std::string text = normal.generic_string();
+    if (text.back() == '/') text.pop_back();
+    return text;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ public:
     static std::filesystem::path ScenesFolder() { return Root() / "Scenes"; }
     // A path below the content root as written in log lines ("Resources/Data/X.json").
     static std::string Describe(const std::filesystem::path& file);
+    // A resource or scene path in one spelling ("/Data/./X" and "Data\\X" give "Data/X"), or none
+    // when it is empty or leads out of the folder it is taken below ("../X").
+    static std::optional<std::string> NormalizePath(std::string_view path);
 };
 
 }  // namespace engine

@@ -51,21 +51,8 @@ std::filesystem::path FileFor(const std::string& path, Kind kind) {
     return Files::Exists(file) ? file : std::filesystem::path();
 }
 
-std::string Normalize(std::string_view path) {
-    std::string p(path);
-    std::replace(p.begin(), p.end(), '\\', '/');
-    while (!p.empty() && p.front() == '/') p.erase(p.begin());
-    return p;
-}
-
-// Paths come from content and code, never from players, but a resource must still stay inside
-// the resources folder.
-bool IsSafe(const std::string& path) {
-    if (path.empty()) return false;
-    for (auto part : std::filesystem::path(path)) {
-        if (part == "..") return false;
-    }
-    return true;
+void ReportUnsafe(std::string_view path) {
+    Log::Error(Format("Resource path '{0}' is not a path inside the resources folder.", path));
 }
 
 }  // namespace
@@ -87,12 +74,13 @@ void Resources::Forget(Asset* asset) {
 
 Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool logMissing) {
     Cache& c = GetCache();
-    const std::string path = Normalize(rawPath);
-    const Kind kind = KindOf(type);
-    if (!IsSafe(path)) {
-        Log::Error(Format("Resource path '{0}' is not a path inside the resources folder.", rawPath));
+    const std::optional<std::string> normal = Content::NormalizePath(rawPath);
+    if (!normal) {
+        ReportUnsafe(rawPath);
         return nullptr;
     }
+    const std::string& path = *normal;
+    const Kind kind = KindOf(type);
 
     if (kind == Kind::Template) {
         auto it = c.templates.find(path);
@@ -139,8 +127,15 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool log
 
 std::vector<Object*> Resources::LoadAll(std::string_view rawFolder, const TypeInfo& type) {
     std::vector<Object*> out;
-    const std::string folder = Normalize(rawFolder);
-    if (!folder.empty() && !IsSafe(folder)) return out;
+    std::string folder;
+    if (!rawFolder.empty()) {
+        auto normal = Content::NormalizePath(rawFolder);
+        if (!normal) {
+            ReportUnsafe(rawFolder);
+            return out;
+        }
+        folder = *normal;
+    }
     const std::filesystem::path root = Content::ResourcesFolder();
     std::error_code ec;
     const std::filesystem::path dir = root / folder;
@@ -172,8 +167,9 @@ Object* Resources::FindByGuid(std::string_view rawGuid) {
 }
 
 Object* Resources::LoadAny(std::string_view rawPath) {
-    const std::string path = Normalize(rawPath);
-    if (!IsSafe(path)) return Load(path, *TypeRegistry::Find<TextAsset>(), true);  // logs the refusal
+    const std::optional<std::string> normal = Content::NormalizePath(rawPath);
+    if (!normal) return Load(rawPath, *TypeRegistry::Find<TextAsset>(), true);  // logs the refusal
+    const std::string& path = *normal;
     const std::filesystem::path json = FileFor(path, Kind::Data);
     if (json.empty()) return Load(path, *TypeRegistry::Find<TextAsset>(), true);
     if (AssetFiles::IsTemplateFile(json)) return Load(path, *TypeRegistry::Find<SceneObject>(), true);

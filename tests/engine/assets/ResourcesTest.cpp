@@ -44,6 +44,7 @@ TEST(Resources, LoadsDataAssetsByPathAndTypeAndCachesThem) {
     EXPECT_EQ(crossbow->ResourcePath(), "Data/TowerData/CrossbowTurretData");
     EXPECT_EQ(Resources::Load<TestTowerData>("Data/TowerData/CrossbowTurretData"), crossbow);
     EXPECT_EQ(Resources::Load<DataAsset>("Data/TowerData/CrossbowTurretData"), crossbow);
+    EXPECT_EQ(Resources::Load<TestTowerData>("/Data/./TowerData//CrossbowTurretData"), crossbow);  // one spelling
 
     auto all = Resources::LoadAll<TestTowerData>("Data/TowerData");
     ASSERT_EQ(all.size(), 2u);
@@ -81,6 +82,7 @@ TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
         {"Data/Untyped", false, LogType::Error, "Resources/Data/Untyped.json: a data asset needs a \"$type\""},
         {"Data/Other", false, LogType::Error, "is a Test.OtherData, not a Test.TowerData"},
         {"../outside", false, LogType::Error, "not a path inside the resources folder"},
+        {"Data/../../outside", false, LogType::Error, "not a path inside the resources folder"},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -97,6 +99,12 @@ TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Resources/Data/Partial.json: cost: expected an integer"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Resources/Data/Partial.json: levels[1]: expected an integer"));
     EXPECT_EQ(log.Count(LogType::Error), 2u);
+
+    {
+        LogCapture refused;
+        EXPECT_TRUE(Resources::LoadAll<TestTowerData>("Data/../..").empty());
+        EXPECT_TRUE(refused.Contains(LogType::Error, "'Data/../..' is not a path inside the resources folder"));
+    }
 
     LogCapture quiet;
     EXPECT_EQ(Resources::TryLoad<TestTowerData>("Data/Missing"), nullptr);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "ContentFolder.h"
+#include "engine/assets/BuildSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -114,4 +116,18 @@ TEST_F(SceneFilesTest, TemplatesLoadAsResourcesAndCopyWithInnerReferences) {
     EXPECT_EQ(probe->count, 4);
     EXPECT_EQ(probe->buddy.get(), copy);
     EXPECT_EQ(woken, (std::vector<std::string>{"Thing:Awake", "Thing:OnEnable"}));
+}
+
+TEST_F(SceneFilesTest, ScenePathsStayInsideTheContentFolder) {
+    const std::string outside = content.Root().filename().string() + "-outside";
+    content.Write("../" + outside + "/Evil.json", R"({"objects":[{"name":"Evil"}]})");
+    content.Write("BuildSettings.json", R"({"scenes":["Scenes/./First", "../)" + outside + R"(/Evil", "Scenes/../.."]})");
+    LogCapture log;
+    BuildSettings::Reload();
+    EXPECT_EQ(BuildSettings::ScenePaths(), std::vector<std::string>{"Scenes/First"});
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "scenes[1]: '../" + outside + "/Evil' is not a path inside the content folder"));
+    EXPECT_FALSE(SceneManager::LoadScene("Evil"));
+    EXPECT_EQ(SceneObject::Find("Evil"), nullptr);
+    std::filesystem::remove_all(content.Root().parent_path() / outside);
 }
