@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// Formats with "{0}"-style positional placeholders (also "{}" and "{0:F2}"-free fmt specs).
+// Formats with positional placeholders ("{0} of {1}"; "{}" and fmt format specs work too).
 // A malformed pattern yields the pattern itself rather than throwing: log and UI texts come from
 // content and must never take the game down.
 template <typename... Args>
