@@ -242,8 +242,9 @@ std::string StringX::Right(std::string_view value, int length) {
 
 bool StringX::WithMaxLength(std::optional<std::string_view> value, int maxLength,
                             std::optional<std::string>& newValue) {
-    if (maxLength < 0) throw std::out_of_range(ParameterMessage("Length is less than zero", "maxLength"));
     if (value && Utf16Length(*value) > maxLength) {
+        // Only a text to cut needs a usable length; a missing text comes back as it is.
+        if (maxLength < 0) throw std::out_of_range(ParameterMessage("Length is less than zero", "maxLength"));
         newValue = Utf16Substring(*value, 0, maxLength);
         return true;
     }

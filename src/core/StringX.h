@@ -41,7 +41,8 @@ struct StringX {
     // std::out_of_range.
     static std::string Right(std::string_view value, int length);
     // True, with the first maxLength units in newValue, when the text is longer than that;
-    // otherwise newValue is the text itself. A negative maxLength throws std::out_of_range.
+    // otherwise newValue is the text itself. A negative maxLength throws std::out_of_range for a
+    // present text.
     static bool WithMaxLength(std::optional<std::string_view> value, int maxLength,
                               std::optional<std::string>& newValue);
     static std::optional<std::string> WithMaxLength(std::optional<std::string_view> value, int maxLength);

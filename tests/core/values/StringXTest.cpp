@@ -170,6 +170,8 @@ TEST(StringX, RightAndMaxLengthCountUtf16Units) {
     EXPECT_EQ(cut, "short");
     EXPECT_FALSE(StringX::WithMaxLength(std::nullopt, 10, cut));
     EXPECT_EQ(cut, std::nullopt);
+    EXPECT_FALSE(StringX::WithMaxLength(std::nullopt, -1, cut)) << "nothing to cut, whatever the length";
+    EXPECT_THROW(StringX::WithMaxLength("text", -1, cut), std::out_of_range);
     EXPECT_EQ(StringX::WithMaxLength("一二三四五", 3), "一二三");
     EXPECT_EQ(StringX::WithMaxLength("exactly10!", 10), "exactly10!");
 }
