@@ -17,14 +17,6 @@ void* AsType(Component& component, const TypeInfo& type) {
     return actual->Upcast(dynamic_cast<void*>(&component), type);
 }
 
-void CollectLayers(const Transform& transform, std::vector<int>& out) {
-    for (int i = 0; i < transform.childCount(); ++i) {
-        Transform* child = transform.GetChild(i);
-        out.push_back(child->sceneObject().layer());
-        CollectLayers(*child, out);
-    }
-}
-
 int32_t MaskOfNames(const SceneObjectX::Names& names) {
     uint32_t mask = 0;
     for (const std::string& name : names) {
@@ -87,7 +79,8 @@ std::string SceneObjectX::GetPath(const SceneObject& object) {
 
 std::vector<int> SceneObjectX::GetAllLayersRecursive(const SceneObject& object) {
     std::vector<int> layers{object.layer()};
-    CollectLayers(object.transform(), layers);
+    for (const Transform* child : TransformX::GetChildrenRecursive(object.transform()))
+        layers.push_back(child->sceneObject().layer());
     return layers;
 }
 
