@@ -84,10 +84,12 @@ private:
         engine::Handle<TTarget> handle_;
     };
 
-    // One information line: a missing property is no error for the caller.
     template <typename TTarget>
     static void ReportFailure(std::string_view pattern, std::string_view property) {
-        engine::Log::Info(engine::Format(pattern, property, TypeName::Of<TTarget>()));
+        const std::string type = TypeName::Of<TTarget>();
+        engine::Log::Info(engine::Format(pattern, property, type));
+        engine::Log::Warning(engine::Format(
+            "'{0}' of type '{1}' is not bound: it reads as zero and writes nothing.", property, type));
     }
 
     // The public property of that name, or nullptr after reporting why it cannot be bound.

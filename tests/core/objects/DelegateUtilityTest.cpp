@@ -149,8 +149,8 @@ TEST(DelegateUtilityTest, FailuresGiveSharedFallbacksAndAreReported) {
         } else {
             EXPECT_EQ((DelegateUtility::GetGetterDelegate<Button, int>(&button, row.property)()), 0);
         }
-        EXPECT_EQ(capture.Messages(), (std::vector<std::string>{row.info}));  // one line, and information only
         EXPECT_EQ(capture.Messages(LogType::Info), (std::vector<std::string>{row.info}));
+        EXPECT_EQ(capture.Count(LogType::Warning), 1u);  // the loss is visible, not only informative
     }
     EXPECT_EQ(button.CurrentUses(), 0);
 
