@@ -43,9 +43,12 @@ public:
     template <typename T>
     void Remove(T* target, void (T::*method)(Args...)) {
         auto key = IdentifyMethod(method);
+        // The owner's id keeps a freed object's leftover slot apart from a new object that the
+        // allocator placed at the same address.
+        const int32_t ownerId = MakeSlot(target).ownerId;
         for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
             Slot& s = **it;
-            if (!s.removed && s.target == static_cast<const void*>(target) && s.method == key) {
+            if (!s.removed && s.target == static_cast<const void*>(target) && s.ownerId == ownerId && s.method == key) {
                 s.removed = true;
                 slots_.erase(std::next(it).base());
                 return;
