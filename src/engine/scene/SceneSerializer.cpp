@@ -1,5 +1,7 @@
 #include "engine/scene/SceneSerializer.h"
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -74,11 +76,17 @@ Object* DecodeOutside(const json& reference) {
     }
     if (reference.is_object() && reference.size() == 1) {
         if (auto it = reference.find("$instance"); it != reference.end()) {
-            if (!it->is_number_integer()) {
-                detail::ReportReferenceError("$instance needs an integer id, found " + it->dump());
+            // Instance ids are 32-bit; a wider number must not wrap round onto some live object.
+            const bool inRange = it->is_number_unsigned()
+                                     ? it->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                                     : it->is_number_integer() &&
+                                           it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                           it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            if (!inRange) {
+                detail::ReportReferenceError("$instance needs a 32-bit integer id, found " + it->dump());
                 return nullptr;
             }
-            Object* found = Object::FindById(it->get<int32_t>());
+            Object* found = Object::FindById(static_cast<int32_t>(it->get<int64_t>()));
             if (!found) detail::ReportReferenceError("no live object has instance id " + it->dump());
             return found;
         }

@@ -218,3 +218,18 @@ TEST_F(SerializerTest, NestingDeeperThanTheLimitIsOneLineAndTheShallowPartLoads)
     for (Transform* t = &roots[0]->transform(); t->childCount() > 0; t = t->GetChild(0)) ++levels;
     EXPECT_EQ(levels, 256);
 }
+
+TEST_F(SerializerTest, AnInstanceIdWiderThan32BitsNamesNoObject) {
+    SceneObject* live = Make("Live");
+    const int64_t wrapped = (int64_t(1) << 32) + live->InstanceId();  // the same low 32 bits
+    json file = json::parse(
+        R"({"objects":[{"name":"X","components":[{"type":"Test.Linker","fields":{"target":{"$instance":)" +
+        std::to_string(wrapped) + "}}}]}]}");
+    LogCapture log;
+    auto roots = SceneSerializer::Decode(file, world().activeScene(), "Scenes/Wide.json");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_FALSE(roots[0]->GetComponent<Linker>()->target);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "Scenes/Wide.json: objects[0].components[0].fields.target: $instance"));
+}
