@@ -18,10 +18,13 @@ namespace {
 enum class Kind { Text, Data, Template };
 
 struct Cache {
+    // Assets still cached when the process ends are freed as this goes, and their destructors
+    // update the object table: build that first so that it is destroyed after the cache.
+    Cache() { Object::FindById(0); }
+
     std::map<std::pair<std::string, Kind>, std::unique_ptr<Asset>> assets;
     std::map<std::string, Handle<Object>> templates;
     std::optional<std::map<std::string, std::string>> guidToPath;
-    bool clearing = false;
 };
 
 Cache& GetCache() {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "ContentFolder.h"
 #include "engine/assets/Resources.h"
 #include "engine/scene/Handle.h"
@@ -109,4 +112,20 @@ TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
     LogCapture quiet;
     EXPECT_EQ(Resources::TryLoad<TestTowerData>("Data/Missing"), nullptr);
     EXPECT_TRUE(quiet.Entries().empty());
+}
+
+// Cached assets are freed when the process ends, after main returns; the object table their
+// destructors update must still be there then, however late the first object was made.
+TEST(Resources, AssetsStillCachedAtExitAreFreedSafely) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing made before the test
+    EXPECT_EXIT(
+        {
+            ContentFolder content;  // the cache exists before any object does
+            content.Write("Resources/Notes/Kept.txt", "kept");
+            Object::DestroyImmediate(new TextAsset());  // the object table now has a slot to reuse
+            if (!Resources::Load<TextAsset>("Notes/Kept")) std::exit(3);
+            std::filesystem::remove_all(content.Root());
+            std::exit(0);  // static destruction with the asset still cached
+        },
+        ::testing::ExitedWithCode(0), "");
 }
