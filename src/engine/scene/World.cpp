@@ -55,11 +55,13 @@ World::~World() {
         FlushDestroyed();
         if (!any) break;
     }
-    routines_.reset();
+    // The scheduler goes last: what is left is freed without callbacks, but a destructor may
+    // still stop its routines.
     scenes_.clear();
     unloading_.clear();
     persistent_.reset();
     templates_.reset();
+    routines_.reset();
     current = nullptr;
 }
 
