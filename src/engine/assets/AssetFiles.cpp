@@ -88,11 +88,6 @@ std::unique_ptr<Asset> AssetFiles::LoadData(const std::filesystem::path& file) {
     return asset;
 }
 
-bool AssetFiles::IsTemplateFile(const std::filesystem::path& file) {
-    auto json = ReadJson(file);
-    return json && json->is_object() && json->contains("objects");
-}
-
 SceneObject* AssetFiles::LoadTemplate(const std::filesystem::path& file) {
     auto json = ReadJson(file);
     if (!json) return nullptr;

@@ -25,7 +25,6 @@ public:
     // A data asset of the type its "$type" names.
     static std::unique_ptr<Asset> LoadData(const std::filesystem::path& file);
     static SceneObject* LoadTemplate(const std::filesystem::path& file);
-    static bool IsTemplateFile(const std::filesystem::path& file);
 
     // Decodes the fields present in `json` one by one, logging each that fails as
     // "<source>: <path>: <problem>"; returns how many failed.

@@ -1,9 +1,13 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetFiles.h"
 #include "engine/assets/Content.h"
@@ -25,6 +29,8 @@ struct Cache {
     std::map<std::pair<std::string, Kind>, std::unique_ptr<Asset>> assets;
     std::map<std::string, Handle<Object>> templates;
     std::optional<std::map<std::string, std::string>> guidToPath;
+    // What LoadAny found each path to hold, so that asking again reads no file.
+    std::map<std::string, Kind> anyKinds;
 };
 
 Cache& GetCache() {
@@ -36,6 +42,18 @@ Kind KindOf(const TypeInfo& type) {
     if (type.IsA<SceneObject>()) return Kind::Template;
     if (type.IsA<TextAsset>()) return Kind::Text;
     return Kind::Data;
+}
+
+const TypeInfo& TypeOf(Kind kind) {
+    switch (kind) {
+        case Kind::Template:
+            return *TypeRegistry::Find<SceneObject>();
+        case Kind::Data:
+            return *TypeRegistry::Find<DataAsset>();
+        case Kind::Text:
+        default:
+            return *TypeRegistry::Find<TextAsset>();
+    }
 }
 
 std::filesystem::path FileFor(const std::string& path, Kind kind) {
@@ -171,12 +189,27 @@ Object* Resources::FindByGuid(std::string_view rawGuid) {
 
 Object* Resources::LoadAny(std::string_view rawPath) {
     const std::optional<std::string> normal = Content::NormalizePath(rawPath);
-    if (!normal) return Load(rawPath, *TypeRegistry::Find<TextAsset>(), true);  // logs the refusal
+    if (!normal) return Load(rawPath, TypeOf(Kind::Text), true);  // logs the refusal
     const std::string& path = *normal;
-    const std::filesystem::path json = FileFor(path, Kind::Data);
-    if (json.empty()) return Load(path, *TypeRegistry::Find<TextAsset>(), true);
-    if (AssetFiles::IsTemplateFile(json)) return Load(path, *TypeRegistry::Find<SceneObject>(), true);
-    return Load(path, *TypeRegistry::Find<DataAsset>(), true);
+    auto& kinds = GetCache().anyKinds;
+    auto known = kinds.find(path);
+    if (known == kinds.end()) {
+        // A .json is a template when it lists objects, a data asset when it names a type, else
+        // text; one that does not parse goes to the data loader, which says why.
+        Kind kind = Kind::Text;
+        if (const std::filesystem::path json = FileFor(path, Kind::Data); !json.empty()) {
+            kind = Kind::Data;
+            if (auto text = Files::ReadAllText(json)) {
+                auto parsed = nlohmann::json::parse(text.Value(), nullptr, false);
+                if (parsed.is_object() && parsed.contains("objects"))
+                    kind = Kind::Template;
+                else if (!parsed.is_discarded() && !(parsed.is_object() && parsed.contains("$type")))
+                    kind = Kind::Text;
+            }
+        }
+        known = kinds.emplace(path, kind).first;
+    }
+    return Load(path, TypeOf(known->second), true);
 }
 
 std::string Resources::PathOf(const Object& resource) {
@@ -194,6 +227,7 @@ void Resources::UnloadAll() {
         if (tmpl) Object::DestroyImmediate(tmpl.get());
     c.templates.clear();
     c.guidToPath.reset();
+    c.anyKinds.clear();
     assets.clear();
 }
 

@@ -129,3 +129,27 @@ TEST(Resources, AssetsStillCachedAtExitAreFreedSafely) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// What asset references in scene and template files resolve through.
+TEST(Resources, LoadAnyGivesWhatTheFileHoldsAndLaterCallsReadNoFile) {
+    ContentFolder content;
+    content.Write("Resources/Data/Tower.json", R"({"$type":"Test.TowerData","cost":2})");
+    content.Write("Resources/Data/Settings.json", R"({"volume":3})");
+    content.Write("Resources/Data/Notes.txt", "notes");
+
+    LogCapture log;
+    Object* tower = Resources::LoadAny("Data/Tower");
+    ASSERT_NE(dynamic_cast<TestTowerData*>(tower), nullptr);
+    auto* settings = dynamic_cast<TextAsset*>(Resources::LoadAny("Data/Settings"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->text(), R"({"volume":3})");
+    auto* notes = dynamic_cast<TextAsset*>(Resources::LoadAny("Data/Notes"));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(log.Entries().empty());
+
+    // Every copy of an object that refers to an asset asks again; the answers come from the cache.
+    std::filesystem::remove_all(content.Root() / "Resources");
+    EXPECT_EQ(Resources::LoadAny("Data/Tower"), tower);
+    EXPECT_EQ(Resources::LoadAny("Data/Settings"), settings);
+    EXPECT_EQ(Resources::LoadAny("Data/Notes"), notes);
+}
