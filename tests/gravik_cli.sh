@@ -21,6 +21,12 @@ check "unknown scene" 1 "Unknown scene 'NoSuchScene'" --headless --frames 5 --sc
 check "bad flag value" 2 "--frames needs a whole number" --headless --frames many
 check "unknown flag" 2 "unknown option '--bogus'" --bogus
 check "help" 0 "--headless" --help
+broken="$data/broken-content"
+mkdir -p "$broken/Scenes"
+echo '{"scenes": ["Scenes/Broken"]}' >"$broken/BuildSettings.json"
+echo '[1, 2]' >"$broken/Scenes/Broken.json"
+check "first scene is not a scene" 1 "Scenes/Broken.json" --headless --frames 2 --content "$broken"
+check "no content folder" 1 "BuildSettings.json" --headless --frames 2 --content "$data/no-such-content"
 shot="$data/shot.png"
 rm -f "$shot"
 check "screenshot" 0 "" --headless --frames 3 --screenshot "$shot"

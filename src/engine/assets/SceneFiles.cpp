@@ -18,8 +18,10 @@ bool SceneFiles::Populate(Scene& scene, std::string_view sceneName) {
     }
     auto json = AssetFiles::ReadJson(Content::Root() / *file);
     if (!json) return false;
-    SceneSerializer::Decode(*json, scene, *file);
-    return true;
+    SceneSerializer::Decode(*json, scene, *file);  // logs what it could not read
+    // A file with bad parts has loaded what it could; one without a list of objects is no scene.
+    auto objects = json->find("objects");
+    return json->is_object() && objects != json->end() && objects->is_array();
 }
 
 }  // namespace engine

@@ -10,8 +10,8 @@ class Scene;
 class SceneFiles {
 public:
     static bool Exists(std::string_view sceneName);
-    // Creates the scene's objects in `scene`; false (with a log line) when the file is missing
-    // or not JSON. A file with bad parts loads what it can.
+    // Creates the scene's objects in `scene`; false (with a log line) when the file is missing,
+    // not JSON or has no list of objects. A file with bad parts loads what it can.
     static bool Populate(Scene& scene, std::string_view sceneName);
 };
 

@@ -131,3 +131,18 @@ TEST_F(SceneFilesTest, ScenePathsStayInsideTheContentFolder) {
     EXPECT_EQ(SceneObject::Find("Evil"), nullptr);
     std::filesystem::remove_all(content.Root().parent_path() / outside);
 }
+
+TEST_F(SceneFilesTest, AFileThatIsNotASceneFailsToLoad) {
+    content.Write("BuildSettings.json", R"({"scenes":["Scenes/List","Scenes/NoObjects","Scenes/Empty"]})");
+    content.Write("Scenes/List.json", "[1, 2]");
+    content.Write("Scenes/NoObjects.json", R"({"objects": 5})");
+    content.Write("Scenes/Empty.json", R"({"objects": []})");
+    BuildSettings::Reload();
+    for (const char* name : {"List", "NoObjects"}) {
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::LoadScene(name)) << name;
+        EXPECT_EQ(log.Count(LogType::Error), 1u) << name;
+        EXPECT_TRUE(log.Contains(LogType::Error, std::string("Scenes/") + name + ".json")) << name;
+    }
+    EXPECT_TRUE(SceneManager::LoadScene("Empty"));
+}
