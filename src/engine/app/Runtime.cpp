@@ -65,7 +65,10 @@ int Run(const RunOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (!window->PumpEvents()) world.Quit();
+        if (!window->PumpEvents()) {
+            world.Quit();
+            break;
+        }
         if (window->Width() != Screen::width() || window->Height() != Screen::height())
             Screen::SetSize(window->Width(), window->Height());
         float delta = kHeadlessFrameDelta;
@@ -79,7 +82,11 @@ int Run(const RunOptions& options) {
         window->Present();
         if (world.QuitRequested()) break;
     }
-    if (options.screenshot && !window->SaveScreenshot(*options.screenshot)) return 1;
+    if (options.screenshot) {
+        // A presented frame's pixels are gone on some back ends: draw the last one again to read it.
+        window->Clear(kBackground);
+        if (!window->SaveScreenshot(*options.screenshot)) return 1;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetFiles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "engine/assets/Content.h"
@@ -79,9 +80,7 @@ std::unique_ptr<Asset> AssetFiles::LoadData(const std::filesystem::path& file) {
     std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(type->Upcast(raw, *TypeRegistry::Find<DataAsset>())));
     DecodeFields(*type, raw, *json, source);
     if (auto g = json->find("$guid"); g != json->end() && g->is_string()) {
-        std::string guid = g->get<std::string>();
-        std::transform(guid.begin(), guid.end(), guid.begin(), [](unsigned char ch) { return std::tolower(ch); });
-        asset->guid_ = guid;
+        asset->guid_ = NormalizeGuid(g->get<std::string>());
     }
     if (auto n = json->find("name"); n != json->end() && n->is_string()) asset->SetName(n->get<std::string>());
     asset->OnLoaded();
@@ -92,6 +91,11 @@ SceneObject* AssetFiles::LoadTemplate(const std::filesystem::path& file) {
     auto json = ReadJson(file);
     if (!json) return nullptr;
     return SceneSerializer::DecodeTemplate(*json, Content::Describe(file));
+}
+
+std::string AssetFiles::NormalizeGuid(std::string guid) {
+    std::transform(guid.begin(), guid.end(), guid.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return guid;
 }
 
 std::map<std::string, std::string> AssetFiles::IndexGuids(const std::filesystem::path& resourcesFolder) {
@@ -106,8 +110,7 @@ std::map<std::string, std::string> AssetFiles::IndexGuids(const std::filesystem:
         if (!json.is_object()) continue;
         auto g = json.find("$guid");
         if (g == json.end() || !g->is_string()) continue;
-        std::string guid = g->get<std::string>();
-        std::transform(guid.begin(), guid.end(), guid.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        const std::string guid = NormalizeGuid(g->get<std::string>());
         auto rel = std::filesystem::relative(it->path(), resourcesFolder, ec);
         rel.replace_extension();
         auto [pos, fresh] = index.emplace(guid, rel.generic_string());

@@ -30,6 +30,9 @@ public:
     // "<source>: <path>: <problem>"; returns how many failed.
     static int DecodeFields(const TypeInfo& type, void* self, const nlohmann::json& json, const std::string& source);
 
+    // Asset identifiers compare in lower case ("0123ABCD..." and "0123abcd..." name one asset).
+    static std::string NormalizeGuid(std::string guid);
+
     // Asset identifier -> resource path of every .json below the folder that carries a "$guid".
     static std::map<std::string, std::string> IndexGuids(const std::filesystem::path& resourcesFolder);
 };

@@ -180,8 +180,7 @@ std::vector<Object*> Resources::LoadAll(std::string_view rawFolder, const TypeIn
 Object* Resources::FindByGuid(std::string_view rawGuid) {
     Cache& c = GetCache();
     if (!c.guidToPath) c.guidToPath = AssetFiles::IndexGuids(Content::ResourcesFolder());
-    std::string guid(rawGuid);
-    std::transform(guid.begin(), guid.end(), guid.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    const std::string guid = AssetFiles::NormalizeGuid(std::string(rawGuid));
     auto it = c.guidToPath->find(guid);
     if (it == c.guidToPath->end()) return nullptr;
     return LoadAny(it->second);
