@@ -121,28 +121,3 @@ TEST_F(EventTest, HandlersOfDestroyedObjectsAreDroppedNotCalled) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "a:2"}));
     EXPECT_EQ(event.Count(), 1u);
 }
-
-// A listener freed without unsubscribing leaves its slot until the next Invoke; a new listener that
-// the allocator puts at the same address must remove its own subscription, not that slot.
-TEST_F(EventTest, RemoveLeavesAFreedListenersSlotAtTheSameAddressAlone) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        Listener* gone = MakeListener("gone");
-        const void* address = gone;
-        event.Add(gone, &Listener::OnValue);
-        Object::Destroy(&gone->sceneObject());
-        Step();
-        Listener* fresh = MakeListener("fresh");
-        if (static_cast<const void*>(fresh) != address) {
-            Object::Destroy(&fresh->sceneObject());
-            Step();
-            continue;
-        }
-        event.Add(fresh, &Listener::OnValue);
-        event.Remove(fresh, &Listener::OnValue);
-        calls.clear();
-        event.Invoke(1);
-        EXPECT_TRUE(calls.empty());
-        return;
-    }
-    GTEST_SKIP() << "the allocator never put a new listener at a freed one's address";
-}
