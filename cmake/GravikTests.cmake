@@ -20,6 +20,7 @@ function(gravik_add_test_folders root)
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${GRAVIK_WARNINGS})
+    target_include_directories(${name} PRIVATE ${root}/support)
     # The shared fixture needs the scene and assets modules; base-level tests go without it.
     if(rel MATCHES "^engine/([a-z]+)")
       gravik_link_engine(${name} ${CMAKE_MATCH_1})

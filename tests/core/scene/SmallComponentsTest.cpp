@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include <string>
 #include <vector>
 
@@ -19,12 +21,6 @@
 using namespace engine;
 
 namespace {
-
-void ExpectVector(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 // Three sprites of one texture, freed with the fixture.
 class SpriteSheet : public EngineTest {
@@ -145,8 +141,8 @@ TEST_F(EngineTest, UseGlobalScaleAndFixedPositionIgnoreTheirParent) {
     for (int frame = 0; frame < 3; ++frame) {
         parent->transform().SetPosition({frame * 3.0f, 0, 0});
         Step();
-        ExpectVector(scaled->transform().lossyScale(), {1, 1, 1});
-        ExpectVector(fixed->transform().position(), {1, 2, 0});
+        ExpectNear(scaled->transform().lossyScale(), {1, 1, 1});
+        ExpectNear(fixed->transform().position(), {1, 2, 0});
     }
 }
 
@@ -158,9 +154,9 @@ TEST_F(EngineTest, SetStartPositionActsAtTheMomentItsModeNames) {
     manualSetter->StartPosition = {3, 4};
     manualSetter->SetEnabled(true);
     Step(2);
-    ExpectVector(manual->transform().position(), {0, 0, 0});
+    ExpectNear(manual->transform().position(), {0, 0, 0});
     manualSetter->SetPosition();
-    ExpectVector(manual->transform().position(), {3, 4, 0});
+    ExpectNear(manual->transform().position(), {3, 4, 0});
 
     SceneObject* parent = Make("Parent");
     parent->transform().SetPosition({10, 0, 0});
@@ -170,15 +166,15 @@ TEST_F(EngineTest, SetStartPositionActsAtTheMomentItsModeNames) {
     enabledSetter->Mode = SetStartPosition::SetMode::WhenEnabled;
     enabledSetter->StartPosition = {1, 1};
     enabledSetter->SetEnabled(true);
-    ExpectVector(enabled->transform().localPosition(), {1, 1, 0});
+    ExpectNear(enabled->transform().localPosition(), {1, 1, 0});
     enabled->transform().SetLocalPosition({5, 5, 5});
     enabledSetter->SetEnabled(false);
     enabledSetter->SetEnabled(true);
-    ExpectVector(enabled->transform().localPosition(), {1, 1, 0});
+    ExpectNear(enabled->transform().localPosition(), {1, 1, 0});
 
     enabledSetter->Context = SetStartPosition::PositionContext::Global;
     enabledSetter->SetPosition();
-    ExpectVector(enabled->transform().position(), {1, 1, 0});
+    ExpectNear(enabled->transform().position(), {1, 1, 0});
 }
 
 TEST_F(EngineTest, FollowTransformNeedsATargetAndFollowsOnlyWhatItIsTold) {
@@ -192,16 +188,16 @@ TEST_F(EngineTest, FollowTransformNeedsATargetAndFollowsOnlyWhatItIsTold) {
     follow->FollowRotation = true;
 
     Step();
-    ExpectVector(follower->transform().position(), {1, 1, 0});
+    ExpectNear(follower->transform().position(), {1, 1, 0});
 
     follow->Follow(&target->transform(), false, true, nullptr);
     Step();
-    ExpectVector(follower->transform().position(), {1, 1, 0});
+    ExpectNear(follower->transform().position(), {1, 1, 0});
     EXPECT_NEAR(follower->transform().eulerAngles().z, 30.0f, 1e-3f);
 
     follow->FollowPosition = true;
     Step();
-    ExpectVector(follower->transform().position(), {4, 5, 0});
+    ExpectNear(follower->transform().position(), {4, 5, 0});
 }
 
 TEST_F(EngineTest, SetParentOnTheFirstFrameResetsLocalPlacement) {
@@ -214,8 +210,8 @@ TEST_F(EngineTest, SetParentOnTheFirstFrameResetsLocalPlacement) {
     EXPECT_EQ(child->transform().parent(), nullptr);
     Step();
     EXPECT_EQ(child->transform().parent(), &parent->transform());
-    ExpectVector(child->transform().position(), {10, 0, 0});
-    ExpectVector(child->transform().localScale(), {1, 1, 1});
+    ExpectNear(child->transform().position(), {10, 0, 0});
+    ExpectNear(child->transform().localScale(), {1, 1, 1});
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,12 +30,6 @@ std::vector<std::string> Paths(const std::vector<Transform*>& ts) {
     std::vector<std::string> out;
     for (const Transform* t : ts) out.push_back(Path(t));
     return out;
-}
-
-void ExpectVector(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
 // Root
@@ -147,7 +143,7 @@ TEST_F(EngineTest, SetGlobalScaleDividesByTheParentsScale) {
         SceneObject* child = Make("Child", &parent->transform());
         child->transform().SetLocalScale(c.childLocal);
         c.set(child->transform());
-        ExpectVector(child->transform().localScale(), c.expectedLocal);
+        ExpectNear(child->transform().localScale(), c.expectedLocal);
         Object::DestroyImmediate(parent);
     }
 }
@@ -158,8 +154,8 @@ TEST_F(EngineTest, SnapPositionSnapsTheWorldPositionAndReturnsIt) {
     SceneObject* child = Make("Child", &parent->transform());
     child->transform().SetPosition({1.25f, -1.25f, 0});
     Vector3 snapped = TransformX::SnapPosition(child->transform(), 0.5f);
-    ExpectVector(snapped, {1.5f, -1.5f, 0});
-    ExpectVector(child->transform().position(), {1.5f, -1.5f, 0});
+    ExpectNear(snapped, {1.5f, -1.5f, 0});
+    ExpectNear(child->transform().position(), {1.5f, -1.5f, 0});
 }
 
 class Turner : public Behaviour {
@@ -224,7 +220,7 @@ TEST_F(EngineTest, MoveChildrenKeepsOrderAndLocalPlacement) {
     EXPECT_EQ(from->transform().childCount(), 0);
     EXPECT_EQ(Paths(TransformX::GetChildren(to->transform())),
               (std::vector<std::string>{"Existing", "A", "B", "C"}));
-    ExpectVector(to->transform().GetChild(1)->position(), {11, 0, 0});
+    ExpectNear(to->transform().GetChild(1)->position(), {11, 0, 0});
 }
 
 TEST_F(EngineTest, SetChildActiveRefusesIndicesOutsideTheChildren) {

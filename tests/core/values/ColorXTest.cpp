@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -8,17 +10,6 @@
 #include "core/HSVColor.h"
 
 using namespace engine;
-
-namespace {
-
-void ExpectNear(const Color& actual, const Color& expected) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-5f) << actual;
-    EXPECT_NEAR(actual.g, expected.g, 1e-5f) << actual;
-    EXPECT_NEAR(actual.b, expected.b, 1e-5f) << actual;
-    EXPECT_NEAR(actual.a, expected.a, 1e-5f) << actual;
-}
-
-}  // namespace
 
 TEST(HSVColor, FromColorTable) {
     struct Case {

@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include <cmath>
 
 #include "engine/base/Quaternion.h"
 
 using namespace engine;
-
-namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
-}
-
-}  // namespace
 
 TEST(Quaternion, EulerZIsTheCounterClockwise2DRotation) {
     for (float degrees : {0.0f, 30.0f, 90.0f, 135.0f, 180.0f, -45.0f, 400.0f}) {

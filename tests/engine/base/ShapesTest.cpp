@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include <limits>
 #include <vector>
 
@@ -8,17 +10,6 @@
 #include "engine/base/Rect.h"
 
 using namespace engine;
-
-namespace {
-
-void ExpectNear(const Color& actual, const Color& expected) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.g, expected.g, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.b, expected.b, 1e-5f) << actual << " vs " << expected;
-    EXPECT_NEAR(actual.a, expected.a, 1e-5f) << actual << " vs " << expected;
-}
-
-}  // namespace
 
 TEST(Rect, ContainsMinEdgesButNotMaxEdges) {
     Rect r(1, 2, 3, 4);  // x 1..4, y 2..6

@@ -1,21 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "ExpectNear.h"
+
 #include "SceneTest.h"
 #include "engine/base/Log.h"
 #include "engine/base/Quaternion.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
-
-namespace {
-
-void ExpectNear(const Vector3& a, const Vector3& b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
-}  // namespace
 
 using TransformTest = SceneTest;
 
