@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "engine/base/SmoothDampVector.h"
+
 namespace engine {
 
 std::string Vector2::ToString() const {
@@ -45,23 +47,7 @@ Vector2 Vector2::Reflect(Vector2 direction, Vector2 normal) {
 
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& velocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    Vector2 originalTarget = target;
-    // The speed limit applies to the whole step, not per axis.
-    Vector2 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    target = current - change;
-    Vector2 temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    Vector2 output = target + (change + temp) * decay;
-    if (Dot(originalTarget - current, output - originalTarget) > 0.0f) {
-        output = originalTarget;
-        velocity = zero();
-    }
-    return output;
+    return detail::SmoothDampVector(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 }  // namespace engine
