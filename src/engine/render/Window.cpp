@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -26,6 +29,16 @@ struct Window::Backend {
 };
 
 namespace {
+
+struct Listener {
+    int token;
+    Window::EventListener listen;
+};
+
+std::vector<Listener>& Listeners() {
+    static std::vector<Listener> listeners;
+    return listeners;
+}
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -50,8 +63,9 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     if (!headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             b.sdlStarted = true;
-            b.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.width, settings.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+            b.window =
+                SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 settings.width, settings.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
             if (b.window) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_PRESENTVSYNC);
             if (b.window && !b.renderer) b.renderer = SDL_CreateRenderer(b.window, -1, SDL_RENDERER_SOFTWARE);
         }
@@ -63,7 +77,8 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     }
     if (headless) {
         Backend& hb = *w->backend_;
-        hb.surface = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_RGBA32);
+        hb.surface =
+            SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (hb.surface) hb.renderer = SDL_CreateSoftwareRenderer(hb.surface);
         if (!hb.renderer) {
             Log::Error(Format("Could not create an offscreen surface: {0}", SDL_GetError()));
@@ -76,18 +91,67 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
 
 Window::~Window() = default;
 
+int Window::AddEventListener(EventListener listener) {
+    static int nextToken = 0;
+    Listeners().push_back({++nextToken, std::move(listener)});
+    return nextToken;
+}
+
+void Window::RemoveEventListener(int token) {
+    auto& all = Listeners();
+    std::erase_if(all, [token](const Listener& l) { return l.token == token; });
+}
+
 bool Window::PumpEvents() {
     if (headless_ || !backend_->sdlStarted) return true;
     bool open = true;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) open = false;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    while (SDL_PollEvent(&event)) open = HandleEvent(event) && open;
+    return open;
+}
+
+bool Window::HandleEvent(const SDL_Event& event) {
+    // A snapshot, so a listener may add or remove listeners; a removed one is not called after.
+    std::vector<int> tokens;
+    for (const auto& l : Listeners()) tokens.push_back(l.token);
+    for (int token : tokens) {
+        auto& all = Listeners();
+        auto it =
+            std::find_if(all.begin(), all.end(), [token](const Listener& l) { return l.token == token; });
+        if (it == all.end()) continue;
+        EventListener listen = it->listen;  // the listener may remove itself while running
+        listen(event);
+    }
+    if (event.type == SDL_QUIT) return false;
+    if (event.type != SDL_WINDOWEVENT) return true;
+    const bool wasPaused = focusLost_ || minimized_;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             width_ = event.window.data1;
             height_ = event.window.data2;
-        }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLost_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        default:
+            break;
     }
-    return open;
+    const bool paused = focusLost_ || minimized_;
+    if (paused != wasPaused)
+        if (World* world = World::Current()) world->BroadcastApplicationPause(paused);
+    return true;
 }
 
 void Window::Clear(const Color& color) {
@@ -109,7 +173,8 @@ bool Window::SaveScreenshot(const std::string& path) {
         Log::Error(Format("Screenshot failed: {0}", SDL_GetError()));
         return false;
     }
-    bool ok = SDL_RenderReadPixels(backend_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(backend_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Log::Error(Format("Screenshot to '{0}' failed: {1}", path, SDL_GetError()));
     SDL_FreeSurface(shot);

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/base/Color.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -30,6 +33,18 @@ public:
 
     // Handles pending window events; false once the user asked to close the window.
     bool PumpEvents();
+    // What PumpEvents does with each event it polls (tests inject events here): hands it to the
+    // listeners, then follows resizes, and turns focus loss or minimising into
+    // World::BroadcastApplicationPause(true) and their end into (false), once per change.
+    // False when the event asks to close the window.
+    bool HandleEvent(const SDL_Event& event);
+
+    // Raw events for other modules (input): every listener sees every event HandleEvent gets, in
+    // the order added. Listeners are process-wide, so they may be added before a window opens.
+    // The returned token (never 0) removes it; removing during dispatch is safe.
+    using EventListener = std::function<void(const SDL_Event&)>;
+    static int AddEventListener(EventListener listener);
+    static void RemoveEventListener(int token);
     void Clear(const Color& color);
     void Present();
     // Writes what was last drawn as a PNG; false, with a log line, on failure.
@@ -42,6 +57,8 @@ private:
     bool headless_ = false;
     int width_ = 0;
     int height_ = 0;
+    bool focusLost_ = false;
+    bool minimized_ = false;
 };
 
 }  // namespace engine
