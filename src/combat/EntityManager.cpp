@@ -1,7 +1,7 @@
 #include "combat/EntityManager.h"
 
 #include "combat/EntityID.h"
-#include "core/DataWarehouse.h"
+#include "core/objects/DataWarehouse.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Handle.h"
 

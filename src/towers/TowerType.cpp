@@ -1,7 +1,7 @@
 #include "towers/TowerType.h"
 
-#include "core/EnumUtility.h"
-#include "core/FlagsUtility.h"
+#include "core/collections/EnumUtility.h"
+#include "core/collections/FlagsUtility.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 

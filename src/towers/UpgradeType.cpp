@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/EnumUtility.h"
+#include "core/collections/EnumUtility.h"
 #include "engine/reflect/Reflect.h"
 
 GRAVIK_REFLECT(UpgradeType, "UpgradeType") {

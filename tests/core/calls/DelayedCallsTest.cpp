@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/ComponentX.h"
+#include "core/scene/ComponentX.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"

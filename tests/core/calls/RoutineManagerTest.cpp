@@ -8,7 +8,7 @@
 
 #include "EngineTest.h"
 #include "app/ScreenManager.h"
-#include "core/RoutineManager.h"
+#include "core/calls/RoutineManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"

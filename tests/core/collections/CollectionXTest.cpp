@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/CollectionX.h"
+#include "core/collections/CollectionX.h"
 #include "engine/base/Random.h"
 #include "engine/base/Vector3.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Exceptions.h"
-#include "core/PriorityQueue.h"
-#include "core/SerializableDictionary.h"
-#include "core/TypologicalSort.h"
+#include "core/collections/Exceptions.h"
+#include "core/collections/PriorityQueue.h"
+#include "core/collections/SerializableDictionary.h"
+#include "core/collections/TypologicalSort.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/Codec.h"

@@ -4,9 +4,9 @@
 #include <set>
 #include <string>
 
-#include "core/ComparisonX.h"
-#include "core/FloatRange.h"
-#include "core/IntRange.h"
+#include "core/collections/ComparisonX.h"
+#include "core/collections/FloatRange.h"
+#include "core/collections/IntRange.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/Codec.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "core/CacheObject.h"
-#include "core/ContainerManager.h"
-#include "core/Exceptions.h"
+#include "core/collections/Exceptions.h"
+#include "core/objects/CacheObject.h"
+#include "core/objects/ContainerManager.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"

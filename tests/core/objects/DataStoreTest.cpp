@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/DataStore.h"
-#include "core/DataWarehouse.h"
-#include "core/Exceptions.h"
+#include "core/collections/Exceptions.h"
+#include "core/objects/DataStore.h"
+#include "core/objects/DataWarehouse.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/DelegateUtility.h"
+#include "core/objects/DelegateUtility.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/reflect/Reflect.h"

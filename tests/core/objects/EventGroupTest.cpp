@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/EventGroup.h"
+#include "core/objects/EventGroup.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"
 

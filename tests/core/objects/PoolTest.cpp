@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Pool.h"
+#include "core/objects/Pool.h"
 #include "engine/base/Log.h"
 
 using engine::LogCapture;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/Pool.h"
-#include "core/SceneObjectPool.h"
+#include "core/objects/Pool.h"
+#include "core/objects/SceneObjectPool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Vector3.h"
 #include "engine/reflect/Reflect.h"

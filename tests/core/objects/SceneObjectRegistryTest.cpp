@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/CacheObject.h"
-#include "core/FlagsUtility.h"
-#include "core/SceneObjects.h"
+#include "core/collections/FlagsUtility.h"
+#include "core/objects/CacheObject.h"
+#include "core/objects/SceneObjects.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/BaseSingleton.h"
-#include "core/SingletonAsset.h"
-#include "core/SingletonBehaviour.h"
+#include "core/objects/BaseSingleton.h"
+#include "core/objects/SingletonAsset.h"
+#include "core/objects/SingletonBehaviour.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/InstantiateOnAwake.h"
-#include "core/InstantiateOverDistance.h"
+#include "core/scene/InstantiateOnAwake.h"
+#include "core/scene/InstantiateOverDistance.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"

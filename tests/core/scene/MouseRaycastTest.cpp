@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/RaycastUtility2D.h"
+#include "core/scene/RaycastUtility2D.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"

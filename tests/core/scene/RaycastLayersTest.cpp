@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/Layer.h"
-#include "core/LayerUtility.h"
-#include "core/RaycastUtility2D.h"
+#include "core/scene/Layer.h"
+#include "core/scene/LayerUtility.h"
+#include "core/scene/RaycastUtility2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/reflect/Reflect.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/SceneObjectX.h"
+#include "core/scene/SceneObjectX.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/LifetimeComponents.h"
-#include "core/PlacementComponents.h"
-#include "core/RandomFlipXY.h"
-#include "core/SetRandomImage.h"
+#include "core/scene/LifetimeComponents.h"
+#include "core/scene/PlacementComponents.h"
+#include "core/scene/RandomFlipXY.h"
+#include "core/scene/SetRandomImage.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"

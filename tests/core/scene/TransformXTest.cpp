@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/TransformX.h"
+#include "core/scene/TransformX.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Camera.h"

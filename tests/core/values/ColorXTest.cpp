@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/ColorX.h"
-#include "core/HSVColor.h"
+#include "core/values/ColorX.h"
+#include "core/values/HSVColor.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "core/DateTimeX.h"
-#include "core/IntToTime.h"
-#include "core/MD5X.h"
+#include "core/values/DateTimeX.h"
+#include "core/values/IntToTime.h"
+#include "core/values/MD5X.h"
 
 using namespace std::chrono;
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "core/BoundsIntX.h"
-#include "core/Circle.h"
-#include "core/Direction.h"
-#include "core/Vector2Short.h"
-#include "core/VectorIntX.h"
+#include "core/values/BoundsIntX.h"
+#include "core/values/Circle.h"
+#include "core/values/Direction.h"
+#include "core/values/Vector2Short.h"
+#include "core/values/VectorIntX.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/BoolX.h"
-#include "core/MathX.h"
+#include "core/values/BoolX.h"
+#include "core/values/MathX.h"
 
 TEST(MathX, ClampedInterpolations) {
     EXPECT_FLOAT_EQ(MathX::Lerp(2.0f, 4.0f, -1.0f), 2.0f);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MathX.h"
-#include "core/NumberX.h"
+#include "core/values/MathX.h"
+#include "core/values/NumberX.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "core/ObjectUtility.h"
+#include "core/values/ObjectUtility.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 

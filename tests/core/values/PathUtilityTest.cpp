@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtility.h"
-#include "core/PathUtility.h"
+#include "core/values/FileUtility.h"
+#include "core/values/PathUtility.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
 

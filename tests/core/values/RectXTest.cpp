@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/RectX.h"
+#include "core/values/RectX.h"
 #include "engine/base/Log.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ReflectionX.h"
+#include "core/values/ReflectionX.h"
 #include "engine/reflect/Reflect.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "EngineTest.h"
-#include "core/ScreenUtility.h"
-#include "core/SpriteRendererX.h"
-#include "core/Texture2DUtility.h"
+#include "core/values/ScreenUtility.h"
+#include "core/values/SpriteRendererX.h"
+#include "core/values/Texture2DUtility.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/StringUtility.h"
-#include "core/StringX.h"
-#include "core/UnicodeText.h"
+#include "core/values/StringUtility.h"
+#include "core/values/StringX.h"
+#include "core/values/UnicodeText.h"
 #include "engine/base/Log.h"
 
 using namespace engine;

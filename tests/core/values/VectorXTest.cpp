@@ -5,8 +5,8 @@
 #include <set>
 #include <vector>
 
-#include "core/Vector2X.h"
-#include "core/Vector3X.h"
+#include "core/values/Vector2X.h"
+#include "core/values/Vector3X.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Random.h"
 

@@ -1,7 +1,0 @@
-#include "core/Layer.h"
-
-#include "engine/reflect/Reflect.h"
-
-GRAVIK_REFLECT(Layer, "Layer") {
-    for (const auto& entry : kLayerNames) type.Values({entry});
-}

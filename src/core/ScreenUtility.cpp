@@ -1,9 +1,0 @@
-#include "core/ScreenUtility.h"
-
-#include "engine/render/Screen.h"
-
-using namespace engine;
-
-Vector2 ScreenUtility::GetCenter() {
-    return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
-}

@@ -1,7 +1,0 @@
-#include "core/Vector2Short.h"
-
-#include "engine/reflect/Reflect.h"
-
-GRAVIK_REFLECT(Vector2Short, "Vector2Short") {
-    type.Field("X", &Vector2Short::X).Field("Y", &Vector2Short::Y);
-}

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "combat/IDestroyOnDie.h"
+#include "core/values/EnumList.h"
+#include "engine/scene/Behaviour.h"
+
+// Which registries a CacheObject puts its object in (bit flags; All leaves out Custom).
+#define GRAVIK_CACHE_MODE_LIST(X, E) \
+    X(E, None, 0)                    \
+    X(E, Layer, 1)                   \
+    X(E, Name, 2)                    \
+    X(E, Tag, 4)                     \
+    X(E, All, 7)                     \
+    X(E, Custom, 8)
+
+enum class CacheMode : int32_t { GRAVIK_ENUM_MEMBERS(GRAVIK_CACHE_MODE_LIST) };
+
+// Registers its scene object in SceneObjects, TaggedObjects and LayeredObjects when it is created
+// (for an object that starts inactive: on first activation) and removes it when it is destroyed.
+// Switching the component off changes nothing.
+class CacheObject : public engine::Behaviour, public IDestroyOnDie {
+public:
+    CacheMode Mode = CacheMode::All;
+    // The name the Custom mode registers under.
+    std::string CacheAs;
+
+    bool cacheByCustom() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool Has(CacheMode flag) const;
+
+    // What was registered, so that removal also finds entries made under a name, tag or layer
+    // the object has since left.
+    bool registered_ = false;
+    CacheMode registeredMode_ = CacheMode::None;
+    std::string registeredName_;
+    std::string registeredTag_;
+    int registeredLayer_ = 0;
+    std::string registeredCustom_;
+};

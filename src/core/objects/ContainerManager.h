@@ -1,0 +1,21 @@
+#pragma once
+#include "core/collections/ContainerType.h"
+
+namespace engine {
+class Transform;
+}
+
+// The parents that objects made during play are put under, one per ContainerType. A container is
+// the object registered under its type's name, else the child of that name of the active scene's
+// "Level" root, else a new child made there. Each is remembered and found again once a scene
+// change has destroyed it.
+struct ContainerManager {
+    // Never nullptr: throws InvalidOperationException when no container is registered under the
+    // name and the active scene has no root named "Level" (nothing is created then).
+    static engine::Transform* Get(ContainerType container);
+
+private:
+    static engine::Transform& GetOrCreateContainer(ContainerType container);
+    // The first root of the active scene named "Level", or nullptr.
+    static engine::Transform* getLevelTransform();
+};

@@ -1,0 +1,91 @@
+#include "core/scene/InstantiateOnAwake.h"
+
+#include <string>
+
+#include "core/objects/ContainerManager.h"
+#include "core/scene/ComponentX.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/MathCodecs.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::string WithoutTemplate(std::string name) {
+    static const std::string word = "Template";
+    for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at))
+        name.erase(at, word.size());
+    return name;
+}
+
+// Whether a copy of that name is already where it would go: among the persistent objects without
+// a parent, else among the parent's direct children.
+bool NameTaken(const std::string& name, const Transform* parent) {
+    if (!parent) {
+        for (SceneObject* root : World::Current()->persistentScene().GetRootObjects())
+            if (root->name() == name) return true;
+        return false;
+    }
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->GetChild(i)->sceneObject().name() == name) return true;
+    return false;
+}
+
+}  // namespace
+
+void InstantiateOnAwake::Initialize() {
+    if (!enabled()) return;
+    if (ParentToContainer) Parent = ContainerManager::Get(Container);
+    if (Delay <= 0.0f) {
+        Instantiate();
+        return;
+    }
+    ComponentX::DoIn(
+        this, [this](const CallArgs&) { Instantiate(); }, Delay);
+}
+
+void InstantiateOnAwake::Instantiate() {
+    // Copies are made from a snapshot: a copy's own creation may change this component's fields.
+    const std::vector<Handle<SceneObject>> templates = Templates;
+    for (const Handle<SceneObject>& handle : templates) {
+        SceneObject* original = handle.get();
+        if (!original) {
+            Log::Warning("InstantiateOnAwake: a template is missing; it was skipped", this);
+            continue;
+        }
+        std::string name = WithoutTemplate(original->name());
+        Transform* parent = Parent.get();
+        if (Persistent && NameTaken(name, parent)) continue;
+
+        SceneObject* copy = engine::Instantiate(*original, parent, false);
+        if (!copy) continue;
+        copy->SetName(name);
+        Transform& placed = copy->transform();
+        if (Transform* at = PositionTransform.get()) {
+            placed.SetPosition(at->position());
+        } else if (auto* rect = dynamic_cast<RectTransform*>(&placed)) {
+            rect->SetAnchoredPosition({Position.x, Position.y});
+        } else if (PositionIsLocal) {
+            placed.SetLocalPosition(Position);
+        } else {
+            placed.SetPosition(Position);
+        }
+    }
+}
+
+GRAVIK_REFLECT(InstantiateOnAwake, "InstantiateOnAwake") {
+    type.Base<Behaviour>()
+        .Field("Persistent", &InstantiateOnAwake::Persistent)
+        .Field("Delay", &InstantiateOnAwake::Delay)
+        .Field("Parent", &InstantiateOnAwake::Parent)
+        .Field("ParentToContainer", &InstantiateOnAwake::ParentToContainer)
+        .Field("Container", &InstantiateOnAwake::Container)
+        .Field("AtPosition", &InstantiateOnAwake::AtPosition)
+        .Field("PositionTransform", &InstantiateOnAwake::PositionTransform)
+        .Field("Position", &InstantiateOnAwake::Position)
+        .Field("PositionIsLocal", &InstantiateOnAwake::PositionIsLocal)
+        .Field("Templates", &InstantiateOnAwake::Templates);
+}

@@ -1,0 +1,7 @@
+#include "core/scene/Layer.h"
+
+#include "engine/reflect/Reflect.h"
+
+GRAVIK_REFLECT(Layer, "Layer") {
+    for (const auto& entry : kLayerNames) type.Values({entry});
+}
