@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Assert.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -20,12 +21,14 @@ public:
     // None when there is no such resource or it is not a T; one log line says which.
     template <typename T>
     static T* Load(std::string_view path) {
-        return dynamic_cast<T*>(Load(path, Type<T>(), true));
+        const TypeInfo* type = Type<T>();
+        return type ? dynamic_cast<T*>(Load(path, *type, true)) : nullptr;
     }
     // The same without the log line, for callers that have their own fallback.
     template <typename T>
     static T* TryLoad(std::string_view path) {
-        return dynamic_cast<T*>(Load(path, Type<T>(), false));
+        const TypeInfo* type = Type<T>();
+        return type ? dynamic_cast<T*>(Load(path, *type, false)) : nullptr;
     }
     static Object* Load(std::string_view path, const TypeInfo& type, bool logMissing = true);
 
@@ -33,7 +36,9 @@ public:
     template <typename T>
     static std::vector<T*> LoadAll(std::string_view folder) {
         std::vector<T*> out;
-        for (Object* o : LoadAll(folder, Type<T>()))
+        const TypeInfo* type = Type<T>();
+        if (!type) return out;
+        for (Object* o : LoadAll(folder, *type))
             if (T* t = dynamic_cast<T*>(o)) out.push_back(t);
         return out;
     }
@@ -51,12 +56,13 @@ public:
 
 private:
     friend class Asset;
+    // None (after the assertion) for a type that was never registered.
     template <typename T>
-    static const TypeInfo& Type() {
-        const TypeInfo* t = TypeRegistry::Find<T>();
+    static const TypeInfo* Type() {
         static_assert(std::is_base_of_v<Object, T>, "resources are engine objects");
-        if (!t) throw std::logic_error("Resources::Load of an unregistered type");
-        return *t;
+        const TypeInfo* t = TypeRegistry::Find<T>();
+        GRAVIK_ASSERT(t, "ASSETS: Resources asked for a type that is not registered");
+        return t;
     }
     static void Forget(Asset* asset);
 };

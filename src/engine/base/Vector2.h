@@ -1,9 +1,9 @@
 #pragma once
-#include <cassert>
 #include <cmath>
 #include <iosfwd>
 #include <string>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Mathf.h"
 
 namespace engine {
@@ -25,11 +25,11 @@ struct Vector2 {
     static constexpr Vector2 negativeInfinity() { return {Mathf::NegativeInfinity, Mathf::NegativeInfinity}; }
 
     float& operator[](int i) {
-        assert(i >= 0 && i < 2 && "Vector2 index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 2, "BASE: Vector2 index out of range");
         return i == 0 ? x : y;
     }
     float operator[](int i) const {
-        assert(i >= 0 && i < 2 && "Vector2 index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 2, "BASE: Vector2 index out of range");
         return i == 0 ? x : y;
     }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include <cassert>
 #include <cmath>
 #include <iosfwd>
 #include <string>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Vector2.h"
 
@@ -37,11 +37,11 @@ struct Vector3 {
     }
 
     float& operator[](int i) {
-        assert(i >= 0 && i < 3 && "Vector3 index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 3, "BASE: Vector3 index out of range");
         return i == 0 ? x : (i == 1 ? y : z);
     }
     float operator[](int i) const {
-        assert(i >= 0 && i < 3 && "Vector3 index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 3, "BASE: Vector3 index out of range");
         return i == 0 ? x : (i == 1 ? y : z);
     }
 

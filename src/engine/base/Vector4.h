@@ -1,9 +1,9 @@
 #pragma once
-#include <cassert>
 #include <cmath>
 #include <iosfwd>
 #include <string>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Mathf.h"
 #include "engine/base/Vector3.h"
 
@@ -33,11 +33,11 @@ struct Vector4 {
     }
 
     float& operator[](int i) {
-        assert(i >= 0 && i < 4 && "Vector4 index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 4, "BASE: Vector4 index out of range");
         return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w));
     }
     float operator[](int i) const {
-        assert(i >= 0 && i < 4 && "Vector4 index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 4, "BASE: Vector4 index out of range");
         return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w));
     }
 

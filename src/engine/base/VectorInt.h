@@ -1,11 +1,11 @@
 #pragma once
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 
@@ -28,11 +28,11 @@ struct Vector2Int {
     static constexpr Vector2Int right() { return {1, 0}; }
 
     int& operator[](int i) {
-        assert(i >= 0 && i < 2 && "Vector2Int index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 2, "BASE: Vector2Int index out of range");
         return i == 0 ? x : y;
     }
     int operator[](int i) const {
-        assert(i >= 0 && i < 2 && "Vector2Int index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 2, "BASE: Vector2Int index out of range");
         return i == 0 ? x : y;
     }
 
@@ -116,11 +116,11 @@ struct Vector3Int {
     static constexpr Vector3Int back() { return {0, 0, -1}; }
 
     int& operator[](int i) {
-        assert(i >= 0 && i < 3 && "Vector3Int index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 3, "BASE: Vector3Int index out of range");
         return i == 0 ? x : (i == 1 ? y : z);
     }
     int operator[](int i) const {
-        assert(i >= 0 && i < 3 && "Vector3Int index out of range");
+        GRAVIK_ASSERT(i >= 0 && i < 3, "BASE: Vector3Int index out of range");
         return i == 0 ? x : (i == 1 ? y : z);
     }
 

@@ -1,8 +1,10 @@
 #pragma once
-#include <cassert>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
+
+#include "engine/base/Assert.h"
 
 namespace engine {
 
@@ -21,17 +23,17 @@ public:
     bool Ok() const { return value_.has_value(); }
     explicit operator bool() const { return Ok(); }
 
-    // The value; reading it from a failure is a programming error.
+    // The value; reading it from a failure is a programming error, answered with a default T.
     const T& Value() const& {
-        assert(Ok() && "IoResult::Value on a failure");
+        if (!GRAVIK_ASSERT(Ok(), "IO: IoResult::Value on a failure")) return Fallback();
         return *value_;
     }
     T& Value() & {
-        assert(Ok() && "IoResult::Value on a failure");
+        if (!GRAVIK_ASSERT(Ok(), "IO: IoResult::Value on a failure")) value_.emplace();
         return *value_;
     }
     T&& Value() && {
-        assert(Ok() && "IoResult::Value on a failure");
+        if (!GRAVIK_ASSERT(Ok(), "IO: IoResult::Value on a failure")) value_.emplace();
         return std::move(*value_);
     }
     // Empty on success.
@@ -39,6 +41,10 @@ public:
 
 private:
     IoResult() = default;
+    static const T& Fallback() {
+        static const T empty{};
+        return empty;
+    }
 
     std::optional<T> value_;
     std::string error_;

@@ -3,12 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <system_error>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 
@@ -82,7 +82,8 @@ void PersistentData::SetFolder(std::filesystem::path folder) {
 
 std::filesystem::path PersistentData::PathOf(std::string_view fileName) {
     std::filesystem::path name(fileName);
-    assert(!name.has_root_path() && !name.has_parent_path() && "PathOf takes a bare file name");
+    if (!GRAVIK_ASSERT(!name.has_root_path() && !name.has_parent_path(), "IO: PathOf takes a bare file name"))
+        return Folder() / name.filename();
     return Folder() / name;
 }
 

@@ -1,8 +1,8 @@
-#include <cassert>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeInfo.h"
@@ -53,7 +53,9 @@ const FieldInfo* TypeInfo::FindFieldWithOwner(std::string_view name) const {
     return nullptr;
 }
 
-const FieldInfo* TypeInfo::FindField(std::string_view name) const { return FindFieldWithOwner(name); }
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    return FindFieldWithOwner(name);
+}
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->base_)
@@ -110,7 +112,9 @@ void TypeInfo::Decode(void* self, const nlohmann::json& value) const {
     });
 }
 
-void TypeInfo::CopyFields(const void* from, void* to) const { Decode(to, Encode(from)); }
+void TypeInfo::CopyFields(const void* from, void* to) const {
+    Decode(to, Encode(from));
+}
 
 std::optional<int64_t> TypeInfo::ParseName(std::string_view exactName) const {
     for (const auto& e : entries_)
@@ -141,7 +145,8 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index id, TypeInfo::Kind
     auto it = t.byId.find(id);
     if (it != t.byId.end()) {
         info = it->second;
-        assert(info->name_.empty() && "type registered twice");
+        // The first registration stands.
+        if (!GRAVIK_ASSERT(info->name_.empty(), "REFLECT: a type is registered twice")) return *info;
         info->name_ = name;
         info->kind_ = kind;
     } else {
@@ -149,8 +154,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index id, TypeInfo::Kind
         t.byId.emplace(id, info);
     }
     bool fresh = t.byName.emplace(std::move(name), info).second;
-    assert(fresh && "two types registered under one name");
-    (void)fresh;
+    GRAVIK_ASSERT(fresh, "REFLECT: two types are registered under one name");
     t.order.push_back(info);
     return *info;
 }
@@ -187,16 +191,25 @@ namespace detail {
 
 const char* JsonTypeName(const nlohmann::json& json) {
     switch (json.type()) {
-        case nlohmann::json::value_t::null: return "nothing";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::string: return "a text";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "nothing";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::string:
+            return "a text";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::binary: return "bytes";
-        case nlohmann::json::value_t::discarded: return "nothing";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::binary:
+            return "bytes";
+        case nlohmann::json::value_t::discarded:
+            return "nothing";
     }
     return "something else";
 }
@@ -213,7 +226,9 @@ int64_t DecodeEnumValue(const TypeInfo* type, const nlohmann::json& json) {
         return static_cast<int64_t>(u);
     }
     if (json.is_string()) {
-        if (!type) throw DecodeError("enum type is not registered, so '" + json.get<std::string>() + "' cannot be read");
+        if (!type)
+            throw DecodeError("enum type is not registered, so '" + json.get<std::string>() +
+                              "' cannot be read");
         if (auto v = type->ParseName(json.get_ref<const std::string&>())) return *v;
         throw DecodeError("'" + json.get<std::string>() + "' is not a value of " + type->Name());
     }

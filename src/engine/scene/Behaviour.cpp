@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -74,14 +75,16 @@ void Behaviour::OnDestroyRequested() {
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    if (!routine) return {};
+    if (!GRAVIK_ASSERT(routine, "SCENE: StartRoutine of an empty or already started routine")) return {};
+    World* world = World::Current();
+    if (!GRAVIK_ASSERT(world, "SCENE: StartRoutine needs a World")) return {};
     if (IsDestroyed() || !sceneObject().activeInHierarchy()) {
         Log::Error(Format("Routine couldn't be started because the object '{0}' is {1}", name(),
                           IsDestroyed() ? "destroyed" : "inactive"),
                    this);
         return {};
     }
-    return World::Current()->routines().Start(*this, std::move(routine));
+    return world->routines().Start(*this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {

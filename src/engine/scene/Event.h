@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/scene/HandlerIdentity.h"
 #include "engine/scene/Object.h"
 
@@ -33,6 +34,9 @@ public:
 
     template <typename T>
     void Add(T* target, void (T::*method)(Args...)) {
+        if (!GRAVIK_ASSERT(target && method,
+                           "SCENE: Event::Add of a member handler needs an object and a method"))
+            return;
         Slot slot = MakeSlot(target);
         slot.method = IdentifyMethod(method);
         slot.call = [target, method](Args... args) { (target->*method)(args...); };
@@ -48,7 +52,8 @@ public:
         const int32_t ownerId = MakeSlot(target).ownerId;
         for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
             Slot& s = **it;
-            if (!s.removed && s.target == static_cast<const void*>(target) && s.ownerId == ownerId && s.method == key) {
+            if (!s.removed && s.target == static_cast<const void*>(target) && s.ownerId == ownerId &&
+                s.method == key) {
                 s.removed = true;
                 slots_.erase(std::next(it).base());
                 return;
@@ -123,6 +128,7 @@ private:
     }
 
     EventToken AddSlot(Slot slot, std::function<void(Args...)> handler) {
+        if (!GRAVIK_ASSERT(handler, "SCENE: Event::Add of an empty handler")) return {};
         const uint64_t id = ++nextToken_;
         slot.token = id;
         slot.call = std::move(handler);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/base/Assert.h"
 #include "engine/reflect/Codec.h"
 #include "engine/scene/Object.h"
 
@@ -26,7 +27,9 @@ public:
         } else {
             base = dynamic_cast<const Object*>(object);
         }
-        if (!base) return;
+        if (!GRAVIK_ASSERT(
+                base, "SCENE: a Handle names engine objects; this one implements the interface elsewhere"))
+            return;
         ptr_ = object;
         id_ = base->InstanceId();
         slot_ = base->Slot();

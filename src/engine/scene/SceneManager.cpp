@@ -1,8 +1,9 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdlib>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -23,7 +24,8 @@ Loader& GetLoader() {
 
 World& CurrentWorld() {
     World* world = World::Current();
-    assert(world && "SceneManager needs a World");
+    // There is no scene to answer with, so no fallback: stop in every build.
+    if (!GRAVIK_ASSERT(world, "SCENE: SceneManager needs a World")) std::abort();
     return *world;
 }
 

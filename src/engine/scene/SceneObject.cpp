@@ -1,8 +1,8 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -45,7 +45,7 @@ SceneObject::~SceneObject() {
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     World* world = World::Current();
-    assert(world && "SceneObject::Create needs a World");
+    if (!GRAVIK_ASSERT(world, "SCENE: SceneObject::Create needs a World")) return nullptr;
     Scene& scene = parent ? *parent->sceneObject().scene_ : world->activeScene();
     auto* object = new SceneObject(std::move(name), scene);
     if (parent && !parent->sceneObject().IsDestroyed()) {

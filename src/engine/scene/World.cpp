@@ -1,10 +1,10 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <exception>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -33,8 +33,8 @@ void Guarded(const char* what, F&& call) {
 }  // namespace
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()) {
-    assert(!current && "only one World may exist at a time");
-    current = this;
+    // A second world works on its own but never becomes the current one.
+    if (GRAVIK_ASSERT(!current, "SCENE: only one World may exist at a time")) current = this;
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", Scene::Kind::Persistent);
     templates_ = std::make_unique<Scene>("Templates", Scene::Kind::Templates);
     templates_->loaded_ = false;
@@ -62,7 +62,7 @@ World::~World() {
     persistent_.reset();
     templates_.reset();
     routines_.reset();
-    current = nullptr;
+    if (current == this) current = nullptr;
 }
 
 World* World::Current() {
