@@ -141,6 +141,7 @@ private:
         m.owner = &info_;
         m.isPublic = access == Access::Public;
         m.arity = sizeof...(Args);
+        m.parameters = {std::type_index(typeid(std::decay_t<Args>))...};
         m.invoke = [call](void* self, std::span<const std::any> args) -> std::any {
             if (args.size() != sizeof...(Args)) throw std::invalid_argument("wrong number of arguments");
             return Call<R, Args...>(call, *static_cast<T*>(self), args, std::index_sequence_for<Args...>{});

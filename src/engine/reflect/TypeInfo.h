@@ -40,6 +40,7 @@ struct MethodInfo {
     const TypeInfo* owner = nullptr;
     bool isPublic = true;
     size_t arity = 0;
+    std::vector<std::type_index> parameters;  // decayed argument types, in order
     // Arguments by value; the result is empty for void methods. Throws std::bad_any_cast on a wrong
     // argument type and std::invalid_argument on a wrong count.
     std::function<std::any(void*, std::span<const std::any>)> invoke;

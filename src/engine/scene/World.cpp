@@ -61,6 +61,8 @@ World::~World() {
     unloading_.clear();
     persistent_.reset();
     templates_.reset();
+    // Module state outlives the objects, whose destructors may still unregister from it.
+    services_.clear();
     routines_.reset();
     if (current == this) current = nullptr;
 }
@@ -158,7 +160,8 @@ bool World::HasHook(FramePhase phase, std::string_view name) const {
 void World::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<size_t>(phase)];
     if (list.empty()) return;
-    const auto snapshot = list;
+    auto& snapshot = runningHooks_[static_cast<size_t>(phase)];
+    snapshot = list;  // reuses the copy's storage; hooks added or removed meanwhile wait
     for (const auto& hook : snapshot)
         if (hook.run) Guarded(hook.name.c_str(), hook.run);
 }

@@ -29,6 +29,13 @@ enum class FramePhase {
 
 enum class LoadSceneMode { Single, Additive };
 
+// State a module keeps per World (the running tweens, the enabled animators): made on first use
+// through World::Service, freed with the World after its objects.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+};
+
 // The clock of one World, advanced only by Step. Times are kept in double so that long runs of
 // small virtual deltas do not drift.
 struct WorldClock {
@@ -73,6 +80,23 @@ public:
     void RemoveHook(FramePhase phase, std::string_view name);
     bool HasHook(FramePhase phase, std::string_view name) const;
 
+    // The module state of type T (constructed from this World on first use), or, for
+    // FindService, none when it was never made.
+    template <typename T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        auto owned = std::make_unique<T>(*this);
+        T& made = *owned;
+        services_.push_back({ServiceKey<T>(), std::move(owned)});
+        return made;
+    }
+    template <typename T>
+    T* FindService() const {
+        for (const auto& s : services_)
+            if (s.key == ServiceKey<T>()) return static_cast<T*>(s.service.get());
+        return nullptr;
+    }
+
     void BroadcastApplicationPause(bool paused);
     // OnApplicationQuit to every active behaviour, then raises the quit flag.
     void Quit();
@@ -108,6 +132,15 @@ private:
         std::string name;
         std::function<void()> run;
     };
+    struct ServiceSlot {
+        const void* key;
+        std::unique_ptr<WorldService> service;
+    };
+    template <typename T>
+    static const void* ServiceKey() {
+        static const char key = 0;
+        return &key;
+    }
     struct DelayedDestroy {
         Handle<Object> object;
         double due;
@@ -145,6 +178,9 @@ private:
     WorldClock clock_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::array<std::vector<Hook>, 6> hooks_;
+    // The copy of a phase's hooks being run; kept so that a frame allocates nothing for it.
+    std::array<std::vector<Hook>, 6> runningHooks_;
+    std::vector<ServiceSlot> services_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
