@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/PersistentData.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
@@ -17,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr float kHeadlessFrameDelta = 1.0f / 60.0f;
-const Color kBackground(0.08f, 0.09f, 0.12f, 1.0f);
 
 std::optional<std::string> FirstScene(const RunOptions& options) {
     if (options.scene) {
@@ -59,6 +59,8 @@ int Run(const RunOptions& options) {
     Screen::SetSize(window->Width(), window->Height());
 
     World world;
+    RenderPipeline pipeline(*window);
+    world.AddHook(FramePhase::Render, "render", [&pipeline] { pipeline.Render(); });
     Content::Install();
     if (!SceneManager::LoadScene(*scene)) return 1;
 
@@ -78,13 +80,12 @@ int Run(const RunOptions& options) {
             last = now;
         }
         world.Step(delta);
-        window->Clear(kBackground);
         window->Present();
         if (world.QuitRequested()) break;
     }
     if (options.screenshot) {
         // A presented frame's pixels are gone on some back ends: draw the last one again to read it.
-        window->Clear(kBackground);
+        pipeline.Render();
         if (!window->SaveScreenshot(*options.screenshot)) return 1;
     }
     return 0;

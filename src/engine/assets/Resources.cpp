@@ -19,7 +19,22 @@
 namespace engine {
 namespace {
 
-enum class Kind { Text, Data, Template };
+// The built-in kinds; a registered loader's kind is FirstLoader plus its index.
+enum class Kind : int { Text, Data, Template, FirstLoader };
+
+std::vector<Resources::Loader>& Loaders() {
+    static std::vector<Resources::Loader> loaders;
+    return loaders;
+}
+
+const Resources::Loader* LoaderOf(Kind kind) {
+    const int i = static_cast<int>(kind) - static_cast<int>(Kind::FirstLoader);
+    return i >= 0 && i < static_cast<int>(Loaders().size()) ? &Loaders()[i] : nullptr;
+}
+
+Kind LoaderKind(size_t index) {
+    return static_cast<Kind>(static_cast<int>(Kind::FirstLoader) + static_cast<int>(index));
+}
 
 struct Cache {
     // Assets still cached when the process ends are freed as this goes, and their destructors
@@ -39,12 +54,15 @@ Cache& GetCache() {
 }
 
 Kind KindOf(const TypeInfo& type) {
+    for (size_t i = 0; i < Loaders().size(); ++i)
+        if (const TypeInfo* served = Loaders()[i].type(); served && type.IsA(*served)) return LoaderKind(i);
     if (type.IsA<SceneObject>()) return Kind::Template;
     if (type.IsA<TextAsset>()) return Kind::Text;
     return Kind::Data;
 }
 
 const TypeInfo& TypeOf(Kind kind) {
+    if (const Resources::Loader* loader = LoaderOf(kind)) return *loader->type();
     switch (kind) {
         case Kind::Template:
             return *TypeRegistry::Find<SceneObject>();
@@ -78,7 +96,13 @@ void ReportUnsafe(std::string_view path) {
 
 }  // namespace
 
-void Asset::Free() { Resources::Forget(this); }
+void Asset::Free() {
+    Resources::Forget(this);
+}
+
+void Resources::AddLoader(Loader loader) {
+    Loaders().push_back(std::move(loader));
+}
 
 void Resources::Forget(Asset* asset) {
     Cache& c = GetCache();
@@ -112,10 +136,24 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool log
             Object* o = it->second.get();
             if (TypeRegistry::OfObject(*o)->IsA(type)) return o;
             if (logMissing)
-                Log::Error(Format("Resources/{0}: is a {1}, not a {2}.", path, TypeRegistry::OfObject(*o)->Name(),
-                                  type.Name()));
+                Log::Error(Format("Resources/{0}: is a {1}, not a {2}.", path,
+                                  TypeRegistry::OfObject(*o)->Name(), type.Name()));
             return nullptr;
         }
+    }
+
+    if (const Loader* loader = LoaderOf(kind)) {
+        if (!loader->claims(path)) {
+            if (logMissing) Log::Warning(Format("Resource not found: '{0}' ({1}).", path, type.Name()));
+            return nullptr;
+        }
+        std::unique_ptr<Asset> asset = loader->load(path);
+        if (!asset) return nullptr;
+        asset->resourcePath_ = path;
+        if (asset->name().empty()) asset->SetName(std::filesystem::path(path).filename().string());
+        Asset* raw = asset.get();
+        c.assets[{path, kind}] = std::move(asset);
+        return TypeRegistry::OfObject(*raw)->IsA(type) ? raw : nullptr;
     }
 
     const std::filesystem::path file = FileFor(path, kind);
@@ -131,7 +169,8 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool log
         return tmpl;
     }
 
-    std::unique_ptr<Asset> asset = kind == Kind::Text ? AssetFiles::LoadText(file) : AssetFiles::LoadData(file);
+    std::unique_ptr<Asset> asset =
+        kind == Kind::Text ? AssetFiles::LoadText(file) : AssetFiles::LoadData(file);
     if (!asset) return nullptr;
     asset->resourcePath_ = path;
     if (asset->name().empty()) asset->SetName(std::filesystem::path(path).filename().string());
@@ -139,8 +178,8 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool log
     c.assets[{path, kind}] = std::move(asset);
     if (!TypeRegistry::OfObject(*raw)->IsA(type)) {
         if (logMissing)
-            Log::Error(Format("{0}: is a {1}, not a {2}.", Content::Describe(file), TypeRegistry::OfObject(*raw)->Name(),
-                          type.Name()));
+            Log::Error(Format("{0}: is a {1}, not a {2}.", Content::Describe(file),
+                              TypeRegistry::OfObject(*raw)->Name(), type.Name()));
         return nullptr;
     }
     return raw;
@@ -160,7 +199,20 @@ std::vector<Object*> Resources::LoadAll(std::string_view rawFolder, const TypeIn
     const std::filesystem::path root = Content::ResourcesFolder();
     std::error_code ec;
     const std::filesystem::path dir = root / folder;
-    if (!std::filesystem::is_directory(dir, ec)) return out;
+    const Resources::Loader* loader = LoaderOf(KindOf(type));
+    auto expand = [loader](const std::string& path) {
+        std::vector<std::string> paths;
+        if (loader && loader->expand) paths = loader->expand(path);
+        if (paths.empty()) paths.push_back(path);
+        return paths;
+    };
+    if (!std::filesystem::is_directory(dir, ec)) {
+        // A file that stands for several resources (an atlas) lists like a folder.
+        if (loader && !folder.empty() && loader->claims(folder))
+            for (const auto& p : expand(folder))
+                if (Object* o = Load(p, type, false)) out.push_back(o);
+        return out;
+    }
     std::vector<std::string> paths;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -172,8 +224,9 @@ std::vector<Object*> Resources::LoadAll(std::string_view rawFolder, const TypeIn
     }
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    for (const auto& p : paths)
-        if (Object* o = Load(p, type, false)) out.push_back(o);
+    for (const auto& listed : paths)
+        for (const auto& p : expand(listed))
+            if (Object* o = Load(p, type, false)) out.push_back(o);
     return out;
 }
 
@@ -192,6 +245,11 @@ Object* Resources::LoadAny(std::string_view rawPath) {
     const std::string& path = *normal;
     auto& kinds = GetCache().anyKinds;
     auto known = kinds.find(path);
+    if (known == kinds.end()) {
+        for (size_t i = 0; i < Loaders().size() && known == kinds.end(); ++i)
+            if (Loaders()[i].forAny && Loaders()[i].claims(path))
+                known = kinds.emplace(path, LoaderKind(i)).first;
+    }
     if (known == kinds.end()) {
         // A .json is a template when it lists objects, a data asset when it names a type, else
         // text; one that does not parse goes to the data loader, which says why.

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,23 @@ public:
 
     // Drops every cached resource (their handles read as null afterwards).
     static void UnloadAll();
+
+    // Kinds of resource that live in files the assets module does not read (images: the render
+    // module registers them). A loader serves requests for its `type` and the types it derives
+    // from it (resolved lazily, since loaders register from static initialisers); `claims` says
+    // whether a normalised path has a file for it (LoadAny tries claiming loaders marked
+    // `forAny` before the JSON and text kinds); `load` reads it (null, having logged why, on
+    // failure); `expand` gives the paths a listed file stands for in LoadAll (an atlas: its
+    // slices), and may be empty to mean the path itself.
+    struct Loader {
+        std::function<const TypeInfo*()> type;
+        std::function<bool(const std::string& path)> claims;
+        std::function<std::unique_ptr<Asset>(const std::string& path)> load;
+        std::function<std::vector<std::string>(const std::string& path)> expand;
+        bool forAny = false;
+    };
+    // Process-wide; safe from static initialisers.
+    static void AddLoader(Loader loader);
 
 private:
     friend class Asset;

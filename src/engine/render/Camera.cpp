@@ -60,6 +60,10 @@ float Camera::aspect() const {
     return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
+const std::vector<Camera*>& Camera::allCameras() {
+    return EnabledCameras();
+}
+
 Camera* Camera::main() {
     std::vector<Camera*> candidates;
     for (Camera* camera : EnabledCameras())
@@ -137,6 +141,12 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 
 }  // namespace engine
 
+GRAVIK_REFLECT(engine::CameraClearFlags, "CameraClearFlags") {
+    type.Values({{"SolidColor", engine::CameraClearFlags::SolidColor},
+                 {"Depth", engine::CameraClearFlags::Depth},
+                 {"Nothing", engine::CameraClearFlags::Nothing}});
+}
+
 GRAVIK_REFLECT(engine::Camera, "Camera") {
     type.Base<engine::Behaviour>()
         .Field("orthographic", &engine::Camera::orthographic)
@@ -146,5 +156,6 @@ GRAVIK_REFLECT(engine::Camera, "Camera") {
         .Field("farClipPlane", &engine::Camera::farClipPlane)
         .Field("backgroundColor", &engine::Camera::backgroundColor)
         .Field("cullingMask", &engine::Camera::cullingMask)
-        .Field("depth", &engine::Camera::depth);
+        .Field("depth", &engine::Camera::depth)
+        .Field("clearFlags", &engine::Camera::clearFlags);
 }

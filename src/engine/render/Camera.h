@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Ray.h"
@@ -7,6 +8,10 @@
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
+
+// What a camera does to the picture before drawing: fill it with backgroundColor, or draw over
+// what earlier cameras drew.
+enum class CameraClearFlags : int32_t { SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // A view of the world. In its own frame the camera looks along +z with +y up, so a camera at
 // z = -10 with no rotation looks at the z = 0 plane. Points are given in three frames:
@@ -31,6 +36,7 @@ public:
     int32_t cullingMask = ~0;
     // Drawing order among cameras: lower first.
     float depth = 0.0f;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
 
     // Width over height of the Screen.
     float aspect() const;
@@ -38,6 +44,8 @@ public:
     // The first enabled camera on an active object tagged "MainCamera" in the loaded scenes (the
     // persistent scene last), or nullptr when there is none.
     static Camera* main();
+    // Every enabled camera, in the order they were enabled (engine use).
+    static const std::vector<Camera*>& allCameras();
 
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;

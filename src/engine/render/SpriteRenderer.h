@@ -3,22 +3,38 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Vector2.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
 
-// Shows a sprite at its object's transform, tinted by `color` and mirrored by the flips. Among
-// renderers, the sorting layer and then sortingOrder decide which is drawn on top.
-class SpriteRenderer : public Behaviour {
+enum class SpriteDrawMode : int32_t { Simple = 0, Tiled = 2 };
+// Which point of a sprite renderer is sorted: its bounds' centre or its transform (the pivot).
+enum class SpriteSortPoint : int32_t { Center = 0, Pivot = 1 };
+
+// Shows a sprite at its object's transform, tinted by `color` and mirrored by the flips. Tiled,
+// it fills `size` (world units, placed by the sprite's pivot) with whole and cut copies of the
+// sprite from the bottom-left corner.
+class SpriteRenderer : public Renderer {
 public:
     Handle<Sprite> sprite;
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;
-    int32_t sortingOrder = 0;
-    std::string sortingLayerName = "Default";
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vector2 size{1.0f, 1.0f};
+    SpriteSortPoint spriteSortPoint = SpriteSortPoint::Center;
+
+    // World bounds of what it shows (an empty box at its position without a sprite).
+    Bounds bounds() const override;
+    Vector3 SortPoint() const override;
+    void Draw(RenderContext& context) const override;
+
+private:
+    // The drawn area in local space.
+    Rect LocalRect() const;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -41,15 +43,27 @@ public:
     void SetPixels(const std::vector<Color32>& pixels);
 
     // Marks the pixels as ready for drawing.
-    void Apply() { dirty_ = false; }
+    void Apply() {
+        dirty_ = false;
+        ++revision_;
+    }
     // True when pixels changed since the last Apply.
     bool isDirty() const { return dirty_; }
+    // Counts Applies, so a drawing back end knows when to upload again.
+    uint32_t revision() const { return revision_; }
+
+    // The pixels as a PNG file's bytes; empty, with a log line, when encoding fails.
+    std::vector<uint8_t> EncodeToPNG() const;
+    // Reads a PNG (or another image SDL_image reads) into a new texture, applied; null with a log
+    // line naming the file when it cannot be read.
+    static std::unique_ptr<Texture2D> LoadFile(const std::string& file);
 
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<Color32> pixels_;
     bool dirty_ = false;
+    uint32_t revision_ = 0;
 };
 
 }  // namespace engine

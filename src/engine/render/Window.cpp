@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageFiles.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -162,6 +163,21 @@ void Window::Clear(const Color& color) {
 
 void Window::Present() {
     if (!headless_) SDL_RenderPresent(backend_->renderer);
+}
+
+SDL_Renderer* Window::NativeRenderer() const {
+    return backend_->renderer;
+}
+
+std::unique_ptr<Texture2D> Window::ReadPixels() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(backend_->renderer, &w, &h);
+    std::vector<Color32> rows(static_cast<size_t>(w) * h);
+    if (SDL_RenderReadPixels(backend_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), w * 4) != 0) {
+        Log::Error(Format("RENDER: reading the picture back failed: {0}", SDL_GetError()));
+        return std::make_unique<Texture2D>(0, 0);
+    }
+    return detail::TextureFromTopDownRows(rows.data(), w * 4, w, h);
 }
 
 bool Window::SaveScreenshot(const std::string& path) {

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/render/Texture2D.h"
 
 union SDL_Event;
+struct SDL_Renderer;
 
 namespace engine {
 
@@ -49,6 +51,11 @@ public:
     void Present();
     // Writes what was last drawn as a PNG; false, with a log line, on failure.
     bool SaveScreenshot(const std::string& path);
+    // What was last drawn, as a texture (bottom row first); empty, with a log line, on failure.
+    std::unique_ptr<Texture2D> ReadPixels();
+
+    // Engine use: the back end the render pipeline draws with.
+    SDL_Renderer* NativeRenderer() const;
 
 private:
     Window() = default;

@@ -1,0 +1,342 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+struct PassEntry {
+    std::string name;
+    RenderPipeline::Stage stage;
+    int order;
+    RenderPipeline::Pass run;
+};
+
+struct ModifierEntry {
+    std::string name;
+    RenderPipeline::ViewModifier run;
+};
+
+std::vector<PassEntry>& Passes() {
+    static std::vector<PassEntry> passes;
+    return passes;
+}
+
+std::vector<ModifierEntry>& Modifiers() {
+    static std::vector<ModifierEntry> modifiers;
+    return modifiers;
+}
+
+std::vector<RenderPipeline*>& Pipelines() {
+    static std::vector<RenderPipeline*> pipelines;
+    return pipelines;
+}
+
+template <typename List>
+void Upsert(List& list, typename List::value_type entry) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.name == entry.name; });
+    if (it != list.end())
+        *it = std::move(entry);
+    else
+        list.push_back(std::move(entry));
+}
+
+struct SortKey {
+    int layer = 0;
+    int order = 0;
+    float depth = 0.0f;
+    int32_t id = 0;  // creation order
+};
+
+// Lower first; along the axis the larger depth is further back, so it comes first.
+bool Before(const SortKey& a, const SortKey& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.id < b.id;
+}
+
+bool SameKey(const SortKey& a, const SortKey& b) {
+    return !Before(a, b) && !Before(b, a);
+}
+
+struct Item {
+    Renderer* renderer;
+    SortKey outer;  // the group's key, or the renderer's own
+    SortKey inner;  // the renderer's key inside its group
+    Rect rect;      // world bounds in x and y
+    int layerBit;
+};
+
+float Depth(const Vector3& point) {
+    return Vector3::Dot(point, RenderPipeline::transparencySortAxis);
+}
+
+SortingGroup* OutermostGroup(const Renderer& r) {
+    SortingGroup* found = nullptr;
+    for (const Transform* t = &r.transform(); t; t = t->parent())
+        for (SortingGroup* g : t->sceneObject().GetComponents<SortingGroup>())
+            if (g->isActiveAndEnabled()) found = g;
+    return found;
+}
+
+bool InLoadedScene(const Renderer& r) {
+    const SceneObject& o = r.sceneObject();
+    return !r.IsDestroyed() && !o.IsDestroyed() && r.isActiveAndEnabled() && o.scene() && !o.IsTemplate();
+}
+
+void SendVisibility(Renderer& r, bool visible) {
+    std::vector<Handle<Behaviour>> receivers;
+    for (Behaviour* b : r.sceneObject().GetComponents<Behaviour>()) receivers.emplace_back(b);
+    for (auto& h : receivers) {
+        Behaviour* b = h.get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (visible)
+            b->OnBecameVisible();
+        else
+            b->OnBecameInvisible();
+    }
+}
+
+}  // namespace
+
+Vector3 RenderPipeline::transparencySortAxis{0.0f, 1.0f, 0.0f};
+
+struct RenderPipeline::TextureCache {
+    SDL_Renderer* renderer;
+    struct Entry {
+        Handle<Texture2D> texture;
+        SDL_Texture* sdl = nullptr;
+        uint32_t revision = 0;
+        FilterMode filter = FilterMode::Bilinear;
+    };
+    std::unordered_map<int32_t, Entry> entries;
+    int framesSincePurge = 0;
+
+    explicit TextureCache(SDL_Renderer* r) : renderer(r) {}
+    ~TextureCache() {
+        for (auto& [id, e] : entries)
+            if (e.sdl) SDL_DestroyTexture(e.sdl);
+    }
+
+    static SDL_Texture* Get(void* self, const Texture2D& texture) {
+        return static_cast<TextureCache*>(self)->Upload(texture);
+    }
+
+    SDL_Texture* Upload(const Texture2D& texture) {
+        Entry& e = entries[texture.InstanceId()];
+        if (e.sdl && e.texture.get() == &texture && e.revision == texture.revision() &&
+            e.filter == texture.filterMode)
+            return e.sdl;
+        const int w = texture.width(), h = texture.height();
+        if (w == 0 || h == 0) return nullptr;
+        if (e.sdl && e.texture.get() != &texture) {
+            SDL_DestroyTexture(e.sdl);
+            e.sdl = nullptr;
+        }
+        if (!e.sdl) {
+            e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (!e.sdl) {
+                Log::Error(Format("RENDER: cannot make a {0} x {1} texture: {2}", w, h, SDL_GetError()),
+                           &texture);
+                entries.erase(texture.InstanceId());
+                return nullptr;
+            }
+        }
+        // Rows go top-down to the back end.
+        std::vector<Color32> rows(static_cast<size_t>(w) * h);
+        const auto& pixels = texture.GetPixels();
+        for (int y = 0; y < h; ++y)
+            std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(y) * w, w,
+                        rows.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w);
+        SDL_UpdateTexture(e.sdl, nullptr, rows.data(), w * 4);
+        SDL_SetTextureScaleMode(
+            e.sdl, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        e.texture = Handle<Texture2D>(const_cast<Texture2D*>(&texture));
+        e.revision = texture.revision();
+        e.filter = texture.filterMode;
+        return e.sdl;
+    }
+
+    // Frees the back-end copies of textures that are gone.
+    void Purge() {
+        if (++framesSincePurge < 60) return;
+        framesSincePurge = 0;
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (!it->second.texture) {
+                if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+};
+
+RenderPipeline::RenderPipeline(Window& window)
+    : window_(window), textures_(std::make_unique<TextureCache>(window.NativeRenderer())) {
+    Pipelines().push_back(this);
+}
+
+RenderPipeline::~RenderPipeline() {
+    auto& all = Pipelines();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+RenderPipeline* RenderPipeline::Current() {
+    return Pipelines().empty() ? nullptr : Pipelines().back();
+}
+
+void RenderPipeline::AddPass(std::string name, Stage stage, int order, Pass pass) {
+    Upsert(Passes(), PassEntry{std::move(name), stage, order, std::move(pass)});
+    std::stable_sort(Passes().begin(), Passes().end(), [](const PassEntry& a, const PassEntry& b) {
+        return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
+    });
+}
+
+void RenderPipeline::RemovePass(std::string_view name) {
+    std::erase_if(Passes(), [&](const PassEntry& e) { return e.name == name; });
+}
+
+void RenderPipeline::AddViewModifier(std::string name, ViewModifier modifier) {
+    Upsert(Modifiers(), ModifierEntry{std::move(name), std::move(modifier)});
+}
+
+void RenderPipeline::RemoveViewModifier(std::string_view name) {
+    std::erase_if(Modifiers(), [&](const ModifierEntry& e) { return e.name == name; });
+}
+
+CameraView RenderPipeline::ViewOf(const Camera& camera, int width, int height) {
+    CameraView view;
+    const Transform& t = camera.transform();
+    const Vector3 position = t.position();
+    view.center = {position.x, position.y};
+    if (camera.orthographic) {
+        view.halfHeight = camera.orthographicSize;
+    } else {
+        // A perspective camera shows the z = 0 plane as the game lays it out.
+        view.halfHeight = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad) * std::fabs(position.z);
+    }
+    view.halfHeight = std::max(view.halfHeight, 1e-4f);
+    view.halfWidth = view.halfHeight * static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    view.rotationDegrees = t.eulerAngles().z;
+    for (const auto& m : std::vector<ModifierEntry>(Modifiers())) m.run(camera, view);
+    return view;
+}
+
+void RenderPipeline::Render() {
+    stats_ = {};
+    SDL_Renderer* sdl = window_.NativeRenderer();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl, &width, &height);
+    RenderContext context(sdl, width, height);
+    context.SetTextureSource(&TextureCache::Get, textures_.get());
+
+    // Collect and sort once.
+    std::vector<Item> items;
+    const bool groups = SortingGroup::Count() > 0;
+    for (Renderer* r : Renderer::All()) {
+        r->drawnThisFrame_ = false;
+        if (!InLoadedScene(*r)) continue;
+        Item item{r, {}, {}, {}, 1 << (r->sceneObject().layer() & 31)};
+        SortKey own{SortingLayer::GetLayerValueFromName(r->sortingLayerName), r->sortingOrder,
+                    Depth(r->SortPoint()), r->InstanceId()};
+        SortingGroup* group = groups ? OutermostGroup(*r) : nullptr;
+        if (group) {
+            item.outer = {SortingLayer::GetLayerValueFromName(group->sortingLayerName), group->sortingOrder,
+                          Depth(group->transform().position()), group->InstanceId()};
+            item.inner = own;
+        } else {
+            item.outer = own;
+        }
+        const Bounds b = r->bounds();
+        item.rect = Rect(b.min().x, b.min().y, b.size().x, b.size().y);
+        items.push_back(item);
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return SameKey(a.outer, b.outer) ? Before(a.inner, b.inner) : Before(a.outer, b.outer);
+    });
+    stats_.renderers = static_cast<int>(items.size());
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled() && c->sceneObject().activeInHierarchy() && c->sceneObject().scene() &&
+            !c->sceneObject().IsTemplate())
+            cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    auto runPasses = [&](Stage stage) {
+        for (const auto& p : std::vector<PassEntry>(Passes())) {
+            if (p.stage != stage) continue;
+            p.run(context);
+            context.Flush();
+        }
+    };
+
+    if (cameras.empty()) {
+        Color32 c(background);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(sdl);
+    }
+    for (Camera* camera : cameras) {
+        const CameraView view = ViewOf(*camera, width, height);
+        context.SetView(camera, view);
+        if (camera->clearFlags == CameraClearFlags::SolidColor) {
+            Color32 c(camera->backgroundColor);
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(sdl);
+        }
+        runPasses(Stage::BeforeScene);
+        const Rect seen = view.WorldRect();
+        for (const Item& item : items) {
+            if (!(camera->cullingMask & item.layerBit)) continue;
+            // Touching the edge counts as seen, so a zero-size renderer on the edge is kept.
+            const Rect& r = item.rect;
+            if (r.xMax() < seen.xMin() || r.xMin() > seen.xMax() || r.yMax() < seen.yMin() ||
+                r.yMin() > seen.yMax())
+                continue;
+            // A Draw may destroy things; a renderer destroyed earlier in the loop is skipped.
+            if (item.renderer->IsDestroyed()) continue;
+            item.renderer->Draw(context);
+            item.renderer->drawnThisFrame_ = true;
+            ++stats_.drawn;
+        }
+        context.Flush();
+        runPasses(Stage::AfterScene);
+    }
+    context.SetScreenView();
+    runPasses(Stage::Overlay);
+    context.Flush();
+    stats_.batches = context.batches();
+    textures_->Purge();
+
+    // Visibility last, so callbacks that destroy or move things act on a finished frame.
+    std::vector<Handle<Renderer>> changed;
+    for (Renderer* r : Renderer::All())
+        if (r->drawnThisFrame_ != r->visible_) changed.emplace_back(r);
+    for (auto& h : changed) {
+        Renderer* r = h.get();
+        if (!r) continue;
+        r->visible_ = r->drawnThisFrame_;
+        if (!r->IsDestroyed() && !r->sceneObject().IsDestroyed()) SendVisibility(*r, r->visible_);
+    }
+}
+
+}  // namespace engine
