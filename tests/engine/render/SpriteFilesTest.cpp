@@ -104,13 +104,12 @@ TEST_F(SpriteFilesTest, BadFilesFallBackWithOneLineNamingThem) {
     struct Case {
         const char* name;
         std::string side;
-        bool loads;
         const char* logs;
     };
     const std::vector<Case> cases = {
-        {"side file not JSON", "{nope", true, "Sprites/A.json: not a JSON object"},
-        {"pixelsPerUnit zero", R"({"pixelsPerUnit": 0})", true, "Sprites/A.json: pixelsPerUnit"},
-        {"pivot not a pair", R"({"pivot": 3})", true, "Sprites/A.json: pivot"},
+        {"side file not JSON", "{nope", "Sprites/A.json: not a JSON object"},
+        {"pixelsPerUnit zero", R"({"pixelsPerUnit": 0})", "Sprites/A.json: pixelsPerUnit"},
+        {"pivot not a pair", R"({"pivot": 3})", "Sprites/A.json: pivot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,10 +118,10 @@ TEST_F(SpriteFilesTest, BadFilesFallBackWithOneLineNamingThem) {
         WriteImage("Sprites/A", 2, 2);
         logged.clear();
         Sprite* s = Resources::Load<Sprite>("Sprites/A");
-        EXPECT_EQ(s != nullptr, c.loads);
+        ASSERT_TRUE(s) << "the image is used with default settings";
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find(c.logs), std::string::npos) << logged[0];
-        if (s) EXPECT_EQ(s->pixelsPerUnit(), 100.0f);
+        EXPECT_EQ(s->pixelsPerUnit(), 100.0f);
     }
     content.Write("Resources/Sprites/Corrupt.png", "not an image");
     logged.clear();
