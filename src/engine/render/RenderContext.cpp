@@ -97,8 +97,10 @@ void RenderContext::DrawQuad(const Texture2D* texture, const std::array<Vector3,
                            static_cast<int>(std::lround(h - textureRect.yMax())),
                            static_cast<int>(std::lround(textureRect.width)),
                            static_cast<int>(std::lround(textureRect.height))};
-        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
-                            std::fabs(p[0].y - p[3].y)};
+        // Edges snap to whole pixels, so neighbouring quads (tiles) meet without a seam.
+        const float x0 = std::round(std::min(p[0].x, p[1].x)), x1 = std::round(std::max(p[0].x, p[1].x));
+        const float y0 = std::round(std::min(p[0].y, p[3].y)), y1 = std::round(std::max(p[0].y, p[3].y));
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         // Mirrored corners flip as the flags do; both cancel out.
         const bool fx = flipX != (p[1].x < p[0].x);
         const bool fy = flipY != (p[3].y > p[0].y);
