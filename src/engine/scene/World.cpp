@@ -127,6 +127,8 @@ void World::Step(float realDeltaSeconds) {
     EndPhase();
     WalkEnabled([](Behaviour& b) { b.LateUpdate(); });
     EndPhase();
+    RunHooks(FramePhase::Audio);
+    EndPhase();
     RunHooks(FramePhase::Render);
     EndPhase();
     RunHooks(FramePhase::EndOfFrame);

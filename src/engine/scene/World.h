@@ -23,7 +23,8 @@ enum class FramePhase {
     Physics,     // once per fixed step, after FixedUpdate
     Tweens,      // after Update and the routines waiting for frames or seconds
     Animators,   // after tweens
-    Render,      // after LateUpdate
+    Audio,       // after LateUpdate, when positions are final for the frame
+    Render,      // after the audio update
     EndOfFrame,  // after rendering, before the routines waiting for the end of the frame
 };
 
@@ -70,7 +71,7 @@ public:
     // Input hooks; as many fixed steps as the accumulated scaled time holds (FixedUpdate,
     // Physics hooks, routines waiting FixedStep); Start for new behaviours; Update; routines
     // waiting NextFrame, Seconds, RealSeconds or Until; Tweens hooks; Animators hooks;
-    // LateUpdate; Render hooks; EndOfFrame hooks; routines waiting EndOfFrame. Objects destroyed
+    // LateUpdate; Audio hooks; Render hooks; EndOfFrame hooks; routines waiting EndOfFrame. Objects destroyed
     // during a phase are freed when it ends.
     void Step(float realDeltaSeconds);
 
@@ -177,9 +178,9 @@ private:
 
     WorldClock clock_;
     std::unique_ptr<RoutineScheduler> routines_;
-    std::array<std::vector<Hook>, 6> hooks_;
+    std::array<std::vector<Hook>, 7> hooks_;
     // The copy of a phase's hooks being run; kept so that a frame allocates nothing for it.
-    std::array<std::vector<Hook>, 6> runningHooks_;
+    std::array<std::vector<Hook>, 7> runningHooks_;
     std::vector<ServiceSlot> services_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;

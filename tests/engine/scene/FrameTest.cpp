@@ -16,9 +16,10 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     auto& log = Recorder::Log();
     log.clear();
     const std::vector<std::pair<FramePhase, const char*>> hooks = {
-        {FramePhase::Input, "Input"},   {FramePhase::Physics, "Physics"},
-        {FramePhase::Tweens, "Tweens"}, {FramePhase::Animators, "Animators"},
-        {FramePhase::Render, "Render"}, {FramePhase::EndOfFrame, "EndOfFrame"},
+        {FramePhase::Input, "Input"},           {FramePhase::Physics, "Physics"},
+        {FramePhase::Tweens, "Tweens"},         {FramePhase::Animators, "Animators"},
+        {FramePhase::Audio, "Audio"},           {FramePhase::Render, "Render"},
+        {FramePhase::EndOfFrame, "EndOfFrame"},
     };
     for (auto [phase, name] : hooks)
         world().AddHook(phase, name, [&log, name = std::string(name)] { log.push_back(name); });
@@ -28,11 +29,11 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     Step();
     // No frame callback reaches a behaviour before its Start, FixedUpdate included.
     EXPECT_EQ(log, (std::vector<std::string>{"Input", "Physics", "A:Start", "A:Update", "Tweens", "Animators",
-                                             "A:LateUpdate", "Render", "EndOfFrame"}));
+                                             "A:LateUpdate", "Audio", "Render", "EndOfFrame"}));
     log.clear();
     Step();
     EXPECT_EQ(log, (std::vector<std::string>{"Input", "A:FixedUpdate", "Physics", "A:Update", "Tweens",
-                                             "Animators", "A:LateUpdate", "Render", "EndOfFrame"}));
+                                             "Animators", "A:LateUpdate", "Audio", "Render", "EndOfFrame"}));
 
     // A second hook of the same name replaces the first; a removed one is gone.
     world().AddHook(FramePhase::Render, "Render", [&log] { log.push_back("Render2"); });
