@@ -1,0 +1,169 @@
+#include "engine/audio/AudioOutput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+AudioOutput& AudioOutput::Get() {
+    static AudioOutput output;
+    return output;
+}
+
+Voice* AudioOutput::Find(uint32_t id) {
+    if (id == 0 || id > voices_.size() || !voices_[id - 1].used) return nullptr;
+    return &voices_[id - 1];
+}
+
+uint32_t AudioOutput::Create() {
+    std::lock_guard lock(mutex);
+    uint32_t id;
+    if (!free_.empty()) {
+        id = free_.back();
+        free_.pop_back();
+    } else {
+        voices_.emplace_back();
+        id = static_cast<uint32_t>(voices_.size());
+    }
+    voices_[id - 1] = Voice{};
+    voices_[id - 1].used = true;
+    return id;
+}
+
+void AudioOutput::Release(uint32_t id) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id)) {
+        *v = Voice{};
+        free_.push_back(id);
+    }
+}
+
+void AudioOutput::SetClip(uint32_t id, std::shared_ptr<const ClipSamples> clip) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id)) {
+        if (v->clip != clip) v->position = 0.0;
+        v->clip = std::move(clip);
+    }
+}
+
+void AudioOutput::SetParams(uint32_t id, float gain, float pan, float pitch, bool loop) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id)) {
+        v->gain = gain;
+        v->pan = std::clamp(pan, -1.0f, 1.0f);
+        v->pitch = std::max(pitch, 0.0f);
+        v->loop = loop;
+    }
+}
+
+void AudioOutput::Start(uint32_t id, int64_t frame) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id)) {
+        v->playing = true;
+        v->startFrame = frame;
+        v->endFrame = Voice::Never;
+    }
+}
+
+void AudioOutput::SetStart(uint32_t id, int64_t frame) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id); v && v->playing && clock_ < v->startFrame) v->startFrame = frame;
+}
+
+void AudioOutput::SetEnd(uint32_t id, int64_t frame) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id); v && v->playing) v->endFrame = frame;
+}
+
+void AudioOutput::Stop(uint32_t id) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id)) {
+        v->playing = false;
+        v->position = 0.0;
+    }
+}
+
+void AudioOutput::SetPosition(uint32_t id, double clipFrames) {
+    std::lock_guard lock(mutex);
+    if (Voice* v = Find(id)) {
+        const double frames = v->clip ? static_cast<double>(v->clip->frames()) : 0.0;
+        v->position = std::clamp(clipFrames, 0.0, std::max(0.0, frames - 1.0));
+    }
+}
+
+VoiceState AudioOutput::State(uint32_t id) {
+    std::lock_guard lock(mutex);
+    Voice* v = Find(id);
+    if (!v) return {};
+    return {v->playing, v->playing && clock_ >= v->startFrame, v->position};
+}
+
+void AudioOutput::StopAll() {
+    std::lock_guard lock(mutex);
+    for (Voice& v : voices_) {
+        v.playing = false;
+        v.position = 0.0;
+    }
+}
+
+int64_t AudioOutput::clock() {
+    std::lock_guard lock(mutex);
+    return clock_;
+}
+
+void AudioOutput::SetRate(int rate) {
+    std::lock_guard lock(mutex);
+    if (rate == rate_ || rate <= 0) return;
+    clock_ = static_cast<int64_t>(std::llround(static_cast<double>(clock_) / rate_ * rate));
+    rate_ = rate;
+}
+
+void AudioOutput::Render(float* out, int64_t frames) {
+    std::lock_guard lock(mutex);
+    std::fill(out, out + frames * 2, 0.0f);
+    for (Voice& v : voices_)
+        if (v.used && v.playing) MixVoice(v, out, frames);
+    clock_ += frames;
+}
+
+void AudioOutput::MixVoice(Voice& v, float* out, int64_t frames) {
+    if (!v.clip || v.clip->frames() == 0) {
+        // Nothing to hear, but it plays out its (empty) length: it ends once it has started.
+        if (clock_ + frames > v.startFrame) v.playing = false;
+        return;
+    }
+    const ClipSamples& c = *v.clip;
+    const int64_t n = c.frames();
+    const int ch = c.channels;
+    const double step = static_cast<double>(v.pitch) * c.frequency / rate_;
+    const float left = v.gain * std::min(1.0f, 1.0f - v.pan);
+    const float right = v.gain * std::min(1.0f, 1.0f + v.pan);
+    const int64_t first = std::max<int64_t>(0, v.startFrame - clock_);
+    for (int64_t f = first; f < frames; ++f) {
+        if (clock_ + f >= v.endFrame) {
+            v.playing = false;
+            v.position = 0.0;
+            return;
+        }
+        const int64_t i0 = static_cast<int64_t>(v.position);
+        const float t = static_cast<float>(v.position - static_cast<double>(i0));
+        const int64_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
+        const float* a = &c.data[static_cast<size_t>(i0) * ch];
+        const float* b = &c.data[static_cast<size_t>(i1) * ch];
+        const float l = a[0] + (b[0] - a[0]) * t;
+        const float r = ch > 1 ? a[1] + (b[1] - a[1]) * t : l;
+        out[2 * f] += l * left;
+        out[2 * f + 1] += r * right;
+        v.position += step;
+        if (v.position >= static_cast<double>(n)) {
+            if (!v.loop) {
+                v.playing = false;
+                v.position = 0.0;
+                return;
+            }
+            v.position = std::fmod(v.position, static_cast<double>(n));
+        }
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,429 @@
+#include "engine/audio/SoundLibrary.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/JsonFields.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+using namespace detail::json_fields;
+
+struct GroupState {
+    SoundGroup group;
+    std::vector<Handle<AudioClip>> clips;
+    std::vector<bool> clipFailed;  // reported once, then left silent
+    std::vector<int> bag;          // Random: this round's order
+    size_t bagNext = 0;
+    int last = -1;
+    size_t nextInOrder = 0;
+};
+
+struct Library {
+    bool loaded = false;
+    std::map<std::string, std::unique_ptr<GroupState>, std::less<>> groups;
+    std::vector<std::unique_ptr<SoundBus>> buses;
+    std::set<std::string, std::less<>> reportedUnknown;
+    Handle<AudioMixer> mixer;
+    std::vector<Handle<SoundInstance>> instances;
+};
+
+Library& Lib() {
+    static Library library;
+    return library;
+}
+
+void EnsureLoaded() {
+    Library& lib = Lib();
+    if (lib.loaded) return;
+    lib.loaded = true;
+    for (TextAsset* file : Resources::LoadAll<TextAsset>(SoundLibrary::GroupsFolder)) {
+        auto json = nlohmann::json::parse(file->text(), nullptr, false);
+        const std::string source = "Resources/" + file->ResourcePath() + ".json";
+        if (json.is_discarded()) {
+            Log::Error(Format("AUDIO: {0}: is not valid JSON", source));
+            continue;
+        }
+        SoundLibrary::AddFromJson(json, source);
+    }
+}
+
+GroupState* FindState(std::string_view name) {
+    EnsureLoaded();
+    auto& groups = Lib().groups;
+    auto it = groups.find(name);
+    return it == groups.end() ? nullptr : it->second.get();
+}
+
+// The index the group plays next, advancing its order when `take`.
+int PickVariation(GroupState& s, bool take) {
+    const int n = static_cast<int>(s.group.variations.size());
+    if (s.group.order == VariationOrder::InOrder) {
+        const int i = static_cast<int>(s.nextInOrder % n);
+        if (take) s.nextInOrder = (i + 1) % n;
+        return i;
+    }
+    if (s.bagNext >= s.bag.size()) {
+        s.bag.resize(n);
+        for (int i = 0; i < n; ++i) s.bag[i] = i;
+        for (int i = n - 1; i > 0; --i) std::swap(s.bag[i], s.bag[Random::Range(0, i + 1)]);
+        if (n > 1 && s.bag[0] == s.last) std::swap(s.bag[0], s.bag[1 + Random::Range(0, n - 1)]);
+        s.bagNext = 0;
+    }
+    const int i = s.bag[s.bagNext];
+    if (take) {
+        ++s.bagNext;
+        s.last = i;
+    }
+    return i;
+}
+
+AudioClip* ClipOf(GroupState& s, size_t index) {
+    if (s.clips[index]) return s.clips[index].get();
+    if (s.clipFailed[index]) return nullptr;
+    const SoundVariation& v = s.group.variations[index];
+    AudioClip* clip = Resources::Load<AudioClip>(v.clipPath);
+    if (!clip) {
+        s.clipFailed[index] = true;
+        Log::Error(
+            Format("AUDIO: sound group '{0}' variation '{1}': clip '{2}' cannot play; the variation stays "
+                   "silent",
+                   s.group.name, v.name, v.clipPath));
+        return nullptr;
+    }
+    s.clips[index] = Handle<AudioClip>(clip);
+    return clip;
+}
+
+enum class Placement { Flat, AtPoint, Following };
+
+PlayResult Start(std::string_view name, Placement placement, const Vector3& position, Transform* target,
+                 const PlayOptions& options) {
+    if (name.empty()) return {};
+    Library& lib = Lib();
+    GroupState* s = FindState(name);
+    if (!s) {
+        if (lib.reportedUnknown.emplace(name).second)
+            Log::Warning(Format("AUDIO: there is no sound group named '{0}'; nothing plays", name));
+        return {};
+    }
+    if (s->group.variations.empty()) return {};
+    int index = -1;
+    if (!options.variation.empty()) {
+        for (size_t i = 0; i < s->group.variations.size(); ++i)
+            if (s->group.variations[i].name == options.variation) index = static_cast<int>(i);
+        if (index < 0) {
+            Log::Warning(Format("AUDIO: sound group '{0}' has no variation '{1}'; nothing plays",
+                                s->group.name, options.variation));
+            return {};
+        }
+    } else {
+        index = PickVariation(*s, true);
+    }
+    AudioClip* clip = ClipOf(*s, static_cast<size_t>(index));
+    if (!clip) return {};
+    const SoundVariation& v = s->group.variations[static_cast<size_t>(index)];
+
+    SceneObject* object = SceneObject::Create(Format("Sound {0}/{1}", s->group.name, v.name));
+    SceneObject::DontDestroyOnLoad(object);
+    object->transform().SetPosition(target ? target->position() : position);
+    auto* source = object->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->clip = Handle<AudioClip>(clip);
+    source->pitch = options.pitch ? *options.pitch : Random::Range(v.pitchMin, v.pitchMax);
+    source->loop = v.loop;
+    source->spatialBlend = placement == Placement::Flat ? 0.0f : 1.0f;
+    source->minDistance = s->group.minDistance;
+    source->maxDistance = s->group.maxDistance;
+    source->rolloffMode = s->group.rolloffMode;
+    if (SoundBus* bus = SoundLibrary::FindBus(s->group.bus)) source->outputAudioMixerGroup = bus->outputGroup;
+    auto* instance = object->AddComponent<SoundInstance>();
+    instance->Init(s->group.name, v.name, *source, target, v.volume * options.volumePercent);
+    if (options.scheduledStart)
+        source->PlayScheduled(*options.scheduledStart);
+    else if (options.delay > 0.0f)
+        source->PlayDelayed(options.delay);
+    else
+        source->Play();
+    lib.instances.emplace_back(instance);
+    return {Handle<SoundInstance>(instance)};
+}
+
+SoundVariation ReadVariation(const nlohmann::json& j, const std::string& where) {
+    SoundVariation v;
+    v.name = Text(j, "name", where);
+    v.clipPath = Text(j, "clip", where);
+    v.volume = Number(j, "volume", 1.0f, where);
+    v.loop = Flag(j, "loop", where);
+    if (auto p = j.find("pitch"); p != j.end()) {
+        if (p->is_number()) {
+            v.pitchMin = v.pitchMax = p->get<float>();
+        } else if (p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number()) {
+            v.pitchMin = (*p)[0].get<float>();
+            v.pitchMax = (*p)[1].get<float>();
+        } else {
+            throw BadField(where + ".pitch: needs a number or [lowest, highest]");
+        }
+        if (!(v.pitchMin > 0.0f) || v.pitchMax < v.pitchMin)
+            throw BadField(where + ".pitch: needs 0 < lowest <= highest");
+    }
+    return v;
+}
+
+SoundGroup ReadGroup(const nlohmann::json& j, const std::string& where) {
+    SoundGroup g;
+    g.name = Text(j, "name", where);
+    g.bus = Text(j, "bus", where, false);
+    const std::string order = Text(j, "order", where, false);
+    if (order == "inOrder")
+        g.order = VariationOrder::InOrder;
+    else if (order.empty() || order == "random")
+        g.order = VariationOrder::Random;
+    else
+        throw BadField(Format("{0}.order: '{1}' is neither \"random\" nor \"inOrder\"", where, order));
+    g.minDistance = Number(j, "minDistance", g.minDistance, where);
+    g.maxDistance = Number(j, "maxDistance", g.maxDistance, where);
+    const std::string rolloff = Text(j, "rolloff", where, false);
+    if (rolloff == "logarithmic")
+        g.rolloffMode = AudioRolloffMode::Logarithmic;
+    else if (!rolloff.empty() && rolloff != "linear")
+        throw BadField(
+            Format("{0}.rolloff: '{1}' is neither \"linear\" nor \"logarithmic\"", where, rolloff));
+    const auto& variations = List(j, "variations", where);
+    if (variations.empty()) throw BadField(where + ".variations: needs at least one variation");
+    for (size_t i = 0; i < variations.size(); ++i)
+        g.variations.push_back(ReadVariation(variations[i], Format("{0}.variations[{1}]", where, i)));
+    return g;
+}
+
+}  // namespace
+
+void SoundInstance::Init(std::string group, std::string variation, AudioSource& source, Transform* follow,
+                         float volume) {
+    group_ = std::move(group);
+    variation_ = std::move(variation);
+    source_ = Handle<AudioSource>(&source);
+    if (follow) follow_ = Handle<Transform>(follow);
+    baseVolume_ = std::max(0.0f, volume);
+    source.volume = baseVolume_;
+}
+
+bool SoundInstance::IsPlaying() const {
+    return source_ && source_->isPlaying();
+}
+
+bool SoundInstance::IsLooping() const {
+    return source_ && source_->loop;
+}
+
+void SoundInstance::Stop() {
+    if (source_) source_->Stop();
+}
+
+void SoundInstance::FadeOut(float seconds) {
+    if (seconds <= 0.0f) {
+        Stop();
+        return;
+    }
+    fadeStart_ = AudioDevice::dspTime();
+    fadeEnd_ = fadeStart_ + seconds;
+    fadeFrom_ = fade_;
+}
+
+void SoundInstance::Tick(double dspTime) {
+    if (follow_) transform().SetPosition(follow_->position());
+    AudioSource* source = source_.get();
+    if (source && fadeEnd_ >= fadeStart_ && dspTime >= fadeStart_) {
+        const double k = std::clamp((dspTime - fadeStart_) / (fadeEnd_ - fadeStart_), 0.0, 1.0);
+        fade_ = fadeFrom_ * static_cast<float>(1.0 - k);
+        if (k >= 1.0) source->Stop();
+    }
+    if (source) source->volume = baseVolume_ * fade_;
+    if (!source || !source->isPlaying()) Object::Destroy(&sceneObject());
+}
+
+PlayResult SoundLibrary::Play(std::string_view group, const PlayOptions& options) {
+    return Start(group, Placement::Flat, Vector3::zero(), nullptr, options);
+}
+
+PlayResult SoundLibrary::PlayAt(std::string_view group, const Vector3& position, const PlayOptions& options) {
+    return Start(group, Placement::AtPoint, position, nullptr, options);
+}
+
+PlayResult SoundLibrary::PlayFollowing(std::string_view group, Transform& target,
+                                       const PlayOptions& options) {
+    return Start(group, Placement::Following, target.position(), &target, options);
+}
+
+bool SoundLibrary::HasGroup(std::string_view group) {
+    return FindState(group) != nullptr;
+}
+
+const SoundGroup* SoundLibrary::FindGroup(std::string_view group) {
+    GroupState* s = FindState(group);
+    return s ? &s->group : nullptr;
+}
+
+const SoundVariation* SoundLibrary::NextVariation(std::string_view group) {
+    GroupState* s = FindState(group);
+    if (!s || s->group.variations.empty()) return nullptr;
+    return &s->group.variations[static_cast<size_t>(PickVariation(*s, false))];
+}
+
+bool SoundLibrary::SetVariationPitch(std::string_view group, std::string_view variation, float pitch) {
+    GroupState* s = FindState(group);
+    if (!s) return false;
+    for (auto& v : s->group.variations) {
+        if (v.name == variation) {
+            v.pitchMin = v.pitchMax = pitch;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<SoundInstance*> SoundLibrary::PlayingInstances(std::string_view group) {
+    std::vector<SoundInstance*> out;
+    for (const auto& h : Lib().instances)
+        if (h && !h->IsDestroyed() && h->groupName() == group && h->IsPlaying()) out.push_back(h.get());
+    return out;
+}
+
+void SoundLibrary::FadeOutGroup(std::string_view group, float seconds) {
+    for (SoundInstance* i : PlayingInstances(group)) i->FadeOut(seconds);
+}
+
+void SoundLibrary::StopGroup(std::string_view group) {
+    for (SoundInstance* i : PlayingInstances(group)) i->Stop();
+}
+
+AudioMixer* SoundLibrary::mixer() {
+    Library& lib = Lib();
+    if (!lib.mixer) lib.mixer = Handle<AudioMixer>(Resources::TryLoad<AudioMixer>(DefaultMixer));
+    return lib.mixer.get();
+}
+
+SoundBus* SoundLibrary::FindBus(std::string_view name) {
+    if (name.empty()) return nullptr;
+    EnsureLoaded();
+    for (auto& bus : Lib().buses)
+        if (bus->name == name) return bus.get();
+    return nullptr;
+}
+
+void SoundLibrary::SetBusOutput(std::string_view name, AudioMixerGroup* group) {
+    SoundBus* bus = FindBus(name);
+    if (!bus) {
+        Log::Warning(Format("AUDIO: there is no sound bus named '{0}'", name));
+        return;
+    }
+    bus->outputGroup = Handle<AudioMixerGroup>(group);
+    for (const auto& h : Lib().instances) {
+        if (!h || !h->source()) continue;
+        GroupState* s = FindState(h->groupName());
+        if (s && s->group.bus == name) h->source()->outputAudioMixerGroup = bus->outputGroup;
+    }
+}
+
+SoundBus& SoundLibrary::AddBus(std::string name, AudioMixerGroup* group) {
+    for (auto& bus : Lib().buses) {
+        if (bus->name == name) {
+            bus->outputGroup = Handle<AudioMixerGroup>(group);
+            return *bus;
+        }
+    }
+    Lib().buses.push_back(
+        std::make_unique<SoundBus>(SoundBus{std::move(name), Handle<AudioMixerGroup>(group)}));
+    return *Lib().buses.back();
+}
+
+bool SoundLibrary::AddGroup(SoundGroup group) {
+    AudioSystem::EnsureInstalled();
+    EnsureLoaded();
+    auto& groups = Lib().groups;
+    if (group.name.empty() || groups.count(group.name)) {
+        Log::Error(Format("AUDIO: a sound group needs a name of its own; '{0}' is refused", group.name));
+        return false;
+    }
+    auto state = std::make_unique<GroupState>();
+    state->clips.resize(group.variations.size());
+    state->clipFailed.resize(group.variations.size(), false);
+    state->group = std::move(group);
+    Lib().reportedUnknown.erase(state->group.name);
+    const std::string name = state->group.name;
+    groups.emplace(name, std::move(state));
+    return true;
+}
+
+bool SoundLibrary::AddFromJson(const nlohmann::json& json, const std::string& source) {
+    std::vector<SoundGroup> groups;
+    std::vector<std::pair<std::string, std::string>> buses;
+    std::string mixerPath = DefaultMixer;
+    try {
+        if (!json.is_object()) throw BadField("the file needs an object");
+        if (json.contains("mixer")) mixerPath = Text(json, "mixer", "file");
+        const auto& busList = List(json, "buses", "");
+        for (size_t i = 0; i < busList.size(); ++i) {
+            const std::string where = Format("buses[{0}]", i);
+            buses.emplace_back(Text(busList[i], "name", where), Text(busList[i], "group", where));
+        }
+        const auto& list = List(json, "groups", "");
+        for (size_t i = 0; i < list.size(); ++i)
+            groups.push_back(ReadGroup(list[i], Format("groups[{0}]", i)));
+    } catch (const BadField& e) {
+        Log::Error(Format("AUDIO: {0}: {1}; none of its groups load", source, e.what()));
+        return false;
+    }
+    bool ok = true;
+    if (!buses.empty()) {
+        AudioMixer* mix = mixerPath == DefaultMixer ? mixer() : Resources::Load<AudioMixer>(mixerPath);
+        for (auto& [name, groupName] : buses) {
+            AudioMixerGroup* group = mix ? mix->FindGroup(groupName) : nullptr;
+            if (!group) {
+                Log::Error(Format("AUDIO: {0}: bus '{1}': mixer '{2}' has no group '{3}'; it plays unrouted",
+                                  source, name, mixerPath, groupName));
+                ok = false;
+            }
+            AddBus(name, group);
+        }
+    }
+    for (auto& g : groups) ok = AddGroup(std::move(g)) && ok;
+    return ok;
+}
+
+void SoundLibrary::Reset() {
+    Library& lib = Lib();
+    for (const auto& h : lib.instances)
+        if (h) Object::Destroy(&h->sceneObject());
+    lib = Library{};
+}
+
+namespace detail {
+
+void UpdateSoundLibrary(double dspTime) {
+    auto& instances = Lib().instances;
+    std::erase_if(instances, [](const Handle<SoundInstance>& h) { return !h || h->IsDestroyed(); });
+    const auto snapshot = instances;
+    for (const auto& h : snapshot)
+        if (h && !h->IsDestroyed()) h->Tick(dspTime);
+}
+
+}  // namespace detail
+
+}  // namespace engine
+
+GRAVIK_REFLECT(engine::SoundInstance, "SoundInstance") {
+    type.Base<engine::Behaviour>();
+}
