@@ -5,6 +5,7 @@
 
 #include "engine/assets/BuildSettings.h"
 #include "engine/assets/Content.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/PersistentData.h"
@@ -57,6 +58,14 @@ int Run(const RunOptions& options) {
     auto window = Window::Open({.headless = options.headless});
     if (!window) return 1;
     Screen::SetSize(window->Width(), window->Height());
+
+    // Closed after the world, so that every source has let go of the output first.
+    struct AudioOutputScope {
+        explicit AudioOutputScope(bool headless) {
+            AudioDevice::Open(headless ? AudioBackend::Null : AudioBackend::Device);
+        }
+        ~AudioOutputScope() { AudioDevice::Close(); }
+    } audio(window->IsHeadless());
 
     World world;
     RenderPipeline pipeline(*window);
