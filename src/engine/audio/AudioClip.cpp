@@ -85,12 +85,25 @@ bool AudioClip::SetData(std::span<const float> in, int offsetSamples) {
 
 namespace {
 
-const bool registered = [] {
-    Resources::RegisterFileLoader<AudioClip>({".wav", ".ogg"}, [](const std::filesystem::path& file) {
-        return std::unique_ptr<Asset>(AudioClip::Load(file).release());
-    });
-    return true;
-}();
+// The clip file for a resource path: .wav first, then .ogg.
+std::filesystem::path ClipFile(const std::string& path) {
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::filesystem::path file = Content::ResourcesFolder() / path;
+        file += ext;
+        if (Files::Exists(file)) return file;
+    }
+    return {};
+}
+
+const bool kInstalled =
+    (Resources::AddLoader({.type = [] { return TypeRegistry::Find<AudioClip>(); },
+                           .claims = [](const std::string& path) { return !ClipFile(path).empty(); },
+                           .load = [](const std::string& path) -> std::unique_ptr<Asset> {
+                               return AudioClip::Load(ClipFile(path));
+                           },
+                           .expand = {},
+                           .forAny = true}),
+     true);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/audio/JsonFields.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
@@ -270,12 +271,22 @@ std::unique_ptr<AudioMixer> AudioMixer::Load(const std::filesystem::path& file) 
 
 namespace {
 
-const bool registered = [] {
-    Resources::RegisterFileLoader<AudioMixer>({".json"}, [](const std::filesystem::path& file) {
-        return std::unique_ptr<Asset>(AudioMixer::Load(file).release());
-    });
-    return true;
-}();
+std::filesystem::path MixerFile(const std::string& path) {
+    std::filesystem::path file = Content::ResourcesFolder() / path;
+    file += ".json";
+    return file;
+}
+
+// Only asked for by type: a .json found by LoadAny stays with the JSON kinds.
+const bool kInstalled =
+    (Resources::AddLoader({.type = [] { return TypeRegistry::Find<AudioMixer>(); },
+                           .claims = [](const std::string& path) { return Files::Exists(MixerFile(path)); },
+                           .load = [](const std::string& path) -> std::unique_ptr<Asset> {
+                               return AudioMixer::Load(MixerFile(path));
+                           },
+                           .expand = {},
+                           .forAny = false}),
+     true);
 
 }  // namespace
 

@@ -124,3 +124,14 @@ TEST_F(AudioSourceTest, PlayWithoutAClipSaysSoAndPlaysNothing) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(log.Contains(LogType::Warning, "'silent' has no clip"));
 }
+
+TEST_F(AudioSourceTest, ASceneSourceFindsItsClipAndPlaysOnAwake) {
+    LoadSceneJson(R"({"objects": [{"id": 1, "name": "Ambience", "components": [{"type": "AudioSource",
+        "fields": {"clip": {"$asset": "Audio/Sfx/AmbienceRain"}, "loop": true, "volume": 0.5}}]}]})");
+    auto* source = SceneObject::Find("Ambience")->GetComponent<AudioSource>();
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->name(), "AmbienceRain");
+    EXPECT_TRUE(source->isPlaying());
+    StepSeconds(3.0f);  // longer than the clip
+    EXPECT_TRUE(source->isPlaying());
+}
