@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/PlaylistPlayer.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/scene/World.h"
 
@@ -15,6 +16,7 @@ void AudioSystem::Update() {
     const double now = AudioDevice::dspTime();
     for (AudioMixer* mixer : AudioMixer::All()) mixer->Update(now);
     detail::UpdateSoundLibrary(now);
+    PlaylistPlayer::UpdateAll(now);
     // Copy: a sync may not add or remove sources, but the list must not move under the walk.
     const std::vector<AudioSource*> sources = AudioSource::All();
     for (AudioSource* source : sources)

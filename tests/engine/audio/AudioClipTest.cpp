@@ -43,7 +43,9 @@ std::string Samples(std::initializer_list<uint32_t> values, int bytes) {
     return out;
 }
 
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 }  // namespace
 
@@ -108,8 +110,9 @@ TEST(AudioClipDecode, DamagedFilesAreRefusedWithAReason) {
 TEST(AudioClipResources, AFileThatIsNotAudioIsReportedAndPlaysNothing) {
     ContentFolder content;
     content.Write("Resources/Audio/Broken.wav", "this is a text file");
-    content.Write("Resources/Audio/SoundGroups/Groups.json",
-                  R"({"groups": [{"name": "Broken", "variations": [{"name": "b", "clip": "Audio/Broken"}]}]})");
+    content.Write(
+        "Resources/Audio/SoundGroups/Groups.json",
+        R"({"groups": [{"name": "Broken", "variations": [{"name": "b", "clip": "Audio/Broken"}]}]})");
     World world;
     AudioDevice::Open(AudioBackend::Null);
     SoundLibrary::Reset();

@@ -135,3 +135,24 @@ TEST_F(AudioSourceTest, ASceneSourceFindsItsClipAndPlaysOnAwake) {
     StepSeconds(3.0f);  // longer than the clip
     EXPECT_TRUE(source->isPlaying());
 }
+
+// Sectioned music sets the sample to start from, then schedules the start.
+TEST_F(AudioSourceTest, AStartSampleSetBeforeAScheduledStartIsWhereItStarts) {
+    auto* clip = AudioClip::Create("ramp", kRate, 1, kRate);
+    std::vector<float> ramp(kRate);
+    for (int i = 0; i < kRate; ++i) ramp[i] = static_cast<float>(i) / kRate;
+    clip->SetData(ramp, 0);
+    auto* source = Make("section")->AddComponent<AudioSource>();
+    source->clip = Handle<AudioClip>(clip);
+    source->SetTimeSamples(12000);
+    AudioDevice::TakeCapture();
+    const int64_t origin = AudioDevice::dspFrames();
+    source->PlayScheduled(static_cast<double>(origin + 100) / kRate);
+    AudioDevice::AdvanceFrames(101);
+    const auto out = AudioDevice::TakeCapture();
+    EXPECT_EQ(out[2 * 99], 0.0f);
+    EXPECT_FLOAT_EQ(out[2 * 100], 12000.0f / kRate);
+    EXPECT_EQ(source->timeSamples(), 12001);
+    Object::DestroyImmediate(&source->sceneObject());
+    Object::DestroyImmediate(clip);
+}

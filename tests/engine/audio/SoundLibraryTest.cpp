@@ -34,7 +34,8 @@ TEST_F(SoundLibraryTest, InOrderGroupsGoDownTheListAndStartOver) {
     AddGroup("Steps", VariationOrder::InOrder, 3);
     std::vector<std::string> played;
     for (int i = 0; i < 7; ++i) played.push_back(PlayedVariation("Steps"));
-    EXPECT_EQ(played, (std::vector<std::string>{"Steps0", "Steps1", "Steps2", "Steps0", "Steps1", "Steps2", "Steps0"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"Steps0", "Steps1", "Steps2", "Steps0", "Steps1", "Steps2",
+                                                "Steps0"}));
 }
 
 TEST_F(SoundLibraryTest, RandomGroupsPlayEachOncePerRoundAndNeverTwiceRunning) {
@@ -172,7 +173,8 @@ TEST(SoundLibraryFile, GroupFilesLoadAndAMalformedOneNamesItsField) {
 
     EXPECT_FALSE(SoundLibrary::HasGroup("Fine")) << "a file with a bad field loads none of its groups";
     ASSERT_EQ(log.Count(LogType::Error), 1u);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Resources/Audio/SoundGroups/Bad.json: groups[1].order: 'sideways'"))
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "Resources/Audio/SoundGroups/Bad.json: groups[1].order: 'sideways'"))
         << log.Messages()[0];
     SoundLibrary::Reset();
 }
