@@ -1,9 +1,9 @@
 #include "engine/talk/TalkSystem.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/assets/Resources.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -93,8 +93,7 @@ Sandbox& TalkSystem::sandbox() {
 // --- databases -----------------------------------------------------------------------------
 
 bool TalkSystem::AddDatabase(Database* database) {
-    assert(database && "AddDatabase needs a database");
-    if (!database) return false;
+    if (!GRAVIK_ASSERT(database, "TALK: AddDatabase needs a database")) return false;
     for (auto& d : databases_)
         if (d.get() == database) return true;
     const std::string source = database->ResourcePath().empty() ? database->name() : database->ResourcePath();
