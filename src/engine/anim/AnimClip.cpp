@@ -1,0 +1,275 @@
+#include "engine/anim/AnimClip.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <filesystem>
+#include <typeindex>
+
+#include "engine/anim/AnimJson.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+// Writes a curve value to a transform channel; false when the member is not one.
+bool SetTransformChannel(Transform& t, const std::string& member, float v) {
+    const auto dot = member.find('.');
+    if (dot == std::string::npos || dot + 2 != member.size()) return false;
+    const std::string what = member.substr(0, dot);
+    const int axis = member[dot + 1] - 'x';
+    if (axis < 0 || axis > 2) return false;
+    Vector3 value;
+    if (what == "localPosition")
+        value = t.localPosition();
+    else if (what == "localScale")
+        value = t.localScale();
+    else if (what == "localEulerAngles")
+        value = t.localEulerAngles();
+    else
+        return false;
+    (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
+    if (what == "localPosition")
+        t.SetLocalPosition(value);
+    else if (what == "localScale")
+        t.SetLocalScale(value);
+    else
+        t.SetLocalEulerAngles(value);
+    return true;
+}
+
+void SetMember(SceneObject& object, const AnimCurve& curve, float v) {
+    Transform* at = curve.path.empty() ? &object.transform() : object.transform().Find(curve.path);
+    if (!at) return;
+    if (curve.component == "Transform") {
+        SetTransformChannel(*at, curve.member, v);
+        return;
+    }
+    const TypeInfo* type = TypeRegistry::Find(curve.component);
+    Component* c = type ? at->sceneObject().GetComponent(*type) : nullptr;
+    if (!c) return;
+    const TypeInfo* actual = TypeRegistry::OfObject(*c);
+    const FieldInfo* f = actual->FindField(curve.member);
+    if (!f || !f->CanWrite()) return;
+    void* self = dynamic_cast<void*>(c);
+    if (f->type == typeid(float))
+        actual->Set(self, curve.member, std::any(v));
+    else if (f->type == typeid(bool))
+        actual->Set(self, curve.member, std::any(v > 0.5f));
+    else if (f->type == typeid(int))
+        actual->Set(self, curve.member, std::any(static_cast<int>(std::lround(v))));
+}
+
+// Calls `function` on the first component of the object that has it.
+void Dispatch(SceneObject& object, const AnimEvent& e) {
+    std::any arg;
+    switch (e.arg) {
+        case AnimEvent::Arg::None:
+            break;
+        case AnimEvent::Arg::Text:
+            arg = e.text;
+            break;
+        case AnimEvent::Arg::Float:
+            arg = e.number;
+            break;
+        case AnimEvent::Arg::Int:
+            arg = e.integer;
+            break;
+        case AnimEvent::Arg::Object:
+            arg = e.object.get();
+            break;
+    }
+    for (Component* c : object.GetComponents<Component>()) {
+        const TypeInfo* type = TypeRegistry::OfObject(*c);
+        const MethodInfo* m = type ? type->FindMethod(e.function) : nullptr;
+        if (!m || m->arity > 1) continue;
+        if (Behaviour* b = c->AsBehaviour(); b && !b->isActiveAndEnabled()) continue;
+        std::vector<std::any> args;
+        if (m->arity == 1) {
+            const std::type_index want =
+                m->parameters.empty() ? std::type_index(typeid(void)) : m->parameters[0];
+            if (want == typeid(float) && e.arg == AnimEvent::Arg::Int)
+                arg = float(e.integer);
+            else if (want == typeid(int) && e.arg == AnimEvent::Arg::Float)
+                arg = int(e.number);
+            else if (want == typeid(std::string) && !arg.has_value())
+                arg = std::string();
+            else if (want == typeid(float) && !arg.has_value())
+                arg = 0.0f;
+            else if (want == typeid(int) && !arg.has_value())
+                arg = 0;
+            else if (want == typeid(Object*) && !arg.has_value())
+                arg = static_cast<Object*>(nullptr);
+            args.push_back(arg);
+        }
+        try {
+            type->Invoke(dynamic_cast<void*>(c), e.function, args);
+        } catch (const std::exception& ex) {
+            Log::Error(Format("ANIM: the event '{0}' could not call {1}.{0}: {2}", e.function, type->Name(),
+                              ex.what()),
+                       &object);
+        }
+        return;
+    }
+    Log::Warning(Format("ANIM: the event '{0}' has no receiver on '{1}'", e.function, object.name()),
+                 &object);
+}
+
+}  // namespace
+
+float AnimCurve::Evaluate(float time) const {
+    if (keys.empty()) return 0.0f;
+    if (time <= keys.front().first) return keys.front().second;
+    if (time >= keys.back().first) return keys.back().second;
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const std::pair<float, float>& k) { return t < k.first; });
+    const auto& b = *it;
+    const auto& a = *(it - 1);
+    const float span = b.first - a.first;
+    return span > 0.0f ? a.second + (b.second - a.second) * (time - a.first) / span : b.second;
+}
+
+std::unique_ptr<AnimClip> anim_json::ParseClip(const Reader& r) {
+    auto clip = std::make_unique<AnimClip>();
+    {
+        r.RequireObject();
+        clip->clipName = r.Text("name", "");
+        clip->frameRate = r.Number("frameRate", 12.0f);
+        if (!(clip->frameRate > 0.0f)) r.Fail("frameRate", "must be above 0");
+        clip->loop = r.Flag("loop", true);
+        for (const auto& [i, item] : r.Items("frames")) {
+            if (!item.json().is_string()) item.Fail("", "must be a sprite resource path");
+            auto* sprite = Resources::Load<Sprite>(item.json().get<std::string>());
+            if (!sprite) item.Fail("", "no sprite '" + item.json().get<std::string>() + "'");
+            clip->frames.emplace_back(sprite);
+        }
+        float last = 0.0f;
+        for (const auto& [i, item] : r.Items("curves")) {
+            AnimCurve curve;
+            item.RequireObject();
+            curve.path = item.Text("path", "");
+            curve.component = item.Text("component");
+            curve.member = item.Text("member");
+            for (const auto& [k, key] : item.Items("keys")) {
+                if (!key.json().is_array() || key.json().size() != 2 || !key.json()[0].is_number() ||
+                    !key.json()[1].is_number())
+                    key.Fail("", "a key is [time, value]");
+                const float t = key.json()[0].get<float>();
+                if (!curve.keys.empty() && t < curve.keys.back().first) key.Fail("", "key times must ascend");
+                curve.keys.emplace_back(t, key.json()[1].get<float>());
+                last = std::max(last, t);
+            }
+            clip->curves.push_back(std::move(curve));
+        }
+        for (const auto& [i, item] : r.Items("events")) {
+            AnimEvent e;
+            item.RequireObject();
+            e.time = item.Number("time");
+            e.function = item.Text("function");
+            if (item.Has("text"))
+                e.arg = AnimEvent::Arg::Text, e.text = item.Text("text");
+            else if (item.Has("float"))
+                e.arg = AnimEvent::Arg::Float, e.number = item.Number("float");
+            else if (item.Has("int"))
+                e.arg = AnimEvent::Arg::Int, e.integer = item.Integer("int");
+            else if (item.Has("object")) {
+                e.arg = AnimEvent::Arg::Object;
+                Object* o = Resources::LoadAny(item.Text("object"));
+                if (!o) item.Fail("object", "no resource '" + item.Text("object") + "'");
+                e.object = Handle<Object>(o);
+            }
+            last = std::max(last, e.time);
+            clip->events.push_back(std::move(e));
+        }
+        std::stable_sort(clip->events.begin(), clip->events.end(),
+                         [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+        const float fromFrames = clip->frames.empty() ? last : float(clip->frames.size()) / clip->frameRate;
+        clip->length = r.Number("length", fromFrames);
+        if (clip->length < 0.0f) r.Fail("length", "must not be negative");
+    }
+    if (!clip->clipName.empty()) clip->SetName(clip->clipName);
+    return clip;
+}
+
+std::unique_ptr<AnimClip> AnimClip::FromJson(const nlohmann::json& json, const std::string& source,
+                                             const std::string& fieldPath) {
+    try {
+        return anim_json::ParseClip(anim_json::Reader(json, fieldPath));
+    } catch (const anim_json::Error& e) {
+        Log::Error(Format("ANIM: {0}: {1}", source, e.what()));
+        return nullptr;
+    }
+}
+
+float AnimClip::LocalTime(double stateTime) const {
+    if (length <= 0.0f) return 0.0f;
+    if (!loop) return static_cast<float>(std::clamp(stateTime, 0.0, double(length)));
+    const double t = std::fmod(stateTime, double(length));
+    return static_cast<float>(t < 0.0 ? t + length : t);
+}
+
+void AnimClip::Apply(SceneObject& object, float time) const {
+    if (!frames.empty()) {
+        if (auto* renderer = object.GetComponent<SpriteRenderer>()) {
+            const int n = static_cast<int>(frames.size());
+            int index = static_cast<int>(std::floor(time * frameRate + 1e-4f));
+            index = std::clamp(index, 0, n - 1);
+            renderer->sprite = frames[index];
+        }
+    }
+    for (const AnimCurve& curve : curves) SetMember(object, curve, curve.Evaluate(time));
+}
+
+void AnimClip::FireEvents(SceneObject& object, float from, float to) const {
+    Handle<SceneObject> alive(&object);
+    for (const AnimEvent& e : events) {
+        if (e.time <= from) continue;
+        if (e.time > to) break;
+        Dispatch(object, e);
+        if (!alive || object.IsDestroyed()) return;  // a receiver may destroy the object
+    }
+}
+
+void AnimClip::FireEventsBetween(SceneObject& object, double from, double to) const {
+    if (events.empty() || to <= from) return;
+    if (!loop || length <= 0.0f) {
+        FireEvents(object, static_cast<float>(from), static_cast<float>(std::min(to, double(length))));
+        return;
+    }
+    // Loop by loop, so that a frame longer than the clip misses no event.
+    double base = from < 0.0 ? 0.0 : std::floor(from / length) * length;
+    float a = from < 0.0 ? -1.0f : static_cast<float>(from - base);
+    Handle<SceneObject> alive(&object);
+    for (int guard = 0; base < to && guard < 1000; ++guard) {
+        FireEvents(object, a, static_cast<float>(std::min(to - base, double(length))));
+        if (!alive || object.IsDestroyed()) return;
+        base += length;
+        a = -1.0f;  // the next loop begins before 0, so an event at 0 runs again
+    }
+}
+
+std::unique_ptr<AnimClip> AnimClip::Load(const std::string& path) {
+    auto* text = Resources::Load<TextAsset>(path);
+    if (!text) return nullptr;
+    const std::string source = "Resources/" + path;
+    nlohmann::json json = nlohmann::json::parse(text->text(), nullptr, false);
+    if (json.is_discarded()) {
+        Log::Error(Format("ANIM: {0}: not valid JSON", source));
+        return nullptr;
+    }
+    auto clip = FromJson(json, source, "");
+    if (clip && clip->clipName.empty()) clip->SetName(std::filesystem::path(path).filename().string());
+    return clip;
+}
+
+}  // namespace engine
+
+GRAVIK_REFLECT(engine::AnimClip, "AnimClip") {
+    type.Base<engine::Asset>();
+}

@@ -1,0 +1,214 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimController.h"
+#include "engine/base/Hash.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Animator;
+
+// What a layer is playing, as the animator reports it.
+struct AnimStateInfo {
+    int32_t fullPathHash = 0;   // of "<layer name>.<state name>"
+    int32_t shortNameHash = 0;  // of the state name
+    int32_t tagHash = 0;
+    float normalizedTime = 0.0f;  // loops counted in the whole part; past 1 once a clip has ended
+    float length = 0.0f;          // seconds of the state's clip
+    float speed = 1.0f;
+    bool loop = false;
+
+    // The state name or "<layer>.<state>".
+    bool IsName(std::string_view name) const {
+        const int32_t h = StableHash(name);
+        return h == shortNameHash || h == fullPathHash;
+    }
+    bool IsTag(std::string_view tag) const { return StableHash(tag) == tagHash; }
+};
+
+// Game logic attached to an animator state in its controller file: "behaviours": [{"type":
+// "<registered type>", "fields": {...}}]. Each animator makes its own instances, with the fields
+// decoded from the file. A subclass registers with base engine::StateBehaviour.
+class StateBehaviour {
+public:
+    virtual ~StateBehaviour() = default;
+    virtual void OnStateEnter(Animator& animator, const AnimStateInfo& state, int layer) {
+        (void)animator, (void)state, (void)layer;
+    }
+    // Every animator step while the state plays (or is being transitioned to).
+    virtual void OnStateUpdate(Animator& animator, const AnimStateInfo& state, int layer) {
+        (void)animator, (void)state, (void)layer;
+    }
+    virtual void OnStateExit(Animator& animator, const AnimStateInfo& state, int layer) {
+        (void)animator, (void)state, (void)layer;
+    }
+    // The animator that owns it is being destroyed.
+    virtual void OnDestroyed() {}
+};
+
+enum class AnimCulling {
+    AlwaysAnimate,
+    CullUpdateTransforms,
+    CullCompletely,  // no steps while none of the object's renderers can be seen
+};
+
+enum class AnimUpdateMode {
+    Normal,        // scaled game time
+    UnscaledTime,  // real time, on through time scale 0
+};
+
+// Plays an AnimController on its object: parameters, one state per layer with transitions, the
+// states' clips shown on the object's SpriteRenderer and members, animation events and state
+// behaviours. Enabled animators step in the World's Animators phase; Update(dt) steps by hand.
+//
+// With no controller, or a malformed one, the animator is idle: no layers, no parameters, every
+// query answers zero or false.
+class Animator : public Behaviour {
+public:
+    Handle<AnimController> controller;
+    float speed = 1.0f;
+    AnimCulling cullingMode = AnimCulling::AlwaysAnimate;
+    AnimUpdateMode updateMode = AnimUpdateMode::Normal;
+    // When false, disabling the animator sends it back to its default states and parameter values.
+    bool keepAnimatorStateOnDisable = false;
+
+    static int32_t StringToHash(std::string_view name) { return StableHash(name); }
+
+    // Uses another controller from its default states.
+    void SetController(AnimController* controller);
+    AnimController* runtimeController() const { return controller.get(); }
+    bool isInitialized() const { return def_ != nullptr; }
+
+    // Parameters by name or name hash. A missing one (or one of another type) logs a warning once
+    // per animator and name, and reads as 0 or false.
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int32_t hash, float value);
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int32_t hash) const;
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int32_t hash, int value);
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(int32_t hash) const;
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int32_t hash, bool value);
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int32_t hash) const;
+    // A trigger stays set until a transition that tests it fires, or it is reset.
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int32_t hash);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int32_t hash);
+    bool HasParameter(int32_t hash) const;
+    const std::vector<AnimParam>& parameters() const;
+    int parameterCount() const { return static_cast<int>(parameters().size()); }
+
+    // Starts a state now, at a normalized time, on a layer (-1: the first layer that has it).
+    // An unknown state logs a warning and changes nothing.
+    void Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f) {
+        Play(StringToHash(state), layer, normalizedTime);
+    }
+    void Play(int32_t stateHash, int layer = -1, float normalizedTime = 0.0f);
+
+    int layerCount() const;
+    std::string GetLayerName(int layer) const;
+    // Short or full hash of a state of the layer.
+    bool HasState(int layer, int32_t stateHash) const;
+    AnimStateInfo GetCurrentStateInfo(int layer) const;
+    AnimStateInfo GetNextStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    // The clip the layer's current state shows, or none.
+    const AnimClip* CurrentClip(int layer) const;
+
+    // Back to the default states and parameter values, with new behaviour instances.
+    void Rebind();
+    // One step of dt seconds (times `speed`), whether or not the animator is enabled.
+    void Update(float deltaTime);
+    using Behaviour::Update;
+
+    // The state behaviours of type T on every state of every layer.
+    template <typename T>
+    std::vector<T*> GetBehaviours() const {
+        std::vector<T*> out;
+        for (const auto& layer : layers_)
+            for (const auto& list : layer.behaviours)
+                for (const auto& b : list)
+                    if (T* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        return out;
+    }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    ~Animator() override;
+
+private:
+    friend class AnimatorSystem;
+    struct Value {
+        float f = 0.0f;
+        int i = 0;  // ints, bools and triggers
+    };
+    struct Layer {
+        int state = -1;
+        double time = 0.0;  // seconds into the state, times its speed
+        double eventsFrom = -1.0;
+        bool entered = false;
+        int next = -1;
+        double nextTime = 0.0;
+        double nextEventsFrom = -1.0;
+        float transitionLeft = 0.0f;
+        std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;  // per state
+    };
+
+    bool StepLayer(int index, float deltaTime);  // false once the animator is gone
+    bool TryTransitions(int index);
+    bool SwitchTo(int layer, int state, float normalizedTime);
+    bool Notify(int layer, int state, int which);  // 0 enter, 1 update, 2 exit; false if gone
+    AnimStateInfo InfoOf(int layer, int state, double time) const;
+    float StateSpeed(const AnimStateDef& state) const;
+    float LengthOf(const AnimStateDef& state) const;
+    const AnimClip* ClipOf(const AnimStateDef& state) const;
+    bool Holds(const AnimCondition& c) const;
+    Value* Find(int32_t hash, AnimParamType type, bool write) const;
+    void Warn(int32_t hash, const char* what) const;
+    void Register(bool on);
+
+    const AnimControllerDef* def_ = nullptr;
+    AnimController* boundTo_ = nullptr;  // checked through `controller` before use
+    std::vector<Value> values_;
+    std::vector<Layer> layers_;
+    mutable std::vector<int32_t> warned_;
+    bool needsRebind_ = false;
+    int registryIndex_ = -1;
+};
+
+// The enabled animators and clip players of one World, stepped in its Animators phase.
+class AnimatorSystem final : public WorldService {
+public:
+    explicit AnimatorSystem(World& world);
+    ~AnimatorSystem() override;
+
+    // A behaviour stepped every frame through `step` until removed; returns its index.
+    int Add(Behaviour& behaviour, void (*step)(Behaviour&, float dt, float unscaledDt));
+    void Remove(int index);
+
+private:
+    void StepAll();
+    struct Entry {
+        Behaviour* behaviour;
+        void (*step)(Behaviour&, float, float);
+    };
+    World& world_;
+    std::vector<Entry> entries_;
+    std::vector<int> free_;
+};
+
+}  // namespace engine
