@@ -410,6 +410,23 @@ bool Animator::StepLayer(int index, float dt) {
     return true;
 }
 
+void Animator::ApplyPose() {
+    if (!def_) return;
+    for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+        const Layer& l = layers_[i];
+        if (l.state < 0) continue;
+        const bool next = l.next >= 0;
+        if (const AnimClip* clip = ClipOf(def_->layers[i].states[next ? l.next : l.state]))
+            clip->Apply(sceneObject(), clip->LocalTime(next ? l.nextTime : l.time));
+    }
+}
+
+void Animator::SetCullingMode(AnimCulling mode) {
+    const bool show = mode == AnimCulling::AlwaysAnimate && cullingMode != mode;
+    cullingMode = mode;
+    if (show) ApplyPose();
+}
+
 void Animator::Update(float deltaTime) {
     if (!def_ || IsDestroyed()) return;
     if (controller.get() != boundTo_) {

@@ -129,6 +129,11 @@ public:
 
     // Back to the default states and parameter values, with new behaviour instances.
     void Rebind();
+    // Shows every layer's clip at its current time, without stepping.
+    void ApplyPose();
+    // Switching to AlwaysAnimate shows the current pose at once, so that an animator that was
+    // culled catches up before its next step.
+    void SetCullingMode(AnimCulling mode);
     // One step of dt seconds (times `speed`), whether or not the animator is enabled.
     void Update(float deltaTime);
     using Behaviour::Update;
