@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -25,12 +26,29 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+    if (Material* own = ownMaterial_.get()) Object::DestroyImmediate(own);
     auto& all = Registry();
     all.erase(std::find(all.begin(), all.end(), this));
 }
 
 const std::vector<Renderer*>& Renderer::All() {
     return Registry();
+}
+
+Material* Renderer::material() {
+    if (Material* own = ownMaterial_.get()) return own;
+    Material* made = sharedMaterial ? Material::Instantiate(*sharedMaterial) : Material::Create();
+    ownMaterial_ = made;
+    sharedMaterial = made;
+    return made;
+}
+
+Color Renderer::Tint(const Color& color) const {
+    return sharedMaterial ? sharedMaterial->color() * color : color;
+}
+
+BlendMode Renderer::Blend() const {
+    return sharedMaterial ? sharedMaterial->blend() : BlendMode::Alpha;
 }
 
 Vector3 Renderer::SortPoint() const {
@@ -53,6 +71,7 @@ GRAVIK_REFLECT(engine::Renderer, "Renderer") {
     type.Base<engine::Behaviour>()
         .Field("sortingLayerName", &engine::Renderer::sortingLayerName)
         .Field("sortingOrder", &engine::Renderer::sortingOrder)
+        .Field("sharedMaterial", &engine::Renderer::sharedMaterial)
         .Property("isVisible", &engine::Renderer::isVisible);
 }
 

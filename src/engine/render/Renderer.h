@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "engine/base/Bounds.h"
+#include "engine/base/Color.h"
+#include "engine/render/RenderContext.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
+class Material;
 class RenderContext;
 
 // Anything the cameras draw. Each frame the pipeline takes every active, enabled renderer of the
@@ -22,6 +26,11 @@ public:
 
     std::string sortingLayerName = "Default";
     int32_t sortingOrder = 0;
+    // What it is drawn with; none draws plainly (alpha blend, no tint).
+    Handle<Material> sharedMaterial;
+    // This renderer's own copy of the shared material (or a new default one), made on first
+    // use and freed with the renderer; changing it changes only this renderer.
+    Material* material();
 
     // Drawn by some camera in the last frame drawn.
     bool isVisible() const { return visible_; }
@@ -37,9 +46,13 @@ public:
 
 protected:
     Renderer();
+    // The material's "_Color" times the colour, and the material's blend.
+    Color Tint(const Color& color) const;
+    BlendMode Blend() const;
 
 private:
     friend class RenderPipeline;
+    Handle<Material> ownMaterial_;
     bool visible_ = false;
     bool drawnThisFrame_ = false;
 };
@@ -53,6 +66,11 @@ public:
     ~SortingGroup() override;
     std::string sortingLayerName = "Default";
     int32_t sortingOrder = 0;
+    // What it is drawn with; none draws plainly (alpha blend, no tint).
+    Handle<Material> sharedMaterial;
+    // This renderer's own copy of the shared material (or a new default one), made on first
+    // use and freed with the renderer; changing it changes only this renderer.
+    Material* material();
 
     // How many groups exist, so the pipeline skips the parent walk when there are none.
     static int Count();

@@ -58,7 +58,7 @@ void SpriteRenderer::Draw(RenderContext& context) const {
         context.DrawQuad(s->texture(),
                          {corner(r.xMin(), r.yMin()), corner(r.xMax(), r.yMin()), corner(r.xMax(), r.yMax()),
                           corner(r.xMin(), r.yMax())},
-                         s->rect(), color);
+                         s->rect(), Tint(color), Blend());
         return;
     }
     const Rect& src = s->rect();
@@ -70,7 +70,7 @@ void SpriteRenderer::Draw(RenderContext& context) const {
             const Rect part(src.x, src.y, src.width * (w / tile.x), src.height * (h / tile.y));
             context.DrawQuad(s->texture(),
                              {corner(x, y), corner(x + w, y), corner(x + w, y + h), corner(x, y + h)}, part,
-                             color);
+                             Tint(color), Blend());
         }
     }
 }

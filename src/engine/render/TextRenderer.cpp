@@ -44,7 +44,7 @@ void TextRenderer::Draw(RenderContext& context) const {
     if (!corners) return;
     context.DrawQuad(glyphs_.get(), *corners,
                      Rect(0, 0, static_cast<float>(glyphs_->width()), static_cast<float>(glyphs_->height())),
-                     color);
+                     Tint(color), Blend());
 }
 
 }  // namespace engine

@@ -79,7 +79,7 @@ void TilemapRenderer::Draw(RenderContext& context) const {
         const Vector3 lo = b.min(), hi = b.max();
         context.DrawQuad(sprite->texture(),
                          {corner(lo.x, lo.y), corner(hi.x, lo.y), corner(hi.x, hi.y), corner(lo.x, hi.y)},
-                         sprite->rect(), map->color * map->GetColor(c));
+                         sprite->rect(), Tint(map->color * map->GetColor(c)), Blend());
     }
 }
 
