@@ -1,0 +1,125 @@
+#include "engine/path/GridGraph.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/physics/Physics2D.h"
+
+namespace engine {
+
+void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
+    assert(width >= 0 && depth >= 0 && "a grid graph has no negative size");
+    assert(nodeSize > 0.0f && "a grid graph needs a positive node size");
+    if (width < 0 || depth < 0 || !(nodeSize > 0.0f)) width = depth = 0;
+    width_ = width;
+    depth_ = depth;
+    nodeSize_ = nodeSize > 0.0f ? nodeSize : 1.0f;
+    nodes_.assign(static_cast<size_t>(width_) * static_cast<size_t>(depth_), GridNode{});
+    const float minX = center.x - width_ * nodeSize_ * 0.5f;
+    const float minY = center.y - depth_ * nodeSize_ * 0.5f;
+    for (int y = 0; y < depth_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            GridNode& node = nodes_[static_cast<size_t>(y) * width_ + x];
+            node.x = x;
+            node.y = y;
+            node.index = static_cast<uint32_t>(y * width_ + x);
+            node.position = Vector3(minX + (x + 0.5f) * nodeSize_, minY + (y + 0.5f) * nodeSize_, center.z);
+            node.penalty = initialPenalty;
+        }
+    }
+    RecalculateConnections();
+}
+
+GridNode* GridGraph::GetNode(int x, int y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= depth_) return nullptr;
+    return &nodes_[static_cast<size_t>(y) * width_ + x];
+}
+
+const GridNode* GridGraph::GetNode(int x, int y) const {
+    return const_cast<GridGraph*>(this)->GetNode(x, y);
+}
+
+Vector2Int GridGraph::CellAt(const Vector3& position) const {
+    const float fx = (position.x - (center.x - width_ * nodeSize_ * 0.5f)) / nodeSize_;
+    const float fy = (position.y - (center.y - depth_ * nodeSize_ * 0.5f)) / nodeSize_;
+    // Far-away points clamp before the conversion so that they stay outside without overflow.
+    const auto toCell = [](float f) {
+        if (!(f > -1e8f)) return -100000000;
+        if (f > 1e8f) return 100000000;
+        return static_cast<int>(std::floor(f));
+    };
+    return {toCell(fx), toCell(fy)};
+}
+
+GridNode* GridGraph::GetNode(const Vector3& position) {
+    const Vector2Int cell = CellAt(position);
+    return GetNode(cell.x, cell.y);
+}
+
+std::vector<GridNode*> GridGraph::GetNodesInRegion(const Bounds& bounds) {
+    std::vector<GridNode*> out;
+    if (nodes_.empty()) return out;
+    const Vector3 lo = bounds.min(), hi = bounds.max();
+    const Vector2Int a = CellAt(lo), b = CellAt(hi);
+    for (int y = std::max(a.y, 0); y <= std::min(b.y, depth_ - 1); ++y) {
+        for (int x = std::max(a.x, 0); x <= std::min(b.x, width_ - 1); ++x) {
+            GridNode& node = nodes_[static_cast<size_t>(y) * width_ + x];
+            if (node.position.x >= lo.x && node.position.x <= hi.x && node.position.y >= lo.y &&
+                node.position.y <= hi.y)
+                out.push_back(&node);
+        }
+    }
+    return out;
+}
+
+bool GridGraph::CheckWalkable(const GridNode& node) const {
+    if (obstacleLayers == 0) return true;
+    const float radius = collisionDiameter * nodeSize_ * 0.5f;
+    return Physics2D::OverlapCircle(Vector2(node.position.x, node.position.y), radius, obstacleLayers) ==
+           nullptr;
+}
+
+void GridGraph::Scan() {
+    for (GridNode& node : nodes_) {
+        node.tag = 0;
+        node.penalty = initialPenalty;
+        node.walkable = CheckWalkable(node);
+    }
+    RecalculateConnections();
+}
+
+bool GridGraph::IsValidConnection(const GridNode& a, const GridNode& b) const {
+    if (!a.walkable || !b.walkable) return false;
+    return a.elevation == b.elevation || a.elevation == -1 || b.elevation == -1;
+}
+
+void GridGraph::RecalculateConnections(GridNode& node) {
+    uint8_t bits = 0;
+    if (node.walkable) {
+        for (int d = 0; d < 4; ++d) {
+            const GridNode* other = GetNode(node.x + GridDirections::dx[d], node.y + GridDirections::dy[d]);
+            if (other && IsValidConnection(node, *other)) bits |= static_cast<uint8_t>(1u << d);
+        }
+        // A diagonal step never cuts a corner: both straight steps beside it must be open.
+        for (int d = 4; d < 8; ++d) {
+            const int a = d - 4, b = (d - 3) & 3;
+            if (!((bits >> a) & 1u) || !((bits >> b) & 1u)) continue;
+            const GridNode* other = GetNode(node.x + GridDirections::dx[d], node.y + GridDirections::dy[d]);
+            if (other && IsValidConnection(node, *other)) bits |= static_cast<uint8_t>(1u << d);
+        }
+    }
+    node.connections = bits;
+    NodesChanged();
+}
+
+void GridGraph::RecalculateConnections() {
+    for (GridNode& node : nodes_) RecalculateConnections(node);
+}
+
+void GridGraph::RecalculateConnectionsAround(GridNode& node) {
+    for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox)
+            if (GridNode* n = GetNode(node.x + ox, node.y + oy)) RecalculateConnections(*n);
+}
+
+}  // namespace engine

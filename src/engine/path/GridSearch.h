@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/path/GridGraph.h"
+
+namespace engine {
+
+// Step costs of a search: a straight step costs StraightCost, a diagonal one DiagonalCost, and
+// entering a node adds its penalty and its tag's penalty. Integer costs keep every comparison
+// exact, so two optimal searches agree on the cost to the unit.
+struct GridCosts {
+    static constexpr uint32_t StraightCost = 1000;
+    static constexpr uint32_t DiagonalCost = 1414;
+    // The octile distance in those units: never more than the true cost (penalties are >= 0).
+    static uint64_t Heuristic(int dx, int dy) {
+        const uint64_t ax = static_cast<uint64_t>(dx < 0 ? -dx : dx),
+                       ay = static_cast<uint64_t>(dy < 0 ? -dy : dy);
+        const uint64_t lo = ax < ay ? ax : ay, hi = ax < ay ? ay : ax;
+        return lo * DiagonalCost + (hi - lo) * StraightCost;
+    }
+};
+
+struct GridQuery {
+    uint32_t start = 0;
+    uint32_t goal = 0;
+    uint32_t traversableTags = ~0u;
+    // Added on entering a node with that tag; none means zeros.
+    const std::array<uint32_t, 32>* tagPenalties = nullptr;
+};
+
+enum class GridSearchStatus { Found, NoPath, StartNotTraversable, GoalNotTraversable };
+
+struct GridSearchResult {
+    GridSearchStatus status = GridSearchStatus::NoPath;
+    uint64_t cost = 0;
+    // Nodes taken from the heap and expanded (for tests and benchmarks).
+    uint32_t expanded = 0;
+    bool usedJumpPoints = false;
+};
+
+// A* over one grid graph. The working arrays are sized to the graph once and reused: a search
+// in steady state allocates nothing beyond growing the caller's output vector. Where every
+// node the query may enter costs the same and the connections follow plain walkability (no
+// elevations or custom links), the search prunes with jump points; the costs stay optimal.
+class GridSearch {
+public:
+    // Fills `path` with the node indices from start to goal when a path exists.
+    GridSearchResult Find(const GridGraph& graph, const GridQuery& query, std::vector<uint32_t>& path);
+
+    // Off forces the plain search (tests compare the two).
+    bool allowJumpPoints = true;
+
+private:
+    struct State {
+        uint64_t g;
+        uint32_t parent;
+        uint32_t mark;  // generation << 1 | closed
+    };
+    struct Entry {
+        uint64_t f;
+        uint32_t node;
+    };
+
+    void Prepare(const GridGraph& graph);
+    bool Uniform(const GridGraph& graph, const GridQuery& query) const;
+    GridSearchResult Plain(const GridGraph& graph, const GridQuery& query);
+    GridSearchResult Jump(const GridGraph& graph, const GridQuery& query);
+    int JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const;
+    void Push(uint64_t f, uint32_t node);
+    Entry Pop();
+    bool Open(uint32_t cell) const { return open_[cell] != 0; }
+
+    std::vector<State> state_;
+    std::vector<Entry> heap_;
+    uint32_t generation_ = 0;
+
+    // What the graph looked like when the arrays were made.
+    const GridGraph* graph_ = nullptr;
+    uint64_t seenChange_ = ~0ull;
+    int width_ = 0;
+    // Walkability with a one-cell blocked border, (width + 2) x (depth + 2), for the jumps.
+    std::vector<uint8_t> open_;
+    bool plainLinks_ = false;
+    bool anyPenalty_ = false;
+    uint32_t tagsInUse_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/path/PathSystem.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/assets/Asset.h"
+#include "engine/base/Log.h"
+#include "engine/path/GraphFile.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view HookName = "PathSystem";
+
+// The active system of the current World. One World exists at a time, so one slot serves.
+Handle<PathSystem>& ActiveSlot() {
+    static Handle<PathSystem> active;
+    return active;
+}
+
+}  // namespace
+
+void GraphUpdateObject::Apply(GridNode& node) {
+    if (modifyWalkability) node.walkable = setWalkability;
+    if (modifyTag) node.tag = static_cast<uint8_t>(setTag & 31u);
+    if (addPenalty != 0) {
+        const int64_t p = static_cast<int64_t>(node.penalty) + addPenalty;
+        node.penalty = static_cast<uint32_t>(std::clamp<int64_t>(p, 0, 0xFFFFFFF));
+    }
+}
+
+float Path::GetTotalLength() const {
+    float length = 0.0f;
+    for (size_t i = 1; i < vectorPath.size(); ++i)
+        length += Vector3::Distance(vectorPath[i - 1], vectorPath[i]);
+    return length;
+}
+
+PathSystem::~PathSystem() = default;
+
+PathSystem* PathSystem::active() {
+    return ActiveSlot().get();
+}
+
+void PathSystem::OnEnable() {
+    Handle<PathSystem>& slot = ActiveSlot();
+    if (slot && slot.get() != this) {
+        Log::Warning("PATH: a second path system is enabled; the first stays active", this);
+        return;
+    }
+    slot = this;
+    World* world = World::Current();
+    if (!world) return;
+    world->AddHook(FramePhase::Input, std::string(HookName), [this] { FlushGraphUpdates(); });
+    world->AddHook(FramePhase::Tweens, std::string(HookName), [this] { ProcessPaths(); });
+}
+
+void PathSystem::OnDisable() {
+    Handle<PathSystem>& slot = ActiveSlot();
+    if (slot.get() != this) return;
+    slot.Reset();
+    if (World* world = World::Current()) {
+        world->RemoveHook(FramePhase::Input, HookName);
+        world->RemoveHook(FramePhase::Tweens, HookName);
+    }
+}
+
+GridGraph& PathSystem::AddGridGraph() {
+    graphs.push_back(std::make_unique<GridGraph>());
+    return *graphs.back();
+}
+
+void PathSystem::Scan() {
+    FlushGraphUpdates();
+    for (auto& g : graphs) g->Scan();
+}
+
+bool PathSystem::LoadGraphs(std::string_view text, std::string_view source) {
+    std::vector<std::unique_ptr<GridGraph>> read;
+    std::string error;
+    if (!GraphFile::Read(text, read, error)) {
+        Log::Error(
+            Format("PATH: graph file \"{0}\" is malformed, graphs left as they were: {1}", source, error),
+            this);
+        return false;
+    }
+    // Changes queued for the old graphs no longer apply; searches start from scratch.
+    changes_.clear();
+    searches_.clear();
+    graphs = std::move(read);
+    return true;
+}
+
+bool PathSystem::LoadGraphs(const TextAsset& asset) {
+    const auto& bytes = asset.bytes();
+    const std::string_view source =
+        asset.ResourcePath().empty() ? std::string_view(asset.name()) : asset.ResourcePath();
+    return LoadGraphs(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
+}
+
+std::string PathSystem::SerializeGraphs() const {
+    return GraphFile::Write(graphs);
+}
+
+NearestNode PathSystem::GetNearest(const Vector3& position, const NearestNodeConstraint& constraint) {
+    NearestNode best;
+    float bestSqr = 0.0f;
+    for (auto& g : graphs) {
+        GridNode* node = g->GetNearest(position, constraint.maxDistance, [&](const GridNode& n) {
+            return !constraint.walkableOnly || n.HasTag(constraint.tags);
+        });
+        if (!node) continue;
+        const float dx = node->position.x - position.x, dy = node->position.y - position.y;
+        if (!best || dx * dx + dy * dy < bestSqr) {
+            best = {g.get(), node};
+            bestSqr = dx * dx + dy * dy;
+        }
+    }
+    return best;
+}
+
+GridNode* PathSystem::GetNode(const Vector3& position) {
+    for (auto& g : graphs)
+        if (GridNode* n = g->GetNode(position)) return n;
+    return nullptr;
+}
+
+void PathSystem::UpdateGraphs(std::unique_ptr<GraphUpdateObject> update) {
+    assert(update && "UpdateGraphs needs an update");
+    if (!update) return;
+    changes_.push_back({std::move(update), {}});
+}
+
+void PathSystem::UpdateGraphs(const Bounds& bounds) {
+    auto update = std::make_unique<GraphUpdateObject>(bounds);
+    update->updatePhysics = true;
+    UpdateGraphs(std::move(update));
+}
+
+void PathSystem::AddWorkItem(std::function<void(PathSystem&)> item) {
+    assert(item && "AddWorkItem needs a function");
+    if (!item) return;
+    changes_.push_back({nullptr, std::move(item)});
+}
+
+void PathSystem::ApplyUpdate(GraphUpdateObject& update) {
+    for (auto& g : graphs) {
+        std::vector<GridNode*> region = g->GetNodesInRegion(update.bounds);
+        if (region.empty()) continue;
+        for (GridNode* node : region) {
+            if (update.updatePhysics) node->walkable = g->CheckWalkable(*node);
+            update.Apply(*node);
+        }
+        if (update.ChangesLinks()) {
+            for (GridNode* node : region) g->RecalculateConnectionsAround(*node);
+        }
+        g->NodesChanged();
+    }
+}
+
+void PathSystem::FlushGraphUpdates() {
+    // An update or work item that queues more changes has them run in this same flush, after it.
+    if (flushing_ || changes_.empty()) return;
+    flushing_ = true;
+    while (!changes_.empty()) {
+        Change change = std::move(changes_.front());
+        changes_.pop_front();
+        if (change.update) {
+            ApplyUpdate(*change.update);
+        } else {
+            change.item(*this);
+            for (auto& g : graphs) g->NodesChanged();
+        }
+    }
+    flushing_ = false;
+    graphsUpdated.Invoke();
+}
+
+void PathSystem::StartPath(std::shared_ptr<Path> path) {
+    assert(path && "StartPath needs a path");
+    if (!path) return;
+    path->state = Path::State::Queued;
+    requests_.push_back(std::move(path));
+}
+
+void PathSystem::CancelPath(const Path& path) {
+    std::erase_if(requests_, [&](const std::shared_ptr<Path>& p) { return p.get() == &path; });
+}
+
+void PathSystem::ProcessPaths() {
+    // Requests made by callbacks wait for the next pass, so one pass always ends.
+    std::deque<std::shared_ptr<Path>> batch;
+    batch.swap(requests_);
+    for (auto& path : batch) Calculate(*path);
+}
+
+void PathSystem::Calculate(Path& path) {
+    FlushGraphUpdates();
+    path.error = false;
+    path.errorLog.clear();
+    path.nodes.clear();
+    path.vectorPath.clear();
+    path.cost = 0;
+    path.graphIndex = -1;
+    const auto finish = [&path] {
+        path.state = Path::State::Done;
+        if (path.callback) path.callback(path);
+    };
+    const NearestNodeConstraint constraint{true, path.traversableTags, maxNearestNodeDistance};
+    const NearestNode start = GetNearest(path.startPoint, constraint);
+    if (!start) {
+        path.Fail(Format("no traversable node within {0} of the start point {1}", maxNearestNodeDistance,
+                         path.startPoint.ToString()));
+        return finish();
+    }
+    GridNode* end = start.graph->GetNearest(path.endPoint, maxNearestNodeDistance, [&](const GridNode& n) {
+        return n.HasTag(path.traversableTags);
+    });
+    if (!end) {
+        path.Fail(Format("no traversable node within {0} of the end point {1}", maxNearestNodeDistance,
+                         path.endPoint.ToString()));
+        return finish();
+    }
+    const auto graphIndex = static_cast<size_t>(
+        std::find_if(graphs.begin(), graphs.end(), [&](const auto& g) { return g.get() == start.graph; }) -
+        graphs.begin());
+    if (searches_.size() < graphs.size()) searches_.resize(graphs.size());
+    GridQuery query;
+    query.start = start.node->index;
+    query.goal = end->index;
+    query.traversableTags = path.traversableTags;
+    query.tagPenalties = &path.tagPenalties;
+    const GridSearchResult result = searches_[graphIndex].Find(*start.graph, query, path.nodes);
+    if (result.status != GridSearchStatus::Found) {
+        path.Fail(
+            Format("no path from {0} to {1}", start.node->position.ToString(), end->position.ToString()));
+        return finish();
+    }
+    path.graphIndex = static_cast<int>(graphIndex);
+    path.cost = result.cost;
+    path.vectorPath.reserve(path.nodes.size());
+    for (uint32_t n : path.nodes) path.vectorPath.push_back(start.graph->nodes()[n].position);
+    finish();
+}
+
+}  // namespace engine
+
+GRAVIK_REFLECT(engine::PathSystem, "PathSystem") {
+    type.Base<engine::Behaviour>().Field("maxNearestNodeDistance",
+                                         &engine::PathSystem::maxNearestNodeDistance);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/path/GridGraph.h"
+
+// A grid graph from rows of characters, the first row being y = 0: '#' blocked, '.' walkable
+// with tag 0, a digit walkable with that tag, 'S' and 'G' walkable start and goal (found back
+// through Find). Node size 1, centred so that node (x, y) sits at (x + 0.5, y + 0.5).
+inline void FillGrid(engine::GridGraph& graph, const std::vector<std::string>& rows) {
+    const int w = static_cast<int>(rows.at(0).size()), d = static_cast<int>(rows.size());
+    graph.center = engine::Vector3(w * 0.5f, d * 0.5f, 0.0f);
+    graph.SetDimensions(w, d, 1.0f);
+    for (int y = 0; y < d; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+            engine::GridNode& n = *graph.GetNode(x, y);
+            n.walkable = c != '#';
+            n.tag = static_cast<uint8_t>(c >= '0' && c <= '9' ? c - '0' : 0);
+        }
+    }
+    graph.RecalculateConnections();
+}
+
+inline uint32_t FindChar(const std::vector<std::string>& rows, char c) {
+    for (size_t y = 0; y < rows.size(); ++y) {
+        const size_t x = rows[y].find(c);
+        if (x != std::string::npos) return static_cast<uint32_t>(y * rows[0].size() + x);
+    }
+    return ~0u;
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "GridMaps.h"
+#include "engine/path/Avoidance.h"
+#include "engine/path/PathAgent.h"
+#include "engine/path/PathSystem.h"
+
+using namespace engine;
+
+namespace {
+
+class PathAgentTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        system_ = Make("Path")->AddComponent<PathSystem>();
+    }
+    GridGraph& Graph(const std::vector<std::string>& rows) {
+        GridGraph& g = system_->AddGridGraph();
+        FillGrid(g, rows);
+        return g;
+    }
+    PathAgent* Agent(const std::string& name, Vector3 at, float speed) {
+        SceneObject* o = Make(name);
+        o->transform().SetPosition(at);
+        auto* agent = o->AddComponent<PathAgent>();
+        agent->maxSpeed = speed;
+        return agent;
+    }
+    PathSystem* system_ = nullptr;
+};
+
+TEST_F(PathAgentTest, ReachesItsDestinationAroundAWallAndSaysSoOnce) {
+    GridGraph& g = Graph({".....", "..#..", "..#..", "..#..", "....."});
+    PathAgent* agent = Agent("Walker", {0.5f, 2.5f, 0}, 3.0f);
+    agent->destination = Vector3(4.3f, 2.6f, 0);
+    int reached = 0;
+    agent->destinationReached.Add([&] { ++reached; });
+    for (int frame = 0; frame < 600 && reached == 0; ++frame) {
+        Step();
+        const GridNode* under = g.GetNode(agent->transform().position());
+        ASSERT_TRUE(under && under->walkable) << "walked into the wall at frame " << frame;
+    }
+    ASSERT_EQ(reached, 1);
+    EXPECT_TRUE(agent->reachedDestination());
+    EXPECT_TRUE(agent->reachedEndOfPath());
+    EXPECT_NEAR(agent->remainingDistance(), 0.0f, agent->endReachedDistance);
+    // Standing there (and searching again) does not report it again.
+    StepSeconds(2.0f);
+    EXPECT_EQ(reached, 1);
+    EXPECT_LT(agent->velocity().magnitude(), 1e-3f);
+    // A new destination re-arms the report.
+    agent->destination = Vector3(0.5f, 0.5f, 0);
+    StepSeconds(4.0f);
+    EXPECT_EQ(reached, 2);
+}
+
+TEST_F(PathAgentTest, CanMoveAndCanSearchHoldItStill) {
+    Graph({"......"});
+    PathAgent* agent = Agent("Walker", {0.5f, 0.5f, 0}, 2.0f);
+    agent->destination = Vector3(5.5f, 0.5f, 0);
+    agent->canMove = false;
+    StepSeconds(1.0f);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_FLOAT_EQ(agent->transform().position().x, 0.5f);
+    agent->canMove = true;
+    StepSeconds(0.5f);
+    const float moved = agent->transform().position().x;
+    EXPECT_GT(moved, 1.2f);
+    // Teleporting drops the path; without searching it stays where it landed.
+    agent->canSearch = false;
+    agent->Teleport(Vector3(3.5f, 0.5f, 0));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FLOAT_EQ(agent->transform().position().x, 3.5f);
+    EXPECT_EQ(agent->remainingDistance(), Mathf::Infinity);
+}
+
+TEST_F(PathAgentTest, TwoAvoidingAgentsPassEachOtherWithoutOverlapping) {
+    Graph({"..........", "..........", "..........", ".........."});
+    PathAgent* a = Agent("A", {0.5f, 1.5f, 0}, 2.0f);
+    PathAgent* b = Agent("B", {9.5f, 1.5f, 0}, 2.0f);
+    for (PathAgent* p : {a, b}) {
+        auto* avoid = p->sceneObject().AddComponent<AvoidanceAgent>();
+        avoid->radius = 0.4f;
+    }
+    a->destination = Vector3(9.5f, 1.5f, 0);
+    b->destination = Vector3(0.5f, 1.5f, 0);
+    int reached = 0;
+    a->destinationReached.Add([&] { ++reached; });
+    b->destinationReached.Add([&] { ++reached; });
+    float closest = 1e9f;
+    for (int frame = 0; frame < 900 && reached < 2; ++frame) {
+        Step();
+        const float d = Vector3::Distance(a->transform().position(), b->transform().position());
+        closest = std::min(closest, d);
+        ASSERT_GE(d, 0.8f - 1e-4f) << "overlap at frame " << frame;
+    }
+    EXPECT_EQ(reached, 2) << "closest approach " << closest;
+    EXPECT_LT(closest, 1.6f) << "they should pass near each other, not wait for ever";
+}
+
+TEST_F(PathAgentTest, ALockedAgentHoldsAndOthersGoRoundIt) {
+    Graph({"..........", "..........", ".........."});
+    PathAgent* walker = Agent("Walker", {0.5f, 1.5f, 0}, 2.0f);
+    walker->sceneObject().AddComponent<AvoidanceAgent>();
+    SceneObject* post = Make("Post");
+    post->transform().SetPosition(Vector3(5.0f, 1.5f, 0));
+    auto* locked = post->AddComponent<AvoidanceAgent>();
+    locked->locked = true;
+    locked->SetDesiredVelocity(Vector2(1, 0));
+    walker->destination = Vector3(9.5f, 1.5f, 0);
+    int reached = 0;
+    walker->destinationReached.Add([&] { ++reached; });
+    for (int frame = 0; frame < 900 && !reached; ++frame) {
+        Step();
+        ASSERT_GE(Vector3::Distance(walker->transform().position(), post->transform().position()),
+                  0.8f - 1e-4f);
+    }
+    EXPECT_EQ(reached, 1) << walker->transform().position();
+    EXPECT_EQ(post->transform().position(), Vector3(5.0f, 1.5f, 0));
+}
+
+TEST_F(PathAgentTest, AgentsKeepOffTheGraphBorders) {
+    GridGraph& g = Graph({"......", "......", "######"});
+    AvoidanceSimulator::Current().RebuildGraphObstacles(g);
+    EXPECT_GT(AvoidanceSimulator::Current().segmentCount(), 0u);
+    SceneObject* o = Make("Pusher");
+    o->transform().SetPosition(Vector3(2.5f, 1.5f, 0));
+    auto* avoid = o->AddComponent<AvoidanceAgent>();
+    avoid->radius = 0.4f;
+    for (int frame = 0; frame < 120; ++frame) {
+        avoid->SetDesiredVelocity(Vector2(1.0f, 2.0f));  // into the wall row at y >= 2
+        Step();
+    }
+    EXPECT_LE(o->transform().position().y, 2.0f - 0.4f + 1e-3f);
+    EXPECT_GT(o->transform().position().x, 3.5f) << "it slides along the wall";
+}
+
+}  // namespace

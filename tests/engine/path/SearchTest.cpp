@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <queue>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GridMaps.h"
+#include "engine/path/GridSearch.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr uint64_t S = GridCosts::StraightCost, D = GridCosts::DiagonalCost;
+
+// The cost of a node path, checking every step is a link of the graph.
+uint64_t WalkCost(const GridGraph& g, const std::vector<uint32_t>& path,
+                  const std::array<uint32_t, 32>* tagPenalty) {
+    uint64_t cost = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const GridNode& a = g.nodes()[path[i - 1]];
+        const GridNode& b = g.nodes()[path[i]];
+        int dir = -1;
+        for (int d = 0; d < 8; ++d)
+            if (a.x + GridDirections::dx[d] == b.x && a.y + GridDirections::dy[d] == b.y) dir = d;
+        EXPECT_TRUE(dir >= 0 && a.HasConnection(dir)) << "step " << i << " is not a link";
+        cost += (dir >= 4 ? D : S) + b.penalty + (tagPenalty ? (*tagPenalty)[b.tag] : 0);
+    }
+    return cost;
+}
+
+// Dijkstra without a heuristic or pruning, as the reference optimum; ~0 when unreachable.
+uint64_t Reference(const GridGraph& g, uint32_t start, uint32_t goal, uint32_t mask,
+                   const std::array<uint32_t, 32>* tagPenalty) {
+    std::vector<uint64_t> dist(g.nodeCount(), ~0ull);
+    using Item = std::pair<uint64_t, uint32_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    dist[start] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+        auto [d, n] = open.top();
+        open.pop();
+        if (d != dist[n]) continue;
+        const GridNode& a = g.nodes()[n];
+        for (int k = 0; k < 8; ++k) {
+            if (!a.HasConnection(k)) continue;
+            const GridNode& b = *g.GetNode(a.x + GridDirections::dx[k], a.y + GridDirections::dy[k]);
+            if (!b.HasTag(mask)) continue;
+            const uint64_t nd = d + (k >= 4 ? D : S) + b.penalty + (tagPenalty ? (*tagPenalty)[b.tag] : 0);
+            if (nd < dist[b.index]) {
+                dist[b.index] = nd;
+                open.push({nd, b.index});
+            }
+        }
+    }
+    return dist[goal];
+}
+
+struct MapCase {
+    const char* name;
+    std::vector<std::string> rows;
+    uint32_t mask;
+    std::vector<std::pair<int, uint32_t>> tagPenalties;
+    GridSearchStatus status;
+    uint64_t cost;
+};
+
+class SearchTable : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(SearchTable, FindsTheOptimalCostOrTheRightFailure) {
+    const MapCase& c = GetParam();
+    GridGraph graph;
+    FillGrid(graph, c.rows);
+    std::array<uint32_t, 32> penalties{};
+    for (auto [tag, p] : c.tagPenalties) penalties[static_cast<size_t>(tag)] = p;
+    GridQuery q;
+    q.start = FindChar(c.rows, 'S');
+    q.goal = FindChar(c.rows, 'G');
+    q.traversableTags = c.mask;
+    q.tagPenalties = &penalties;
+    // An unwalkable start or goal is marked by an 's' or 'g' over a wall.
+    if (q.start == ~0u) {
+        q.start = FindChar(c.rows, 's');
+        graph.nodes()[q.start].walkable = false;
+        graph.RecalculateConnections();
+    }
+    if (q.goal == ~0u) {
+        q.goal = FindChar(c.rows, 'g');
+        graph.nodes()[q.goal].walkable = false;
+        graph.RecalculateConnections();
+    }
+    for (bool jump : {false, true}) {
+        GridSearch search;
+        search.allowJumpPoints = jump;
+        std::vector<uint32_t> path;
+        const GridSearchResult r = search.Find(graph, q, path);
+        ASSERT_EQ(r.status, c.status) << (jump ? "with" : "without") << " jump points";
+        if (c.status != GridSearchStatus::Found) {
+            EXPECT_TRUE(path.empty());
+            continue;
+        }
+        EXPECT_EQ(r.cost, c.cost) << (jump ? "with" : "without") << " jump points";
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.front(), q.start);
+        EXPECT_EQ(path.back(), q.goal);
+        EXPECT_EQ(WalkCost(graph, path, &penalties), r.cost);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallMaps, SearchTable,
+    ::testing::Values(
+        MapCase{"StraightLine", {"S...G"}, ~0u, {}, GridSearchStatus::Found, 4 * S},
+        MapCase{"Diagonal", {"S...", "....", "...G"}, ~0u, {}, GridSearchStatus::Found, 2 * D + S},
+        MapCase{"AroundAWall",
+                {"S.#..", "..#..", "..#.G", "....."},
+                ~0u,
+                {},
+                GridSearchStatus::Found,
+                2 * D + 4 * S},
+        // Diagonal steps never squeeze between two blocked corners, nor past one.
+        MapCase{"NoSqueezeBetweenCorners", {"S#", "#G"}, ~0u, {}, GridSearchStatus::NoPath, 0},
+        MapCase{"NoCutPastOneCorner", {"S.", "#G"}, ~0u, {}, GridSearchStatus::Found, 2 * S},
+        MapCase{"WalledOff", {"S.#..", "..#.G", "..#.."}, ~0u, {}, GridSearchStatus::NoPath, 0},
+        // Tag 2 is left out of the mask: the corridor through it is closed, the long way open.
+        MapCase{"TagExcludedByMask", {"S2G", ".#.", "..."}, ~(1u << 2), {}, GridSearchStatus::Found, 6 * S},
+        MapCase{"TagExcludedNoWayRound", {"S2G"}, ~(1u << 2), {}, GridSearchStatus::NoPath, 0},
+        MapCase{"TagAllowedByMask", {"S2G", ".#.", "..."}, ~0u, {}, GridSearchStatus::Found, 2 * S},
+        // A tag penalty of 5000 on the short way (now 7000) makes the detour (6000) cheaper.
+        MapCase{"TagPenaltyDetours", {"S1G", ".#.", "..."}, ~0u, {{1, 5000}}, GridSearchStatus::Found, 6 * S},
+        MapCase{"SmallTagPenaltyGoesThrough",
+                {"S1G", ".#.", "..."},
+                ~0u,
+                {{1, 100}},
+                GridSearchStatus::Found,
+                2 * S + 100},
+        MapCase{"StartOnAWall", {"s..G"}, ~0u, {}, GridSearchStatus::StartNotTraversable, 0},
+        MapCase{"GoalOnAWall", {"S..g"}, ~0u, {}, GridSearchStatus::GoalNotTraversable, 0},
+        MapCase{"StartTagExcluded", {"S..G", "...."}, ~1u, {}, GridSearchStatus::StartNotTraversable, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SearchTest, NodePenaltiesAreAddedOnEntry) {
+    const std::vector<std::string> rows = {"S.G", "..."};
+    GridGraph graph;
+    FillGrid(graph, rows);
+    graph.GetNode(1, 0)->penalty = 3000;  // the straight way now costs 5000, the way round 4828
+    graph.NodesChanged();
+    GridSearch search;
+    std::vector<uint32_t> path;
+    const auto r = search.Find(graph, {FindChar(rows, 'S'), FindChar(rows, 'G'), ~0u, nullptr}, path);
+    ASSERT_EQ(r.status, GridSearchStatus::Found);
+    EXPECT_EQ(r.cost, 2 * D);
+    EXPECT_FALSE(r.usedJumpPoints) << "penalties rule out jump points";
+}
+
+// Random maps of every kind: the plain search and the pruned one both match the reference on
+// cost, and their paths are made of links and cost what they say.
+TEST(SearchTest, MatchesTheReferenceOnRandomMaps) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 60; ++round) {
+        GridGraph graph;
+        const int w = 20 + round % 17, d = 15 + round % 11;
+        std::vector<std::string> rows(static_cast<size_t>(d), std::string(static_cast<size_t>(w), '.'));
+        const double density = 0.1 + 0.05 * (round % 7);
+        std::bernoulli_distribution wall(density), tagged(round % 3 == 0 ? 0.2 : 0.0);
+        for (auto& row : rows)
+            for (char& c : row) c = wall(rng) ? '#' : tagged(rng) ? '1' : '.';
+        FillGrid(graph, rows);
+        const bool penalised = round % 4 == 1;
+        if (penalised)
+            for (auto& n : graph.nodes()) n.penalty = static_cast<uint32_t>(rng() % 3) * 700;
+        // Elevations break plain links on some maps, which must turn the pruning off.
+        if (round % 5 == 2) {
+            for (int y = 0; y < d; ++y) graph.GetNode(w / 2, y)->elevation = (y % 3 == 0) ? -1 : 1;
+            graph.RecalculateConnections();
+        }
+        graph.NodesChanged();
+        std::array<uint32_t, 32> tagPenalty{};
+        tagPenalty[1] = round % 6 == 3 ? 2500 : 0;
+        const uint32_t mask = round % 6 == 0 ? ~(1u << 1) : ~0u;
+        GridSearch plain, pruned;
+        plain.allowJumpPoints = false;
+        std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(graph.nodeCount() - 1));
+        for (int k = 0; k < 30; ++k) {
+            const GridQuery q{pick(rng), pick(rng), mask, &tagPenalty};
+            if (!graph.nodes()[q.start].HasTag(mask) || !graph.nodes()[q.goal].HasTag(mask) ||
+                q.start == q.goal)
+                continue;
+            const uint64_t expect = Reference(graph, q.start, q.goal, mask, &tagPenalty);
+            for (GridSearch* s : {&plain, &pruned}) {
+                std::vector<uint32_t> path;
+                const auto r = s->Find(graph, q, path);
+                if (expect == ~0ull) {
+                    EXPECT_EQ(r.status, GridSearchStatus::NoPath) << "round " << round;
+                    continue;
+                }
+                ASSERT_EQ(r.status, GridSearchStatus::Found) << "round " << round;
+                EXPECT_EQ(r.cost, expect) << "round " << round << (r.usedJumpPoints ? " pruned" : " plain");
+                EXPECT_EQ(WalkCost(graph, path, &tagPenalty), r.cost) << "round " << round;
+            }
+        }
+    }
+}
+
+TEST(SearchTest, JumpPointsCutExpansionsOnOpenGround) {
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    rows[0][0] = 'S';
+    rows[63][63] = 'G';
+    for (int y = 10; y < 54; ++y) rows[static_cast<size_t>(y)][32] = '#';
+    GridGraph graph;
+    FillGrid(graph, rows);
+    GridSearch plain, pruned;
+    plain.allowJumpPoints = false;
+    std::vector<uint32_t> a, b;
+    const GridQuery q{FindChar(rows, 'S'), FindChar(rows, 'G'), ~0u, nullptr};
+    const auto ra = plain.Find(graph, q, a);
+    const auto rb = pruned.Find(graph, q, b);
+    ASSERT_TRUE(rb.usedJumpPoints);
+    EXPECT_EQ(ra.cost, rb.cost);
+    EXPECT_LT(rb.expanded * 4, ra.expanded) << "pruned " << rb.expanded << " vs plain " << ra.expanded;
+}
+
+}  // namespace
