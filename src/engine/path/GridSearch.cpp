@@ -6,6 +6,11 @@ namespace engine {
 
 namespace {
 
+// Heap keys: f above, h below, so that among equal f the entry nearer the goal comes first.
+uint64_t Key(uint64_t g, uint64_t h) {
+    return ((g + h) << 24) | std::min<uint64_t>(h, (1u << 24) - 1);
+}
+
 struct EntryAfter {
     template <typename E>
     bool operator()(const E& a, const E& b) const {
@@ -65,6 +70,39 @@ void GridSearch::Prepare(const GridGraph& graph) {
             break;
         }
     }
+    if (plainLinks_) {
+        BuildEvents();
+        BuildComponents(graph);
+    } else {
+        component_.clear();
+    }
+}
+
+void GridSearch::BuildComponents(const GridGraph& graph) {
+    const auto& nodes = graph.nodes();
+    const int w = graph.width();
+    const int offsets[8] = {-w, 1, w, -1, 1 - w, 1 + w, w - 1, -1 - w};
+    component_.assign(nodes.size(), 0);
+    std::vector<uint32_t> stack;
+    uint32_t next = 0;
+    for (const GridNode& n : nodes) {
+        if (!n.walkable || component_[n.index] != 0) continue;
+        component_[n.index] = ++next;
+        stack.push_back(n.index);
+        while (!stack.empty()) {
+            const uint32_t at = stack.back();
+            stack.pop_back();
+            const GridNode& a = nodes[at];
+            for (int d = 0; d < 8; ++d) {
+                if (!a.HasConnection(d)) continue;
+                const uint32_t to = static_cast<uint32_t>(static_cast<int>(at) + offsets[d]);
+                if (component_[to] == 0) {
+                    component_[to] = next;
+                    stack.push_back(to);
+                }
+            }
+        }
+    }
 }
 
 bool GridSearch::Uniform(const GridGraph&, const GridQuery& query) const {
@@ -95,6 +133,7 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
         generation_ = 1;
     }
     heap_.clear();
+    if (!component_.empty() && component_[query.start] != component_[query.goal]) return result;
     const bool jump = allowJumpPoints && Uniform(graph, query);
     result = jump ? Jump(graph, query) : Plain(graph, query);
     result.usedJumpPoints = jump;
@@ -127,7 +166,7 @@ GridSearchResult GridSearch::Plain(const GridGraph& graph, const GridQuery& quer
     const std::array<uint32_t, 32>* tagPenalty = query.tagPenalties;
 
     state_[query.start] = {0, query.start, open};
-    Push(GridCosts::Heuristic(gx - nodes[query.start].x, gy - nodes[query.start].y), query.start);
+    Push(Key(0, GridCosts::Heuristic(gx - nodes[query.start].x, gy - nodes[query.start].y)), query.start);
     while (!heap_.empty()) {
         const Entry e = Pop();
         State& s = state_[e.node];
@@ -151,33 +190,102 @@ GridSearchResult GridSearch::Plain(const GridGraph& graph, const GridQuery& quer
             if (tagPenalty) g += (*tagPenalty)[n.tag];
             if (t.mark == open && g >= t.g) continue;
             t = {g, e.node, open};
-            Push(g + GridCosts::Heuristic(gx - n.x, gy - n.y), to);
+            Push(Key(g, GridCosts::Heuristic(gx - n.x, gy - n.y)), to);
         }
     }
     return result;
 }
 
+namespace {
+
+// The first set bit at or after `from` (or at or before, scanning down); the rows always hold a
+// set bit at each end (the blocked border), so the scans end inside the row.
+int NextSet(const uint64_t* bits, int from) {
+    int w = from >> 6;
+    uint64_t word = bits[w] & (~0ull << (from & 63));
+    while (word == 0) word = bits[++w];
+    return (w << 6) + __builtin_ctzll(word);
+}
+
+int PrevSet(const uint64_t* bits, int from) {
+    int w = from >> 6;
+    const int shift = 63 - (from & 63);
+    uint64_t word = bits[w] & (~0ull >> shift);
+    while (word == 0) word = bits[--w];
+    return (w << 6) + 63 - __builtin_clzll(word);
+}
+
+}  // namespace
+
+void GridSearch::BuildEvents() {
+    const int pw = width_ + 2, ph = static_cast<int>(open_.size()) / pw;
+    rowWords_ = (pw + 63) / 64;
+    colWords_ = (ph + 63) / 64;
+    stopRight_.assign(static_cast<size_t>(rowWords_) * ph, 0);
+    stopLeft_.assign(static_cast<size_t>(rowWords_) * ph, 0);
+    stopUp_.assign(static_cast<size_t>(colWords_) * pw, 0);
+    stopDown_.assign(static_cast<size_t>(colWords_) * pw, 0);
+    const auto open = [&](int px, int py) {
+        return px >= 0 && py >= 0 && px < pw && py < ph && open_[static_cast<size_t>(py) * pw + px] != 0;
+    };
+    const auto set = [](std::vector<uint64_t>& v, int words, int line, int bit) {
+        v[static_cast<size_t>(line) * words + (bit >> 6)] |= 1ull << (bit & 63);
+    };
+    // The same stops as the cell-by-cell jump: blocked, or a neighbour beside the line open
+    // where the one behind it is blocked.
+    for (int py = 0; py < ph; ++py) {
+        for (int px = 0; px < pw; ++px) {
+            const bool blocked = !open(px, py);
+            if (blocked || (open(px, py - 1) && !open(px - 1, py - 1)) ||
+                (open(px, py + 1) && !open(px - 1, py + 1)))
+                set(stopRight_, rowWords_, py, px);
+            if (blocked || (open(px, py - 1) && !open(px + 1, py - 1)) ||
+                (open(px, py + 1) && !open(px + 1, py + 1)))
+                set(stopLeft_, rowWords_, py, px);
+            if (blocked || (open(px - 1, py) && !open(px - 1, py - 1)) ||
+                (open(px + 1, py) && !open(px + 1, py - 1)))
+                set(stopUp_, colWords_, px, py);
+            if (blocked || (open(px - 1, py) && !open(px - 1, py + 1)) ||
+                (open(px + 1, py) && !open(px + 1, py + 1)))
+                set(stopDown_, colWords_, px, py);
+        }
+    }
+}
+
+int GridSearch::JumpStraight(int x, int y, int dx, int dy, int gx, int gy) const {
+    const int pw = width_ + 2;
+    const int px = x + 1, py = y + 1;
+    int stop;
+    if (dy == 0) {
+        const uint64_t* row = (dx > 0 ? stopRight_ : stopLeft_).data() + static_cast<size_t>(py) * rowWords_;
+        stop = dx > 0 ? NextSet(row, px + 1) : PrevSet(row, px - 1);
+        // The goal on the way comes first.
+        if (gy == y && (dx > 0 ? (gx + 1 > px && gx + 1 <= stop) : (gx + 1 < px && gx + 1 >= stop)))
+            return static_cast<int>(py * pw + gx + 1);
+        const int c = py * pw + stop;
+        return open_[static_cast<size_t>(c)] ? c : -1;
+    }
+    const uint64_t* col = (dy > 0 ? stopUp_ : stopDown_).data() + static_cast<size_t>(px) * colWords_;
+    stop = dy > 0 ? NextSet(col, py + 1) : PrevSet(col, py - 1);
+    if (gx == x && (dy > 0 ? (gy + 1 > py && gy + 1 <= stop) : (gy + 1 < py && gy + 1 >= stop)))
+        return static_cast<int>((gy + 1) * pw + px);
+    const int c = stop * pw + px;
+    return open_[static_cast<size_t>(c)] ? c : -1;
+}
+
 int GridSearch::JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const {
+    if (dx == 0 || dy == 0) return JumpStraight(x, y, dx, dy, gx, gy);
     const int pw = width_ + 2;
     const auto cell = [pw](int cx, int cy) { return static_cast<uint32_t>((cy + 1) * pw + (cx + 1)); };
     for (;;) {
-        if (dx != 0 && dy != 0 && (!Open(cell(x + dx, y)) || !Open(cell(x, y + dy)))) return -1;
+        if (!Open(cell(x + dx, y)) || !Open(cell(x, y + dy))) return -1;
         x += dx;
         y += dy;
         const uint32_t c = cell(x, y);
         if (!Open(c)) return -1;
         if (x == gx && y == gy) return static_cast<int>(c);
-        if (dx != 0 && dy != 0) {
-            if (JumpFrom(x, y, dx, 0, gx, gy) >= 0 || JumpFrom(x, y, 0, dy, gx, gy) >= 0)
-                return static_cast<int>(c);
-        } else if (dx != 0) {
-            if ((Open(c - pw) && !Open(c - pw - dx)) || (Open(c + pw) && !Open(c + pw - dx)))
-                return static_cast<int>(c);
-        } else {
-            const int back = -dy * pw;
-            if ((Open(c - 1) && !Open(c - 1 + back)) || (Open(c + 1) && !Open(c + 1 + back)))
-                return static_cast<int>(c);
-        }
+        if (JumpStraight(x, y, dx, 0, gx, gy) >= 0 || JumpStraight(x, y, 0, dy, gx, gy) >= 0)
+            return static_cast<int>(c);
     }
 }
 
@@ -189,7 +297,7 @@ GridSearchResult GridSearch::Jump(const GridGraph& graph, const GridQuery& query
     const int gx = nodes[query.goal].x, gy = nodes[query.goal].y;
 
     state_[query.start] = {0, query.start, open};
-    Push(GridCosts::Heuristic(gx - nodes[query.start].x, gy - nodes[query.start].y), query.start);
+    Push(Key(0, GridCosts::Heuristic(gx - nodes[query.start].x, gy - nodes[query.start].y)), query.start);
     while (!heap_.empty()) {
         const Entry e = Pop();
         State& s = state_[e.node];
@@ -256,7 +364,7 @@ GridSearchResult GridSearch::Jump(const GridGraph& graph, const GridQuery& query
             const uint64_t g = s.g + GridCosts::Heuristic(jx - x, jy - y);
             if (t.mark == open && g >= t.g) continue;
             t = {g, e.node, open};
-            Push(g + GridCosts::Heuristic(gx - jx, gy - jy), to);
+            Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to);
         }
     }
     return result;

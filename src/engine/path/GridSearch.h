@@ -68,6 +68,9 @@ private:
     GridSearchResult Plain(const GridGraph& graph, const GridQuery& query);
     GridSearchResult Jump(const GridGraph& graph, const GridQuery& query);
     int JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const;
+    int JumpStraight(int x, int y, int dx, int dy, int gx, int gy) const;
+    void BuildEvents();
+    void BuildComponents(const GridGraph& graph);
     void Push(uint64_t f, uint32_t node);
     Entry Pop();
     bool Open(uint32_t cell) const { return open_[cell] != 0; }
@@ -82,6 +85,14 @@ private:
     int width_ = 0;
     // Walkability with a one-cell blocked border, (width + 2) x (depth + 2), for the jumps.
     std::vector<uint8_t> open_;
+    // Per padded row (and per padded column), one bit per cell where a straight jump in each
+    // direction must stop: a blocked cell or a forced neighbour. Found by bit scans, so long
+    // open stretches cost a few word reads instead of one step a cell.
+    int rowWords_ = 0, colWords_ = 0;
+    std::vector<uint64_t> stopRight_, stopLeft_, stopUp_, stopDown_;
+    // Connected parts of the walkable nodes (plain links only, which go both ways): nodes in
+    // different parts have no path under any tag mask, which is answered without a search.
+    std::vector<uint32_t> component_;
     bool plainLinks_ = false;
     bool anyPenalty_ = false;
     uint32_t tagsInUse_ = 0;
