@@ -8,6 +8,7 @@
 #include "engine/base/Quaternion.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/Transform.h"
@@ -157,5 +158,6 @@ GRAVIK_REFLECT(engine::Camera, "Camera") {
         .Field("backgroundColor", &engine::Camera::backgroundColor)
         .Field("cullingMask", &engine::Camera::cullingMask)
         .Field("depth", &engine::Camera::depth)
-        .Field("clearFlags", &engine::Camera::clearFlags);
+        .Field("clearFlags", &engine::Camera::clearFlags)
+        .Field("targetTexture", &engine::Camera::targetTexture);
 }

@@ -6,8 +6,11 @@
 #include "engine/base/Ray.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
+
+class RenderTexture;
 
 // What a camera does to the picture before drawing: fill it with backgroundColor, or draw over
 // what earlier cameras drew.
@@ -37,6 +40,9 @@ public:
     // Drawing order among cameras: lower first.
     float depth = 0.0f;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    // Where it draws: a render texture, or the screen when none. A camera drawing into a texture
+    // is drawn before the screen's cameras, and its view takes the texture's aspect.
+    Handle<RenderTexture> targetTexture;
 
     // Width over height of the Screen.
     float aspect() const;

@@ -11,6 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageFiles.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Texture2D.h"
@@ -133,6 +135,8 @@ struct RenderPipeline::TextureCache {
     ~TextureCache() {
         for (auto& [id, e] : entries)
             if (e.sdl) SDL_DestroyTexture(e.sdl);
+        for (auto& [id, e] : targets)
+            if (e.sdl) SDL_DestroyTexture(e.sdl);
     }
 
     static SDL_Texture* Get(void* self, const Texture2D& texture) {
@@ -174,10 +178,46 @@ struct RenderPipeline::TextureCache {
         return e.sdl;
     }
 
+    // The back-end target of a render texture, made again when its size changed.
+    struct TargetEntry {
+        Handle<RenderTexture> texture;
+        SDL_Texture* sdl = nullptr;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<int32_t, TargetEntry> targets;
+
+    SDL_Texture* Target(const RenderTexture& texture) {
+        TargetEntry& e = targets[texture.InstanceId()];
+        if (e.sdl && e.texture.get() == &texture && e.w == texture.width() && e.h == texture.height())
+            return e.sdl;
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
+        e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, texture.width(),
+                                  texture.height());
+        if (!e.sdl) {
+            Log::Error(Format("RENDER: cannot draw into a {0} x {1} texture: {2}", texture.width(),
+                              texture.height(), SDL_GetError()),
+                       &texture);
+            targets.erase(texture.InstanceId());
+            return nullptr;
+        }
+        e.texture = Handle<RenderTexture>(const_cast<RenderTexture*>(&texture));
+        e.w = texture.width();
+        e.h = texture.height();
+        return e.sdl;
+    }
+
     // Frees the back-end copies of textures that are gone.
     void Purge() {
         if (++framesSincePurge < 60) return;
         framesSincePurge = 0;
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (!it->second.texture) {
+                if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = entries.begin(); it != entries.end();) {
             if (!it->second.texture) {
                 if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
@@ -282,31 +322,25 @@ void RenderPipeline::Render() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    auto runPasses = [&](Stage stage) {
+    auto runPasses = [&](RenderContext& into, Stage stage) {
         for (const auto& p : std::vector<PassEntry>(Passes())) {
             if (p.stage != stage) continue;
-            p.run(context);
-            context.Flush();
+            p.run(into);
+            into.Flush();
         }
     };
-
-    if (cameras.empty()) {
-        Color32 c(background);
-        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(sdl);
-    }
-    for (Camera* camera : cameras) {
-        const CameraView view = ViewOf(*camera, width, height);
-        context.SetView(camera, view);
-        if (camera->clearFlags == CameraClearFlags::SolidColor) {
-            Color32 c(camera->backgroundColor);
+    auto drawCamera = [&](Camera& camera, RenderContext& into, int w, int h) {
+        const CameraView view = ViewOf(camera, w, h);
+        into.SetView(&camera, view);
+        if (camera.clearFlags == CameraClearFlags::SolidColor) {
+            Color32 c(camera.backgroundColor);
             SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
             SDL_RenderClear(sdl);
         }
-        runPasses(Stage::BeforeScene);
+        runPasses(into, Stage::BeforeScene);
         const Rect seen = view.WorldRect();
         for (const Item& item : items) {
-            if (!(camera->cullingMask & item.layerBit)) continue;
+            if (!(camera.cullingMask & item.layerBit)) continue;
             // Touching the edge counts as seen, so a zero-size renderer on the edge is kept.
             const Rect& r = item.rect;
             if (r.xMax() < seen.xMin() || r.xMin() > seen.xMax() || r.yMax() < seen.yMin() ||
@@ -314,17 +348,52 @@ void RenderPipeline::Render() {
                 continue;
             // A Draw may destroy things; a renderer destroyed earlier in the loop is skipped.
             if (item.renderer->IsDestroyed()) continue;
-            item.renderer->Draw(context);
+            item.renderer->Draw(into);
             item.renderer->drawnThisFrame_ = true;
             ++stats_.drawn;
         }
-        context.Flush();
-        runPasses(Stage::AfterScene);
+        into.Flush();
+        runPasses(into, Stage::AfterScene);
+    };
+
+    // Cameras drawing into textures first, so the screen's cameras can show their pictures.
+    for (Camera* camera : cameras) {
+        RenderTexture* target = camera->targetTexture.get();
+        if (!target) continue;
+        SDL_Texture* sdlTarget = textures_->Target(*target);
+        if (!sdlTarget || SDL_SetRenderTarget(sdl, sdlTarget) != 0) continue;
+        {
+            RenderContext into(sdl, target->width(), target->height());
+            into.SetTextureSource(&TextureCache::Get, textures_.get());
+            drawCamera(*camera, into, target->width(), target->height());
+            stats_.batches += into.batches();
+        }
+        std::vector<Color32> rows(static_cast<size_t>(target->width()) * target->height());
+        if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), target->width() * 4) ==
+            0) {
+            auto picture = detail::TextureFromTopDownRows(rows.data(), target->width() * 4, target->width(),
+                                                          target->height());
+            target->texture_->SetPixels(picture->GetPixels());
+            target->texture_->Apply();
+        }
+        SDL_SetRenderTarget(sdl, nullptr);
+    }
+
+    bool screenCleared = false;
+    for (Camera* camera : cameras) {
+        if (camera->targetTexture) continue;
+        drawCamera(*camera, context, width, height);
+        screenCleared = true;
+    }
+    if (!screenCleared) {
+        Color32 c(background);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(sdl);
     }
     context.SetScreenView();
-    runPasses(Stage::Overlay);
+    runPasses(context, Stage::Overlay);
     context.Flush();
-    stats_.batches = context.batches();
+    stats_.batches += context.batches();
     textures_->Purge();
 
     // Visibility last, so callbacks that destroy or move things act on a finished frame.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RenderTest.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 
@@ -216,6 +217,32 @@ TEST_F(DrawTest, CamerasDrawByDepthAndKeepWhatTheyDoNotClear) {
     Frame();
     EXPECT_EQ(At(0, 0), kBlack);
     EXPECT_EQ(At(-3, 0), kRed);
+}
+
+TEST_F(DrawTest, ACameraDrawsIntoARenderTextureThatReadsBackAndShowsOnScreen) {
+    // A sprite far off at x = 100, seen only by a camera looking into a 20 x 10 texture.
+    MakeSprite("far", SolidSprite(kRed), {100, 0, 0});
+    auto* target = new RenderTexture(20, 10);
+    SceneObject* o = Make("texture camera");
+    o->transform().SetPosition({100, 0, -10});
+    auto* cam = o->AddComponent<Camera>();
+    cam->orthographicSize = 1.0f;  // 2 units high: the 1 x 1 sprite covers the middle half
+    cam->backgroundColor = Color::blue();
+    cam->targetTexture = target;
+    Frame();
+    auto back = target->ReadPixels();
+    EXPECT_EQ(back->GetPixel(10, 5), kRed);
+    EXPECT_EQ(back->GetPixel(1, 1), kBlue);
+    EXPECT_EQ(At(0, 0), kBlack) << "the screen camera does not see the far sprite";
+    // The texture's picture on screen, through a sprite, the next frame.
+    Sprite* shown = Sprite::Create(target->texture(), Rect(0, 0, 20, 10), {0.5f, 0.5f}, 10.0f);
+    MakeSprite("monitor", shown, {0, 0, 0});
+    Frame();
+    EXPECT_EQ(At(0.05f, 0.05f), kRed);
+    EXPECT_EQ(At(-0.9f, 0.4f), kBlue);
+    Object::DestroyImmediate(shown);
+    Object::DestroyImmediate(o);
+    Object::DestroyImmediate(target);
 }
 
 }  // namespace
