@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/ImageFiles.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -87,6 +88,18 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
         }
     }
     w->headless_ = headless;
+    if (!headless) {
+        // The display's modes for the settings screen.
+        std::vector<Resolution> modes;
+        const int display = SDL_GetWindowDisplayIndex(b.window);
+        for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+            SDL_DisplayMode m;
+            if (SDL_GetDisplayMode(display, i, &m) == 0) modes.push_back({m.w, m.h, m.refresh_rate});
+        }
+        SDL_DisplayMode current;
+        if (SDL_GetCurrentDisplayMode(display, &current) == 0)
+            Screen::SetDisplay(std::move(modes), {current.w, current.h, current.refresh_rate});
+    }
     return w;
 }
 
@@ -103,7 +116,22 @@ void Window::RemoveEventListener(int token) {
     std::erase_if(all, [token](const Listener& l) { return l.token == token; });
 }
 
+void Window::ApplyScreenRequest() {
+    auto request = Screen::TakeRequest();
+    if (!request || headless_ || !backend_->window) return;
+    SDL_Window* window = backend_->window;
+    Uint32 flags = 0;
+    if (request->mode == FullScreenMode::ExclusiveFullScreen) flags = SDL_WINDOW_FULLSCREEN;
+    if (request->mode == FullScreenMode::FullScreenWindow) flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (flags == 0) SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, request->width, request->height);
+    if (request->mode == FullScreenMode::MaximizedWindow) SDL_MaximizeWindow(window);
+    if (flags && SDL_SetWindowFullscreen(window, flags) != 0)
+        Log::Warning(Format("RENDER: the display refused full screen: {0}", SDL_GetError()));
+}
+
 bool Window::PumpEvents() {
+    ApplyScreenRequest();
     if (headless_ || !backend_->sdlStarted) return true;
     bool open = true;
     SDL_Event event;

@@ -59,6 +59,8 @@ public:
 
 private:
     Window() = default;
+    // Carries out a display mode change asked through Screen.
+    void ApplyScreenRequest();
     struct Backend;
     std::unique_ptr<Backend> backend_;
     bool headless_ = false;

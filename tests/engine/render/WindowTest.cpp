@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Behaviour.h"
 
@@ -87,6 +88,36 @@ TEST_F(WindowTest, FocusAndMinimiseBroadcastPauseOncePerChange) {
         for (Uint8 e : c.events) w->HandleEvent(WindowEvent(e));
         EXPECT_EQ(recorder->calls, c.pauses) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, DisplayModesAreListedInOrderAndModeRequestsReachTheWindowOnce) {
+    const auto saved = Screen::resolutions();
+    Screen::SetDisplay(
+        {{1920, 1080, 60}, {1280, 720, 60}, {1920, 1080, 60}, {1920, 1080, 144}, {800, 600, 60}},
+        {1920, 1080, 60});
+    EXPECT_EQ(
+        Screen::resolutions(),
+        (std::vector<Resolution>{{800, 600, 60}, {1280, 720, 60}, {1920, 1080, 60}, {1920, 1080, 144}}));
+    EXPECT_EQ(Screen::currentResolution(), (Resolution{1920, 1080, 60}));
+
+    Screen::SetResolution(1600, 900, true);
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_EQ(Screen::fullScreenMode(), FullScreenMode::FullScreenWindow);
+    window->PumpEvents();  // an offscreen surface takes the request and keeps its size
+    EXPECT_FALSE(Screen::TakeRequest());
+    EXPECT_EQ(window->Width(), 64);
+
+    Screen::SetResolution(0, 900, FullScreenMode::Windowed);  // refused: nothing changes
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_FALSE(Screen::TakeRequest());
+    Screen::SetFullScreen(false);
+    EXPECT_EQ(Screen::fullScreenMode(), FullScreenMode::Windowed);
+    Screen::TakeRequest();
+    Screen::SetDisplay(saved, {1280, 720, 60});
 }
 
 }  // namespace
