@@ -7,6 +7,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/FindObjects.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/talk/TalkUi.h"
@@ -25,6 +26,7 @@ constexpr int kMaxPassThrough = 256;
 }  // namespace
 
 struct TalkSystem::Run {
+    std::string title;  // of the conversation started
     Conversation* conversation = nullptr;
     const Entry* entry = nullptr;  // the entry reached last
     Handle<Transform> actor;
@@ -76,7 +78,14 @@ void TalkSystem::OnDestroy() {
     for (auto& s : sequences_) s->Stop();
     sequences_.clear();
     barks_.clear();
-    if (CurrentInstance() == this) CurrentInstance() = nullptr;
+    if (CurrentInstance() == this) {
+        CurrentInstance() = nullptr;
+        for (TalkSystem* other : FindObjectsOfType<TalkSystem>(true))
+            if (other != this && !other->IsDestroyed()) {
+                CurrentInstance() = other;
+                break;
+            }
+    }
 }
 
 Sandbox& TalkSystem::sandbox() {
@@ -101,6 +110,10 @@ bool TalkSystem::AddDatabase(Database* database) {
     const std::vector<const Database*> others(current.begin(), current.end());
     for (const std::string& problem : database->Check(others))
         Log::Error(Format("TALK: {0}: {1}", source, problem), this);
+    for (const Actor& a : database->actors)
+        if (!a.portrait.empty() && !Resources::TryLoad<Sprite>(a.portrait))
+            Log::Error(Format("TALK: {0}: actor '{1}': no portrait sprite '{2}'", source, a.name, a.portrait),
+                       this);
     databases_.emplace_back(database);
     SeedFrom(*database);
     return true;
@@ -403,7 +416,8 @@ Speaker TalkSystem::MakeSpeaker(int actorId, Transform* transform) const {
         s.displayName = a->displayName.In(language_);
         s.isPlayer = a->isPlayer;
         s.portraitPath = a->portrait;
-        if (!a->portrait.empty()) s.portrait = Resources::Load<Sprite>(a->portrait);
+        // A missing portrait was reported when its database was added.
+        if (!a->portrait.empty()) s.portrait = Resources::TryLoad<Sprite>(a->portrait);
         s.transform = transform ? transform : ResolveSubject(a->name);
     } else {
         s.transform = transform;
@@ -525,6 +539,7 @@ bool TalkSystem::StartConversation(std::string_view title, Transform* actor, Tra
 
     auto run = std::make_unique<Run>();
     run->conversation = c;
+    run->title = c->title;
     run->speakers[c->actor] = MakeSpeaker(c->actor, actor);
     run->speakers[c->conversant] = MakeSpeaker(c->conversant, conversant);
     run->actor = run->speakers[c->actor].transform;
@@ -644,8 +659,23 @@ void TalkSystem::MoveOn() {
         EndConversation(false);
 }
 
+bool TalkSystem::RunStillValid() {
+    if (!run_) return false;
+    const auto dead = [](const Handle<Database>& d) { return !d; };
+    if (std::none_of(databases_.begin(), databases_.end(), dead)) return true;
+    // The conversation may point into a database that was unloaded under it: stop it without
+    // handing anyone those pointers.
+    std::erase_if(databases_, dead);
+    Log::Error(Format("TALK: a database was unloaded during '{0}'; the conversation stops", run_->title),
+               this);
+    run_->line.entry = nullptr;
+    for (Line& r : run_->replies) r.entry = nullptr;
+    EndConversation(true);
+    return false;
+}
+
 void TalkSystem::Continue() {
-    if (!run_ || !run_->showingLine) return;
+    if (!RunStillValid() || !run_->showingLine) return;
     const uint64_t serial = runSerial_;
     run_->showingLine = false;
     const Line ended = run_->line;
@@ -662,7 +692,7 @@ void TalkSystem::Continue() {
 }
 
 bool TalkSystem::Choose(size_t index) {
-    if (!run_ || run_->replyTargets.empty() || index >= run_->replyTargets.size()) return false;
+    if (!RunStillValid() || run_->replyTargets.empty() || index >= run_->replyTargets.size()) return false;
     const Destination to = run_->replyTargets[index];
     run_->replies.clear();
     run_->replyTargets.clear();
@@ -826,7 +856,7 @@ void TalkSystem::Update() {
 
 void TalkSystem::UpdateCues() {
     // Line sequence.
-    if (run_ && run_->cues) {
+    if (run_ && run_->cues && RunStillValid()) {
         const uint64_t serial = runSerial_;
         auto cues = run_->cues;
         if (!paused_) cues->Update();

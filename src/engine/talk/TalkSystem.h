@@ -205,6 +205,8 @@ private:
     void MoveOn();
     void ShowReplies(const std::vector<Destination>& player);
     void EndConversation(bool cancelled);
+    // False (having stopped it) when a database of the running conversation is gone.
+    bool RunStillValid();
     void BarkLine(Line line, std::string source);
     void EndBark(size_t index);
     void UpdateCues();

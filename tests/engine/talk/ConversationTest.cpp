@@ -238,3 +238,31 @@ TEST_F(ConversationTest, PauseStopsTheDialogueClock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConversationTest, ADatabaseUnloadedMidConversationStopsItCleanly) {
+    auto db = Database::FromJson(
+        nlohmann::json::parse(R"J({"conversations": [{"id": 50, "title": "Brief", "entries": [
+        {"id": 0, "links": [1]}, {"id": 1, "text": "soon gone", "links": [2]}, {"id": 2, "text": "never"}]}]})J"),
+        "brief");
+    system->AddDatabase(db.get());
+    system->StartConversation("Brief");
+    recorder->Take();
+    db.reset();
+    LogCapture log;
+    system->Continue();
+    EXPECT_FALSE(system->IsConversationActive());
+    EXPECT_TRUE(log.Contains(LogType::Error, "a database was unloaded during 'Brief'"));
+    EXPECT_THAT(recorder->Take(), ElementsAre("cut:soon gone", "cancel:-", "end:-"));
+    // The databases still loaded go on working.
+    EXPECT_TRUE(system->StartConversation("Smith/Greeting"));
+}
+
+TEST_F(ConversationTest, AMissingPortraitIsReportedWhenItsDatabaseIsAdded) {
+    LogCapture log;
+    AddDatabase(R"J({"actors": [{"id": 8, "name": "Ghost", "portrait": "Sprites/NoSuchPortrait"}]})J");
+    EXPECT_TRUE(log.Contains(LogType::Error, "actor 'Ghost': no portrait sprite 'Sprites/NoSuchPortrait'"));
+}
+
+}  // namespace
