@@ -281,6 +281,23 @@ int PrintFn(lua_State* L) {
     return 0;
 }
 
+// setmetatable without finalizers: a __gc function would run during collection, outside any
+// run and its step limit.
+int SetMetatableFn(lua_State* L) {
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        if (lua_rawget(L, 2) != LUA_TNIL) {
+            lua_pushliteral(L, "setmetatable: finalizers (__gc) are not allowed in scripts");
+            return -1;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
 int ReadOnly(lua_State* L) {
     lua_pushliteral(L, "the script library is read-only");
     return -1;
@@ -364,9 +381,9 @@ void Sandbox::BuildLibrary() {
 
     lua_newtable(L);  // the library scripts see
     const int lib = lua_gettop(L);
-    static const char* const kBase[] = {"assert", "error",    "ipairs",       "next",         "pairs",
-                                        "select", "tonumber", "tostring",     "type",         "rawequal",
-                                        "rawlen", "rawget",   "getmetatable", "setmetatable", "_VERSION"};
+    static const char* const kBase[] = {"assert", "error",    "ipairs",       "next",    "pairs",
+                                        "select", "tonumber", "tostring",     "type",    "rawequal",
+                                        "rawlen", "rawget",   "getmetatable", "_VERSION"};
     lua_pushglobaltable(L);
     for (const char* name : kBase) {
         lua_getfield(L, -1, name);
@@ -375,6 +392,9 @@ void Sandbox::BuildLibrary() {
     lua_pop(L, 1);
     lua_pushcfunction(L, PrintFn);
     lua_setfield(L, lib, "print");
+    lua_getglobal(L, "setmetatable");
+    lua_pushcclosure(L, Raising<SetMetatableFn>, 1);
+    lua_setfield(L, lib, "setmetatable");
 
     struct Library {
         const char* name;
@@ -384,8 +404,12 @@ void Sandbox::BuildLibrary() {
                       Library{"math", luaopen_math}, Library{"utf8", luaopen_utf8}}) {
         luaL_requiref(L, l.name, l.open, 0);
         if (std::strcmp(l.name, "string") == 0) {
-            lua_pushnil(L);
-            lua_setfield(L, -2, "dump");
+            // dump writes bytecode; the pattern functions backtrack inside C, where the step
+            // limit cannot stop them.
+            for (const char* name : {"dump", "find", "match", "gmatch", "gsub"}) {
+                lua_pushnil(L);
+                lua_setfield(L, -2, name);
+            }
         }
         MakeReadOnly(L);
         lua_setfield(L, lib, l.name);

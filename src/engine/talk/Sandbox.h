@@ -50,7 +50,8 @@ public:
 // A Lua 5.4 interpreter for conditions and scripts of conversation databases. Scripts get the
 // base, string, table, math and utf8 libraries without anything that reaches files, the process,
 // the loader or the collector (no io, os, package, require, load, loadfile, dofile, debug,
-// collectgarbage, string.dump, rawset, pcall), and see the host through:
+// collectgarbage, string.dump, rawset, pcall), nor anything that runs beyond the step limit's
+// reach (the string pattern functions, finalizers), and see the host through:
 //
 //   vars.Name                       read and write a variable (vars.Name = 3)
 //   actors["Name"].Field            read and write an actor's field; items[...] for items

@@ -55,7 +55,13 @@ TEST_F(SandboxTest, NothingReachesFilesTheProcessOrTheLoader) {
     for (const char* name : {"io", "os", "load", "loadstring", "loadfile", "dofile", "require", "package",
                              "debug", "collectgarbage", "pcall", "xpcall", "rawset", "coroutine", "_G"})
         EXPECT_TRUE(True(std::string(name) + " == nil")) << name;
-    EXPECT_TRUE(True("string.dump == nil"));
+    for (const char* name : {"dump", "find", "match", "gmatch", "gsub"})
+        EXPECT_TRUE(True(std::string("string.") + name + " == nil")) << name;
+    // A finalizer would run during collection, beyond any step limit.
+    ScriptResult gc = system->RunScript("setmetatable({}, {__gc = function() while true do end end})", "gc");
+    EXPECT_FALSE(gc.ok);
+    EXPECT_THAT(gc.error, HasSubstr("finalizers (__gc) are not allowed"));
+    EXPECT_TRUE(True("getmetatable(setmetatable({}, {__index = {a = 1}})) ~= nil"));
     // A binary chunk is refused even as text handed to the interpreter.
     ScriptResult binary = system->RunScript(std::string("\x1bLua", 4) + "T\x00", "binary");
     EXPECT_FALSE(binary.ok);
