@@ -45,7 +45,7 @@ void PushValue(lua_State* L, const Value& v) {
 std::optional<Value> ToValue(lua_State* L, int idx) {
     switch (lua_type(L, idx)) {
         case LUA_TNIL:
-            return Value();
+            return std::optional<Value>(std::in_place);
         case LUA_TBOOLEAN:
             return Value(lua_toboolean(L, idx) != 0);
         case LUA_TNUMBER:
@@ -501,7 +501,7 @@ ScriptResult Sandbox::Call(std::string_view code, std::string_view chunk, bool w
             result.error = Format("{0}: failed with an error that is not a text", chunk);
         }
     } else if (wantValue) {
-        result.value = ToValue(L, -1).value_or(Value());
+        if (auto v = ToValue(L, -1)) result.value = std::move(*v);
         truthy_ = lua_toboolean(L, -1) != 0;
     }
     lua_settop(L, top);

@@ -648,9 +648,11 @@ void TalkSystem::ShowReplies(const std::vector<Destination>& player) {
 }
 
 void TalkSystem::MoveOn() {
+    const uint64_t serial = runSerial_;
     std::vector<Destination> npc, player;
     Options(*run_->conversation, *run_->entry, npc, player);
-    if (!run_) return;
+    // A condition may change a quest, whose listeners may end or replace the conversation.
+    if (!run_ || runSerial_ != serial) return;
     if (!npc.empty())
         Arrive(npc.front());
     else if (!player.empty())

@@ -111,7 +111,7 @@ nlohmann::json Value::ToJson() const {
 }
 
 std::optional<Value> Value::FromJson(const nlohmann::json& json) {
-    if (json.is_null()) return Value();
+    if (json.is_null()) return std::optional<Value>(std::in_place);
     if (json.is_boolean()) return Value(json.get<bool>());
     if (json.is_number_integer()) return Value(json.get<int64_t>());
     if (json.is_number_unsigned()) {
