@@ -132,3 +132,33 @@ TEST_F(UiTest, TheQuestTrackerShowsTrackedActiveQuestsAtTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class SceneUiTest : public EngineTest {};
+
+TEST_F(SceneUiTest, AConversationSetUpInASceneFileTalksThroughItsPanels) {
+    LoadSceneJson(R"J({"objects": [
+      {"id": 1, "name": "Talk", "components": [{"type": "Talk.TalkSystem", "fields": {
+        "databasePath": "Data/DialogueDatabases/GravikDialogueDatabase", "window": {"$ref": 20}}}]},
+      {"id": 2, "name": "DialogueUI", "components": [{"type": "Talk.TalkWindow", "id": 20, "fields": {
+          "npcPanel": {"$ref": 30}, "playerPanel": {"$ref": 40}, "replyMenu": {"$ref": 50},
+          "panels": [{"$ref": 40}, {"$ref": 30}]}}],
+       "children": [
+         {"id": 3, "name": "NpcPanel", "components": [{"type": "Talk.SpeechPanel", "id": 30}]},
+         {"id": 4, "name": "PcPanel", "components": [{"type": "Talk.SpeechPanel", "id": 40}]},
+         {"id": 5, "name": "Menu", "components": [{"type": "Talk.ReplyMenu", "id": 50}]}]}
+    ]})J");
+    TalkSystem* system = TalkSystem::Instance();
+    ASSERT_NE(system, nullptr);
+    auto* npc = SceneObject::Find("NpcPanel")->GetComponent<SpeechPanel>();
+    auto* menu = SceneObject::Find("Menu")->GetComponent<ReplyMenu>();
+    ASSERT_TRUE(system->StartConversation("Smith/Greeting"));
+    EXPECT_EQ(npc->text, "Welcome to the forge, stranger.");
+    EXPECT_EQ(system->window->PanelAt(1), npc);
+    system->Continue();
+    ASSERT_TRUE(menu->isOpen());
+    EXPECT_EQ(menu->replies.size(), 2u);
+}
+
+}  // namespace
