@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cassert>
 #include <cmath>
 #include <utility>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 
@@ -106,8 +106,8 @@ void AudioDevice::Advance(double seconds) {
 
 void AudioDevice::AdvanceFrames(int64_t frames) {
     auto& s = State();
-    assert(s.backend == AudioBackend::Null && "the sound device keeps its own time");
-    if (s.backend != AudioBackend::Null || frames <= 0) return;
+    if (!GRAVIK_ASSERT(s.backend == AudioBackend::Null, "AUDIO: the sound device keeps its own time")) return;
+    if (frames <= 0) return;
     constexpr int64_t kBlock = 4096;
     s.scratch.resize(2 * kBlock);
     while (frames > 0) {

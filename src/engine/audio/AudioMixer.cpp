@@ -1,7 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <stdexcept>
 
@@ -10,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/JsonFields.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
@@ -85,8 +85,9 @@ AudioMixerGroup* AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent,
 }
 
 bool AudioMixer::ExposeParameter(std::string name, AudioMixerGroup* group, MixerProperty property) {
-    assert(group && group->mixer_ == this && "a parameter needs a group of its own mixer");
-    if (!group || group->mixer_ != this || FindParameter(name)) return false;
+    if (!GRAVIK_ASSERT(group && group->mixer_ == this, "AUDIO: a parameter needs a group of its own mixer"))
+        return false;
+    if (FindParameter(name)) return false;
     parameters_.push_back({std::move(name), group, property, std::nullopt});
     return true;
 }
@@ -101,7 +102,9 @@ AudioMixerSnapshot* AudioMixer::AddSnapshot(std::string name) {
 
 void AudioMixer::SetSnapshotValue(AudioMixerSnapshot* snapshot, AudioMixerGroup* group,
                                   MixerProperty property, float value) {
-    assert(snapshot && group && snapshot->mixer_ == this && group->mixer_ == this);
+    if (!GRAVIK_ASSERT(snapshot && group && snapshot->mixer_ == this && group->mixer_ == this,
+                       "AUDIO: a snapshot value needs a snapshot and a group of this mixer"))
+        return;
     for (auto& v : snapshot->values_) {
         if (v.group == group && v.property == property) {
             v.value = value;

@@ -10,11 +10,13 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/JsonFields.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -112,6 +114,7 @@ enum class Placement { Flat, AtPoint, Following };
 PlayResult Start(std::string_view name, Placement placement, const Vector3& position, Transform* target,
                  const PlayOptions& options) {
     if (name.empty()) return {};
+    if (!GRAVIK_ASSERT(World::Current(), "AUDIO: sounds play in a World; there is none")) return {};
     Library& lib = Lib();
     GroupState* s = FindState(name);
     if (!s) {

@@ -5,6 +5,7 @@
 #include "AudioTest.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/io/Files.h"
 
 using namespace engine;
 
@@ -89,6 +90,12 @@ TEST_F(SoundLibraryTest, PlayOptionsReachTheActingVariation) {
     EXPECT_EQ(source->spatialBlend, 0.0f);
     EXPECT_EQ(PlayedVariation("Voice"), "Voice0") << "a named play leaves the order alone";
 
+    // A variation's pitch set by name holds for its later plays (the rising pickup sound).
+    ASSERT_TRUE(SoundLibrary::SetVariationPitch("Voice", "Voice1", 1.5f));
+    EXPECT_EQ(SoundLibrary::NextVariation("Voice")->name, "Voice1");
+    EXPECT_EQ(SoundLibrary::Play("Voice").actingVariation->source()->pitch, 1.5f);
+    EXPECT_FALSE(SoundLibrary::SetVariationPitch("Voice", "Voice9", 1.5f));
+
     LogCapture log;
     options.variation = "Voice9";
     EXPECT_FALSE(SoundLibrary::Play("Voice", options));
@@ -144,7 +151,10 @@ TEST_F(SoundLibraryTest, ANonLoopingSoundEndsOnItsOwn) {
 }
 
 TEST(SoundLibraryFile, GroupFilesLoadAndAMalformedOneNamesItsField) {
+    const auto click = Files::ReadAllBytes(Content::ResourcesFolder() / "Audio/Sfx/UIClick.wav");
+    ASSERT_TRUE(click);
     ContentFolder content;
+    content.Write("Resources/Audio/Coin.wav", std::string(click.Value().begin(), click.Value().end()));
     content.Write("Resources/Audio/Mixer.json", R"({"groups": [{"name": "Master"}, {"name": "SFX"}]})");
     content.Write("Resources/Audio/SoundGroups/Good.json", R"({
       "buses": [{"name": "SFX", "group": "SFX"}],
@@ -170,6 +180,13 @@ TEST(SoundLibraryFile, GroupFilesLoadAndAMalformedOneNamesItsField) {
     ASSERT_TRUE(bus);
     ASSERT_TRUE(bus->outputGroup);
     EXPECT_EQ(bus->outputGroup->name(), "SFX");
+    // Routing a bus elsewhere moves the sounds playing through it too.
+    PlayResult played = SoundLibrary::Play("Coin");
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played.actingVariation->source()->outputAudioMixerGroup.get(), bus->outputGroup.get());
+    AudioMixerGroup* master = SoundLibrary::mixer()->FindGroup("Master");
+    SoundLibrary::SetBusOutput("SFX", master);
+    EXPECT_EQ(played.actingVariation->source()->outputAudioMixerGroup.get(), master);
 
     EXPECT_FALSE(SoundLibrary::HasGroup("Fine")) << "a file with a bad field loads none of its groups";
     ASSERT_EQ(log.Count(LogType::Error), 1u);
