@@ -21,8 +21,9 @@ namespace {
 using namespace detail::json_fields;
 
 std::vector<AudioMixer*>& Live() {
-    static std::vector<AudioMixer*> mixers;
-    return mixers;
+    // Never freed: cached mixers are freed at exit, after function statics made later than the cache.
+    static auto* mixers = new std::vector<AudioMixer*>;
+    return *mixers;
 }
 
 float DbToGain(float db) {

@@ -6,8 +6,10 @@
 namespace engine::detail {
 
 AudioOutput& AudioOutput::Get() {
-    static AudioOutput output;
-    return output;
+    // Never freed: sources in cached templates let go of their voices at exit, and a device may
+    // still be mixing while the process winds down.
+    static auto* output = new AudioOutput;
+    return *output;
 }
 
 Voice* AudioOutput::Find(uint32_t id) {

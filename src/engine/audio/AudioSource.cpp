@@ -16,13 +16,16 @@ namespace engine {
 namespace {
 
 std::vector<AudioListener*>& Listeners() {
-    static std::vector<AudioListener*> listeners;
-    return listeners;
+    // Never freed, like the sources list below.
+    static auto* listeners = new std::vector<AudioListener*>;
+    return *listeners;
 }
 
 std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
+    // Never freed: sources in cached templates are freed at exit, after function statics made
+    // later than the cache.
+    static auto* sources = new std::vector<AudioSource*>;
+    return *sources;
 }
 
 detail::AudioOutput& Output() {

@@ -17,9 +17,8 @@ void AudioSystem::Update() {
     for (AudioMixer* mixer : AudioMixer::All()) mixer->Update(now);
     detail::UpdateSoundLibrary(now);
     PlaylistPlayer::UpdateAll(now);
-    // Copy: a sync may not add or remove sources, but the list must not move under the walk.
-    const std::vector<AudioSource*> sources = AudioSource::All();
-    for (AudioSource* source : sources)
+    // A sync neither adds nor removes sources, so the list can be walked as it is.
+    for (AudioSource* source : AudioSource::All())
         if (!source->IsDestroyed()) source->Sync();
 }
 

@@ -20,8 +20,9 @@ std::map<std::string, Playlist, std::less<>>& Lists() {
 }
 
 std::vector<PlaylistPlayer*>& Players() {
-    static std::vector<PlaylistPlayer*> players;
-    return players;
+    // Never freed, for the same reason as the sources list.
+    static auto* players = new std::vector<PlaylistPlayer*>;
+    return *players;
 }
 
 }  // namespace
@@ -198,8 +199,7 @@ void PlaylistPlayer::Tick(double now) {
 }
 
 void PlaylistPlayer::UpdateAll(double dspTime) {
-    const std::vector<PlaylistPlayer*> players = Players();
-    for (PlaylistPlayer* p : players)
+    for (PlaylistPlayer* p : Players())
         if (!p->IsDestroyed()) p->Tick(dspTime);
 }
 

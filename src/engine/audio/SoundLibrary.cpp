@@ -418,8 +418,8 @@ namespace detail {
 void UpdateSoundLibrary(double dspTime) {
     auto& instances = Lib().instances;
     std::erase_if(instances, [](const Handle<SoundInstance>& h) { return !h || h->IsDestroyed(); });
-    const auto snapshot = instances;
-    for (const auto& h : snapshot)
+    // A tick neither plays nor frees an instance (destruction waits for the phase's end).
+    for (const auto& h : instances)
         if (h && !h->IsDestroyed()) h->Tick(dspTime);
 }
 
