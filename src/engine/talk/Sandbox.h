@@ -54,7 +54,7 @@ public:
 // reach (the string pattern functions, finalizers), and see the host through:
 //
 //   vars.Name                       read and write a variable (vars.Name = 3)
-//   actors["Name"].Field            read and write an actor's field; items[...] for items
+//   actors["Name"].Field            read and write an actor's field; items[...], quests[...] too
 //   quest_state("Quest")            "active", ...; set_quest("Quest", "success")
 //   entry_state("Quest", 1)         set_entry("Quest", 1, "active")
 //   said(conversationId, entryId)   whether that entry has been shown
@@ -77,8 +77,6 @@ public:
 
     const ScriptLimits& limits() const { return limits_; }
     void SetLimits(ScriptLimits limits) { limits_ = limits; }
-    // Bytes the interpreter holds now.
-    size_t BytesInUse() const { return bytes_; }
 
 private:
     friend struct SandboxAccess;
