@@ -302,7 +302,10 @@ int TalkSystem::QuestEntryCount(std::string_view quest) const {
 
 bool TalkSystem::SetQuestTrackable(std::string_view quest, bool trackable) {
     QuestRecord* q = FindQuest(quest);
-    if (!q) return false;
+    if (!q) {
+        Log::Warning(Format("TALK: no quest named '{0}'", quest), this);
+        return false;
+    }
     q->trackable = trackable;
     return true;
 }
@@ -314,7 +317,10 @@ bool TalkSystem::IsQuestTrackable(std::string_view quest) const {
 
 bool TalkSystem::SetQuestTracked(std::string_view quest, bool tracked) {
     QuestRecord* q = FindQuest(quest);
-    if (!q) return false;
+    if (!q) {
+        Log::Warning(Format("TALK: no quest named '{0}'", quest), this);
+        return false;
+    }
     std::vector<std::string> untracked;
     if (tracked && trackOneQuestAtATime) {
         for (auto& [name, other] : quests_)
