@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/DecodeError.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -62,6 +64,7 @@ void Animator::Register(bool on) {
     if (on && registryIndex_ < 0 && world) {
         registryIndex_ = world->Service<AnimatorSystem>().Add(*this, [](Behaviour& b, float dt, float udt) {
             auto& a = static_cast<Animator&>(b);
+            if (a.cullingMode == AnimCulling::CullCompletely && a.Culled()) return;
             a.Update(a.updateMode == AnimUpdateMode::UnscaledTime ? udt : dt);
         });
     } else if (!on && registryIndex_ >= 0) {
@@ -69,6 +72,13 @@ void Animator::Register(bool on) {
             if (auto* system = world->FindService<AnimatorSystem>()) system->Remove(registryIndex_);
         registryIndex_ = -1;
     }
+}
+
+bool Animator::Culled() const {
+    // Without drawing nothing is seen, and nothing is culled.
+    if (!RenderPipeline::Current()) return false;
+    const Renderer* renderer = GetComponent<Renderer>();
+    return renderer && !renderer->isVisible();
 }
 
 void Animator::Awake() {

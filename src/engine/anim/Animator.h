@@ -57,7 +57,7 @@ public:
 enum class AnimCulling {
     AlwaysAnimate,
     CullUpdateTransforms,
-    CullCompletely,  // no steps while none of the object's renderers can be seen
+    CullCompletely,  // no steps while the object's renderer was not drawn (when anything draws)
 };
 
 enum class AnimUpdateMode {
@@ -185,6 +185,7 @@ private:
     Value* Find(int32_t hash, AnimParamType type, bool write) const;
     void Warn(int32_t hash, const char* what) const;
     void Register(bool on);
+    bool Culled() const;
 
     const AnimControllerDef* def_ = nullptr;
     AnimController* boundTo_ = nullptr;  // checked through `controller` before use
