@@ -97,9 +97,17 @@ void RenderContext::DrawQuad(const Texture2D* texture, const std::array<Vector3,
                            static_cast<int>(std::lround(h - textureRect.yMax())),
                            static_cast<int>(std::lround(textureRect.width)),
                            static_cast<int>(std::lround(textureRect.height))};
-        // Edges snap to whole pixels, so neighbouring quads (tiles) meet without a seam.
-        const float x0 = std::round(std::min(p[0].x, p[1].x)), x1 = std::round(std::max(p[0].x, p[1].x));
-        const float y0 = std::round(std::min(p[0].y, p[3].y)), y1 = std::round(std::max(p[0].y, p[3].y));
+        // Edges snap to whole pixels, so neighbouring quads (tiles) meet without a seam. A size
+        // within a hair of whole pixels keeps that size, so a sprite drawn at its own size never
+        // takes the back end's slower scaling blit by a rounding.
+        const float minX = std::min(p[0].x, p[1].x), minY = std::min(p[0].y, p[3].y);
+        const float width = std::fabs(p[1].x - p[0].x), height = std::fabs(p[0].y - p[3].y);
+        auto snapSize = [](float start, float size) {
+            const float whole = std::round(size);
+            return std::fabs(size - whole) < 0.01f ? whole : std::round(start + size) - std::round(start);
+        };
+        const float x0 = std::round(minX), y0 = std::round(minY);
+        const float x1 = x0 + snapSize(minX, width), y1 = y0 + snapSize(minY, height);
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         // Mirrored corners flip as the flags do; both cancel out.
         const bool fx = flipX != (p[1].x < p[0].x);
@@ -107,7 +115,11 @@ void RenderContext::DrawQuad(const Texture2D* texture, const std::array<Vector3,
         const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(sdl, c.a);
-        SDL_RenderCopyExF(renderer_, sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // The plain copy takes the back end's fast blit; the flipping one a slower general path.
+        if (flip == 0)
+            SDL_RenderCopyF(renderer_, sdl, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v from the top

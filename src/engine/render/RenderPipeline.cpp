@@ -155,7 +155,8 @@ struct RenderPipeline::TextureCache {
             e.sdl = nullptr;
         }
         if (!e.sdl) {
-            e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+            // ARGB: the format the software blitters have fast paths for.
+            e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
             if (!e.sdl) {
                 Log::Error(Format("RENDER: cannot make a {0} x {1} texture: {2}", w, h, SDL_GetError()),
                            &texture);
@@ -163,12 +164,16 @@ struct RenderPipeline::TextureCache {
                 return nullptr;
             }
         }
-        // Rows go top-down to the back end.
-        std::vector<Color32> rows(static_cast<size_t>(w) * h);
+        // Rows go top-down to the back end, as ARGB words.
+        std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
         const auto& pixels = texture.GetPixels();
-        for (int y = 0; y < h; ++y)
-            std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(y) * w, w,
-                        rows.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w);
+        for (int y = 0; y < h; ++y) {
+            const Color32* from = pixels.data() + static_cast<ptrdiff_t>(y) * w;
+            uint32_t* to = rows.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
+            for (int x = 0; x < w; ++x)
+                to[x] = uint32_t(from[x].a) << 24 | uint32_t(from[x].r) << 16 | uint32_t(from[x].g) << 8 |
+                        from[x].b;
+        }
         SDL_UpdateTexture(e.sdl, nullptr, rows.data(), w * 4);
         SDL_SetTextureScaleMode(
             e.sdl, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -191,8 +196,8 @@ struct RenderPipeline::TextureCache {
         if (e.sdl && e.texture.get() == &texture && e.w == texture.width() && e.h == texture.height())
             return e.sdl;
         if (e.sdl) SDL_DestroyTexture(e.sdl);
-        e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, texture.width(),
-                                  texture.height());
+        e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  texture.width(), texture.height());
         if (!e.sdl) {
             Log::Error(Format("RENDER: cannot draw into a {0} x {1} texture: {2}", texture.width(),
                               texture.height(), SDL_GetError()),
@@ -295,8 +300,10 @@ void RenderPipeline::Render() {
         r->drawnThisFrame_ = false;
         if (!InLoadedScene(*r)) continue;
         Item item{r, {}, {}, {}, 1 << (r->sceneObject().layer() & 31)};
+        const Bounds b = r->bounds();
+        item.rect = Rect(b.min().x, b.min().y, b.size().x, b.size().y);
         SortKey own{SortingLayer::GetLayerValueFromName(r->sortingLayerName), r->sortingOrder,
-                    Depth(r->SortPoint()), r->InstanceId()};
+                    Depth(r->SortPoint(b)), r->InstanceId()};
         SortingGroup* group = groups ? OutermostGroup(*r) : nullptr;
         if (group) {
             item.outer = {SortingLayer::GetLayerValueFromName(group->sortingLayerName), group->sortingOrder,
@@ -305,8 +312,6 @@ void RenderPipeline::Render() {
         } else {
             item.outer = own;
         }
-        const Bounds b = r->bounds();
-        item.rect = Rect(b.min().x, b.min().y, b.size().x, b.size().y);
         items.push_back(item);
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

@@ -51,7 +51,7 @@ BlendMode Renderer::Blend() const {
     return sharedMaterial ? sharedMaterial->blend() : BlendMode::Alpha;
 }
 
-Vector3 Renderer::SortPoint() const {
+Vector3 Renderer::SortPoint(const Bounds&) const {
     return transform().position();
 }
 

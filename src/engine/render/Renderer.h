@@ -36,8 +36,9 @@ public:
     bool isVisible() const { return visible_; }
     // What it covers in the world (z size 0 for flat things).
     virtual Bounds bounds() const = 0;
-    // The point sorted along the transparency axis; the transform's position by default.
-    virtual Vector3 SortPoint() const;
+    // The point sorted along the transparency axis, given this frame's bounds(); the
+    // transform's position by default.
+    virtual Vector3 SortPoint(const Bounds& worldBounds) const;
     // Appends its drawing to the context; runs once per camera that sees it.
     virtual void Draw(RenderContext& context) const = 0;
 

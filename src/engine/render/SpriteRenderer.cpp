@@ -39,8 +39,8 @@ Bounds SpriteRenderer::bounds() const {
     return out;
 }
 
-Vector3 SpriteRenderer::SortPoint() const {
-    return spriteSortPoint == SpriteSortPoint::Pivot ? transform().position() : bounds().center;
+Vector3 SpriteRenderer::SortPoint(const Bounds& worldBounds) const {
+    return spriteSortPoint == SpriteSortPoint::Pivot ? transform().position() : worldBounds.center;
 }
 
 void SpriteRenderer::Draw(RenderContext& context) const {

@@ -29,7 +29,7 @@ public:
 
     // World bounds of what it shows (an empty box at its position without a sprite).
     Bounds bounds() const override;
-    Vector3 SortPoint() const override;
+    Vector3 SortPoint(const Bounds& worldBounds) const override;
     void Draw(RenderContext& context) const override;
 
 private:

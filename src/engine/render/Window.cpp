@@ -42,6 +42,9 @@ std::vector<Listener>& Listeners() {
     return listeners;
 }
 
+// The format the back end blends fastest into: its vector blitters cover ARGB onto XRGB.
+constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_RGB888;
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -79,8 +82,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
     }
     if (headless) {
         Backend& hb = *w->backend_;
-        hb.surface =
-            SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_RGBA32);
+        hb.surface = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, kSurfaceFormat);
         if (hb.surface) hb.renderer = SDL_CreateSoftwareRenderer(hb.surface);
         if (!hb.renderer) {
             Log::Error(Format("Could not create an offscreen surface: {0}", SDL_GetError()));
