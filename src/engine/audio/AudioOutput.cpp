@@ -61,6 +61,8 @@ void AudioOutput::SetParams(uint32_t id, float gain, float pan, float pitch, boo
 void AudioOutput::Start(uint32_t id, int64_t frame) {
     std::lock_guard lock(mutex);
     if (Voice* v = Find(id)) {
+        // Started again while heard: from the top. A position set while waiting or stopped stays.
+        if (v->playing && clock_ >= v->startFrame) v->position = 0.0;
         v->playing = true;
         v->startFrame = frame;
         v->endFrame = Voice::Never;

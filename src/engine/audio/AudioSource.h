@@ -36,7 +36,8 @@ public:
     // Every source alive (the audio update's list).
     static const std::vector<AudioSource*>& All();
 
-    // From the start of the clip, or from `time` when it was set since the last stop.
+    // From the start of the clip (again, when it is playing), or from `time` when that was set
+    // while it was stopped or waiting for a scheduled start.
     void Play();
     void PlayDelayed(float delaySeconds);
     // Starts at that time of the audio clock, to the sample (a time gone by starts at once).

@@ -45,6 +45,9 @@ TEST_F(AudioSourceTest, PositionFollowsTheClipsOwnRate) {
     AudioDevice::AdvanceFrames(kRate / 4);
     EXPECT_EQ(source->timeSamples(), 6000);
     EXPECT_FLOAT_EQ(source->time(), 0.25f);
+    source->Play();  // again while playing: from the top
+    EXPECT_EQ(source->timeSamples(), 0);
+    AudioDevice::AdvanceFrames(kRate / 4);
     source->pitch = 2.0f;
     source->Sync();
     AudioDevice::AdvanceFrames(kRate / 4);
