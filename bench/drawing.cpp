@@ -7,23 +7,18 @@
 //
 //   build/bench/bench/bench_drawing   (then the comparison lines at the end)
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Process.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -32,8 +27,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-
-extern char** environ;
 
 using namespace engine;
 
@@ -121,42 +114,10 @@ BENCHMARK(BM_DrawMovingSprites)
     ->UseRealTime()
     ->MinTime(3.0);
 
-// Reads a child's output until it ends or the time is up.
-std::string RunFor(std::vector<std::string> args, const char* cwd, double seconds) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (cwd) posix_spawn_file_actions_addchdir_np(&actions, cwd);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    std::string out;
-    if (spawned == 0) {
-        std::thread reader([&] {
-            char buf[512];
-            ssize_t n;
-            while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-        });
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        reader.join();
-    }
-    close(fds[0]);
-    return out;
-}
-
 std::string FindTestsprite2() {
     if (const char* set = std::getenv("TESTSPRITE2"); set && *set) return set;
-    const std::string files = RunFor({"dpkg", "-L", "libsdl2-tests"}, nullptr, 1.0);
+    const std::string files =
+        RunProcess({"dpkg", "-L", "libsdl2-tests"}, {.workingFolder = {}, .timeoutSeconds = 10.0}).output;
     size_t end = files.find("/testsprite2\n");
     if (end == std::string::npos) return {};
     size_t start = files.rfind('\n', end);
@@ -205,8 +166,9 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     for (const auto& [count, ours] : ourRates) {
         const std::string out =
-            RunFor({tool, "--renderer", "software", "--geometry", "1280x720", std::to_string(count)},
-                   folder.c_str(), 8.0);
+            RunProcess({tool, "--renderer", "software", "--geometry", "1280x720", std::to_string(count)},
+                       {.workingFolder = folder, .timeoutSeconds = 8.0})
+                .output;
         const double theirs = LastRate(out);
         std::printf(
             "%d sprites: ours %.1f fps (%.0fk sprites/s), testsprite2 %.1f fps (%.0fk sprites/s), ratio "

@@ -1,9 +1,6 @@
 #include "engine/render/Font.h"
 
 #include <SDL_ttf.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,10 +10,9 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/Process.h"
 #include "engine/io/Files.h"
 #include "engine/render/ImageFiles.h"
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -24,31 +20,11 @@ namespace {
 // Larger sizes are drawn at this size and scaled, so a bad value cannot ask for a huge glyph.
 constexpr int kMaxPixelSize = 256;
 
-// Asks fontconfig with a fixed argument list, no shell.
+// Asks fontconfig for the best font for Simplified Chinese.
 std::string AskFontconfig() {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    char arg0[] = "fc-match", arg1[] = "--format=%{file}", arg2[] = "sans-serif:lang=zh-cn";
-    char* argv[] = {arg0, arg1, arg2, nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "fc-match", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string out;
-    if (spawned == 0) {
-        char buffer[512];
-        ssize_t n;
-        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0 && out.size() < 4096) out.append(buffer, n);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
-    }
-    close(pipeFds[0]);
-    return out;
+    auto r = RunProcess({"fc-match", "--format=%{file}", "sans-serif:lang=zh-cn"},
+                        {.workingFolder = {}, .timeoutSeconds = 10.0});
+    return r.exitCode == 0 && r.output.size() < 4096 ? r.output : std::string();
 }
 
 struct FontState {
