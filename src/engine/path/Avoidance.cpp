@@ -212,7 +212,8 @@ void AvoidanceSimulator::Step(float dt) {
     // new places or the others' current ones, so standing still is always allowed and no step
     // ends in a new overlap.
     std::vector<Vector2>& now = positions_;
-    std::vector<Vector2> settled = positions_;
+    std::vector<Vector2>& settled = settled_;
+    settled = positions_;
     for (int i = 0; i < count; ++i) {
         AvoidanceAgent& self = *agents_[static_cast<size_t>(i)];
         const Vector2 p = now[static_cast<size_t>(i)];

@@ -82,6 +82,7 @@ private:
     bool bucketsDirty_ = true;
     // Working arrays kept between frames.
     std::vector<Vector2> positions_;
+    std::vector<Vector2> settled_;
     std::vector<std::pair<int64_t, int>> cells_;
     std::vector<int> near_;
     std::vector<int> nearSegments_;

@@ -309,7 +309,9 @@ GridSearchResult GridSearch::Jump(const GridGraph& graph, const GridQuery& query
             result.cost = s.g;
             return result;
         }
-        const int x = nodes[e.node].x, y = nodes[e.node].y;
+        // Coordinates from the index: reading the node records would cost a cache miss each.
+        const int x = static_cast<int>(e.node % static_cast<uint32_t>(width_)),
+                  y = static_cast<int>(e.node / static_cast<uint32_t>(width_));
         const uint32_t c = static_cast<uint32_t>((y + 1) * pw + (x + 1));
         // The directions worth trying: all open ones from the start, else those the arrival
         // direction leaves unpruned.
@@ -327,7 +329,8 @@ GridSearchResult GridSearch::Jump(const GridGraph& graph, const GridQuery& query
                 if (Open(c + ddy * pw + ddx)) add(ddx, ddy);
             }
         } else {
-            const int px = nodes[s.parent].x, py = nodes[s.parent].y;
+            const int px = static_cast<int>(s.parent % static_cast<uint32_t>(width_)),
+                      py = static_cast<int>(s.parent / static_cast<uint32_t>(width_));
             const int dx = (x > px) - (x < px), dy = (y > py) - (y < py);
             if (dx != 0 && dy != 0) {
                 const bool vertical = Open(c + dy * pw), horizontal = Open(c + dx);

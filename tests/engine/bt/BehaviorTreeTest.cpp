@@ -60,7 +60,25 @@ public:
     }
 };
 
+// A game-side variable type, registered as the game registers its own.
+enum class Side { Hero, Monster, None };
+[[maybe_unused]] const bool sideRegistered = SharedVariableTypes::Register<Side>("Test.Side");
+
+// Success when the bound side is the one it looks for.
+class IsSide : public Conditional {
+public:
+    Shared<Side> side = Side::None;
+    int wanted = 0;
+    TaskStatus OnUpdate() override {
+        return side.Get() == static_cast<Side>(wanted) ? TaskStatus::Success : TaskStatus::Failure;
+    }
+};
+
 }  // namespace
+
+GRAVIK_REFLECT(IsSide, "Test.IsSide") {
+    type.Base<engine::Conditional>().Field("side", &IsSide::side).Field("wanted", &IsSide::wanted);
+}
 
 GRAVIK_REFLECT(Act, "Test.Step") {
     type.Base<engine::Action>().Field("frames", &Act::frames).Field("succeed", &Act::succeed);
@@ -200,6 +218,18 @@ TEST_F(BehaviorTreeTest, VariablesSetByNameOrReplacedAreSeenByBoundTasks) {
     EXPECT_EQ(logs_.size(), 3u);
     EXPECT_EQ(tree->GetVariable<float>("Speed")->value, 9.0f);
     EXPECT_EQ(tree->GetVariable("Missing"), nullptr);
+}
+
+TEST_F(BehaviorTreeTest, AGameRegisteredVariableTypeBindsLikeTheOthers) {
+    BehaviorTree* tree = Tree(R"({"variables": [{"name": "Team", "type": "Test.Side", "value": 1}],
+        "root": {"type": "Test.IsSide", "side": {"var": "Team"}, "wanted": 1}})");
+    tree->restartWhenComplete = true;
+    Step();
+    EXPECT_EQ(tree->status(), TaskStatus::Success);
+    ASSERT_TRUE(tree->SetVariableValue("Team", Side::Hero));
+    Step();
+    EXPECT_EQ(tree->status(), TaskStatus::Failure);
+    EXPECT_EQ(tree->GetVariable("Team")->typeName(), "Test.Side");
 }
 
 TEST_F(BehaviorTreeTest, DisablingPausesAndEnablingResumesWithoutRestarting) {
