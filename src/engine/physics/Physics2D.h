@@ -3,28 +3,36 @@
 #include <vector>
 
 #include "engine/base/Mathf.h"
+#include "engine/base/Ray.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
 
 class Collider2D;
+class Rigidbody2D;
 
 // What a 2D cast met. An empty record (no collider) reads as false.
 struct RaycastHit2D {
     Handle<Collider2D> collider;
     Vector2 point = Vector2::zero();
     Vector2 normal = Vector2::zero();
+    // For circle casts: the circle's centre when it touched.
+    Vector2 centroid = Vector2::zero();
     float distance = 0.0f;
     // The distance as a part of the cast's length (of the longest cast, for unlimited ones).
     float fraction = 0.0f;
 
     explicit operator bool() const { return static_cast<bool>(collider); }
+    Rigidbody2D* rigidbody() const;
 };
 
-// Queries against the colliders of the current World. Masks hold one bit per layer. Triggers are
-// hit like any other collider. A cast that starts inside a collider hits it at distance 0, with
-// the normal against the cast's direction.
+// Queries against the colliders of the current World, and the process-wide physics settings.
+// Masks hold one bit per layer. Triggers are hit like any other collider. A cast that starts
+// inside a collider hits it at distance 0, with the normal against the cast's direction. The
+// "All" forms of casts list hits nearest first (ties in creation order); those of overlaps list
+// colliders in the order they were created, and the single forms give the first of that list.
+// Raw pointers are for the duration of the call.
 class Physics2D {
 public:
     static constexpr int32_t IgnoreRaycastLayer = 1 << 2;
@@ -33,23 +41,48 @@ public:
     // Unlimited casts are cut at this length, far beyond any level.
     static constexpr float MaxCastDistance = 100000.0f;
 
-    // The nearest hit along the ray (the direction need not be normalised; a zero one hits
-    // nothing, with a log line).
+    // The direction need not be normalised; a zero one hits nothing, with a log line.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
                                 int32_t layerMask = DefaultRaycastLayers);
-    // Every collider along the ray, nearest first.
     static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
                                                 float distance = Mathf::Infinity,
                                                 int32_t layerMask = DefaultRaycastLayers);
+    // A circle swept along the direction; `point` is where it first touches a collider.
+    static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
+                                   float distance = Mathf::Infinity,
+                                   int32_t layerMask = DefaultRaycastLayers);
+    static std::vector<RaycastHit2D> CircleCastAll(Vector2 origin, float radius, Vector2 direction,
+                                                   float distance = Mathf::Infinity,
+                                                   int32_t layerMask = DefaultRaycastLayers);
+    // A ray from start to end (start == end: a point test).
+    static RaycastHit2D Linecast(Vector2 start, Vector2 end, int32_t layerMask = DefaultRaycastLayers);
+    static std::vector<RaycastHit2D> LinecastAll(Vector2 start, Vector2 end,
+                                                 int32_t layerMask = DefaultRaycastLayers);
+    // Colliders met by a 3D ray (a camera's, through a screen point), nearest along the ray
+    // first: each collider is taken where the ray crosses the plane of its object's z.
+    static RaycastHit2D GetRayIntersection(const Ray& ray, float distance = Mathf::Infinity,
+                                           int32_t layerMask = DefaultRaycastLayers);
+    static std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float distance = Mathf::Infinity,
+                                                           int32_t layerMask = DefaultRaycastLayers);
 
-    // Colliders containing the point, or within the circle; the "All" forms list them in the
-    // order the colliders were created, the single forms give the first of that list. Raw
-    // pointers are for the duration of the call.
     static Collider2D* OverlapPoint(Vector2 point, int32_t layerMask = DefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int32_t layerMask = DefaultRaycastLayers);
     static Collider2D* OverlapCircle(Vector2 point, float radius, int32_t layerMask = DefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
                                                      int32_t layerMask = DefaultRaycastLayers);
+    // A box of the size centred on the point, turned by the angle (degrees).
+    static Collider2D* OverlapBox(Vector2 point, Vector2 size, float angle,
+                                  int32_t layerMask = DefaultRaycastLayers);
+    static std::vector<Collider2D*> OverlapBoxAll(Vector2 point, Vector2 size, float angle,
+                                                  int32_t layerMask = DefaultRaycastLayers);
+
+    // The layer collision matrix: which layers' colliders touch (and trigger) each other. Every
+    // pair does until told otherwise. Applies to contacts, not to queries.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    // The layers the given one touches, one bit each.
+    static int32_t GetLayerCollisionMask(int layer);
+    static void SetLayerCollisionMask(int layer, int32_t mask);
 };
 
 }  // namespace engine

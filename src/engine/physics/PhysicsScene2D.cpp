@@ -1,14 +1,12 @@
 #include "engine/physics/PhysicsScene2D.h"
 
-#include <box2d/b2_distance.h>
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <optional>
 
 #include "engine/base/Log.h"
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/PhysicsSceneImpl.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -16,152 +14,98 @@
 namespace engine {
 namespace {
 
-// Box2D refuses degenerate shapes; anything thinner than this is treated as this thin.
-constexpr float kMinExtent = 1e-4f;
-
-// What a collider's fixture was built from; a change rebuilds it.
-struct ShapeKey {
-    Collider2D::Shape shape = Collider2D::Shape::Box;
-    float a = 0.0f;  // box half width or circle radius, in world units
-    float b = 0.0f;  // box half height
-    b2Vec2 center{0.0f, 0.0f};
-    bool isTrigger = false;
-
-    bool operator==(const ShapeKey& o) const {
-        return shape == o.shape && a == o.a && b == o.b && center.x == o.center.x && center.y == o.center.y &&
-               isTrigger == o.isTrigger;
-    }
-};
-
-struct Entry {
-    Collider2D* collider = nullptr;
-    b2Body* body = nullptr;
-    b2Fixture* fixture = nullptr;
-    ShapeKey key;
-    bool built = false;
-};
-
-ShapeKey KeyOf(const Collider2D& collider) {
-    Vector3 scale = collider.transform().lossyScale();
-    ShapeKey key;
-    key.shape = collider.shape();
-    key.center = {collider.offset.x * scale.x, collider.offset.y * scale.y};
-    key.isTrigger = collider.isTrigger;
-    if (const auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) {
-        key.a = std::max(kMinExtent, std::fabs(box->size.x * scale.x) * 0.5f);
-        key.b = std::max(kMinExtent, std::fabs(box->size.y * scale.y) * 0.5f);
-    } else if (const auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) {
-        key.a = std::max(kMinExtent,
-                         std::fabs(circle->radius) * std::max(std::fabs(scale.x), std::fabs(scale.y)));
-    }
-    return key;
-}
-
-bool InMask(const Collider2D& collider, int32_t layerMask) {
-    int layer = collider.sceneObject().layer();
-    return (static_cast<uint32_t>(layerMask) & (1u << layer)) != 0;
-}
-
-// A collider whose destruction is under way no longer counts.
-bool Live(const Collider2D& collider) {
-    return !collider.IsDestroyed() && !collider.sceneObject().IsDestroyed();
-}
-
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-}
-
-// Creation order, for results that must not depend on the physics world's internal order.
-bool Earlier(const Collider2D* a, const Collider2D* b) {
-    return a->InstanceId() < b->InstanceId();
-}
+constexpr const char* kHookName = "Physics2D";
+// Points closer than this are one point to the physics world.
+constexpr float kWeld = 0.5f * b2_linearSlop;
 
 std::unordered_map<const World*, std::unique_ptr<PhysicsScene2D>>& Scenes() {
     static std::unordered_map<const World*, std::unique_ptr<PhysicsScene2D>> scenes;
     return scenes;
 }
 
-struct FixtureCollector : b2QueryCallback {
-    std::vector<b2Fixture*> fixtures;
-    bool ReportFixture(b2Fixture* fixture) override {
-        fixtures.push_back(fixture);
-        return true;
+b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
+
+float AngleOf(const Transform& t) {
+    return t.eulerAngles().z * Mathf::Deg2Rad;
+}
+
+b2BodyType TypeOf(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+// A point of the collider's local space in its body's frame.
+struct ShapeFrame {
+    const Transform* collider;
+    b2Transform body;
+    b2Vec2 operator()(Vector2 local) const {
+        Vector3 world = collider->TransformPoint(Vector3(local.x, local.y, 0.0f));
+        return b2MulT(body, b2Vec2(world.x, world.y));
     }
 };
 
-struct RayCollector : b2RayCastCallback {
-    int32_t mask = 0;
-    std::vector<std::pair<b2Fixture*, b2RayCastOutput>> hits;
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-        Collider2D* collider = ColliderOf(fixture);
-        if (!collider || !Live(*collider) || !InMask(*collider, mask)) return -1.0f;
-        (void)point;
-        b2RayCastOutput out;
-        out.normal = normal;
-        out.fraction = fraction;
-        hits.push_back({fixture, out});
-        return 1.0f;  // keep going: every hit is collected, the nearest chosen afterwards
+float PolygonArea(const std::vector<b2Vec2>& points) {
+    float area = 0.0f;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const b2Vec2& p = points[i];
+        const b2Vec2& q = points[(i + 1) % points.size()];
+        area += p.x * q.y - q.x * p.y;
     }
-};
+    return 0.5f * std::fabs(area);
+}
+
+// The points without near-duplicates; the physics world refuses polygons it would weld to less
+// than a triangle.
+std::vector<b2Vec2> Welded(const std::vector<b2Vec2>& points) {
+    std::vector<b2Vec2> out;
+    for (const b2Vec2& p : points) {
+        bool near = std::any_of(out.begin(), out.end(),
+                                [&](const b2Vec2& q) { return b2DistanceSquared(p, q) < kWeld * kWeld; });
+        if (!near) out.push_back(p);
+    }
+    return out;
+}
 
 }  // namespace
 
-struct PhysicsScene2D::Impl {
-    b2World world{b2Vec2(0.0f, 0.0f)};
-    std::unordered_map<Collider2D*, Entry> entries;
+bool LayersCollide(int a, int b) {
+    return !Physics2D::GetIgnoreLayerCollision(a, b);
+}
 
-    void Build(Entry& entry, const ShapeKey& key) {
-        if (entry.fixture) entry.body->DestroyFixture(entry.fixture);
-        b2FixtureDef def;
-        b2PolygonShape box;
-        b2CircleShape circle;
-        if (key.shape == Collider2D::Shape::Box) {
-            box.SetAsBox(key.a, key.b, key.center, 0.0f);
-            def.shape = &box;
-        } else {
-            circle.m_radius = key.a;
-            circle.m_p = key.center;
-            def.shape = &circle;
-        }
-        def.isSensor = key.isTrigger;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(entry.collider);
-        entry.fixture = entry.body->CreateFixture(&def);
-        entry.key = key;
-        entry.built = true;
-    }
+// ---- the scene registry -------------------------------------------------------------------------
 
-    void Sync() {
-        for (auto& [collider, entry] : entries) {
-            const Transform& t = collider->transform();
-            Vector3 p = t.position();
-            float angle = t.eulerAngles().z * Mathf::Deg2Rad;
-            const b2Transform& current = entry.body->GetTransform();
-            if (current.p.x != p.x || current.p.y != p.y || entry.body->GetAngle() != angle)
-                entry.body->SetTransform({p.x, p.y}, angle);
-            ShapeKey key = KeyOf(*collider);
-            if (!entry.built || !(key == entry.key)) Build(entry, key);
-        }
-    }
+PhysicsScene2D::Impl::Impl(World& w) : world(&w) {
+    physics.SetContactFilter(this);
+    physics.SetContactListener(this);
+    physics.SetAllowSleeping(true);
+}
 
-    std::vector<b2Fixture*> Candidates(const b2AABB& box) {
-        FixtureCollector collector;
-        world.QueryAABB(&collector, box);
-        return std::move(collector.fixtures);
-    }
+PhysicsScene2D::Impl::~Impl() {
+    physics.SetContactListener(nullptr);
+    physics.SetContactFilter(nullptr);
+}
 
-    static b2AABB PointBox(b2Vec2 p, float r) {
-        b2AABB box;
-        box.lowerBound = {p.x - r, p.y - r};
-        box.upperBound = {p.x + r, p.y + r};
-        return box;
-    }
-};
-
-PhysicsScene2D::PhysicsScene2D() : impl_(std::make_unique<Impl>()) {}
+PhysicsScene2D::PhysicsScene2D(World& world) : impl_(std::make_unique<Impl>(world)) {
+    world.AddHook(FramePhase::Physics, kHookName, [this] { Step(impl_->world->clock().fixedDeltaTime); });
+}
 
 PhysicsScene2D::~PhysicsScene2D() {
-    for (auto& [collider, entry] : impl_->entries) collider->scene_ = nullptr;
+    impl_->world->RemoveHook(FramePhase::Physics, kHookName);
+    for (auto& [collider, entry] : impl_->colliders) const_cast<Collider2D*>(collider)->scene_ = nullptr;
+    for (auto& [body, entry] : impl_->rigidbodies) {
+        auto* rb = const_cast<Rigidbody2D*>(body);
+        rb->scene_ = nullptr;
+        rb->entry_ = nullptr;
+    }
 }
 
 PhysicsScene2D* PhysicsScene2D::Current() {
@@ -170,152 +114,467 @@ PhysicsScene2D* PhysicsScene2D::Current() {
     return it == scenes.end() ? nullptr : it->second.get();
 }
 
-void PhysicsScene2D::Register(Collider2D& collider) {
-    if (collider.scene_) return;
-    World* world = World::Current();
-    if (!world) {
-        Log::Error("Physics2D: a collider was enabled without a World", &collider);
-        return;
-    }
-    auto& slot = Scenes()[world];
-    if (!slot) slot.reset(new PhysicsScene2D());
-    Impl& impl = *slot->impl_;
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    Entry entry;
-    entry.collider = &collider;
-    entry.body = impl.world.CreateBody(&def);
-    impl.entries.emplace(&collider, entry);
-    collider.scene_ = slot.get();
+PhysicsScene2D& PhysicsScene2D::For(World& world) {
+    auto& slot = Scenes()[&world];
+    if (!slot) slot.reset(new PhysicsScene2D(world));
+    return *slot;
 }
 
-void PhysicsScene2D::Unregister(Collider2D& collider) {
-    PhysicsScene2D* scene = collider.scene_;
-    if (!scene) return;
-    collider.scene_ = nullptr;
-    Impl& impl = *scene->impl_;
-    auto it = impl.entries.find(&collider);
-    if (it == impl.entries.end()) return;
-    impl.world.DestroyBody(it->second.body);
-    impl.entries.erase(it);
-    if (!impl.entries.empty()) return;
+void PhysicsScene2D::DropIfEmpty(PhysicsScene2D* scene) {
+    if (!scene || !scene->impl_->colliders.empty() || !scene->impl_->rigidbodies.empty()) return;
     auto& scenes = Scenes();
     for (auto s = scenes.begin(); s != scenes.end(); ++s) {
         if (s->second.get() == scene) {
             scenes.erase(s);
-            break;
+            return;
         }
     }
 }
 
 int PhysicsScene2D::colliderCount() const {
-    return static_cast<int>(impl_->entries.size());
+    return static_cast<int>(impl_->colliders.size());
 }
 
-std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
-                                                  int32_t layerMask, bool all) {
-    std::vector<RaycastHit2D> hits;
-    float length = direction.magnitude();
-    if (!(length > 0.0f) || !std::isfinite(length)) return hits;
-    if (std::isnan(distance) || distance < 0.0f) distance = 0.0f;
-    float castLength = std::min(distance, Physics2D::MaxCastDistance);
-    b2Vec2 d{direction.x / length, direction.y / length};
-    b2Vec2 p1{origin.x, origin.y};
+uint64_t PhysicsScene2D::shapesBuilt() const {
+    return impl_->shapesBuilt;
+}
 
-    impl_->Sync();
+uint64_t PhysicsScene2D::bodiesSynced() const {
+    return impl_->bodiesSynced;
+}
 
-    // Colliders the ray starts in are hit at its origin; the physics world's own cast skips them.
-    std::vector<Collider2D*> inside;
-    for (b2Fixture* fixture : impl_->Candidates(Impl::PointBox(p1, kMinExtent))) {
-        Collider2D* collider = ColliderOf(fixture);
-        if (!Live(*collider) || !InMask(*collider, layerMask) || !fixture->TestPoint(p1)) continue;
-        inside.push_back(collider);
-        RaycastHit2D hit;
-        hit.collider = collider;
-        hit.point = origin;
-        hit.normal = {-d.x, -d.y};
-        hits.push_back(hit);
+// ---- registration ---------------------------------------------------------------------------------
+
+void PhysicsScene2D::Register(Collider2D& collider) {
+    if (collider.scene_) return;
+    World* world = World::Current();
+    if (!world) {
+        Log::Error("PHYSICS: a collider was enabled without a World", &collider);
+        return;
+    }
+    PhysicsScene2D& scene = For(*world);
+    Impl& impl = *scene.impl_;
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = &collider;
+    ColliderEntry& e = *entry;
+    impl.colliders.emplace(&collider, std::move(entry));
+    collider.scene_ = &scene;
+    impl.Attach(e);
+    // A composite changes what its body's merged colliders report.
+    if (dynamic_cast<CompositeCollider2D*>(&collider) && e.body->rigidbody)
+        for (ColliderEntry* other : e.body->colliders) impl.MarkDirty(*other);
+}
+
+void PhysicsScene2D::Unregister(Collider2D& collider) {
+    PhysicsScene2D* scene = collider.scene_;
+    if (!scene) return;
+    Impl& impl = *scene->impl_;
+    // The other sides hear of the end while this collider can still be named.
+    impl.EndPairsOf(collider);
+    auto it = impl.colliders.find(&collider);
+    if (it == impl.colliders.end() || collider.scene_ != scene) {
+        collider.scene_ = nullptr;
+        return;
+    }
+    ColliderEntry& e = *it->second;
+    BodyEntry* body = e.body;
+    impl.Detach(e);
+    if (dynamic_cast<CompositeCollider2D*>(&collider) && body && body->rigidbody)
+        for (ColliderEntry* other : body->colliders) impl.MarkDirty(*other);
+    impl.dirty.erase(std::remove(impl.dirty.begin(), impl.dirty.end(), &e), impl.dirty.end());
+    impl.colliders.erase(it);
+    collider.scene_ = nullptr;
+    DropIfEmpty(scene);
+}
+
+void PhysicsScene2D::Register(Rigidbody2D& rigidbody) {
+    if (rigidbody.scene_) return;
+    World* world = World::Current();
+    if (!world) {
+        Log::Error("PHYSICS: a rigidbody was enabled without a World", &rigidbody);
+        return;
+    }
+    PhysicsScene2D& scene = For(*world);
+    Impl& impl = *scene.impl_;
+    auto entry = std::make_unique<BodyEntry>();
+    BodyEntry& b = *entry;
+    b.rigidbody = &rigidbody;
+    b.transform = &rigidbody.transform();
+    Vector3 p = b.transform->position();
+    b2BodyDef def;
+    def.type = TypeOf(rigidbody.bodyType_);
+    def.position = {p.x, p.y};
+    def.angle = AngleOf(*b.transform);
+    def.fixedRotation = rigidbody.freezeRotation_;
+    def.linearDamping = rigidbody.drag_;
+    def.angularDamping = rigidbody.angularDrag_;
+    def.linearVelocity = B2(rigidbody.velocity_);
+    def.angularVelocity = rigidbody.angularVelocity_ * Mathf::Deg2Rad;
+    def.enabled = rigidbody.simulated_;
+    b.body = impl.physics.CreateBody(&def);
+    impl.rigidbodies.emplace(&rigidbody, std::move(entry));
+    impl.AddBody(b);
+    rigidbody.scene_ = &scene;
+    rigidbody.entry_ = &b;
+    impl.ApplyMass(b);
+    impl.ReattachBelow(*b.transform);
+}
+
+void PhysicsScene2D::Unregister(Rigidbody2D& rigidbody) {
+    PhysicsScene2D* scene = rigidbody.scene_;
+    if (!scene) return;
+    Impl& impl = *scene->impl_;
+    auto it = impl.rigidbodies.find(&rigidbody);
+    if (it != impl.rigidbodies.end()) {
+        BodyEntry& b = *it->second;
+        // Keep what the body was doing, for when it comes back.
+        b2Vec2 v = b.body->GetLinearVelocity();
+        rigidbody.velocity_ = {v.x, v.y};
+        rigidbody.angularVelocity_ = b.body->GetAngularVelocity() * Mathf::Rad2Deg;
+        std::vector<ColliderEntry*> attached = b.colliders;
+        for (ColliderEntry* c : attached) impl.Detach(*c);
+        rigidbody.entry_ = nullptr;
+        impl.RemoveBody(b);
+        impl.physics.DestroyBody(b.body);
+        impl.rigidbodies.erase(it);
+        // Its colliders stay, as static ones or on a rigidbody further up.
+        for (ColliderEntry* c : attached) impl.Attach(*c);
+    }
+    rigidbody.scene_ = nullptr;
+    rigidbody.entry_ = nullptr;
+    DropIfEmpty(scene);
+}
+
+// ---- bodies and shapes ----------------------------------------------------------------------------
+
+void PhysicsScene2D::Impl::AddBody(BodyEntry& body) {
+    body.index = bodies.size();
+    bodies.push_back(&body);
+}
+
+void PhysicsScene2D::Impl::RemoveBody(BodyEntry& body) {
+    size_t i = body.index;
+    bodies[i] = bodies.back();
+    bodies[i]->index = i;
+    bodies.pop_back();
+}
+
+void PhysicsScene2D::Impl::Attach(ColliderEntry& entry) {
+    Collider2D& collider = *entry.collider;
+    BodyEntry* owner = nullptr;
+    for (Transform* t = &collider.transform(); t && !owner; t = t->parent()) {
+        auto* rb = t->sceneObject().GetComponent<Rigidbody2D>();
+        if (rb && rb->entry_ && rb->scene_ == collider.scene_) owner = rb->entry_;
+    }
+    if (!owner) {
+        entry.ownBody = std::make_unique<BodyEntry>();
+        owner = entry.ownBody.get();
+        owner->transform = &collider.transform();
+        Vector3 p = owner->transform->position();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = {p.x, p.y};
+        def.angle = AngleOf(*owner->transform);
+        owner->body = physics.CreateBody(&def);
+        AddBody(*owner);
+    }
+    entry.body = owner;
+    owner->colliders.push_back(&entry);
+    MarkDirty(entry);
+}
+
+void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
+    BodyEntry* body = entry.body;
+    if (!body) return;
+    DestroyFixtures(entry);
+    body->colliders.erase(std::remove(body->colliders.begin(), body->colliders.end(), &entry),
+                          body->colliders.end());
+    if (entry.ownBody) {
+        RemoveBody(*entry.ownBody);
+        physics.DestroyBody(entry.ownBody->body);
+        entry.ownBody.reset();
+    } else if (body->rigidbody) {
+        ApplyMass(*body);
+    }
+    entry.body = nullptr;
+    entry.reported = nullptr;
+    UpdateTriggerList(entry);
+}
+
+void PhysicsScene2D::Impl::ReattachBelow(const Transform& root) {
+    std::vector<ColliderEntry*> moving;
+    for (auto& [collider, entry] : colliders)
+        if (collider->transform().IsChildOf(root)) moving.push_back(entry.get());
+    // Creation order keeps rebuilds deterministic.
+    std::sort(moving.begin(), moving.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
+        return a->collider->InstanceId() < b->collider->InstanceId();
+    });
+    for (ColliderEntry* entry : moving) {
+        EndPairsOf(*entry->collider);
+        Detach(*entry);
+        Attach(*entry);
+    }
+}
+
+void PhysicsScene2D::Impl::MarkDirty(ColliderEntry& entry) {
+    if (entry.dirty && std::find(dirty.begin(), dirty.end(), &entry) != dirty.end()) return;
+    entry.dirty = true;
+    dirty.push_back(&entry);
+}
+
+Collider2D* PhysicsScene2D::Impl::ReportedFor(const Collider2D& collider, const BodyEntry& body) const {
+    if (!collider.usedByComposite() || !body.rigidbody) return const_cast<Collider2D*>(&collider);
+    auto* composite = body.rigidbody->sceneObject().GetComponent<CompositeCollider2D>();
+    if (composite && composite->scene_ && composite != &collider) return composite;
+    return const_cast<Collider2D*>(&collider);
+}
+
+void PhysicsScene2D::Impl::DestroyFixtures(ColliderEntry& entry) {
+    if (!entry.body) return;
+    for (auto& [part, fixtures] : entry.parts)
+        for (b2Fixture* f : fixtures) entry.body->body->DestroyFixture(f);
+    entry.parts.clear();
+}
+
+void PhysicsScene2D::Impl::UpdateTriggerList(ColliderEntry& entry) {
+    bool want = entry.body && entry.reported && entry.reported->isTrigger();
+    bool has = entry.triggerIndex != SIZE_MAX;
+    if (want == has) return;
+    if (want) {
+        entry.triggerIndex = triggers.size();
+        triggers.push_back(&entry);
+    } else {
+        size_t i = entry.triggerIndex;
+        triggers[i] = triggers.back();
+        triggers[i]->triggerIndex = i;
+        triggers.pop_back();
+        entry.triggerIndex = SIZE_MAX;
+    }
+}
+
+namespace {
+
+struct PartCollector : ColliderShapeSink {
+    std::map<uint64_t, std::vector<ColliderShape>> parts;
+    void Add(uint64_t part, const ColliderShape& shape) override { parts[part].push_back(shape); }
+};
+
+}  // namespace
+
+void PhysicsScene2D::Impl::Rebuild(ColliderEntry& entry) {
+    entry.dirty = false;
+    if (!entry.body) return;
+    DestroyFixtures(entry);
+    entry.reported = ReportedFor(*entry.collider, *entry.body);
+    entry.layer = entry.reported->sceneObject().layer();
+    entry.scale = entry.collider->transform().lossyScale();
+    UpdateTriggerList(entry);
+    PartCollector collector;
+    entry.collider->BuildShapes(collector);
+    for (const auto& [part, shapes] : collector.parts) BuildPart(entry, part, shapes);
+    if (entry.body->rigidbody) ApplyMass(*entry.body);
+}
+
+void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
+                                     const std::vector<ColliderShape>& shapes) {
+    BodyEntry& body = *entry.body;
+    auto existing = entry.parts.find(part);
+    if (existing != entry.parts.end()) {
+        for (b2Fixture* f : existing->second) body.body->DestroyFixture(f);
+        entry.parts.erase(existing);
+    }
+    if (shapes.empty()) return;
+    ShapeFrame frame{&entry.collider->transform(), body.body->GetTransform()};
+    const Collider2D& reported = *entry.reported;
+    const PhysicsMaterial2D* material = entry.collider->sharedMaterial();
+    if (!material && body.rigidbody) material = body.rigidbody->sharedMaterial();
+    b2FixtureDef def;
+    def.isSensor = reported.isTrigger();
+    def.friction = material ? material->friction : 0.4f;
+    def.restitution = material ? material->bounciness : 0.0f;
+    def.restitutionThreshold = 0.1f;
+    def.density = 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&entry);
+    Vector3 scale = entry.scale;
+    float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+    std::vector<b2Fixture*>& fixtures = entry.parts[part];
+    for (const ColliderShape& shape : shapes) {
+        switch (shape.kind) {
+            case ColliderShape::Kind::Circle: {
+                b2CircleShape circle;
+                circle.m_p = frame(shape.center);
+                circle.m_radius = std::max(kWeld, std::fabs(shape.radius) * radiusScale);
+                def.shape = &circle;
+                fixtures.push_back(body.body->CreateFixture(&def));
+                break;
+            }
+            case ColliderShape::Kind::Polygon: {
+                std::vector<b2Vec2> points;
+                for (Vector2 p : shape.points) points.push_back(frame(p));
+                points = Welded(points);
+                if (points.size() < 3 || points.size() > b2_maxPolygonVertices ||
+                    PolygonArea(points) < kWeld * kWeld)
+                    continue;
+                b2PolygonShape polygon;
+                polygon.Set(points.data(), static_cast<int32>(points.size()));
+                def.shape = &polygon;
+                fixtures.push_back(body.body->CreateFixture(&def));
+                break;
+            }
+            case ColliderShape::Kind::Edge: {
+                for (size_t i = 0; i + 1 < shape.points.size(); ++i) {
+                    b2Vec2 a = frame(shape.points[i]), b = frame(shape.points[i + 1]);
+                    if (b2DistanceSquared(a, b) < kWeld * kWeld) continue;
+                    b2EdgeShape edge;
+                    edge.SetTwoSided(a, b);
+                    def.shape = &edge;
+                    fixtures.push_back(body.body->CreateFixture(&def));
+                }
+                break;
+            }
+        }
+        ++shapesBuilt;
+    }
+}
+
+void PhysicsScene2D::Impl::ApplyMass(BodyEntry& body) {
+    if (!body.rigidbody || body.body->GetType() != b2_dynamicBody) return;
+    // Shapes give the centre and the spread of the mass; the rigidbody gives its amount.
+    body.body->ResetMassData();
+    b2MassData data;
+    body.body->GetMassData(&data);
+    float mass = std::max(1e-4f, body.rigidbody->mass());
+    float centreTerm = data.mass * b2Dot(data.center, data.center);
+    float ownInertia = data.I - centreTerm;
+    float ratio = data.mass > 0.0f ? mass / data.mass : 0.0f;
+    data.mass = mass;
+    ownInertia = ratio > 0.0f ? ownInertia * ratio : 0.5f * mass;
+    data.I = ownInertia + mass * b2Dot(data.center, data.center);
+    body.body->SetMassData(&data);
+}
+
+void PhysicsScene2D::Impl::Sync() {
+    uint64_t now = Transform::changeCount();
+    if (now != syncedAt) {
+        for (BodyEntry* b : bodies) {
+            bool moved = b->transform->ChangedSince(syncedAt);
+            if (moved) {
+                Vector3 p = b->transform->position();
+                b->body->SetTransform({p.x, p.y}, AngleOf(*b->transform));
+                b->body->SetAwake(true);
+                ++bodiesSynced;
+            }
+            // Colliders below the body's object may have moved on their own, and scale changes
+            // reshape them.
+            for (ColliderEntry* c : b->colliders) {
+                if (c->dirty) continue;
+                bool changed = false;
+                for (const Transform* t = &c->collider->transform(); t && t != b->transform; t = t->parent())
+                    if (t->changeStamp() > syncedAt) changed = true;
+                if (!changed && moved && c->collider->transform().lossyScale() != c->scale) changed = true;
+                if (changed) MarkDirty(*c);
+            }
+        }
+        syncedAt = now;
+    }
+    if (dirty.empty()) return;
+    std::vector<ColliderEntry*> rebuild = std::move(dirty);
+    dirty.clear();
+    for (ColliderEntry* entry : rebuild)
+        if (entry->dirty) Rebuild(*entry);
+}
+
+void PhysicsScene2D::LayerMatrixChanged() {
+    for (auto& [collider, entry] : impl_->colliders)
+        for (auto& [part, fixtures] : entry->parts)
+            for (b2Fixture* f : fixtures) f->Refilter();
+}
+
+void PhysicsScene2D::Impl::RefilterLayers() {
+    for (auto& [collider, entry] : colliders) {
+        if (!entry->reported || entry->dirty) continue;
+        int layer = entry->reported->sceneObject().layer();
+        if (layer == entry->layer) continue;
+        entry->layer = layer;
+        for (auto& [part, fixtures] : entry->parts)
+            for (b2Fixture* f : fixtures) f->Refilter();
+    }
+}
+
+// ---- the step -------------------------------------------------------------------------------------
+
+void PhysicsScene2D::Step(float deltaTime) {
+    Impl& impl = *impl_;
+    if (!(deltaTime > 0.0f)) return;
+    impl.Sync();
+    impl.RefilterLayers();
+    impl.stepDelta = deltaTime;
+
+    // Moves asked for by MovePosition become a velocity for this step only.
+    struct Move {
+        BodyEntry* body;
+        b2Vec2 velocity;
+        float angularVelocity;
+        std::optional<b2Vec2> target;
+        std::optional<float> angle;
+    };
+    std::vector<Move> moves;
+    for (auto& [rb, entry] : impl.rigidbodies) {
+        auto* r = const_cast<Rigidbody2D*>(rb);
+        if (!r->moveTarget_ && !r->rotationTarget_) continue;
+        b2Body* body = entry->body;
+        Move move{entry.get(), body->GetLinearVelocity(), body->GetAngularVelocity(), {}, {}};
+        if (r->moveTarget_) {
+            b2Vec2 target = B2(*r->moveTarget_);
+            body->SetLinearVelocity((1.0f / deltaTime) * (target - body->GetPosition()));
+            move.target = target;
+        }
+        if (r->rotationTarget_) {
+            float target = *r->rotationTarget_ * Mathf::Deg2Rad;
+            body->SetAngularVelocity((target - body->GetAngle()) / deltaTime);
+            move.angle = target;
+        }
+        moves.push_back(move);
+        r->moveTarget_.reset();
+        r->rotationTarget_.reset();
+        body->SetAwake(true);
     }
 
-    if (castLength > 0.0f) {
-        RayCollector collector;
-        collector.mask = layerMask;
-        b2Vec2 p2 = p1 + castLength * d;
-        impl_->world.RayCast(&collector, p1, p2);
-        for (const auto& [fixture, out] : collector.hits) {
-            Collider2D* collider = ColliderOf(fixture);
-            if (std::find(inside.begin(), inside.end(), collider) != inside.end()) continue;
-            b2Vec2 point = p1 + out.fraction * (p2 - p1);
-            RaycastHit2D hit;
-            hit.collider = collider;
-            hit.point = {point.x, point.y};
-            hit.normal = {out.normal.x, out.normal.y};
-            // Measured from the point, not the fraction, which loses precision on long casts.
-            hit.distance = Vector2::Distance(origin, hit.point);
-            hit.fraction = hit.distance / castLength;
-            hits.push_back(hit);
+    impl.physics.Step(deltaTime, 8, 3);
+    ++impl.stepCount;
+
+    for (const Move& m : moves) {
+        b2Body* body = m.body->body;
+        body->SetLinearVelocity(m.velocity);
+        body->SetAngularVelocity(m.angularVelocity);
+        // Nothing stops a kinematic body, but the physics world caps how far anything goes in one
+        // step; it arrives all the same.
+        if (body->GetType() == b2_kinematicBody)
+            body->SetTransform(m.target.value_or(body->GetPosition()), m.angle.value_or(body->GetAngle()));
+    }
+
+    // Bodies the step moved carry their objects along.
+    for (BodyEntry* entry : impl.bodies) {
+        b2Body* body = entry->body;
+        if (!entry->rigidbody || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled())
+            continue;
+        Transform& t = *entry->transform;
+        Vector3 p = t.position();
+        b2Vec2 q = body->GetPosition();
+        if (p.x != q.x || p.y != q.y) t.SetPosition({q.x, q.y, p.z});
+        if (!body->IsFixedRotation()) {
+            float angle = body->GetAngle();
+            if (std::fabs(AngleOf(t) - angle) > 1e-6f) {
+                Vector3 e = t.eulerAngles();
+                t.SetEulerAngles({e.x, e.y, angle * Mathf::Rad2Deg});
+            }
         }
     }
+    // Those writes are the bodies' own: nothing to send back.
+    impl.syncedAt = Transform::changeCount();
 
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
-        return Earlier(a.collider.get(), b.collider.get());
-    });
-    // A shape met twice (a circle's entry and exit cannot both be reported, but be safe) counts once.
-    std::vector<RaycastHit2D> unique;
-    for (const RaycastHit2D& hit : hits) {
-        bool seen = std::any_of(unique.begin(), unique.end(),
-                                [&](const RaycastHit2D& u) { return u.collider == hit.collider; });
-        if (!seen) unique.push_back(hit);
-    }
-    if (!all && unique.size() > 1) unique.resize(1);
-    return unique;
-}
-
-std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t layerMask) {
-    impl_->Sync();
-    b2Vec2 p{point.x, point.y};
-    std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl_->Candidates(Impl::PointBox(p, kMinExtent))) {
-        Collider2D* collider = ColliderOf(fixture);
-        if (Live(*collider) && InMask(*collider, layerMask) && fixture->TestPoint(p)) out.push_back(collider);
-    }
-    std::sort(out.begin(), out.end(), Earlier);
-    return out;
-}
-
-std::vector<Collider2D*> PhysicsScene2D::OverlapCircle(Vector2 center, float radius, int32_t layerMask) {
-    std::vector<Collider2D*> out;
-    if (std::isnan(radius) || radius < 0.0f) return out;
-    impl_->Sync();
-    b2Vec2 c{center.x, center.y};
-    b2CircleShape probe;
-    probe.m_radius = 0.0f;
-    probe.m_p = c;
-    b2Transform identity;
-    identity.SetIdentity();
-    for (b2Fixture* fixture : impl_->Candidates(Impl::PointBox(c, radius + kMinExtent))) {
-        Collider2D* collider = ColliderOf(fixture);
-        if (!Live(*collider) || !InMask(*collider, layerMask)) continue;
-        // The distance between the exact shapes (without the physics world's skin around boxes).
-        b2DistanceInput input;
-        input.proxyA.Set(&probe, 0);
-        input.proxyB.Set(fixture->GetShape(), 0);
-        input.transformA = identity;
-        input.transformB = fixture->GetBody()->GetTransform();
-        input.useRadii = false;
-        b2SimplexCache cache;
-        cache.count = 0;
-        b2DistanceOutput output;
-        b2Distance(&output, &cache, &input);
-        float reach =
-            radius + (fixture->GetType() == b2Shape::e_circle ? fixture->GetShape()->m_radius : 0.0f);
-        bool overlaps = output.distance <= reach;
-        // A centre inside a box is at core distance 0 as well; that is an overlap too.
-        if (overlaps || fixture->TestPoint(c)) out.push_back(collider);
-    }
-    std::sort(out.begin(), out.end(), Earlier);
-    return out;
+    impl.FindTriggerOverlaps();
+    impl.Dispatch();
 }
 
 }  // namespace engine

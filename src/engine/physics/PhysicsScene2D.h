@@ -4,38 +4,63 @@
 #include <vector>
 
 #include "engine/base/Vector2.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
 
-class Collider2D;
+class Rigidbody2D;
 class World;
 
-// The colliders of one World and the physics world that answers queries about them. Created
-// when the first collider of a World is enabled and dropped when its last one goes, so it never
-// outlives the objects it describes. Engine use: game code goes through Physics2D.
+// The bodies and colliders of one World and the physics world that simulates and answers queries
+// about them. Created when the first collider or rigidbody of a World is enabled and dropped when
+// the last one goes, so it never outlives the objects it describes; while it exists it steps in
+// the World's physics phase. Engine use: game code goes through Physics2D and the components.
 class PhysicsScene2D {
 public:
     ~PhysicsScene2D();
     PhysicsScene2D(const PhysicsScene2D&) = delete;
     PhysicsScene2D& operator=(const PhysicsScene2D&) = delete;
 
-    // The scene of the current World, or nullptr when it has no enabled collider.
+    // The scene of the current World, or nullptr when it has no enabled collider or rigidbody.
     static PhysicsScene2D* Current();
 
     static void Register(Collider2D& collider);
     static void Unregister(Collider2D& collider);
+    static void Register(Rigidbody2D& body);
+    static void Unregister(Rigidbody2D& body);
     int colliderCount() const;
 
-    // Queries; each first brings every shape up to date with its transform.
+    // One fixed step: bring bodies up to date with moved transforms, simulate, write bodies back
+    // to their transforms, then call the trigger and collision callbacks.
+    void Step(float deltaTime);
+
+    // Queries; each first brings the bodies whose transforms moved up to date.
     std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                                       bool all);
+    std::vector<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                         int32_t layerMask, bool all);
     std::vector<Collider2D*> OverlapPoint(Vector2 point, int32_t layerMask);
     std::vector<Collider2D*> OverlapCircle(Vector2 center, float radius, int32_t layerMask);
+    std::vector<Collider2D*> OverlapBox(Vector2 center, Vector2 size, float angle, int32_t layerMask);
+
+    // Contacts already made are checked again against the layer collision matrix.
+    void LayerMatrixChanged();
+
+    // Counts for tests and benchmarks: shapes built since the scene was made, and bodies brought
+    // up to date with their transforms.
+    uint64_t shapesBuilt() const;
+    uint64_t bodiesSynced() const;
+
+    struct Impl;  // engine/physics internals
 
 private:
-    PhysicsScene2D();
-    struct Impl;
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    friend class Physics2D;
+    explicit PhysicsScene2D(World& world);
+    static PhysicsScene2D& For(World& world);
+    static void DropIfEmpty(PhysicsScene2D* scene);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -56,10 +56,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     else
         target->roots_.push_back(this);
     if (target != self.scene_) self.SetSceneRecursive(*target);
+    Touch();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        localScale_ = parent ? DivideSafe(worldScale, parent->lossyScale()) : worldScale;
+        SetLocalScale(parent ? DivideSafe(worldScale, parent->lossyScale()) : worldScale);
     }
     self.RefreshActive();
 }
@@ -126,6 +127,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -135,6 +137,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
     Quaternion q = parent_ ? Quaternion::Inverse(parent_->rotation()) * rotation : rotation;
     localRotation_ = q.normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -161,6 +164,13 @@ void Transform::Translate(const Vector3& translation) {
 
 void Transform::Rotate(const Vector3& eulerAngles) {
     localRotation_ = (localRotation_ * Quaternion::Euler(eulerAngles)).normalized();
+    Touch();
+}
+
+bool Transform::ChangedSince(uint64_t count) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t->stamp_ > count) return true;
+    return false;
 }
 
 bool Transform::CanDestroy() const {
@@ -181,6 +191,7 @@ void Transform::TakeOver(Transform& old) {
     auto& siblings = old.Siblings();
     std::replace(siblings.begin(), siblings.end(), &old, this);
     old.parent_ = nullptr;
+    Touch();
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,17 +36,26 @@ public:
     Vector3 position() const;
     void SetPosition(const Vector3& position);
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position) {
+        localPosition_ = position;
+        Touch();
+    }
     Quaternion rotation() const;
     void SetRotation(const Quaternion& rotation);
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation.normalized(); }
+    void SetLocalRotation(const Quaternion& rotation) {
+        localRotation_ = rotation.normalized();
+        Touch();
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& euler) { SetRotation(Quaternion::Euler(euler)); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        localScale_ = scale;
+        Touch();
+    }
     // The product of the scales up the chain (exact without rotated non-uniform scales).
     Vector3 lossyScale() const;
 
@@ -62,6 +72,13 @@ public:
     // Turns about the object's own axes by Euler angles in degrees.
     void Rotate(const Vector3& eulerAngles);
 
+    // Change tracking, for caches of world placement (physics bodies): every change of a
+    // transform's local placement or parent takes the next value of a process-wide counter.
+    static uint64_t changeCount() { return changeCounter_; }
+    uint64_t changeStamp() const { return stamp_; }
+    // True when this transform or one above it changed after the counter read `count`.
+    bool ChangedSince(uint64_t count) const;
+
 protected:
     bool CanDestroy() const override;
 
@@ -71,6 +88,7 @@ private:
     friend class World;
 
     std::vector<Transform*>& Siblings() const;
+    void Touch() { stamp_ = ++changeCounter_; }
     // Takes over another transform's place: placement, parent slot and children.
     void TakeOver(Transform& old);
 
@@ -79,6 +97,8 @@ private:
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    inline static uint64_t changeCounter_ = 0;
+    uint64_t stamp_ = ++changeCounter_;
 };
 
 // A transform for user-interface layout. Its anchored position and size are kept as given; the

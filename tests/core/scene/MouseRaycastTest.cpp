@@ -43,7 +43,7 @@ protected:
         SceneObject* object = Make(name);
         object->SetLayer(layer);
         object->transform().SetPosition(position);
-        object->AddComponent<BoxCollider2D>()->size = {2, 2};
+        object->AddComponent<BoxCollider2D>()->SetSize({2, 2});
         if (clickable) object->AddComponent<Clickable>();
         return object;
     }

@@ -62,7 +62,7 @@ protected:
         SceneObject* object = Make(name);
         object->SetLayer(layer);
         object->transform().SetPosition({0, 0, z});
-        object->AddComponent<BoxCollider2D>()->size = {2, 2};
+        object->AddComponent<BoxCollider2D>()->SetSize({2, 2});
     }
 
     static std::vector<std::string> Names(const std::vector<RaycastHit2D>& hits) {

@@ -26,7 +26,7 @@ protected:
         object->transform().SetPosition(at);
         object->SetLayer(layer);
         auto* box = object->AddComponent<BoxCollider2D>();
-        box->size = size;
+        box->SetSize(size);
         return box;
     }
 
@@ -34,7 +34,7 @@ protected:
         SceneObject* object = SceneObject::Create(name);
         object->transform().SetPosition(at);
         auto* circle = object->AddComponent<CircleCollider2D>();
-        circle->radius = radius;
+        circle->SetRadius(radius);
         return circle;
     }
 
@@ -120,7 +120,7 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransforms) {
     SceneObject* parent = SceneObject::Create("Parent");
     BoxCollider2D* box = Box("Box", {0, 0});
     box->transform().SetParent(&parent->transform());
-    box->offset = {1, 0};
+    box->SetOffset({1, 0});
 
     EXPECT_EQ(Physics2D::OverlapPoint({1.2f, 0}), box);
     parent->transform().SetPosition({10, 0, 0});
@@ -134,7 +134,7 @@ TEST_F(Physics2DTest, ShapesFollowTheirTransforms) {
     EXPECT_EQ(Physics2D::OverlapPoint({10, 1.2f}), box);
     EXPECT_EQ(Physics2D::OverlapPoint({11.2f, 0}), nullptr);
 
-    box->size = {0.2f, 0.2f};
+    box->SetSize({0.2f, 0.2f});
     EXPECT_EQ(Physics2D::OverlapPoint({10, 1.2f}), nullptr);
 }
 
@@ -143,7 +143,7 @@ TEST_F(Physics2DTest, OnlyEnabledCollidersOfLiveActiveObjectsCount) {
     BoxCollider2D* inactive = Box("Inactive", {0, 0});
     BoxCollider2D* destroyed = Box("Destroyed", {0, 0});
     BoxCollider2D* live = Box("Live", {0, 0});
-    live->isTrigger = true;  // triggers are found like any other collider
+    live->SetIsTrigger(true);  // triggers are found like any other collider
 
     disabled->SetEnabled(false);
     inactive->sceneObject().SetActive(false);
@@ -211,14 +211,14 @@ TEST_F(Physics2DTest, CollidersAreRegisteredWithTheirFields) {
     auto* collider = static_cast<BoxCollider2D*>(object->AddComponent(*box));
     ASSERT_NE(collider, nullptr);
     box->Decode(collider, nlohmann::json::parse(R"({"size": [4, 2], "offset": [1, 0], "isTrigger": true})"));
-    EXPECT_EQ(collider->size, Vector2(4, 2));
-    EXPECT_EQ(collider->offset, Vector2(1, 0));
-    EXPECT_TRUE(collider->isTrigger);
+    EXPECT_EQ(collider->size(), Vector2(4, 2));
+    EXPECT_EQ(collider->offset(), Vector2(1, 0));
+    EXPECT_TRUE(collider->isTrigger());
     EXPECT_EQ(Physics2D::OverlapPoint({2.9f, 0}), collider);
 
     auto* round = static_cast<CircleCollider2D*>(object->AddComponent(*circle));
     circle->Decode(round, nlohmann::json::parse(R"({"radius": 2})"));
-    EXPECT_EQ(round->radius, 2.0f);
+    EXPECT_EQ(round->radius(), 2.0f);
 }
 
 }  // namespace

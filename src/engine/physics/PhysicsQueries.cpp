@@ -1,0 +1,333 @@
+// Queries of PhysicsScene2D: casts and overlaps against exact shapes.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/physics/PhysicsSceneImpl.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+// Slack of the box the candidates are gathered in.
+constexpr float kMargin = 1e-4f;
+
+bool InMask(const Collider2D& collider, int32_t layerMask) {
+    int layer = collider.sceneObject().layer();
+    return (static_cast<uint32_t>(layerMask) & (1u << layer)) != 0;
+}
+
+// A collider whose destruction is under way no longer counts.
+bool Live(const Collider2D& collider) {
+    return !collider.IsDestroyed() && !collider.sceneObject().IsDestroyed();
+}
+
+// The collider a fixture reports when it passes the mask, else nullptr.
+Collider2D* Reported(b2Fixture* fixture, int32_t layerMask) {
+    ColliderEntry* entry = EntryOf(fixture);
+    if (!entry || !entry->reported) return nullptr;
+    Collider2D* c = entry->reported;
+    return Live(*c) && InMask(*c, layerMask) ? c : nullptr;
+}
+
+bool Earlier(const Collider2D* a, const Collider2D* b) {
+    return a->InstanceId() < b->InstanceId();
+}
+
+b2AABB Box(b2Vec2 lo, b2Vec2 hi, float margin) {
+    b2AABB box;
+    box.lowerBound = {std::min(lo.x, hi.x) - margin, std::min(lo.y, hi.y) - margin};
+    box.upperBound = {std::max(lo.x, hi.x) + margin, std::max(lo.y, hi.y) + margin};
+    return box;
+}
+
+struct Collector : b2QueryCallback {
+    std::vector<b2Fixture*> fixtures;
+    bool ReportFixture(b2Fixture* fixture) override {
+        fixtures.push_back(fixture);
+        return true;
+    }
+};
+
+// Sorts nearest first (ties in creation order) and keeps one hit per collider.
+std::vector<RaycastHit2D> NearestFirst(std::vector<RaycastHit2D> hits, bool all) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return Earlier(a.collider.get(), b.collider.get());
+    });
+    std::vector<RaycastHit2D> unique;
+    for (const RaycastHit2D& hit : hits) {
+        bool seen = std::any_of(unique.begin(), unique.end(),
+                                [&](const RaycastHit2D& u) { return u.collider == hit.collider; });
+        if (!seen) unique.push_back(hit);
+        if (!all && !unique.empty()) break;
+    }
+    return unique;
+}
+
+std::vector<Collider2D*> CreationOrder(std::vector<Collider2D*> out) {
+    std::sort(out.begin(), out.end(), Earlier);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The smallest t in [0, limit] where o + t d (d unit) reaches distance r from c.
+std::optional<float> RayCircle(b2Vec2 o, b2Vec2 d, b2Vec2 c, float r, float limit) {
+    b2Vec2 m = o - c;
+    float b = b2Dot(m, d);
+    float cc = b2Dot(m, m) - r * r;
+    if (cc > 0.0f && b > 0.0f) return std::nullopt;
+    float disc = b * b - cc;
+    if (disc < 0.0f) return std::nullopt;
+    float t = -b - std::sqrt(disc);
+    if (t < 0.0f) t = 0.0f;
+    if (t > limit) return std::nullopt;
+    return t;
+}
+
+// Where o + t d (d unit) crosses the segment p-q, t in [0, limit].
+std::optional<float> RaySegment(b2Vec2 o, b2Vec2 d, b2Vec2 p, b2Vec2 q, float limit) {
+    b2Vec2 e = q - p;
+    float denom = b2Cross(d, e);
+    if (std::fabs(denom) < 1e-12f) return std::nullopt;
+    b2Vec2 w = p - o;
+    float t = b2Cross(w, e) / denom;
+    float u = b2Cross(w, d) / denom;
+    if (t < 0.0f || t > limit || u < 0.0f || u > 1.0f) return std::nullopt;
+    return t;
+}
+
+struct SweepHit {
+    float t;
+    b2Vec2 point;
+    b2Vec2 normal;
+};
+
+// A circle of radius r swept from o along unit d against a fixture it does not start in.
+std::optional<SweepHit> SweepCircle(b2Fixture* fixture, b2Vec2 o, b2Vec2 d, float r, float limit) {
+    const b2Transform& xf = fixture->GetBody()->GetTransform();
+    std::optional<SweepHit> best;
+    auto consider = [&](std::optional<float> t, b2Vec2 point, b2Vec2 normal) {
+        if (t && (!best || *t < best->t)) best = SweepHit{*t, point, normal};
+    };
+    auto corner = [&](b2Vec2 v) {
+        std::optional<float> t = RayCircle(o, d, v, r, limit);
+        if (!t) return;
+        b2Vec2 centre = o + *t * d;
+        b2Vec2 n = centre - v;
+        n.Normalize();
+        consider(t, v, n);
+    };
+    auto side = [&](b2Vec2 p, b2Vec2 q, b2Vec2 n) {
+        if (b2Dot(d, n) >= 0.0f) return;
+        std::optional<float> t = RaySegment(o, d, p + r * n, q + r * n, limit);
+        if (t) consider(t, o + *t * d - r * n, n);
+    };
+    const b2Shape* shape = fixture->GetShape();
+    switch (shape->GetType()) {
+        case b2Shape::e_circle: {
+            const auto* circle = static_cast<const b2CircleShape*>(shape);
+            b2Vec2 c = b2Mul(xf, circle->m_p);
+            std::optional<float> t = RayCircle(o, d, c, circle->m_radius + r, limit);
+            if (t) {
+                b2Vec2 centre = o + *t * d;
+                b2Vec2 n = centre - c;
+                n.Normalize();
+                consider(t, c + circle->m_radius * n, n);
+            }
+            break;
+        }
+        case b2Shape::e_polygon: {
+            const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            int n = polygon->m_count;
+            for (int i = 0; i < n; ++i) {
+                b2Vec2 p = b2Mul(xf, polygon->m_vertices[i]);
+                b2Vec2 q = b2Mul(xf, polygon->m_vertices[(i + 1) % n]);
+                side(p, q, b2Mul(xf.q, polygon->m_normals[i]));
+                corner(p);
+            }
+            break;
+        }
+        case b2Shape::e_edge: {
+            const auto* edge = static_cast<const b2EdgeShape*>(shape);
+            b2Vec2 p = b2Mul(xf, edge->m_vertex1), q = b2Mul(xf, edge->m_vertex2);
+            b2Vec2 normal = b2Cross(q - p, 1.0f);
+            normal.Normalize();
+            side(p, q, normal);
+            side(q, p, -normal);
+            corner(p);
+            corner(q);
+            break;
+        }
+        default:
+            break;
+    }
+    return best;
+}
+
+struct RayCollector : b2RayCastCallback {
+    int32_t mask = 0;
+    std::vector<std::pair<b2Fixture*, b2RayCastOutput>> hits;
+    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2& normal, float fraction) override {
+        if (!Reported(fixture, mask)) return -1.0f;
+        b2RayCastOutput out;
+        out.normal = normal;
+        out.fraction = fraction;
+        hits.push_back({fixture, out});
+        return 1.0f;  // keep going: every hit is collected, the nearest chosen afterwards
+    }
+};
+
+}  // namespace
+
+std::vector<b2Fixture*> PhysicsScene2D::Impl::Candidates(const b2AABB& box) {
+    Collector collector;
+    physics.QueryAABB(&collector, box);
+    return std::move(collector.fixtures);
+}
+
+std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                                  int32_t layerMask, bool all) {
+    std::vector<RaycastHit2D> hits;
+    float length = direction.magnitude();
+    if (!(length > 0.0f) || !std::isfinite(length)) return hits;
+    if (std::isnan(distance) || distance < 0.0f) distance = 0.0f;
+    float castLength = std::min(distance, Physics2D::MaxCastDistance);
+    b2Vec2 d{direction.x / length, direction.y / length};
+    b2Vec2 p1{origin.x, origin.y};
+    impl_->Sync();
+
+    // Colliders the ray starts in are hit at its origin; the physics world's own cast skips them.
+    std::vector<Collider2D*> inside;
+    for (b2Fixture* fixture : impl_->Candidates(Box(p1, p1, kMargin))) {
+        Collider2D* collider = Reported(fixture, layerMask);
+        if (!collider || !fixture->TestPoint(p1)) continue;
+        inside.push_back(collider);
+        RaycastHit2D hit;
+        hit.collider = collider;
+        hit.point = hit.centroid = origin;
+        hit.normal = {-d.x, -d.y};
+        hits.push_back(hit);
+    }
+    if (castLength > 0.0f) {
+        RayCollector collector;
+        collector.mask = layerMask;
+        b2Vec2 p2 = p1 + castLength * d;
+        impl_->physics.RayCast(&collector, p1, p2);
+        for (const auto& [fixture, out] : collector.hits) {
+            Collider2D* collider = Reported(fixture, layerMask);
+            if (std::find(inside.begin(), inside.end(), collider) != inside.end()) continue;
+            b2Vec2 point = p1 + out.fraction * (p2 - p1);
+            RaycastHit2D hit;
+            hit.collider = collider;
+            hit.point = hit.centroid = {point.x, point.y};
+            hit.normal = {out.normal.x, out.normal.y};
+            // Measured from the point, not the fraction, which loses precision on long casts.
+            hit.distance = Vector2::Distance(origin, hit.point);
+            hit.fraction = hit.distance / castLength;
+            hits.push_back(hit);
+        }
+    }
+    return NearestFirst(std::move(hits), all);
+}
+
+std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radius, Vector2 direction,
+                                                     float distance, int32_t layerMask, bool all) {
+    std::vector<RaycastHit2D> hits;
+    float length = direction.magnitude();
+    if (!(length > 0.0f) || !std::isfinite(length) || std::isnan(radius)) return hits;
+    radius = std::max(0.0f, radius);
+    if (std::isnan(distance) || distance < 0.0f) distance = 0.0f;
+    float castLength = std::min(distance, Physics2D::MaxCastDistance);
+    b2Vec2 d{direction.x / length, direction.y / length};
+    b2Vec2 o{origin.x, origin.y};
+    impl_->Sync();
+
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    probe.m_p.SetZero();
+    b2Transform at;
+    at.Set(o, 0.0f);
+    b2Vec2 end = o + castLength * d;
+    for (b2Fixture* fixture : impl_->Candidates(Box(o, end, radius + kMargin))) {
+        Collider2D* collider = Reported(fixture, layerMask);
+        if (!collider) continue;
+        RaycastHit2D hit;
+        hit.collider = collider;
+        if (ShapesOverlap(probe, 0, at, *fixture->GetShape(), 0, fixture->GetBody()->GetTransform())) {
+            hit.point = hit.centroid = origin;
+            hit.normal = {-d.x, -d.y};
+            hits.push_back(hit);
+            continue;
+        }
+        std::optional<SweepHit> sweep = SweepCircle(fixture, o, d, radius, castLength);
+        if (!sweep) continue;
+        b2Vec2 centre = o + sweep->t * d;
+        hit.point = {sweep->point.x, sweep->point.y};
+        hit.normal = {sweep->normal.x, sweep->normal.y};
+        hit.centroid = {centre.x, centre.y};
+        hit.distance = sweep->t;
+        hit.fraction = castLength > 0.0f ? sweep->t / castLength : 0.0f;
+        hits.push_back(hit);
+    }
+    return NearestFirst(std::move(hits), all);
+}
+
+std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t layerMask) {
+    impl_->Sync();
+    b2Vec2 p{point.x, point.y};
+    std::vector<Collider2D*> out;
+    for (b2Fixture* fixture : impl_->Candidates(Box(p, p, kMargin))) {
+        Collider2D* collider = Reported(fixture, layerMask);
+        if (collider && fixture->TestPoint(p)) out.push_back(collider);
+    }
+    return CreationOrder(std::move(out));
+}
+
+namespace {
+
+std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& probe, int32_t layerMask) {
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB box;
+    probe.ComputeAABB(&box, identity, 0);
+    box = Box(box.lowerBound, box.upperBound, kMargin);
+    std::vector<Collider2D*> out;
+    for (b2Fixture* fixture : impl.Candidates(box)) {
+        Collider2D* collider = Reported(fixture, layerMask);
+        if (!collider) continue;
+        for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            if (ShapesOverlap(probe, 0, identity, *fixture->GetShape(), child,
+                              fixture->GetBody()->GetTransform())) {
+                out.push_back(collider);
+                break;
+            }
+        }
+    }
+    return CreationOrder(std::move(out));
+}
+
+}  // namespace
+
+std::vector<Collider2D*> PhysicsScene2D::OverlapCircle(Vector2 center, float radius, int32_t layerMask) {
+    if (std::isnan(radius) || radius < 0.0f) return {};
+    impl_->Sync();
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    probe.m_p = {center.x, center.y};
+    return Overlapping(*impl_, probe, layerMask);
+}
+
+std::vector<Collider2D*> PhysicsScene2D::OverlapBox(Vector2 center, Vector2 size, float angle,
+                                                    int32_t layerMask) {
+    if (!(std::fabs(size.x) >= 0.0f) || !(std::fabs(size.y) >= 0.0f)) return {};
+    impl_->Sync();
+    b2PolygonShape probe;
+    // A box thinner than the physics world's weld distance is taken as that thin.
+    float hx = std::max(b2_linearSlop, std::fabs(size.x) * 0.5f);
+    float hy = std::max(b2_linearSlop, std::fabs(size.y) * 0.5f);
+    probe.SetAsBox(hx, hy, {center.x, center.y}, angle * Mathf::Deg2Rad);
+    return Overlapping(*impl_, probe, layerMask);
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+// Internals of PhysicsScene2D, shared by its source files. Not for use outside engine/physics.
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsScene2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+class Transform;
+class World;
+
+struct ColliderEntry;
+
+// A physics-world body: a rigidbody's, or the fixed one of a collider without a rigidbody.
+struct BodyEntry {
+    b2Body* body = nullptr;
+    Transform* transform = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  // nullptr for a collider's own static body
+    std::vector<ColliderEntry*> colliders;
+    size_t index = 0;  // slot in Impl::bodies
+};
+
+struct ColliderEntry {
+    Collider2D* collider = nullptr;
+    // What contacts and queries report: the collider, or the composite it is merged into.
+    Collider2D* reported = nullptr;
+    BodyEntry* body = nullptr;
+    std::unique_ptr<BodyEntry> ownBody;  // when static
+    std::unordered_map<uint64_t, std::vector<b2Fixture*>> parts;
+    bool dirty = true;  // shapes to rebuild before the next step or query
+    int layer = 0;      // the reported collider's layer when its fixtures were filtered
+    Vector3 scale = Vector3::one();
+    size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
+};
+
+// Two colliders in contact (reported colliders, lower instance id first).
+struct ContactPair {
+    Handle<Collider2D> a, b;
+    bool trigger = false;
+    int fixtureContacts = 0;                     // solid: touching fixture pairs
+    uint64_t seenStep = 0;                       // trigger: the last step that found them overlapping
+    bool entered = false;                        // Enter was sent
+    Vector2 relativeVelocity = Vector2::zero();  // b's velocity relative to a's
+    std::vector<ContactPoint2D> contacts;        // normals from a to b
+};
+using PairKey = std::pair<int32_t, int32_t>;
+
+struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
+    explicit Impl(World& world);
+    ~Impl() override;
+
+    World* world;
+    b2World physics{b2Vec2(0.0f, 0.0f)};
+    std::unordered_map<const Collider2D*, std::unique_ptr<ColliderEntry>> colliders;
+    std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyEntry>> rigidbodies;
+    std::vector<BodyEntry*> bodies;
+    std::vector<ColliderEntry*> triggers;
+    std::vector<ColliderEntry*> dirty;
+    std::map<PairKey, ContactPair> pairs;
+    uint64_t syncedAt = 0;  // Transform::changeCount() when bodies last matched their transforms
+    uint64_t stepCount = 0;
+    uint64_t shapesBuilt = 0;
+    uint64_t bodiesSynced = 0;
+    float stepDelta = 0.02f;
+
+    // Bodies and colliders.
+    void AddBody(BodyEntry& body);
+    void RemoveBody(BodyEntry& body);
+    void Attach(ColliderEntry& entry);  // to its rigidbody's body, or its own static one
+    void Detach(ColliderEntry& entry);
+    void MarkDirty(ColliderEntry& entry);
+    void Rebuild(ColliderEntry& entry);
+    void BuildPart(ColliderEntry& entry, uint64_t part, const std::vector<ColliderShape>& shapes);
+    void DestroyFixtures(ColliderEntry& entry);
+    void UpdateTriggerList(ColliderEntry& entry);
+    void ApplyMass(BodyEntry& body);
+    Collider2D* ReportedFor(const Collider2D& collider, const BodyEntry& body) const;
+    // Re-attaches the registered colliders at or below the transform.
+    void ReattachBelow(const Transform& root);
+    // Brings bodies and shapes up to date with transforms and settings.
+    void Sync();
+
+    // Contacts.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    ContactPair* PairFor(b2Contact* contact, bool create);
+    void FindTriggerOverlaps();
+    void Dispatch();
+    // Sends exits for every pair of the reported collider now and forgets them.
+    void EndPairsOf(const Collider2D& reported);
+    void RefilterLayers();
+
+    // Queries.
+    std::vector<b2Fixture*> Candidates(const b2AABB& box);
+};
+
+// Small shared helpers.
+inline ColliderEntry* EntryOf(b2Fixture* fixture) {
+    return reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer);
+}
+bool LayersCollide(int a, int b);
+// Exact overlap of two shapes (Box2D's skin around polygons left out).
+bool ShapesOverlap(const b2Shape& a, int childA, const b2Transform& xfA, const b2Shape& b, int childB,
+                   const b2Transform& xfB);
+
+}  // namespace engine

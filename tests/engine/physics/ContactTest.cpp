@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+
+using namespace engine;
+using Log = std::vector<std::string>;
+
+namespace {
+
+// A kinematic mover crossing a static box, one fixed step per frame, in every role.
+TEST_F(PhysicsTest, TriggerEnterStayAndExitArriveInOrderOnBothSides) {
+    struct Case {
+        const char* what;
+        bool moverIsTrigger, wallIsTrigger;
+        bool moverHasBody, wallHasBody;
+        bool events;
+    };
+    const Case cases[] = {
+        {"static trigger, kinematic solid mover", false, true, true, false, true},
+        {"kinematic trigger mover, static solid", true, false, true, false, true},
+        {"both triggers", true, true, true, false, true},
+        {"two static colliders never report", true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCollider2D* wall = Box("wall", {0, 0});
+        wall->SetIsTrigger(c.wallIsTrigger);
+        if (c.wallHasBody) Body(wall, RigidbodyType2D::Static);
+        BoxCollider2D* mover = Box("mover", {-3, 0}, {0.5f, 0.5f});
+        mover->SetIsTrigger(c.moverIsTrigger);
+        Rigidbody2D* body = c.moverHasBody ? Body(mover, RigidbodyType2D::Kinematic) : nullptr;
+
+        std::vector<Log> perStep;
+        for (float x : {-2.0f, -0.5f, 0.0f, 2.0f, 3.0f}) {
+            if (body)
+                body->MovePosition({x, 0});
+            else
+                mover->transform().SetPosition({x, 0});
+            Step();
+            perStep.push_back(Take());
+        }
+        if (c.events) {
+            EXPECT_EQ(perStep[0], Log{});
+            EXPECT_EQ(perStep[1], (Log{"trigger-enter wall mover", "trigger-enter mover wall"}));
+            EXPECT_EQ(perStep[2], (Log{"trigger-stay wall mover", "trigger-stay mover wall"}));
+            EXPECT_EQ(perStep[3], (Log{"trigger-exit wall mover", "trigger-exit mover wall"}));
+            EXPECT_EQ(perStep[4], Log{});
+        } else {
+            for (const Log& l : perStep) EXPECT_EQ(l, Log{});
+        }
+        Object::DestroyImmediate(&wall->sceneObject());
+        Object::DestroyImmediate(&mover->sceneObject());
+    }
+}
+
+TEST_F(PhysicsTest, LayersTheMatrixForbidsNeverTouch) {
+    struct Case {
+        int moverLayer, wallLayer;
+        bool ignore;
+        bool trigger;
+    };
+    const Case cases[] = {
+        {23, 24, false, true}, {23, 24, true, true}, {8, 14, false, false},
+        {8, 14, true, false},  {5, 5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.moverLayer << " vs " << c.wallLayer << " ignore " << c.ignore
+                                          << " trigger " << c.trigger);
+        Physics2D::IgnoreLayerCollision(c.moverLayer, c.wallLayer, c.ignore);
+        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(c.wallLayer, c.moverLayer), c.ignore);
+        BoxCollider2D* wall = Box("wall", {0, 0}, {1, 1}, c.wallLayer);
+        wall->SetIsTrigger(c.trigger);
+        CircleCollider2D* ball = Circle("ball", {-2, 0}, 0.25f, c.moverLayer);
+        Rigidbody2D* body = Body(ball);
+        body->SetVelocity({10, 0});
+        Step(25);
+        bool touched = false;
+        for (const std::string& line : Take()) touched |= line.find("enter") != std::string::npos;
+        EXPECT_EQ(touched, !c.ignore);
+        // Solid contacts that are allowed stop the ball; forbidden ones let it through.
+        if (!c.trigger) {
+            EXPECT_EQ(body->position().x > 0.0f, c.ignore);
+        }
+        Physics2D::IgnoreLayerCollision(c.moverLayer, c.wallLayer, false);
+        Object::DestroyImmediate(&wall->sceneObject());
+        Object::DestroyImmediate(&ball->sceneObject());
+    }
+}
+
+TEST_F(PhysicsTest, ATriggerSwitchedOffAndOnEntersAgain) {
+    BoxCollider2D* zone = Box("zone", {0, 0}, {4, 4});
+    zone->SetIsTrigger(true);
+    CircleCollider2D* hero = Circle("hero", {0, 0}, 0.3f);
+    Body(hero, RigidbodyType2D::Kinematic);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone hero", "trigger-enter hero zone"}));
+
+    // Switching off ends the overlap at once for both sides; switching on starts it afresh.
+    zone->SetEnabled(false);
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone hero", "trigger-exit hero zone"}));
+    Step();
+    EXPECT_EQ(Take(), Log{});
+    zone->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone hero", "trigger-enter hero zone"}));
+
+    // Off and on between two steps still counts as a new overlap.
+    zone->sceneObject().SetActive(false);
+    zone->sceneObject().SetActive(true);
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone hero", "trigger-enter hero zone"}));
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionArrivesWithinOneFixedStep) {
+    struct Case {
+        Vector2 from, to;
+    };
+    for (const Case& c : {Case{{0, 0}, {0.3f, -0.1f}}, Case{{5, 5}, {-40, 12}}, Case{{1, 1}, {1, 1}}}) {
+        CircleCollider2D* mover = Circle("mover", c.from, 0.5f);
+        Rigidbody2D* body = Body(mover, RigidbodyType2D::Kinematic);
+        body->MovePosition(c.to);
+        Step();
+        EXPECT_NEAR(body->position().x, c.to.x, 1e-4f);
+        EXPECT_NEAR(body->position().y, c.to.y, 1e-4f);
+        EXPECT_NEAR(mover->transform().position().x, c.to.x, 1e-4f);
+        EXPECT_NEAR(mover->transform().position().y, c.to.y, 1e-4f);
+        // It does not keep going.
+        Step();
+        EXPECT_NEAR(body->position().x, c.to.x, 1e-4f);
+        EXPECT_EQ(body->velocity(), Vector2::zero());
+        Object::DestroyImmediate(&mover->sceneObject());
+    }
+}
+
+TEST_F(PhysicsTest, ABallHittingAWallReportsTheContactToBothAndBounces) {
+    BoxCollider2D* wall = Box("wall", {2, 0}, {1, 4});
+    CircleCollider2D* ball = Circle("ball", {0, 0}, 0.25f);
+    Rigidbody2D* body = Body(ball);
+    body->SetFreezeRotation(true);
+    auto* rubber = new PhysicsMaterial2D();
+    rubber->bounciness = 1.0f;
+    rubber->friction = 0.0f;
+    ball->SetSharedMaterial(rubber);
+    body->SetVelocity({5, 0});
+
+    Log all;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        for (std::string& line : Take()) all.push_back(line);
+    }
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[0], "collision-enter wall ball");
+    EXPECT_EQ(all[1], "collision-enter ball wall");
+    EXPECT_NE(std::find(all.begin(), all.end(), "collision-exit ball wall"), all.end());
+
+    auto* ballSide = ball->sceneObject().GetComponent<ContactRecorder>();
+    ASSERT_EQ(ballSide->collisions.size(), 1u);
+    const Collision2D& hit = ballSide->collisions[0];
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_EQ(hit.otherCollider, ball);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.otherRigidbody, body);
+    ASSERT_GE(hit.contactCount(), 1);
+    // From the wall towards the ball, and the wall coming at the ball.
+    EXPECT_NEAR(hit.contacts[0].normal.x, -1.0f, 1e-3f);
+    EXPECT_NEAR(hit.contacts[0].point.x, 1.5f, 0.02f);
+    EXPECT_NEAR(hit.relativeVelocity.x, -5.0f, 0.1f);
+
+    // A bounciness of 1 sends it back at the speed it came.
+    EXPECT_NEAR(body->velocity().x, -5.0f, 0.1f);
+    EXPECT_LT(ball->transform().position().x, 1.0f);
+    Object::DestroyImmediate(rubber);
+}
+
+TEST_F(PhysicsTest, CallbacksMayDestroyOrDisableWhatTheyTouch) {
+    // A pickup that destroys itself and switches the hero's collider off on contact.
+    class Pickup : public Behaviour {
+    public:
+        void OnTriggerEnter2D(Collider2D& other) override {
+            other.SetEnabled(false);
+            Object::Destroy(&sceneObject());
+        }
+    };
+    BoxCollider2D* second = Box("second", {0, 0});
+    second->SetIsTrigger(true);
+    CircleCollider2D* hero = Circle("hero", {0, 0}, 0.3f);
+    Body(hero, RigidbodyType2D::Kinematic);
+    Step();
+    Take();
+    BoxCollider2D* coin = Box("coin", {0, 0});
+    coin->SetIsTrigger(true);
+    coin->sceneObject().AddComponent<Pickup>();
+    Handle<BoxCollider2D> coinHandle(coin);
+    Step();
+    EXPECT_FALSE(coinHandle);
+    EXPECT_FALSE(hero->enabled());
+    // The trigger the hero stood in heard it leave when its collider went off, and nothing is
+    // reported for it after that.
+    EXPECT_EQ(Take(), (Log{"trigger-stay second hero", "trigger-stay hero second", "trigger-enter hero coin",
+                           "trigger-enter coin hero", "trigger-exit second hero", "trigger-exit hero second",
+                           "trigger-exit hero coin", "trigger-exit coin hero"}));
+    Step();
+    EXPECT_EQ(Take(), Log{});
+}
+
+TEST_F(PhysicsTest, ImpulsesAndForcesMoveOnlyDynamicSimulatedBodies) {
+    struct Case {
+        RigidbodyType2D type;
+        bool simulated;
+        ForceMode2D mode;
+        float expectedSpeed;
+    };
+    const Case cases[] = {
+        {RigidbodyType2D::Dynamic, true, ForceMode2D::Impulse, 4.0f},  // impulse 8 on mass 2
+        {RigidbodyType2D::Dynamic, true, ForceMode2D::Force, 0.08f},   // 8 N on 2 kg for 0.02 s
+        {RigidbodyType2D::Kinematic, true, ForceMode2D::Impulse, 0.0f},
+        {RigidbodyType2D::Dynamic, false, ForceMode2D::Impulse, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CircleCollider2D* disc = Circle("disc", {0, 0}, 0.5f);
+        Rigidbody2D* body = Body(disc, c.type);
+        body->SetMass(2.0f);
+        body->SetSimulated(c.simulated);
+        body->AddForce({8, 0}, c.mode);
+        Step();
+        EXPECT_NEAR(body->velocity().x, c.expectedSpeed, 1e-4f);
+        // A body that is not simulated is not found either.
+        EXPECT_EQ(Physics2D::OverlapPoint(disc->transform().position()) == disc, c.simulated);
+        Object::DestroyImmediate(&disc->sceneObject());
+    }
+}
+
+TEST_F(PhysicsTest, CollidersBelowABodyMoveWithIt) {
+    SceneObject* hero = Make("hero");
+    Rigidbody2D* body = hero->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    SceneObject* hitbox = Make("hitbox", &hero->transform());
+    hitbox->transform().SetLocalPosition({1, 0, 0});
+    auto* box = hitbox->AddComponent<BoxCollider2D>();
+    box->SetSize({0.5f, 0.5f});
+    EXPECT_EQ(box->attachedRigidbody(), body);
+
+    body->MovePosition({10, 0});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({11, 0}), box);
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), nullptr);
+
+    // The child moved by game code on its own.
+    hitbox->transform().SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 2}), box);
+
+    // Without the body the collider is static where it stands.
+    body->SetEnabled(false);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 2}), box);
+}
+
+TEST_F(PhysicsTest, CompositeReportsTheCollidersMergedIntoIt) {
+    SceneObject* wall = Object("wall", {0, 0});
+    wall->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    auto* composite = wall->AddComponent<CompositeCollider2D>();
+    for (float x : {0.0f, 1.0f, 2.0f}) {
+        SceneObject* piece = Make("piece", &wall->transform());
+        piece->transform().SetLocalPosition({x, 0, 0});
+        piece->AddComponent<BoxCollider2D>()->SetUsedByComposite(true);
+    }
+    SceneObject* loose = Make("loose", &wall->transform());
+    loose->transform().SetLocalPosition({5, 0, 0});
+    auto* alone = loose->AddComponent<BoxCollider2D>();
+
+    std::vector<RaycastHit2D> hits = Physics2D::RaycastAll({-3, 0}, {1, 0});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider, composite);
+    EXPECT_NEAR(hits[0].distance, 2.5f, 1e-4f);
+    EXPECT_EQ(hits[1].collider, alone);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), composite);
+
+    // Its trigger flag is theirs.
+    composite->SetIsTrigger(true);
+    CircleCollider2D* ball = Circle("ball", {1, 0}, 0.2f);
+    Body(ball, RigidbodyType2D::Kinematic);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter wall ball", "trigger-enter ball wall"}));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "PhysicsTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<RaycastHit2D>& hits) {
+    std::vector<std::string> out;
+    for (const RaycastHit2D& h : hits) out.push_back(h.collider->name());
+    return out;
+}
+
+std::vector<std::string> Names(const std::vector<Collider2D*>& colliders) {
+    std::vector<std::string> out;
+    for (const Collider2D* c : colliders) out.push_back(c->name());
+    return out;
+}
+
+using Names_t = std::vector<std::string>;
+
+TEST_F(PhysicsTest, CircleCastsMeetEachShapeWhereItsEdgeTouches) {
+    struct Case {
+        const char* what;
+        Vector2 origin, direction;
+        float radius;
+        float distance;
+        Vector2 point, normal;
+    };
+    // A box at (5, 0) of size 2, a circle of radius 1 at (0, 5), an edge from (-5, -1) to (-5, 1).
+    Box("box", {5, 0}, {2, 2});
+    Circle("round", {0, 5}, 1.0f);
+    auto* edge = Object("edge", {-5, 0})->AddComponent<EdgeCollider2D>();
+    edge->SetPoints({{0, -1}, {0, 1}});
+    const Case cases[] = {
+        {"face of the box", {0, 0}, {1, 0}, 0.5f, 3.5f, {4, 0}, {-1, 0}},
+        {"corner of the box",
+         {0, 1.25f},
+         {1, 0},
+         0.5f,
+         4.0f - std::sqrt(0.1875f),
+         {4, 1},
+         {-std::sqrt(0.75f), 0.5f}},
+        {"circle", {0, 0}, {0, 2}, 0.5f, 3.5f, {0, 4}, {0, -1}},
+        {"edge from the right", {0, 0}, {-1, 0}, 0.25f, 4.75f, {-5, 0}, {1, 0}},
+        {"ray-thin circle cast", {0, 0}, {1, 0}, 0.0f, 4.0f, {4, 0}, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D hit = Physics2D::CircleCast(c.origin, c.radius, c.direction);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.x, c.point.x, 1e-3f);
+        EXPECT_NEAR(hit.point.y, c.point.y, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f);
+        Vector2 centre = c.origin + c.direction.normalized() * hit.distance;
+        EXPECT_NEAR(hit.centroid.x, centre.x, 1e-3f);
+        EXPECT_NEAR(hit.centroid.y, centre.y, 1e-3f);
+    }
+    // Too short, or starting inside: no hit, or a hit at distance 0 against the direction.
+    EXPECT_FALSE(Physics2D::CircleCast({0, 0}, 0.5f, {1, 0}, 3.4f));
+    RaycastHit2D inside = Physics2D::CircleCast({4.8f, 0}, 0.5f, {1, 0}, 10.0f);
+    EXPECT_EQ(inside.collider->name(), "box");
+    EXPECT_EQ(inside.distance, 0.0f);
+    EXPECT_EQ(inside.fraction, 0.0f);
+    EXPECT_EQ(inside.normal, Vector2(-1, 0));
+}
+
+TEST_F(PhysicsTest, CastsListEveryHitNearestFirstWithinTheMask) {
+    Box("far", {8, 0}, {1, 1}, 14);
+    Box("near", {3, 0}, {1, 1}, 27);
+    Box("middle", {5, 0}, {1, 3}, 14);
+    Box("hidden", {4, 0}, {1, 1}, 2);  // Ignore Raycast
+    int32_t walls = (1 << 14) | (1 << 27);
+    struct Case {
+        const char* what;
+        std::vector<RaycastHit2D> hits;
+        Names_t expected;
+    };
+    const Case cases[] = {
+        {"ray, default layers", Physics2D::RaycastAll({0, 0}, {1, 0}), {"near", "middle", "far"}},
+        {"ray, one layer",
+         Physics2D::RaycastAll({0, 0}, {1, 0}, Mathf::Infinity, 1 << 14),
+         {"middle", "far"}},
+        {"ray, all layers",
+         Physics2D::RaycastAll({0, 0}, {1, 0}, 100, Physics2D::AllLayers),
+         {"near", "hidden", "middle", "far"}},
+        {"ray, cut short", Physics2D::RaycastAll({0, 0}, {1, 0}, 4.6f, walls), {"near", "middle"}},
+        {"line", Physics2D::LinecastAll({10, 0}, {2, 0}, walls), {"far", "middle", "near"}},
+        {"circle, wide enough to graze",
+         Physics2D::CircleCastAll({0, 0.8f}, 0.5f, {1, 0}, 20, walls),
+         {"near", "middle", "far"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Names(c.hits), c.expected);
+        for (size_t i = 1; i < c.hits.size(); ++i) EXPECT_LE(c.hits[i - 1].distance, c.hits[i].distance);
+    }
+    RaycastHit2D line = Physics2D::Linecast({0, 0}, {10, 0}, walls);
+    EXPECT_EQ(line.collider->name(), "near");
+    EXPECT_NEAR(line.distance, 2.5f, 1e-4f);
+    EXPECT_NEAR(line.fraction, 0.25f, 1e-4f);
+    EXPECT_FALSE(Physics2D::Linecast({0, 0}, {2, 0}, walls));
+}
+
+TEST_F(PhysicsTest, OverlapsFindExactShapesInCreationOrder) {
+    Box("square", {0, 0}, {2, 2}, 8);
+    Circle("disc", {3, 0}, 1.0f, 9);
+    auto* capsule = Object("capsule", {0, 4}, 10)->AddComponent<CapsuleCollider2D>();
+    capsule->SetSize({1, 3});
+    auto* polygon = Object("notched", {6, 4}, 11)->AddComponent<PolygonCollider2D>();
+    // A U shape: the notch between x 5.5..6.5 above y 4 is open.
+    polygon->SetPath(0, {{-1, -1}, {1, -1}, {1, 1}, {0.5f, 1}, {0.5f, 0}, {-0.5f, 0}, {-0.5f, 1}, {-1, 1}});
+    struct Case {
+        const char* what;
+        std::vector<Collider2D*> found;
+        Names_t expected;
+    };
+    const Case cases[] = {
+        {"point in the box", Physics2D::OverlapPointAll({0.9f, 0.9f}), {"square"}},
+        {"point just past a corner of the box", Physics2D::OverlapPointAll({1.05f, 1.05f}), {}},
+        {"circle reaching both", Physics2D::OverlapCircleAll({1.5f, 0}, 0.55f), {"square", "disc"}},
+        {"circle masked to the disc", Physics2D::OverlapCircleAll({1.5f, 0}, 0.55f, 1 << 9), {"disc"}},
+        {"circle short of the box corner", Physics2D::OverlapCircleAll({1.5f, 1.5f}, 0.6f), {}},
+        {"capsule's rounded end", Physics2D::OverlapPointAll({0, 5.45f}), {"capsule"}},
+        {"beside the capsule's end", Physics2D::OverlapPointAll({0.45f, 5.45f}), {}},
+        {"polygon's notch is empty", Physics2D::OverlapPointAll({6, 4.5f}), {}},
+        {"polygon's arm", Physics2D::OverlapPointAll({6.75f, 4.5f}), {"notched"}},
+        {"box probe turned 45 degrees", Physics2D::OverlapBoxAll({2.2f, 2.2f}, {1.2f, 1.2f}, 45), {}},
+        {"box probe covering everything",
+         Physics2D::OverlapBoxAll({3, 2}, {10, 10}, 0),
+         {"square", "disc", "capsule", "notched"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Names(c.found), c.expected);
+    }
+    EXPECT_EQ(Physics2D::OverlapBox({3, 2}, {10, 10}, 0)->name(), "square");
+}
+
+TEST_F(PhysicsTest, RayIntersectionTakesEachColliderAtItsOwnDepth) {
+    BoxCollider2D* back = Box("back", {0, 0}, {4, 4});
+    back->transform().SetPosition({0, 0, 5});
+    Box("front", {0, 0}, {4, 4});
+    Box("aside", {10, 0}, {1, 1});
+    std::vector<RaycastHit2D> hits = Physics2D::GetRayIntersectionAll(Ray({0.5f, 0.5f, -10}, {0, 0, 1}));
+    EXPECT_EQ(Names(hits), (Names_t{"front", "back"}));
+    EXPECT_NEAR(hits[0].distance, 10.0f, 1e-4f);
+    EXPECT_NEAR(hits[1].distance, 15.0f, 1e-4f);
+    EXPECT_EQ(Physics2D::GetRayIntersection(Ray({0.5f, 0.5f, -10}, {0, 0, 1}), 12.0f).collider->name(),
+              "front");
+    EXPECT_FALSE(Physics2D::GetRayIntersection(Ray({5, 0, -10}, {0, 0, 1})));
+}
+
+TEST_F(PhysicsTest, QueriesFollowMovedTransformsWithoutResyncingTheRest) {
+    std::vector<BoxCollider2D*> crates;
+    for (int i = 0; i < 50; ++i) crates.push_back(Box("crate", {static_cast<float>(2 * i), 0}));
+    PhysicsScene2D* scene = PhysicsScene2D::Current();
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), crates[5]);
+    uint64_t synced = scene->bodiesSynced();
+
+    // Queries after queries, nothing moved: no body is touched.
+    for (int i = 0; i < 10; ++i) Physics2D::Raycast({-5, 0}, {1, 0});
+    EXPECT_EQ(scene->bodiesSynced(), synced);
+
+    // One crate moved by game code: that body alone is brought up to date, and the next query
+    // sees it.
+    crates[5]->transform().SetPosition({10, 7});
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 7}), crates[5]);
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), nullptr);
+    EXPECT_EQ(scene->bodiesSynced(), synced + 1);
+
+    // A scale change reshapes it; setters reshape at once.
+    crates[5]->transform().SetLocalScale({3, 1, 1});
+    EXPECT_EQ(Physics2D::OverlapPoint({11.2f, 7}), crates[5]);
+    crates[6]->SetSize({1, 5});
+    EXPECT_EQ(Physics2D::OverlapPoint({12, 2.2f}), crates[6]);
+    EXPECT_NEAR(crates[6]->bounds().size().y, 5.0f, 1e-4f);
+}
+
+}  // namespace
