@@ -127,7 +127,7 @@ TEST_F(PathSystemTest, ScanMarksNodesUnderObstacleCollidersUnwalkable) {
     SceneObject* wall = Make("Wall");
     wall->SetLayer(14);
     wall->transform().SetPosition(Vector3(1.5f, 1.0f, 0));
-    wall->AddComponent<BoxCollider2D>()->size = Vector2(0.5f, 1.6f);
+    wall->AddComponent<BoxCollider2D>()->SetSize(Vector2(0.5f, 1.6f));
     SceneObject* other = Make("Decor");  // on a layer the scan ignores
     other->transform().SetPosition(Vector3(3.5f, 2.5f, 0));
     other->AddComponent<BoxCollider2D>();
