@@ -47,7 +47,6 @@ Vector2 Clamp(Vector2 v, float max) {
 }
 
 struct SimulatorSlot {
-    World* world = nullptr;
     AvoidanceSimulator simulator;
 };
 
@@ -73,10 +72,12 @@ void AvoidanceAgent::OnDisable() {
 
 AvoidanceSimulator& AvoidanceSimulator::Current() {
     SimulatorSlot& slot = Slot();
-    // A new World starts with no agents and no obstacles.
-    if (slot.world != World::Current()) {
-        slot.world = World::Current();
+    World* world = World::Current();
+    // The simulator's frame hook lives and dies with its World, so a World without it is a new
+    // one (even at a freed one's address): it starts with no agents and no obstacles.
+    if (world && !world->HasHook(FramePhase::Tweens, HookName)) {
         slot.simulator = AvoidanceSimulator();
+        world->AddHook(FramePhase::Tweens, std::string(HookName), [] { Current().Step(Time::deltaTime()); });
     }
     return slot.simulator;
 }
@@ -84,9 +85,6 @@ AvoidanceSimulator& AvoidanceSimulator::Current() {
 void AvoidanceSimulator::Register(AvoidanceAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
     agents_.push_back(&agent);
-    World* world = World::Current();
-    if (world && !world->HasHook(FramePhase::Tweens, HookName))
-        world->AddHook(FramePhase::Tweens, std::string(HookName), [] { Current().Step(Time::deltaTime()); });
 }
 
 void AvoidanceSimulator::Unregister(AvoidanceAgent& agent) {

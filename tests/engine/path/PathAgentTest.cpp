@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/path/Avoidance.h"
 #include "engine/path/PathAgent.h"
 #include "engine/path/PathSystem.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -139,6 +141,18 @@ TEST_F(PathAgentTest, AgentsKeepOffTheGraphBorders) {
     }
     EXPECT_LE(o->transform().position().y, 2.0f - 0.4f + 1e-3f);
     EXPECT_GT(o->transform().position().x, 3.5f) << "it slides along the wall";
+}
+
+// Worlds made one after another often share an address; the second must still start empty.
+TEST(AvoidanceSimulatorTest, ANewWorldStartsWithoutTheLastOnesObstacles) {
+    auto world = std::make_unique<World>();
+    GridGraph g;
+    FillGrid(g, {"..#", "..."});
+    AvoidanceSimulator::Current().RebuildGraphObstacles(g);
+    ASSERT_GT(AvoidanceSimulator::Current().segmentCount(), 0u);
+    world.reset();
+    world = std::make_unique<World>();
+    EXPECT_EQ(AvoidanceSimulator::Current().segmentCount(), 0u);
 }
 
 }  // namespace
