@@ -33,7 +33,8 @@ b2DistanceProxy CoreProxy(const b2Shape& shape, int child) {
 std::vector<Handle<Behaviour>> Receivers(Collider2D& collider) {
     std::vector<Handle<Behaviour>> out;
     auto add = [&](SceneObject& object) {
-        for (Behaviour* b : object.GetComponents<Behaviour>()) out.emplace_back(b);
+        for (Behaviour* b : object.GetComponents<Behaviour>())
+            if (b->isActiveAndEnabled()) out.emplace_back(b);
     };
     add(collider.sceneObject());
     if (Rigidbody2D* rb = collider.attachedRigidbody())
@@ -268,9 +269,17 @@ void PhysicsScene2D::Impl::Dispatch() {
         if (touching) {
             Phase phase = pair.entered ? Phase::Stay : Phase::Enter;
             pair.entered = true;
-            // A copy: callbacks may end this pair or add others.
-            ContactPair copy = pair;
-            Send(phase, copy);
+            // Callbacks may end this pair or add others: send from copies.
+            if (pair.trigger) {
+                ContactPair copy;
+                copy.a = pair.a;
+                copy.b = pair.b;
+                copy.trigger = true;
+                Send(phase, copy);
+            } else {
+                ContactPair copy = pair;
+                Send(phase, copy);
+            }
         } else {
             ContactPair copy = std::move(pair);
             pairs.erase(it);

@@ -218,6 +218,7 @@ void PhysicsScene2D::Register(Rigidbody2D& rigidbody) {
     rigidbody.entry_ = &b;
     impl.ApplyMass(b);
     impl.ReattachBelow(*b.transform);
+    if (rigidbody.moveTarget_ || rigidbody.rotationTarget_) impl.pendingMoves.emplace_back(&rigidbody);
 }
 
 void PhysicsScene2D::Unregister(Rigidbody2D& rigidbody) {
@@ -491,14 +492,15 @@ void PhysicsScene2D::LayerMatrixChanged() {
 }
 
 void PhysicsScene2D::Impl::RefilterLayers() {
-    for (auto& [collider, entry] : colliders) {
-        if (!entry->reported || entry->dirty) continue;
-        int layer = entry->reported->sceneObject().layer();
-        if (layer == entry->layer) continue;
-        entry->layer = layer;
-        for (auto& [part, fixtures] : entry->parts)
-            for (b2Fixture* f : fixtures) f->Refilter();
-    }
+    for (BodyEntry* body : bodies)
+        for (ColliderEntry* entry : body->colliders) {
+            if (!entry->reported || entry->dirty) continue;
+            int layer = entry->reported->sceneObject().layer();
+            if (layer == entry->layer) continue;
+            entry->layer = layer;
+            for (auto& [part, fixtures] : entry->parts)
+                for (b2Fixture* f : fixtures) f->Refilter();
+        }
 }
 
 // ---- the step -------------------------------------------------------------------------------------
@@ -519,11 +521,13 @@ void PhysicsScene2D::Step(float deltaTime) {
         std::optional<float> angle;
     };
     std::vector<Move> moves;
-    for (auto& [rb, entry] : impl.rigidbodies) {
-        auto* r = const_cast<Rigidbody2D*>(rb);
-        if (!r->moveTarget_ && !r->rotationTarget_) continue;
-        b2Body* body = entry->body;
-        Move move{entry.get(), body->GetLinearVelocity(), body->GetAngularVelocity(), {}, {}};
+    std::vector<Handle<Rigidbody2D>> pending = std::move(impl.pendingMoves);
+    impl.pendingMoves.clear();
+    for (const Handle<Rigidbody2D>& handle : pending) {
+        Rigidbody2D* r = handle.get();
+        if (!r || !r->entry_ || (!r->moveTarget_ && !r->rotationTarget_)) continue;
+        b2Body* body = r->entry_->body;
+        Move move{r->entry_, body->GetLinearVelocity(), body->GetAngularVelocity(), {}, {}};
         if (r->moveTarget_) {
             b2Vec2 target = B2(*r->moveTarget_);
             body->SetLinearVelocity((1.0f / deltaTime) * (target - body->GetPosition()));

@@ -67,6 +67,8 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<ColliderEntry*> triggers;
     std::vector<ColliderEntry*> dirty;
     std::map<PairKey, ContactPair> pairs;
+    // Bodies given a MovePosition or MoveRotation since the last step.
+    std::vector<Handle<Rigidbody2D>> pendingMoves;
     uint64_t syncedAt = 0;  // Transform::changeCount() when bodies last matched their transforms
     uint64_t stepCount = 0;
     uint64_t shapesBuilt = 0;

@@ -118,11 +118,17 @@ float Rigidbody2D::rotation() const {
     return entry_->body->GetAngle() * Mathf::Rad2Deg;
 }
 
+void Rigidbody2D::QueueMove() {
+    if (entry_ && !moveTarget_ && !rotationTarget_) scene_->impl_->pendingMoves.emplace_back(this);
+}
+
 void Rigidbody2D::MovePosition(Vector2 position) {
+    QueueMove();
     moveTarget_ = position;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+    QueueMove();
     rotationTarget_ = degrees;
 }
 

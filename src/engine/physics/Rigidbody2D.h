@@ -72,6 +72,7 @@ public:
 private:
     friend class PhysicsScene2D;
     friend class Collider2D;
+    void QueueMove();
     PhysicsScene2D* scene_ = nullptr;
     BodyEntry* entry_ = nullptr;  // the physics world's body while enabled
 
