@@ -177,10 +177,11 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
         return;
     }
     ColliderEntry& e = *it->second;
-    BodyEntry* body = e.body;
+    // A rigidbody's body outlives the detach; a collider's own static body does not.
+    BodyEntry* shared = e.body && e.body->rigidbody ? e.body : nullptr;
     impl.Detach(e);
-    if (dynamic_cast<CompositeCollider2D*>(&collider) && body && body->rigidbody)
-        for (ColliderEntry* other : body->colliders) impl.MarkDirty(*other);
+    if (dynamic_cast<CompositeCollider2D*>(&collider) && shared)
+        for (ColliderEntry* other : shared->colliders) impl.MarkDirty(*other);
     impl.dirty.erase(std::remove(impl.dirty.begin(), impl.dirty.end(), &e), impl.dirty.end());
     impl.colliders.erase(it);
     collider.scene_ = nullptr;
