@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Format.h"
 #include "engine/path/Avoidance.h"
 #include "engine/path/GridSearch.h"
 #include "engine/path/PathAgent.h"
@@ -213,7 +214,7 @@ std::map<std::string, Case*>& Cases() {
 }
 
 std::string CaseName(Kind k, int n) {
-    return std::string(KindName(k)) + "/" + std::to_string(n);
+    return Format("{0}/{1}", KindName(k), n);
 }
 
 void BM_Ours(benchmark::State& state, Case* c) {
@@ -290,7 +291,7 @@ public:
         std::printf("\nBoost time / our time, per search (1,000 pairs each):\n");
         for (const auto& [name, ours] : times_) {
             if (name.rfind("Ours/", 0) != 0) continue;
-            const auto boost = times_.find("Boost/" + name.substr(5));
+            const auto boost = times_.find(Format("Boost/{0}", name.substr(5)));
             if (boost != times_.end() && ours > 0)
                 std::printf("  %-12s ours %10.2f us  boost %10.2f us  ratio %6.2fx\n", name.substr(5).c_str(),
                             ours, boost->second, boost->second / ours);
@@ -322,9 +323,9 @@ int main(int argc, char** argv) {
                         CaseName(k, n).c_str(), found, c->pairs.size(), mismatches ? "NO" : "yes",
                         static_cast<double>(c->expanded) / static_cast<double>(c->pairs.size()));
             Cases()[CaseName(k, n)] = c;
-            benchmark::RegisterBenchmark(("Ours/" + CaseName(k, n)).c_str(), BM_Ours, c)
+            benchmark::RegisterBenchmark(Format("Ours/{0}", CaseName(k, n)).c_str(), BM_Ours, c)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("Boost/" + CaseName(k, n)).c_str(), BM_Boost, c)
+            benchmark::RegisterBenchmark(Format("Boost/{0}", CaseName(k, n)).c_str(), BM_Boost, c)
                 ->Unit(benchmark::kMicrosecond);
         }
     }
