@@ -157,7 +157,7 @@ void Animator::Warn(int32_t hash, const char* what) const {
     Log::Warning(Format("ANIM: no {0} parameter with hash {1} on this animator", what, hash), this);
 }
 
-Animator::Value* Animator::Find(int32_t hash, AnimParamType type, bool) const {
+Animator::Value* Animator::Find(int32_t hash, AnimParamType type) const {
     if (!def_) return nullptr;
     const int i = def_->FindParam(hash);
     if (i < 0 || def_->parameters[i].type != type) {
@@ -169,31 +169,31 @@ Animator::Value* Animator::Find(int32_t hash, AnimParamType type, bool) const {
 }
 
 void Animator::SetFloat(int32_t hash, float value) {
-    if (Value* v = Find(hash, AnimParamType::Float, true)) v->f = value;
+    if (Value* v = Find(hash, AnimParamType::Float)) v->f = value;
 }
 float Animator::GetFloat(int32_t hash) const {
-    const Value* v = Find(hash, AnimParamType::Float, false);
+    const Value* v = Find(hash, AnimParamType::Float);
     return v ? v->f : 0.0f;
 }
 void Animator::SetInteger(int32_t hash, int value) {
-    if (Value* v = Find(hash, AnimParamType::Int, true)) v->i = value;
+    if (Value* v = Find(hash, AnimParamType::Int)) v->i = value;
 }
 int Animator::GetInteger(int32_t hash) const {
-    const Value* v = Find(hash, AnimParamType::Int, false);
+    const Value* v = Find(hash, AnimParamType::Int);
     return v ? v->i : 0;
 }
 void Animator::SetBool(int32_t hash, bool value) {
-    if (Value* v = Find(hash, AnimParamType::Bool, true)) v->i = value;
+    if (Value* v = Find(hash, AnimParamType::Bool)) v->i = value;
 }
 bool Animator::GetBool(int32_t hash) const {
-    const Value* v = Find(hash, AnimParamType::Bool, false);
+    const Value* v = Find(hash, AnimParamType::Bool);
     return v && v->i != 0;
 }
 void Animator::SetTrigger(int32_t hash) {
-    if (Value* v = Find(hash, AnimParamType::Trigger, true)) v->i = 1;
+    if (Value* v = Find(hash, AnimParamType::Trigger)) v->i = 1;
 }
 void Animator::ResetTrigger(int32_t hash) {
-    if (Value* v = Find(hash, AnimParamType::Trigger, true)) v->i = 0;
+    if (Value* v = Find(hash, AnimParamType::Trigger)) v->i = 0;
 }
 bool Animator::HasParameter(int32_t hash) const {
     return def_ && def_->FindParam(hash) >= 0;

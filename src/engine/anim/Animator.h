@@ -182,7 +182,7 @@ private:
     float LengthOf(const AnimStateDef& state) const;
     const AnimClip* ClipOf(const AnimStateDef& state) const;
     bool Holds(const AnimCondition& c) const;
-    Value* Find(int32_t hash, AnimParamType type, bool write) const;
+    Value* Find(int32_t hash, AnimParamType type) const;
     void Warn(int32_t hash, const char* what) const;
     void Register(bool on);
     bool Culled() const;

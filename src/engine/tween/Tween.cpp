@@ -397,11 +397,7 @@ TweenHandle& TweenHandle::OnKill(std::function<void()> callback) {
 }
 
 void TweenHandle::Play() {
-    With([](Tween& t) {
-        if (t.playing) return;
-        t.playing = true;
-        t.playAnnounced = false;
-    });
+    With([](Tween& t) { t.Resume(); });
 }
 void TweenHandle::Pause() {
     With([](Tween& t) { t.playing = false; });

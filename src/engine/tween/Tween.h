@@ -92,6 +92,12 @@ public:
     // Back to the start values, delay included, playing or paused as given.
     void Reset(bool play, bool includeDelay);
     void CompleteNow();
+    // Playing again after a pause; OnPlay runs on the next frame that advances it.
+    void Resume() {
+        if (playing) return;
+        playing = true;
+        playAnnounced = false;
+    }
 
     // Back to before the first frame of the timeline (sequences forget what they ran).
     virtual void OnReset() {}

@@ -395,11 +395,7 @@ int Tweens::Pause(const TweenKey& key) {
     return ForEach(Manager(), key, [](Tween& t) { t.playing = false; });
 }
 int Tweens::Play(const TweenKey& key) {
-    return ForEach(Manager(), key, [](Tween& t) {
-        if (t.playing) return;
-        t.playing = true;
-        t.playAnnounced = false;
-    });
+    return ForEach(Manager(), key, [](Tween& t) { t.Resume(); });
 }
 int Tweens::Restart(const TweenKey& key, bool includeDelay) {
     return ForEach(Manager(), key, [&](Tween& t) { t.Reset(true, includeDelay); });

@@ -5,6 +5,7 @@
 
 #include "EngineTest.h"
 #include "ExpectNear.h"
+#include "engine/base/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/SceneTween.h"
@@ -221,7 +222,9 @@ TEST_F(TweenTest, ShortcutsReachTheirTargets) {
     EXPECT_FLOAT_EQ(t.position().x, -3.0f);
     ExpectNear(renderer->color, {1.0f, 1.0f, 1.0f, 0.25f});
     EXPECT_EQ(holder->duration, 5.0f);
+    LogCapture log;
     EXPECT_FALSE(Tweens::FloatProperty(t, "nothing", 1.0f, 1.0f).IsActive());
+    EXPECT_TRUE(log.Contains(LogType::Error, "Transform has no readable and writable float member 'nothing'"));
 }
 
 TEST_F(TweenTest, PunchAndShakeMoveAwayAndEndWhereTheyBegan) {
