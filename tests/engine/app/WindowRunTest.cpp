@@ -32,6 +32,9 @@ TEST(WindowRunTest, GravikOpensAWindowUnderXvfbAndShowsTheFirstScene) {
     unsetenv("SDL_VIDEODRIVER");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("GRAVIK_DATA_DIR", dir.c_str(), 1);
+    // Under the sanitizers: the X11 and D-Bus libraries SDL loads for a window leak at exit,
+    // outside our code; our own leaks are checked by the headless runs.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     const auto run = engine::RunProcess({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", exe.string(),
                                          "--frames", "20", "--screenshot", shot.string()},
                                         {.workingFolder = {}, .timeoutSeconds = 120.0});
