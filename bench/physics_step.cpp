@@ -97,8 +97,12 @@ struct Engine {
     std::vector<TriggerCounter*> counters;
 
     explicit Engine(const Level& level) {
-        for (int a = 0; a < 32; ++a)
-            for (int b = 0; b < 32; ++b) Physics2D::IgnoreLayerCollision(a, b, !Collide(a, b));
+        for (int a = 0; a < 32; ++a) {
+            int32_t mask = 0;
+            for (int b = 0; b < 32; ++b)
+                if (Collide(a, b)) mask |= static_cast<int32_t>(1u << b);
+            Physics2D::SetLayerCollisionMask(a, mask);
+        }
         for (Vector2 wall : {Vector2(0, kHalf), Vector2(0, -kHalf), Vector2(kHalf, 0), Vector2(-kHalf, 0)}) {
             SceneObject* o = SceneObject::Create("Wall");
             o->SetLayer(kWallLayer);
@@ -132,8 +136,7 @@ struct Engine {
         world.Step(kStep);  // Start and the first step
     }
     ~Engine() {
-        for (int a = 0; a < 32; ++a)
-            for (int b = 0; b < 32; ++b) Physics2D::IgnoreLayerCollision(a, b, false);
+        for (int a = 0; a < 32; ++a) Physics2D::SetLayerCollisionMask(a, ~0);
     }
 
     void Step() {
