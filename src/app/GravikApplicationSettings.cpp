@@ -1,0 +1,43 @@
+#include "app/GravikApplicationSettings.h"
+
+#include "engine/base/Assert.h"
+#include "engine/reflect/Reflect.h"
+
+std::string GravikApplicationSettings::GetBuildFolderName() const {
+    switch (GameMode) {
+        case Game::GravikPrologue:
+            return "Build_Prologue";
+        case Game::GravikClassicTD:
+            return "Build_ClassicTD";
+        default:
+            return "Build";
+    }
+}
+
+std::string GravikApplicationSettings::EditionName(Game game) {
+    switch (game) {
+        case Game::Gravik:
+            return "Gravik";
+        case Game::GravikClassicTD:
+            return "GravikClassicTD";
+        case Game::GravikPrologue:
+            return "GravikPrologue";
+    }
+    GRAVIK_ASSERT(false, "APP: edition value outside Gravik, GravikClassicTD and GravikPrologue");
+    return "Gravik";
+}
+
+GRAVIK_REFLECT(GravikApplicationSettings::Game, "GravikApplicationSettings.Game") {
+    type.Values({{"Gravik", GravikApplicationSettings::Game::Gravik},
+                 {"GravikClassicTD", GravikApplicationSettings::Game::GravikClassicTD},
+                 {"GravikPrologue", GravikApplicationSettings::Game::GravikPrologue}});
+}
+
+GRAVIK_REFLECT(GravikApplicationSettings, "GravikApplicationSettings") {
+    type.Base<engine::DataAsset>()
+        .Field("PrevGameMode", &GravikApplicationSettings::PrevGameMode)
+        .Field("PrevVersion", &GravikApplicationSettings::PrevVersion)
+        .Field("GameMode", &GravikApplicationSettings::GameMode)
+        .Field("Version", &GravikApplicationSettings::Version)
+        .Field("EnableCheats", &GravikApplicationSettings::EnableCheats);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/objects/SingletonAsset.h"
+
+// The build's configuration: which edition it is, its version text and the cheat switch. Loaded from
+// the resources under "GravikApplicationSettings"; nothing changes it at run time.
+class GravikApplicationSettings : public SingletonAsset<GravikApplicationSettings> {
+public:
+    enum class Game : int32_t {
+        Gravik = 0,
+        GravikClassicTD = 1,
+        GravikPrologue = 2,
+    };
+
+    int32_t PrevGameMode = -1;
+    std::string PrevVersion;
+    Game GameMode = Game::Gravik;
+    std::string Version;
+    bool EnableCheats = false;
+
+    // The scene-object save manager asks; saving is never switched off.
+    bool DisabeSaveSystem() const { return false; }
+    bool IsGravik() const { return GameMode == Game::Gravik; }
+    bool IsGravikClassicTD() const { return GameMode == Game::GravikClassicTD; }
+    bool IsGravikPrologue() const { return GameMode == Game::GravikPrologue; }
+    bool IsGravikOrGravikPrologue() const { return IsGravik() || IsGravikPrologue(); }
+    std::string GetBuildFolderName() const;
+
+    // The edition's name ("Gravik", "GravikClassicTD", "GravikPrologue"); a value outside the three
+    // is a build mistake, answered with the full game's name.
+    static std::string EditionName(Game game);
+};
