@@ -1,0 +1,20 @@
+#include "app/SaveFileManager.h"
+
+#include "app/GravikApplicationSettings.h"
+#include "engine/base/Format.h"
+
+std::string SaveFileManager::DebugSaveFileId() {
+    return ReadOnlyState().CurrentProgressString();
+}
+
+std::string SaveFileManager::RetartSaveFileId() {
+    const SaveFile view = ReadOnlyState();
+    return engine::Format("{0}.{1}-{2}", FileId(), view.CurrentChapter(), view.CurrentLevel());
+}
+
+bool SaveFileManager::DoesSaveFileExist() {
+    const SaveFile view = ReadOnlyState();
+    if (view.CurrentChapter() > 1) return true;
+    const int firstLevel = GravikApplicationSettings::Instance().IsGravikOrGravikPrologue() ? 0 : 1;
+    return view.CurrentLevel() > firstLevel;
+}

@@ -1,0 +1,5 @@
+#include "world/LevelUtility.h"
+
+bool LevelUtility::DoesLevelExists(int /*chapter*/, int /*level*/) {
+    return false;
+}
