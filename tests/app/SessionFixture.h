@@ -10,6 +10,7 @@
 
 #include "app/GravikApplicationSettings.h"
 #include "app/SaveFileManager.h"
+#include "app/SettingsManager.h"
 #include "engine/io/Files.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Serializer.h"
@@ -42,6 +43,9 @@ protected:
         SaveFileManager::UseDefaultFile();
         SaveFileManager::ClearStagedChanges();
         SaveFileManager::Load();
+        SettingsManager::UseDefaultFile();
+        SettingsManager::ClearStagedChanges();
+        SettingsManager::Load();
     }
 
     static std::string Json(const SaveFile& file) {
