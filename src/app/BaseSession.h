@@ -95,7 +95,7 @@ public:
     // in use, the state starts over, is written, and the staged changes go.
     static bool Clear(std::optional<std::string> id) { return Instance().clear(id ? *id : DefaultFileId); }
     static void ClearStagedChanges() { Instance().clearStagedChanges(); }
-    // The committed state as JSON text ("null" before the first read); for debugging.
+    // The committed state as JSON text; for debugging.
     static std::string GetJson() {
         const auto bytes = engine::Serializer::SerializeValue(Instance().state, engine::DataFormat::JSON);
         return std::string(bytes.begin(), bytes.end());

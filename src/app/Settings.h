@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Difficulty.h"
+#include "app/DifficultySettings.h"
 #include "app/IResettable.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Screen.h"
@@ -30,6 +31,10 @@ public:
     bool ShowFloorBlood() const;
     // Width and height only; a refresh rate is neither stored nor given back.
     engine::Resolution Resolution() const { return {screenWidth, screenHeight, 0}; }
+    // The profile of the chosen difficulty; none when the difficulty asset lacks it.
+    const ::DifficultySettingsProfile* DifficultySettingsProfile() const {
+        return DifficultySettings::GetProfile(Difficulty);
+    }
     void Resolution(const engine::Resolution& resolution) {
         screenWidth = resolution.width;
         screenHeight = resolution.height;

@@ -1,0 +1,26 @@
+#include "app/DifficultySettings.h"
+
+#include "engine/reflect/Reflect.h"
+
+std::string DifficultySettingsProfile::DisplayName() const {
+    const engine::TypeInfo* names = engine::TypeRegistry::Find<::Difficulty>();
+    const std::string* name = names ? names->NameOf(static_cast<int64_t>(Difficulty)) : nullptr;
+    return name ? *name : std::to_string(static_cast<int>(Difficulty));
+}
+
+const DifficultySettingsProfile* DifficultySettings::GetProfile(::Difficulty difficulty) {
+    for (const auto& profile : Instance().Profiles)
+        if (profile.Difficulty == difficulty) return &profile;
+    return nullptr;
+}
+
+GRAVIK_REFLECT(DifficultySettingsProfile, "DifficultySettingsProfile") {
+    type.Field("Difficulty", &DifficultySettingsProfile::Difficulty)
+        .Field("Description", &DifficultySettingsProfile::Description)
+        .Field("EnemyHealthMultiplier", &DifficultySettingsProfile::EnemyHealthMultiplier)
+        .Field("HeroHealthMultiplier", &DifficultySettingsProfile::HeroHealthMultiplier);
+}
+
+GRAVIK_REFLECT(DifficultySettings, "DifficultySettings") {
+    type.Base<engine::DataAsset>().Field("Profiles", &DifficultySettings::Profiles);
+}

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "app/DifficultySettings.h"
+#include "app/Settings.h"
+
+// The shipped profiles: one per difficulty in the enumeration's order, since the options menu maps
+// a row's index to the difficulty of the same value.
+TEST(DifficultyTest, TheShippedAssetHoldsOneProfilePerDifficultyInOrder) {
+    const auto& profiles = DifficultySettings::Instance().Profiles;
+    ASSERT_EQ(profiles.size(), 4u);
+    const char* names[] = {"Story", "Normal", "Challenge", "Extreme"};
+    for (int i = 0; i < 4; ++i) {
+        const auto difficulty = static_cast<Difficulty>(i);
+        EXPECT_EQ(profiles[i].Difficulty, difficulty);
+        EXPECT_EQ(profiles[i].DisplayName(), names[i]);
+        EXPECT_EQ(DifficultySettings::GetProfile(difficulty), &profiles[i]);
+        EXPECT_GT(profiles[i].HeroHealthMultiplier, 0.0f);
+        EXPECT_GT(profiles[i].EnemyHealthMultiplier, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(profiles[1].HeroHealthMultiplier, 1.0f);
+    EXPECT_FLOAT_EQ(profiles[1].EnemyHealthMultiplier, 1.0f);
+}
+
+TEST(DifficultyTest, TheSettingsProfileFollowsTheChosenDifficultyAndAMissingOneIsNone) {
+    auto& profiles = DifficultySettings::Instance().Profiles;
+    const auto shipped = profiles;
+    profiles = {{Difficulty::Normal, "first", 1, 1},
+                {Difficulty::Normal, "second", 2, 2},
+                {Difficulty::Extreme, {}, 3, 3}};
+    Settings settings;
+    settings.Difficulty = Difficulty::Normal;
+    ASSERT_NE(settings.DifficultySettingsProfile(), nullptr);
+    EXPECT_EQ(settings.DifficultySettingsProfile()->Description, "first");
+    settings.Difficulty = Difficulty::Extreme;
+    EXPECT_FLOAT_EQ(settings.DifficultySettingsProfile()->HeroHealthMultiplier, 3);
+    settings.Difficulty = Difficulty::Story;
+    EXPECT_EQ(settings.DifficultySettingsProfile(), nullptr);
+    profiles = shipped;
+}
