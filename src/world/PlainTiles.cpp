@@ -1,0 +1,86 @@
+#include "world/PlainTiles.h"
+
+#include "engine/tilemap/TilemapView.h"
+#include "world/TilesetLayout.h"
+
+using engine::Rng;
+using engine::TileAnimationData;
+using engine::TileData;
+using engine::TilemapView;
+using engine::Vector3Int;
+
+namespace {
+
+void FillPlain(TileData& data, engine::Handle<engine::Sprite> sprite, engine::TileColliderType collider) {
+    data.transform = engine::TileTransform::identity();
+    data.color = engine::Color::white();
+    data.sprite = sprite;
+    data.colliderType = collider;
+}
+
+}  // namespace
+
+void SimpleTile::GetTileData(const Vector3Int&, const TilemapView&, TileData& data) {
+    FillPlain(data, Sprite, ColliderType);
+}
+
+int RandomTile::PickIndex(size_t count, Rng& rng) const {
+    // An empty list has nothing to take; walking it would never end.
+    if (count == 0) return -1;
+    const int n = static_cast<int>(count);
+    // Every chance is at least 1/n, so the walk ends; bound it anyway against rounding.
+    for (int step = 0; step < n * 1000; ++step) {
+        const int i = step % n;
+        float p;
+        if (!Chances.empty()) {
+            if (i > static_cast<int>(Chances.size()) - 1) return i;
+            p = Chances[static_cast<size_t>(i)] <= 0.0f ? 1.0f : Chances[static_cast<size_t>(i)];
+        } else {
+            p = 1.0f / static_cast<float>(n);
+        }
+        if (rng.Value() <= p) return i;
+    }
+    return 0;
+}
+
+BaseTile* RandomTile::GetRandomTile(Rng& rng) const {
+    const int i = PickIndex(Tiles.size(), rng);
+    return i < 0 ? nullptr : Tiles[static_cast<size_t>(i)];
+}
+
+engine::Handle<engine::Sprite> RandomTile::GetRandomSprite(Rng& rng) const {
+    const int i = PickIndex(Sprites.size(), rng);
+    return i < 0 ? engine::Handle<engine::Sprite>() : Sprites[static_cast<size_t>(i)];
+}
+
+// Each cell draws from its own generator seeded from its position, so a redraw gives the same
+// pick and leaves the game's shared generator alone.
+void RandomTile::GetTileData(const Vector3Int& p, const TilemapView& tilemap, TileData& data) {
+    Rng rng(static_cast<uint32_t>(TilesetLayoutUtility::GetPseudoRandomNumber(p.x, p.y)));
+    if (UsesTiles) {
+        if (BaseTile* tile = GetRandomTile(rng); tile != nullptr && tile != this)
+            tile->GetTileData(p, tilemap, data);
+        return;
+    }
+    FillPlain(data, GetRandomSprite(rng), ColliderType);
+}
+
+bool RandomTile::GetTileAnimationData(const Vector3Int& p, const TilemapView& tilemap,
+                                      TileAnimationData& data) {
+    if (!UsesTiles) return false;
+    Rng rng(static_cast<uint32_t>(p.x + p.y));
+    BaseTile* tile = GetRandomTile(rng);
+    return tile != nullptr && tile != this && tile->GetTileAnimationData(p, tilemap, data);
+}
+
+void AnimatedTile::GetTileData(const Vector3Int&, const TilemapView&, TileData& data) {
+    if (Sprites.empty()) return;
+    FillPlain(data, Sprites.back(), ColliderType);
+}
+
+bool AnimatedTile::GetTileAnimationData(const Vector3Int&, const TilemapView&, TileAnimationData& data) {
+    if (Sprites.empty()) return false;
+    data.animatedSprites = Sprites;
+    data.animationSpeed = engine::Random::Range(MinFps, MaxFps);
+    return true;
+}
