@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/CodecFwd.h"
 #include "engine/reflect/DecodeError.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -25,7 +26,7 @@ namespace engine {
 
 // The primary template serves registered classes and records through the registry; every other
 // kind of value has a specialization below, or next to its own type (math types, handles).
-template <typename T, typename Enable = void>
+template <typename T, typename Enable>
 struct Codec {
     static_assert(std::is_class_v<T>, "no codec for this type");
     static nlohmann::json Encode(const T& v);
@@ -51,6 +52,8 @@ T DecodeAs(const nlohmann::json& json) {
 
 namespace detail {
 const char* JsonTypeName(const nlohmann::json& json);
+// A bounded quote of a JSON value for error lines.
+std::string JsonExcerpt(const nlohmann::json& json);
 [[noreturn]] void ThrowWrongType(const char* expected, const nlohmann::json& json);
 int64_t DecodeEnumValue(const TypeInfo* type, const nlohmann::json& json);
 nlohmann::json EncodeRegistered(std::type_index id, const void* value);
@@ -115,10 +118,14 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             v = j.get<T>();
         } else if (j.is_string()) {
             const auto& s = j.get_ref<const std::string&>();
-            if (s == "NaN") v = std::numeric_limits<T>::quiet_NaN();
-            else if (s == "Infinity") v = std::numeric_limits<T>::infinity();
-            else if (s == "-Infinity") v = -std::numeric_limits<T>::infinity();
-            else detail::ThrowWrongType("a number", j);
+            if (s == "NaN")
+                v = std::numeric_limits<T>::quiet_NaN();
+            else if (s == "Infinity")
+                v = std::numeric_limits<T>::infinity();
+            else if (s == "-Infinity")
+                v = -std::numeric_limits<T>::infinity();
+            else
+                detail::ThrowWrongType("a number", j);
         } else {
             detail::ThrowWrongType("a number", j);
         }
@@ -203,7 +210,8 @@ struct MapCodec {
             return out;
         } else {
             nlohmann::json out = nlohmann::json::array();
-            for (const auto& [k, val] : m) out.push_back(nlohmann::json::array({Codec<K>::Encode(k), Codec<V>::Encode(val)}));
+            for (const auto& [k, val] : m)
+                out.push_back(nlohmann::json::array({Codec<K>::Encode(k), Codec<V>::Encode(val)}));
             return out;
         }
     }
@@ -250,7 +258,8 @@ struct Codec<std::set<T, C, A>> : detail::SequenceCodec<std::set<T, C, A>, T> {}
 template <typename K, typename V, typename C, typename A>
 struct Codec<std::map<K, V, C, A>> : detail::MapCodec<std::map<K, V, C, A>, K, V> {};
 template <typename K, typename V, typename H, typename E, typename A>
-struct Codec<std::unordered_map<K, V, H, E, A>> : detail::MapCodec<std::unordered_map<K, V, H, E, A>, K, V> {};
+struct Codec<std::unordered_map<K, V, H, E, A>> : detail::MapCodec<std::unordered_map<K, V, H, E, A>, K, V> {
+};
 
 template <typename A, typename B>
 struct Codec<std::pair<A, B>> {

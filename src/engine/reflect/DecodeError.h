@@ -9,7 +9,8 @@ namespace engine {
 class DecodeError : public std::runtime_error {
 public:
     explicit DecodeError(const std::string& message, std::string path = {})
-        : std::runtime_error(path.empty() ? message : path + ": " + message), message_(message),
+        : std::runtime_error(path.empty() ? message : path + ": " + message),
+          message_(message),
           path_(std::move(path)) {}
 
     const std::string& Path() const { return path_; }

@@ -13,8 +13,9 @@ namespace detail {
 template <typename Elem, size_t N>
 std::array<Elem, N> DecodeComponents(const nlohmann::json& j, const char* what) {
     if (!j.is_array() || j.size() != N)
-        throw DecodeError(std::string("expected ") + what + " as a list of " + std::to_string(N) + " numbers, found " +
-                          JsonTypeName(j) + (j.is_array() ? " of " + std::to_string(j.size()) : ""));
+        throw DecodeError(std::string("expected ") + what + " as a list of " + std::to_string(N) +
+                          " numbers, found " + JsonTypeName(j) +
+                          (j.is_array() ? " of " + std::to_string(j.size()) : ""));
     std::array<Elem, N> out{};
     for (size_t i = 0; i < N; ++i) {
         try {
@@ -35,14 +36,14 @@ nlohmann::json EncodeComponents(const std::array<Elem, N>& values) {
 
 }  // namespace detail
 
-#define GRAVIK_ARRAY_CODEC(Type, Elem, N, What, ToArray, FromArray)                                     \
-    template <>                                                                                         \
-    struct Codec<Type> {                                                                                \
+#define GRAVIK_ARRAY_CODEC(Type, Elem, N, What, ToArray, FromArray)                                        \
+    template <>                                                                                            \
+    struct Codec<Type> {                                                                                   \
         static nlohmann::json Encode(const Type& v) { return detail::EncodeComponents<Elem, N>(ToArray); } \
-        static void Decode(const nlohmann::json& j, Type& v) {                                          \
-            auto a = detail::DecodeComponents<Elem, N>(j, What);                                        \
-            v = FromArray;                                                                              \
-        }                                                                                               \
+        static void Decode(const nlohmann::json& j, Type& v) {                                             \
+            auto a = detail::DecodeComponents<Elem, N>(j, What);                                           \
+            v = FromArray;                                                                                 \
+        }                                                                                                  \
     };
 
 GRAVIK_ARRAY_CODEC(Vector2, float, 2, "a 2D vector", (std::array<float, 2>{v.x, v.y}), (Vector2(a[0], a[1])))
@@ -65,10 +66,12 @@ GRAVIK_ARRAY_CODEC(Rect, float, 4, "a rect", (std::array<float, 4>{v.x, v.y, v.w
 GRAVIK_ARRAY_CODEC(RectInt, int, 4, "an integer rect", (std::array<int, 4>{v.x, v.y, v.width, v.height}),
                    (RectInt(a[0], a[1], a[2], a[3])))
 GRAVIK_ARRAY_CODEC(Bounds, float, 6, "bounds",
-                   (std::array<float, 6>{v.center.x, v.center.y, v.center.z, v.extents.x, v.extents.y, v.extents.z}),
+                   (std::array<float, 6>{v.center.x, v.center.y, v.center.z, v.extents.x, v.extents.y,
+                                         v.extents.z}),
                    (Bounds(Vector3(a[0], a[1], a[2]), Vector3(a[3] * 2, a[4] * 2, a[5] * 2))))
 GRAVIK_ARRAY_CODEC(BoundsInt, int, 6, "integer bounds",
-                   (std::array<int, 6>{v.position.x, v.position.y, v.position.z, v.size.x, v.size.y, v.size.z}),
+                   (std::array<int, 6>{v.position.x, v.position.y, v.position.z, v.size.x, v.size.y,
+                                       v.size.z}),
                    (BoundsInt(Vector3Int(a[0], a[1], a[2]), Vector3Int(a[3], a[4], a[5]))))
 
 #undef GRAVIK_ARRAY_CODEC

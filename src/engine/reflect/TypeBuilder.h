@@ -47,14 +47,16 @@ public:
     TypeBuilder& Interface() {
         static_assert(std::is_base_of_v<I, T>, "not an interface of this type");
         TypeInfo& iface = Registered<I>();
-        info_.parents_.push_back({&iface, [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); }});
+        info_.parents_.push_back(
+            {&iface, [](void* p) -> void* { return static_cast<I*>(static_cast<T*>(p)); }});
         info_.interfaceList_.push_back(&iface);
         return *this;
     }
 
     // A data member. Unserialized fields are reachable by name but skipped by saves and copies.
     template <typename F>
-    TypeBuilder& Field(std::string name, F T::*member, Access access = Access::Public, bool serialized = true) {
+    TypeBuilder& Field(std::string name, F T::*member, Access access = Access::Public,
+                       bool serialized = true) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = typeid(F);
@@ -62,9 +64,15 @@ public:
         f.isPublic = access == Access::Public;
         f.serialized = serialized;
         f.get = [member](const void* self) -> std::any { return static_cast<const T*>(self)->*member; };
-        f.set = [member](void* self, const std::any& v) { static_cast<T*>(self)->*member = std::any_cast<F>(v); };
-        f.encode = [member](const void* self) { return Codec<F>::Encode(static_cast<const T*>(self)->*member); };
-        f.decode = [member](void* self, const nlohmann::json& j) { Codec<F>::Decode(j, static_cast<T*>(self)->*member); };
+        f.set = [member](void* self, const std::any& v) {
+            static_cast<T*>(self)->*member = std::any_cast<F>(v);
+        };
+        f.encode = [member](const void* self) {
+            return Codec<F>::Encode(static_cast<const T*>(self)->*member);
+        };
+        f.decode = [member](void* self, const nlohmann::json& j) {
+            Codec<F>::Decode(j, static_cast<T*>(self)->*member);
+        };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
@@ -88,11 +96,17 @@ public:
         f.isPublic = access == Access::Public;
         f.serialized = serialized;
         if constexpr (!std::is_same_v<G, std::nullptr_t>) {
-            f.get = [getter](const void* self) -> std::any { return std::invoke(getter, *static_cast<const T*>(self)); };
-            f.encode = [getter](const void* self) { return Codec<V>::Encode(std::invoke(getter, *static_cast<const T*>(self))); };
+            f.get = [getter](const void* self) -> std::any {
+                return std::invoke(getter, *static_cast<const T*>(self));
+            };
+            f.encode = [getter](const void* self) {
+                return Codec<V>::Encode(std::invoke(getter, *static_cast<const T*>(self)));
+            };
         }
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-            f.set = [setter](void* self, const std::any& v) { std::invoke(setter, *static_cast<T*>(self), std::any_cast<V>(v)); };
+            f.set = [setter](void* self, const std::any& v) {
+                std::invoke(setter, *static_cast<T*>(self), std::any_cast<V>(v));
+            };
             f.decode = [setter](void* self, const nlohmann::json& j) {
                 V value{};
                 Codec<V>::Decode(j, value);
@@ -113,7 +127,9 @@ public:
         f.isProperty = true;
         f.isPublic = access == Access::Public;
         f.serialized = false;
-        f.set = [setter](void* self, const std::any& v) { std::invoke(setter, *static_cast<T*>(self), std::any_cast<V>(v)); };
+        f.set = [setter](void* self, const std::any& v) {
+            std::invoke(setter, *static_cast<T*>(self), std::any_cast<V>(v));
+        };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
@@ -121,11 +137,13 @@ public:
     // A member function taking its arguments by value.
     template <typename R, typename... Args>
     TypeBuilder& Method(std::string name, R (T::*fn)(Args...), Access access = Access::Public) {
-        return AddMethod<R, Args...>(std::move(name), access, [fn](T& self, Args... args) -> R { return (self.*fn)(args...); });
+        return AddMethod<R, Args...>(std::move(name), access,
+                                     [fn](T& self, Args... args) -> R { return (self.*fn)(args...); });
     }
     template <typename R, typename... Args>
     TypeBuilder& Method(std::string name, R (T::*fn)(Args...) const, Access access = Access::Public) {
-        return AddMethod<R, Args...>(std::move(name), access, [fn](T& self, Args... args) -> R { return (self.*fn)(args...); });
+        return AddMethod<R, Args...>(std::move(name), access,
+                                     [fn](T& self, Args... args) -> R { return (self.*fn)(args...); });
     }
 
 private:
@@ -172,7 +190,8 @@ public:
     }
     // Entries in declaration order.
     EnumBuilder& Values(std::initializer_list<std::pair<const char*, T>> entries) {
-        for (const auto& [name, value] : entries) info_.entries_.push_back({name, static_cast<int64_t>(value)});
+        for (const auto& [name, value] : entries)
+            info_.entries_.push_back({name, static_cast<int64_t>(value)});
         return *this;
     }
     EnumBuilder& Flags() {
@@ -212,21 +231,20 @@ bool RegisterInterface(const char* name) {
 #define GRAVIK_REFLECT_CONCAT(a, b) GRAVIK_REFLECT_CONCAT_(a, b)
 
 // Registers `Type` under `Name`; the braces that follow build it through `type`.
-#define GRAVIK_REFLECT(Type, Name)                                                                  \
-    template <>                                                                                     \
-    struct engine::Reflector<Type> {                                                                \
-        static void Build(engine::TypeBuilderFor<Type>& type);                                      \
-    };                                                                                              \
-    [[maybe_unused]] static const bool GRAVIK_REFLECT_CONCAT(gravikReflected_, __COUNTER__) =       \
-        engine::RegisterType<Type>(Name, &engine::Reflector<Type>::Build);                          \
+#define GRAVIK_REFLECT(Type, Name)                                                            \
+    template <>                                                                               \
+    struct engine::Reflector<Type> {                                                          \
+        static void Build(engine::TypeBuilderFor<Type>& type);                                \
+    };                                                                                        \
+    [[maybe_unused]] static const bool GRAVIK_REFLECT_CONCAT(gravikReflected_, __COUNTER__) = \
+        engine::RegisterType<Type>(Name, &engine::Reflector<Type>::Build);                    \
     void engine::Reflector<Type>::Build([[maybe_unused]] engine::TypeBuilderFor<Type>& type)
 
-#define GRAVIK_REFLECT_INTERFACE(Type, Name)                                                        \
-    [[maybe_unused]] static const bool GRAVIK_REFLECT_CONCAT(gravikReflected_, __COUNTER__) =       \
+#define GRAVIK_REFLECT_INTERFACE(Type, Name)                                                  \
+    [[maybe_unused]] static const bool GRAVIK_REFLECT_CONCAT(gravikReflected_, __COUNTER__) = \
         engine::RegisterInterface<Type>(Name)
 
 // Inside a class: lets its registration reach private members.
 #define GRAVIK_REFLECT_FRIEND \
     template <typename>       \
     friend struct ::engine::Reflector
-

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <any>
 #include <cstdint>
@@ -55,7 +55,8 @@ class TypeInfo {
 public:
     enum class Kind { Class, Interface, Enum };
 
-    TypeInfo(std::string name, std::type_index id, Kind kind) : name_(std::move(name)), id_(id), kind_(kind) {}
+    TypeInfo(std::string name, std::type_index id, Kind kind)
+        : name_(std::move(name)), id_(id), kind_(kind) {}
 
     // The registered name, namespaces joined with '.' ("PuzzleMachine.Timer").
     const std::string& Name() const { return name_; }
@@ -77,7 +78,9 @@ public:
     // one of its bases or interfaces (nullptr when `target` is none of them).
     bool CanCreate() const { return static_cast<bool>(create_); }
     void* CreateRaw() const { return create_ ? create_() : nullptr; }
-    void DestroyRaw(void* self) const { if (destroy_) destroy_(self); }
+    void DestroyRaw(void* self) const {
+        if (destroy_) destroy_(self);
+    }
     void* Upcast(void* self, const TypeInfo& target) const;
     const void* Upcast(const void* self, const TypeInfo& target) const {
         return Upcast(const_cast<void*>(self), target);
@@ -150,11 +153,15 @@ public:
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo* Find(std::type_index id);
     template <typename T>
-    static const TypeInfo* Find() { return Find(std::type_index(typeid(T))); }
+    static const TypeInfo* Find() {
+        return Find(std::type_index(typeid(T)));
+    }
     // The registered type of an object's dynamic type (needs a polymorphic T), walking nothing:
     // an unregistered most-derived type gives none.
     template <typename T>
-    static const TypeInfo* OfObject(const T& object) { return Find(std::type_index(typeid(object))); }
+    static const TypeInfo* OfObject(const T& object) {
+        return Find(std::type_index(typeid(object)));
+    }
     // Every registered type that IsA `base`, in registration order.
     static std::vector<const TypeInfo*> DerivedFrom(const TypeInfo& base);
     static std::vector<const TypeInfo*> All();

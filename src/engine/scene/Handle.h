@@ -1,13 +1,14 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <type_traits>
 
 #include "engine/base/Assert.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/CodecFwd.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -77,26 +78,35 @@ public:
 };
 
 namespace detail {
-nlohmann::json EncodeObjectReference(const Object* object);
+// Writes the reference to `out`; none gives null.
+void EncodeObjectReference(const Object* object, nlohmann::json& out);
 Object* DecodeObjectReference(const nlohmann::json& json);
 void ReportReferenceError(const std::string& message);
 std::string DescribeObject(const Object& object);
+// A bounded quote of a JSON value for error lines.
+std::string JsonExcerpt(const nlohmann::json& json);
 // The transform of a scene object, or nullptr for any other object.
 Object* TransformOf(Object* object);
 }  // namespace detail
 
+// The JSON type is a template parameter so this header needs only the library's declarations;
+// whoever encodes or decodes has the full library already.
 template <typename T>
 struct Codec<Handle<T>> {
-    static nlohmann::json Encode(const Handle<T>& handle) {
+    template <typename Json = nlohmann::json>
+    static Json Encode(const Handle<T>& handle) {
+        Json out;
         T* object = handle.get();
-        if (!object) return nullptr;
+        if (!object) return out;
         if constexpr (std::is_base_of_v<Object, T>) {
-            return detail::EncodeObjectReference(object);
+            detail::EncodeObjectReference(object, out);
         } else {
-            return detail::EncodeObjectReference(dynamic_cast<const Object*>(object));
+            detail::EncodeObjectReference(dynamic_cast<const Object*>(object), out);
         }
+        return out;
     }
-    static void Decode(const nlohmann::json& json, Handle<T>& handle) {
+    template <typename Json>
+    static void Decode(const Json& json, Handle<T>& handle) {
         handle.Reset();
         if (json.is_null()) return;
         Object* object = detail::DecodeObjectReference(json);
@@ -112,7 +122,7 @@ struct Codec<Handle<T>> {
                 return;
             }
         }
-        detail::ReportReferenceError("the reference " + json.dump() + " is " +
+        detail::ReportReferenceError("the reference " + detail::JsonExcerpt(json) + " is " +
                                      detail::DescribeObject(*object) + ", not the expected type");
     }
 };

@@ -218,9 +218,11 @@ void ReferenceContext::SetCurrent(ReferenceContext* context) {
 
 namespace detail {
 
-json EncodeObjectReference(const Object* object) {
-    if (!object) return nullptr;
-    return currentContext ? currentContext->EncodeReference(*object) : EncodeOutside(*object);
+void EncodeObjectReference(const Object* object, json& out) {
+    if (!object)
+        out = nullptr;
+    else
+        out = currentContext ? currentContext->EncodeReference(*object) : EncodeOutside(*object);
 }
 
 Object* DecodeObjectReference(const json& reference) {

@@ -1,0 +1,15 @@
+# Compiles every header of the engine and of src/core on its own, so a header that leans on what
+# another one happened to include fails the build where it is, not in some later user.
+function(gravik_add_header_check)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src
+       ${PROJECT_SOURCE_DIR}/src/engine/*.h ${PROJECT_SOURCE_DIR}/src/core/*.h)
+  set(sources)
+  foreach(header IN LISTS headers)
+    string(REGEX REPLACE "\\.h$" ".cpp" source ${CMAKE_BINARY_DIR}/header_check/${header})
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(gravik_header_check OBJECT ${sources})
+  target_compile_options(gravik_header_check PRIVATE ${GRAVIK_WARNINGS})
+  target_link_libraries(gravik_header_check PRIVATE gravik_game)
+endfunction()
