@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/reflect/DecodeError.h"
+#include "engine/reflect/FieldWalker.h"
 #include "engine/scene/SceneSerializer.h"
 
 namespace engine {
@@ -35,27 +36,10 @@ std::unique_ptr<TextAsset> AssetFiles::LoadText(const std::filesystem::path& fil
     return std::make_unique<TextAsset>(std::move(bytes).Value());
 }
 
-int AssetFiles::DecodeFields(const TypeInfo& type, void* self, const nlohmann::json& json, const std::string& source) {
-    if (!json.is_object()) {
-        Log::Error(Format("{0}: expected an object of fields for {1}", source, type.Name()));
-        return 1;
-    }
-    int failures = 0;
-    type.ForEachField([&](const FieldInfo& f) {
-        if (!f.decode) return;
-        auto it = json.find(f.name);
-        if (it == json.end()) return;
-        try {
-            f.decode(type.Upcast(self, *f.owner), *it);
-        } catch (const DecodeError& e) {
-            ++failures;
-            Log::Error(Format("{0}: {1}", source, e.Within(f.name).what()));
-        } catch (const std::exception& e) {
-            ++failures;
-            Log::Error(Format("{0}: {1}: {2}", source, f.name, e.what()));
-        }
-    });
-    return failures;
+int AssetFiles::DecodeFields(const TypeInfo& type, void* self, const nlohmann::json& json,
+                             const std::string& source) {
+    FieldReport report(source);
+    return ReadFields(type, self, json, "", report, {"$type", "$guid", "name"});
 }
 
 std::unique_ptr<Asset> AssetFiles::LoadData(const std::filesystem::path& file) {
@@ -77,12 +61,14 @@ std::unique_ptr<Asset> AssetFiles::LoadData(const std::filesystem::path& file) {
         Log::Error(Format("{0}: the type '{1}' cannot be created", source, typeName));
         return nullptr;
     }
-    std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(type->Upcast(raw, *TypeRegistry::Find<DataAsset>())));
+    std::unique_ptr<DataAsset> asset(
+        static_cast<DataAsset*>(type->Upcast(raw, *TypeRegistry::Find<DataAsset>())));
     DecodeFields(*type, raw, *json, source);
     if (auto g = json->find("$guid"); g != json->end() && g->is_string()) {
         asset->guid_ = NormalizeGuid(g->get<std::string>());
     }
-    if (auto n = json->find("name"); n != json->end() && n->is_string()) asset->SetName(n->get<std::string>());
+    if (auto n = json->find("name"); n != json->end() && n->is_string())
+        asset->SetName(n->get<std::string>());
     asset->OnLoaded();
     return asset;
 }
@@ -115,8 +101,8 @@ std::map<std::string, std::string> AssetFiles::IndexGuids(const std::filesystem:
         rel.replace_extension();
         auto [pos, fresh] = index.emplace(guid, rel.generic_string());
         if (!fresh)
-            Log::Error(Format("Resources/{0}: asset identifier {1} is already used by Resources/{2}", rel.generic_string(),
-                              guid, pos->second));
+            Log::Error(Format("Resources/{0}: asset identifier {1} is already used by Resources/{2}",
+                              rel.generic_string(), guid, pos->second));
     }
     return index;
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/FieldWalker.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -100,16 +101,7 @@ nlohmann::json TypeInfo::Encode(const void* self) const {
 
 void TypeInfo::Decode(void* self, const nlohmann::json& value) const {
     if (!value.is_object()) detail::ThrowWrongType("an object", value);
-    ForEachField([&](const FieldInfo& f) {
-        if (!f.serialized || !f.decode) return;
-        auto it = value.find(f.name);
-        if (it == value.end()) return;
-        try {
-            f.decode(Upcast(self, *f.owner), *it);
-        } catch (const DecodeError& err) {
-            throw err.Within(f.name);
-        }
-    });
+    detail::DecodeNested(*this, self, value);
 }
 
 void TypeInfo::CopyFields(const void* from, void* to) const {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/FieldWalker.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/ReferenceResolver.h"
 #include "engine/reflect/Reflect.h"
@@ -249,7 +250,8 @@ const SceneSerializer::AssetDecodeFn& AssetDecodeHook() {
 
 class SceneSerializer::Reader {
 public:
-    Reader(const std::string& source, Scene& store) : source_(source), store_(store), context_(source) {}
+    Reader(const std::string& source, Scene& store)
+        : source_(source), store_(store), context_(source), report_(source, context_) {}
 
     std::vector<SceneObject*> ReadFile(const json& file) {
         std::vector<SceneObject*> roots;
@@ -442,35 +444,26 @@ private:
             Component* c = p.component.get();
             if (!c) continue;
             const TypeInfo* type = TypeRegistry::OfObject(*c);
-            void* self = Self(c);
-            type->ForEachField([&](const FieldInfo& f) {
-                auto it = p.fields->find(f.name);
-                if (it == p.fields->end()) return;
-                context_.path = p.path + "." + f.name;
-                if (!f.serialized || !f.decode) {
-                    Error(context_.path, Format("{0} can't be set from a file", f.name));
-                    return;
-                }
-                try {
-                    f.decode(type->Upcast(self, *f.owner), *it);
-                } catch (const DecodeError& e) {
-                    Error(context_.path, e);
-                } catch (const std::exception& e) {
-                    Error(context_.path, e.what());
-                }
-            });
-            for (auto it = p.fields->begin(); it != p.fields->end(); ++it)
-                if (!type->FindField(it.key()))
-                    Log::Warning(Format("{0}: {1}.{2}: {3} has no field '{2}'", source_, p.path, it.key(),
-                                        type->Name()));
+            engine::ReadFields(*type, Self(c), *p.fields, p.path, report_);
         }
     }
 
     static constexpr size_t kMaxDepth = 256;
 
+    // The field walk's report for this file; it names the field being read to reference errors.
+    class Report : public FieldReport {
+    public:
+        Report(const std::string& source, DecodeContext& context) : FieldReport(source), context_(context) {}
+        void EnterField(const std::string& path) override { context_.path = path; }
+
+    private:
+        DecodeContext& context_;
+    };
+
     const std::string& source_;
     Scene& store_;
     DecodeContext context_;
+    Report report_;
     std::vector<PendingFields> pending_;
     bool depthReported_ = false;
 };
