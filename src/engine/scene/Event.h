@@ -24,6 +24,10 @@ struct EventToken {
 // snapshot: a handler removed during dispatch and not yet called is skipped, one added during
 // dispatch first runs on the next Invoke. A handler bound to an engine object that has been
 // destroyed is dropped, never called.
+//
+// Handlers sit in one list in subscription order. Dispatch walks the entries present when it
+// began; removal during dispatch only marks an entry, and the list is compacted once the
+// outermost dispatch ends, so Invoke copies and allocates nothing.
 template <typename... Args>
 class Event {
 public:
@@ -40,22 +44,20 @@ public:
         Slot slot = MakeSlot(target);
         slot.method = IdentifyMethod(method);
         slot.call = [target, method](Args... args) { (target->*method)(args...); };
-        slots_.push_back(std::make_shared<Slot>(std::move(slot)));
+        Push(std::move(slot));
     }
 
     // Removes the most recent subscription of this pair; nothing when there is none.
     template <typename T>
     void Remove(T* target, void (T::*method)(Args...)) {
-        auto key = IdentifyMethod(method);
-        // The owner's id keeps a freed object's leftover slot apart from a new object that the
+        const auto key = IdentifyMethod(method);
+        // The owner's id keeps a freed object's leftover entry apart from a new object that the
         // allocator placed at the same address.
-        const int32_t ownerId = MakeSlot(target).ownerId;
-        for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
-            Slot& s = **it;
-            if (!s.removed && s.target == static_cast<const void*>(target) && s.ownerId == ownerId &&
-                s.method == key) {
-                s.removed = true;
-                slots_.erase(std::next(it).base());
+        const Slot probe = MakeSlot(target);
+        for (size_t i = slots_.size(); i-- > 0;) {
+            Slot& s = *slots_[i];
+            if (!s.removed && s.target == probe.target && s.ownerId == probe.ownerId && s.method == key) {
+                Retire(i);
                 return;
             }
         }
@@ -70,26 +72,30 @@ public:
 
     void Remove(EventToken token) {
         if (!token) return;
-        for (auto it = slots_.begin(); it != slots_.end(); ++it) {
-            if ((*it)->token == token.id) {
-                (*it)->removed = true;
-                slots_.erase(it);
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (!slots_[i]->removed && slots_[i]->token == token.id) {
+                Retire(i);
                 return;
             }
         }
     }
 
     void Invoke(Args... args) {
-        if (slots_.empty()) return;
-        auto snapshot = slots_;
-        for (auto& slot : snapshot) {
-            if (slot->removed) continue;
-            if (!slot->Alive()) {
-                Drop(slot.get());
+        const size_t count = slots_.size();
+        if (count == 0) return;
+        ++dispatching_;
+        // Entries are boxed, so one added by a handler (which may grow the list) leaves the
+        // running one in place.
+        for (size_t i = 0; i < count; ++i) {
+            Slot& slot = *slots_[i];
+            if (slot.removed) continue;
+            if (!slot.Alive()) {
+                Retire(i);
                 continue;
             }
-            slot->call(args...);
+            slot.call(args...);
         }
+        if (--dispatching_ == 0 && retired_ > 0) Compact();
     }
 
     // Live subscriptions (handlers of destroyed objects are not counted).
@@ -101,8 +107,12 @@ public:
     }
     bool Empty() const { return Count() == 0; }
     void Clear() {
-        for (auto& s : slots_) s->removed = true;
-        slots_.clear();
+        if (dispatching_ == 0) {
+            slots_.clear();
+            return;
+        }
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (!slots_[i]->removed) Retire(i);
     }
 
 private:
@@ -111,10 +121,15 @@ private:
         const void* target = nullptr;
         MethodIdentity method{};
         int32_t ownerId = 0;  // engine object whose destruction ends the subscription, 0 for none
+        uint32_t ownerSlot = 0;
         bool removed = false;
         std::function<void(Args...)> call;
 
-        bool Alive() const { return HandlerOwnerAlive(ownerId); }
+        bool Alive() const {
+            if (ownerId == 0) return true;
+            const Object* owner = detail::LookupObject(ownerId, ownerSlot);
+            return owner && !owner->IsDestroyed();
+        }
     };
 
     template <typename T>
@@ -122,7 +137,10 @@ private:
         Slot slot;
         slot.target = static_cast<const void*>(target);
         if constexpr (std::is_base_of_v<Object, std::remove_cv_t<T>>) {
-            if (target) slot.ownerId = target->InstanceId();
+            if (target) {
+                slot.ownerId = target->InstanceId();
+                slot.ownerSlot = target->Slot();
+            }
         }
         return slot;
     }
@@ -132,22 +150,31 @@ private:
         const uint64_t id = ++nextToken_;
         slot.token = id;
         slot.call = std::move(handler);
-        slots_.push_back(std::make_shared<Slot>(std::move(slot)));
+        Push(std::move(slot));
         return EventToken{id};
     }
 
-    void Drop(Slot* dead) {
-        dead->removed = true;
-        for (auto it = slots_.begin(); it != slots_.end(); ++it) {
-            if (it->get() == dead) {
-                slots_.erase(it);
-                return;
-            }
+    void Push(Slot slot) { slots_.push_back(std::make_unique<Slot>(std::move(slot))); }
+
+    // Takes the entry out now, or marks it while a dispatch may still be walking the list.
+    void Retire(size_t index) {
+        if (dispatching_ == 0) {
+            slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(index));
+            return;
         }
+        slots_[index]->removed = true;
+        ++retired_;
     }
 
-    std::vector<std::shared_ptr<Slot>> slots_;
+    void Compact() {
+        std::erase_if(slots_, [](const std::unique_ptr<Slot>& s) { return s->removed; });
+        retired_ = 0;
+    }
+
+    std::vector<std::unique_ptr<Slot>> slots_;
     uint64_t nextToken_ = 0;
+    int dispatching_ = 0;
+    size_t retired_ = 0;
 };
 
 }  // namespace engine

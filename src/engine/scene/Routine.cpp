@@ -109,6 +109,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     root.promise().task = task.get();
     task->stack.push_back(root);
     RoutineTask* raw = task.get();
+    raw->index = tasks_.size();
     tasks_.push_back(std::move(task));
     byId_.emplace(raw->id, raw);
     ++host.routineCount_;
@@ -137,13 +138,9 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     }
     if (Behaviour* host = task.host.get()) --host->routineCount_;
     byId_.erase(task.id);
-    for (auto& t : tasks_) {
-        if (t.get() == &task) {
-            t.reset();  // task is gone from here on
-            break;
-        }
-    }
-    Compact();
+    tasks_[task.index].reset();  // task is gone from here on
+    // Holes close at the end of each Run, or here once they are half the list (amortised O(1)).
+    if (++holes_ > tasks_.size() / 2) Compact();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -228,6 +225,8 @@ void RoutineScheduler::Run(Phase phase) {
 void RoutineScheduler::Compact() {
     if (walking_ > 0) return;
     std::erase_if(tasks_, [](const auto& t) { return !t; });
+    for (size_t i = 0; i < tasks_.size(); ++i) tasks_[i]->index = i;
+    holes_ = 0;
 }
 
 }  // namespace engine

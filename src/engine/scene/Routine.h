@@ -152,6 +152,7 @@ struct Until {
 // currently waiting, which the task owns.
 struct RoutineTask {
     uint64_t id = 0;
+    size_t index = 0;  // its place in the scheduler's list, so finishing it is one step
     Handle<Behaviour> host;
     std::vector<Routine::Coroutine> stack;
     detail::WaitKind wait = detail::WaitKind::None;
@@ -195,6 +196,7 @@ private:
     uint64_t nextId_ = 1;
     uint64_t serial_ = 0;
     int walking_ = 0;
+    size_t holes_ = 0;
 };
 
 }  // namespace engine

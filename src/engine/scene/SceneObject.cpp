@@ -39,8 +39,12 @@ SceneObject::~SceneObject() {
     RemoveFromParentOrScene();
     while (!transform_->children_.empty()) delete &transform_->children_.back()->sceneObject();
     // The transform goes last: the other components may still look at it while they go.
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1) {
+        components_.pop_back();
+        lookups_.clear();
+    }
     components_.clear();
+    lookups_.clear();
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
@@ -171,6 +175,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     if (activeInHierarchy_) {
         if (Behaviour* b = raw->AsBehaviour()) {
             b->RunAwake();
@@ -186,6 +191,7 @@ Component* SceneObject::ReplaceTransform(std::unique_ptr<Component> component) {
     replacement->TakeOver(*transform_);
     transform_ = replacement;
     components_.front() = std::move(component);
+    lookups_.clear();
     return replacement;
 }
 
@@ -200,7 +206,10 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 void SceneObject::Detach(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
-    if (it != components_.end() && it != components_.begin()) components_.erase(it);
+    if (it != components_.end() && it != components_.begin()) {
+        components_.erase(it);
+        lookups_.clear();
+    }
 }
 
 Component* SceneObject::GetComponent(const TypeInfo& type) const {

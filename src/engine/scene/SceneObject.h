@@ -12,6 +12,12 @@
 
 namespace engine {
 
+namespace detail {
+// One address per component type: the key of GetComponent's remembered answers.
+template <typename T>
+inline constexpr char kComponentLookupKey = 0;
+}  // namespace detail
+
 class Scene;
 
 // An object in a scene (or in the template store): a name, tag, layer, active flag, a Transform
@@ -55,11 +61,19 @@ public:
     // By run-time type; nullptr (with a log line) when the type is not a creatable component.
     Component* AddComponent(const TypeInfo& type);
 
+    // The answer per T is remembered until the component list changes, so repeated lookups
+    // cost a short scan of pointers instead of a dynamic_cast per component.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const void* key = &detail::kComponentLookupKey<std::remove_cv_t<T>>;
+        for (const LookupEntry& e : lookups_)
+            if (e.key == key) return static_cast<T*>(e.found);
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        }
+        lookups_.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -146,7 +160,14 @@ private:
             ChildObject(i).CollectInChildren(out, includeInactive);
     }
 
+    struct LookupEntry {
+        const void* key;
+        void* found;  // the T* answer, nullptr for none
+    };
+
     std::vector<std::unique_ptr<Component>> components_;
+    // Answers of GetComponent<T> since components_ last changed; cleared by every change.
+    mutable std::vector<LookupEntry> lookups_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";
