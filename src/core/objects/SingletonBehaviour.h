@@ -1,14 +1,31 @@
 #pragma once
+#include <string>
+#include <type_traits>
+
 #include "core/objects/Liveness.h"
 #include "core/values/TypeName.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
+
+// A component singleton made from a template resource rather than on an empty object. The class
+// names the template as `static constexpr const char* kResourcePath` and returns it here, so the
+// path is known before any instance exists.
+class ILoadable {
+public:
+    virtual ~ILoadable() = default;
+    virtual std::string ResourcePath() const = 0;
+};
 
 // A component singleton; T is the concrete class itself (class SaveManager :
 // public SingletonBehaviour<SaveManager>). The instance is normally placed in a scene; asked for
-// when none lives, one is found in the loaded scenes or made on a new object named after T.
+// when none lives, one is found in the loaded scenes or made: from T's template when T is
+// ILoadable, else on a new object. Either way the object is named after T.
 //
 // The first T component created becomes the instance and later ones destroy their own object,
 // until Instance has had to make one: from then on further T components neither become the
@@ -22,7 +39,11 @@ public:
             instance = found;
             return *found;
         }
-        Init();
+        if constexpr (std::is_base_of_v<ILoadable, T>) {
+            Init(T::kResourcePath);
+        } else {
+            Init();
+        }
         return *instance.get();
     }
 
@@ -50,6 +71,24 @@ private:
         autoInit = false;
         engine::SceneObject* object = engine::SceneObject::Create(TypeName::Of<T>());
         instance = object->AddComponent<T>();
+    }
+
+    // A template that is missing or holds no T is logged, and the instance is made on an empty
+    // object instead, so Instance still answers.
+    static void Init(const std::string& path) {
+        if (Liveness::IsLive(instance)) return;
+        autoInit = false;
+        const engine::SceneObject* original = engine::Resources::TryLoad<engine::SceneObject>(path);
+        engine::SceneObject* copy = original ? engine::Instantiate(*original) : nullptr;
+        if (T* made = copy ? copy->GetComponent<T>() : nullptr) {
+            copy->SetName(TypeName::Of<T>());
+            instance = made;
+            return;
+        }
+        engine::Log::Error(engine::Format("{0}: no template holding a {0} at '{1}'; made on an empty object",
+                                          TypeName::Of<T>(), path));
+        if (copy) engine::Object::Destroy(copy);
+        Init();
     }
 
     static inline engine::Handle<T> instance;

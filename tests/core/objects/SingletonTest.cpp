@@ -11,11 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "ContentFolder.h"
 #include "EngineTest.h"
 #include "core/objects/BaseSingleton.h"
 #include "core/objects/SingletonAsset.h"
 #include "core/objects/SingletonBehaviour.h"
 #include "engine/assets/Content.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Handle.h"
@@ -55,6 +57,17 @@ struct Placed : SingletonBehaviour<Placed> {
 struct MadeFirst : SingletonBehaviour<MadeFirst> {};
 struct Found : SingletonBehaviour<Found> {};
 
+// Made from a template resource when Instance has to make one.
+struct Loaded : SingletonBehaviour<Loaded>, ILoadable {
+    static constexpr const char* kResourcePath = "Managers/Loaded";
+    std::string ResourcePath() const override { return kResourcePath; }
+    int level = 0;
+};
+struct LoadedWithoutTemplate : SingletonBehaviour<LoadedWithoutTemplate>, ILoadable {
+    static constexpr const char* kResourcePath = "Managers/Missing";
+    std::string ResourcePath() const override { return kResourcePath; }
+};
+
 struct DifficultyTestSettings : SingletonAsset<DifficultyTestSettings> {
     int profiles = 3;
 };
@@ -65,6 +78,12 @@ struct StoredTestSettings : SingletonAsset<StoredTestSettings> {
 }  // namespace
 
 GRAVIK_REFLECT(MadeFirst, "Tests.MadeFirst") {
+    type.Base<engine::Behaviour>();
+}
+GRAVIK_REFLECT(Loaded, "Tests.Loaded") {
+    type.Base<engine::Behaviour>().Field("level", &Loaded::level);
+}
+GRAVIK_REFLECT(LoadedWithoutTemplate, "Tests.LoadedWithoutTemplate") {
     type.Base<engine::Behaviour>();
 }
 GRAVIK_REFLECT(DifficultyTestSettings, "DifficultyTestSettings") {
@@ -150,6 +169,34 @@ TEST_F(SingletonBehaviourTest, InstanceFindsAnActiveComponentBeforeMakingOne) {
     Found& made = Found::Instance();
     EXPECT_NE(&made.sceneObject(), hidden);
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 2);
+}
+
+TEST_F(SingletonBehaviourTest, ALoadableSingletonIsMadeFromItsTemplate) {
+    ContentFolder content;
+    content.Write("BuildSettings.json", R"({"scenes": []})");
+    content.Write(
+        "Resources/Managers/Loaded.json",
+        R"({"objects":[{"name":"FromFile","components":[{"type":"Tests.Loaded","fields":{"level":7}}]}]})");
+    LogCapture capture;
+    EXPECT_FALSE(Loaded::HasInstance());
+    Loaded& made = Loaded::Instance();
+    EXPECT_EQ(made.level, 7);
+    EXPECT_EQ(made.sceneObject().name(), "Tests.Loaded");
+    EXPECT_EQ(made.sceneObject().scene(), &SceneManager::GetActiveScene());
+    EXPECT_FALSE(made.sceneObject().IsTemplate());
+    EXPECT_EQ(&Loaded::Instance(), &made);
+    EXPECT_TRUE(capture.Entries().empty());
+    engine::Resources::UnloadAll();
+}
+
+TEST_F(SingletonBehaviourTest, ALoadableSingletonWithoutItsTemplateIsLoggedAndMadeEmpty) {
+    ContentFolder content;
+    content.Write("BuildSettings.json", R"({"scenes": []})");
+    LogCapture capture;
+    LoadedWithoutTemplate& made = LoadedWithoutTemplate::Instance();
+    EXPECT_EQ(made.sceneObject().name(), "Tests.LoadedWithoutTemplate");
+    EXPECT_EQ(&LoadedWithoutTemplate::Instance(), &made);
+    EXPECT_TRUE(capture.Contains(LogType::Error, "Managers/Missing"));
 }
 
 TEST(SingletonAssetTest, AMissingAssetWarnsOnceAndRunsOnADefault) {
