@@ -115,10 +115,10 @@ RoutineHandle Invoker::Start(CallAction action, CallArgs args) {
         Log::Error("Invoker couldn't start its run because its host is gone");
         return {};
     }
-    return host->StartRoutine(invoke(shared_from_this(), std::move(action), std::move(args)));
+    return host->StartRoutine(Run(shared_from_this(), std::move(action), std::move(args)));
 }
 
-Routine Invoker::invoke(std::shared_ptr<Invoker> self, CallAction action, CallArgs args) {
+Routine Invoker::Run(std::shared_ptr<Invoker> self, CallAction action, CallArgs args) {
     // The start delay always counts game time, whatever `realtime` says.
     if (self->startDelay > 0.0f) co_await Seconds{self->startDelay};
 

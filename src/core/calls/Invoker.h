@@ -91,5 +91,5 @@ private:
     explicit Invoker(engine::Behaviour* host);
 
     engine::RoutineHandle Start(CallAction action, CallArgs args);
-    static engine::Routine invoke(std::shared_ptr<Invoker> self, CallAction action, CallArgs args);
+    static engine::Routine Run(std::shared_ptr<Invoker> self, CallAction action, CallArgs args);
 };

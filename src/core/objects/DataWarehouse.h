@@ -32,8 +32,8 @@ public:
     static V Get(const K0& key0, const K1& key1) { return Shared().GetData(key0, key1); }
     static bool Has(const K0& key0) { return Shared().HasKey(key0); }
     static bool Has(const K0& key0, const K1& key1) { return Shared().HasKey(key0, key1); }
-    static void Clear() { Shared().clear(); }
-    static void Clear(const K0& key0) { Shared().clear(key0); }
+    static void Clear() { Shared().ClearData(); }
+    static void Clear(const K0& key0) { Shared().ClearData(key0); }
     static V FindOne(const Predicate& predicate) { return Shared().FindOneData(predicate); }
     static std::vector<V> FindMany(const Predicate& predicate) { return Shared().FindManyData(predicate); }
 
@@ -83,9 +83,9 @@ public:
         return inner && inner->HasKey(key1);
     }
 
-    void clear() { map_.ClearData(); }
+    void ClearData() { map_.ClearData(); }
 
-    void clear(const K0& key0) {
+    void ClearData(const K0& key0) {
         if (Inner* inner = GetData(key0)) inner->ClearData();
     }
 

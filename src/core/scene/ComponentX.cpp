@@ -18,7 +18,7 @@ RoutineHandle ComponentX::DoIn(Behaviour* host, CallAction action, float delay, 
         action(args);
         return {};
     }
-    return host->StartRoutine(doIn(std::move(action), delay, std::move(args)));
+    return host->StartRoutine(RunIn(std::move(action), delay, std::move(args)));
 }
 
 RoutineHandle ComponentX::DoInRealtime(Behaviour* host, CallAction action, float delay, CallArgs args) {
@@ -26,38 +26,38 @@ RoutineHandle ComponentX::DoInRealtime(Behaviour* host, CallAction action, float
         action(args);
         return {};
     }
-    return host->StartRoutine(doInRealtime(std::move(action), delay, std::move(args)));
+    return host->StartRoutine(RunInRealtime(std::move(action), delay, std::move(args)));
 }
 
 RoutineHandle ComponentX::DoEvery(Behaviour* host, CallAction action, float delay, int32_t iterations,
                                   CallArgs args) {
-    return host->StartRoutine(doEvery(std::move(action), delay, iterations, std::move(args)));
+    return host->StartRoutine(RunEvery(std::move(action), delay, iterations, std::move(args)));
 }
 
 RoutineHandle ComponentX::DoEachFrame(Behaviour* host, std::function<bool(const CallArgs&)> func,
                                       CallArgs args) {
-    return host->StartRoutine(doEachFrame(std::move(func), std::move(args)));
+    return host->StartRoutine(RunEachFrame(std::move(func), std::move(args)));
 }
 
 RoutineHandle ComponentX::DoNextFrame(Behaviour* host, CallAction action, CallArgs args) {
-    return host->StartRoutine(doNextFrame(std::move(action), std::move(args)));
+    return host->StartRoutine(RunNextFrame(std::move(action), std::move(args)));
 }
 
 RoutineHandle ComponentX::DoNextFixedUpdate(Behaviour* host, CallAction action, CallArgs args) {
-    return host->StartRoutine(doNextFixedUpdate(std::move(action), std::move(args)));
+    return host->StartRoutine(RunNextFixedUpdate(std::move(action), std::move(args)));
 }
 
-Routine ComponentX::doIn(CallAction action, float delay, CallArgs args) {
+Routine ComponentX::RunIn(CallAction action, float delay, CallArgs args) {
     co_await Seconds{delay};
     action(args);
 }
 
-Routine ComponentX::doInRealtime(CallAction action, float delay, CallArgs args) {
+Routine ComponentX::RunInRealtime(CallAction action, float delay, CallArgs args) {
     co_await RealSeconds{delay};
     action(args);
 }
 
-Routine ComponentX::doEvery(CallAction action, float delay, int32_t iterations, CallArgs args) {
+Routine ComponentX::RunEvery(CallAction action, float delay, int32_t iterations, CallArgs args) {
     while (iterations > 0) {
         --iterations;
         action(args);
@@ -65,18 +65,18 @@ Routine ComponentX::doEvery(CallAction action, float delay, int32_t iterations, 
     }
 }
 
-Routine ComponentX::doEachFrame(std::function<bool(const CallArgs&)> func, CallArgs args) {
+Routine ComponentX::RunEachFrame(std::function<bool(const CallArgs&)> func, CallArgs args) {
     do {
         co_await EndOfFrame{};
     } while (func(args));
 }
 
-Routine ComponentX::doNextFrame(CallAction action, CallArgs args) {
+Routine ComponentX::RunNextFrame(CallAction action, CallArgs args) {
     co_await EndOfFrame{};
     action(args);
 }
 
-Routine ComponentX::doNextFixedUpdate(CallAction action, CallArgs args) {
+Routine ComponentX::RunNextFixedUpdate(CallAction action, CallArgs args) {
     co_await FixedStep{};
     action(args);
 }

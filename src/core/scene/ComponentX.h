@@ -186,10 +186,10 @@ private:
         }
     }
 
-    static engine::Routine doIn(CallAction action, float delay, CallArgs args);
-    static engine::Routine doInRealtime(CallAction action, float delay, CallArgs args);
-    static engine::Routine doEvery(CallAction action, float delay, int32_t iterations, CallArgs args);
-    static engine::Routine doEachFrame(std::function<bool(const CallArgs&)> func, CallArgs args);
-    static engine::Routine doNextFrame(CallAction action, CallArgs args);
-    static engine::Routine doNextFixedUpdate(CallAction action, CallArgs args);
+    static engine::Routine RunIn(CallAction action, float delay, CallArgs args);
+    static engine::Routine RunInRealtime(CallAction action, float delay, CallArgs args);
+    static engine::Routine RunEvery(CallAction action, float delay, int32_t iterations, CallArgs args);
+    static engine::Routine RunEachFrame(std::function<bool(const CallArgs&)> func, CallArgs args);
+    static engine::Routine RunNextFrame(CallAction action, CallArgs args);
+    static engine::Routine RunNextFixedUpdate(CallAction action, CallArgs args);
 };

@@ -8,8 +8,8 @@
 
 #include "engine/reflect/TypeInfo.h"
 
-// The full name of a type for logs and object names: its registered name (spec namespaces joined
-// with '.'), else the compiler's name of an unregistered type.
+// The full name of a type for logs and object names: its registered name (namespaces joined with
+// '.'), else the compiler's name of an unregistered type.
 struct TypeName {
     template <typename T>
     static std::string Of() {

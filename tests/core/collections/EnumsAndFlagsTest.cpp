@@ -105,27 +105,172 @@ TEST(EnumUtility, NamesValuesAndValuesOutsideTheEnum) {
     EXPECT_EQ(EnumUtility::GetName(static_cast<UpgradeType>(120)), std::nullopt);
 }
 
+// Saves store these values and names, so each table is checked whole, value by value.
+template <typename E, size_t N>
+void ExpectStoredTable(const char* const (&names)[N]) {
+    ASSERT_EQ(EnumUtility::Count<E>(), static_cast<int>(N));
+    const std::vector<E> values = EnumUtility::GetValues<E>();
+    ASSERT_EQ(values.size(), N);
+    for (size_t i = 0; i < N; ++i) {
+        // Values run without gaps, so a value is its index in the saved text.
+        EXPECT_EQ(static_cast<size_t>(values[i]), i);
+        EXPECT_EQ(EnumUtility::GetName(static_cast<E>(i)), names[i]) << i;
+        EXPECT_EQ(EnumUtility::Parse<E>(names[i]), static_cast<E>(i)) << names[i];
+    }
+    EXPECT_EQ(EnumUtility::GetName(static_cast<E>(N)), std::nullopt);
+}
+
 TEST(UpgradeType, NameTableIsFixed) {
-    struct Case {
-        int value;
-        const char* name;
+    const char* const names[] = {
+        "CrossbowTurret_SniperEye",
+        "CrossbowTurret_PoisonArrows",
+        "CrossbowTurret_GreasedGogs",
+        "CrossbowTurret_GlidingArrows",
+        "CrossbowTurret_PiercingArrows",
+        "CrossbowTurret_ProjectileResistance",
+        "CrossbowTurret_DrillingArrows",
+        "SpinbladeTurret_IronPlated",
+        "SpinbladeTurret_SteelBlades",
+        "SpinbladeTurret_SteelPlated",
+        "SpinbladeTurret_ArrowCuttingBlades",
+        "SpinbladeTurret_FlyingBlades",
+        "SpinbladeTurret_SerratedBlades",
+        "SpinbladeTurret_ProjectileResistance",
+        "AxeTurret_IronPlated",
+        "AxeTurret_SteelPlated",
+        "AxeTurret_SteelAxehead",
+        "AxeTurret_GreasedCogs",
+        "AxeTurret_SplittingAxe",
+        "AxeTurret_ProjectileResistance",
+        "AxeTurret_CleavingAxe",
+        "BearTrap_SturdyTrap",
+        "BearTrap_IronTeeth",
+        "BearTrap_PoisonTeeth",
+        "BearTrap_SpringBearTrap",
+        "BearTrap_BarbedTeeth",
+        "BearTrap_Placeholder5",
+        "BearTrap_Placeholder6",
+        "FlamethrowerTurret_Hellfire",
+        "FlamethrowerTurret_WideNozzle",
+        "FlamethrowerTurret_HighPressurizer",
+        "FlamethrowerTurret_IronPlated",
+        "FlamethrowerTurret_ProjectileResistance",
+        "FlamethrowerTurret_EnhancedSwivel",
+        "FlamethrowerTurret_SelfDestruct",
+        "MortarTurret_SwiftShells",
+        "MortarTurret_GreasedCogs",
+        "MortarTurret_IronPlated",
+        "MortarTurret_ProjectileResistance",
+        "MortarTurret_PoisonShards",
+        "MortarTurret_WindBlast",
+        "MortarTurret_WingedShells",
+        "PunchTurret_IronPlated",
+        "PunchTurret_SteelSprings",
+        "PunchTurret_GreasedCogs",
+        "PunchTurret_StunningPunch",
+        "PunchTurret_BrassKnuckles",
+        "PunchTurret_ProjectileResistance",
+        "PunchTurret_SpikedKnuckles",
+        "SpikeTrap_SteelSpikes",
+        "SpikeTrap_SturdyTrap",
+        "SpikeTrap_PoisonSpikes",
+        "SpikeTrap_GreasedCogs",
+        "SpikeTrap_LongSpikes",
+        "SpikeTrap_Placeholder5",
+        "SpikeTrap_Placeholder6",
+        "ZapTrap_SturdyTrap",
+        "ZapTrap_EnhancedCoils",
+        "ZapTrap_HighVoltage",
+        "ZapTrap_ProtractibleRods",
+        "ZapTrap_ExtremeVoltage",
+        "ZapTrap_OverPowered",
+        "ZapTrap_Placeholder6",
+        "TarTrap_StickyTar",
+        "TarTrap_DurableTar",
+        "TarTrap_PoisonTar",
+        "TarTrap_SturdyTrap",
+        "TarTrap_TarGeyser",
+        "TarTrap_ThickTar",
+        "TarTrap_Placeholder6",
+        "ChakramTurret_GlidingChakrams",
+        "ChakramTurret_IronPlated",
+        "ChakramTurret_ProjectileResistance",
+        "ChakramTurret_SteelChakrams",
+        "ChakramTurret_HeavyChakrams",
+        "ChakramTurret_SawingChakrams",
+        "ChakramTurret_PoisonChakrams",
+        "TeslaTurret_HighVoltage",
+        "TeslaTurret_IronPlated",
+        "TeslaTurret_ProjectileResistance",
+        "TeslaTurret_Supercharged",
+        "TeslaTurret_Ultracharged",
+        "TeslaTurret_EnhancedCoils",
+        "TeslaTurret_LightningBolts",
+        "FakeGoatTrap_IronPlated",
+        "FakeGoatTrap_Shrapnel",
+        "FakeGoatTrap_PoisonShrapnel",
+        "FakeGoatTrap_WindBlast",
+        "FakeGoatTrap_StunBlast",
+        "FakeGoatTrap_Placeholder5",
+        "FakeGoatTrap_Placeholder6",
+        "HarpoonTurret_SwiftHarpoon",
+        "HarpoonTurret_DrillingHarpoon",
+        "HarpoonTurret_EnhancedReel",
+        "HarpoonTurret_IronPlated",
+        "HarpoonTurret_ProjectileResistance",
+        "HarpoonTurret_SteelHarpoon",
+        "HarpoonTurret_BarbedHarpoon",
+        "SolarisTurret_SunfireBeam",
+        "SolarisTurret_IronPlated",
+        "SolarisTurret_ProjectileResistance",
+        "SolarisTurret_EnhancedReflector",
+        "SolarisTurret_SunPoisoning",
+        "SolarisTurret_BlindingLight",
+        "SolarisTurret_RotatorAttachment",
+        "ScattershotTurret_IronPlated",
+        "ScattershotTurret_ProjectileResistance",
+        "ScattershotTurret_IronStones",
+        "ScattershotTurret_HeavyStones",
+        "ScattershotTurret_ElfairyString",
+        "ScattershotTurret_GreasedCogs",
+        "ScattershotTurret_WideGroove",
+        "Hero_Boots",
+        "Hero_Shield",
+        "Hero_Boomerang",
+        "Hero_BiggerBag",
+        "Hero_Warhammer",
+        "Hero_WarHelm",
+        "Hero_FireBoots",
+        "Hero_Pickaxe",
     };
-    const Case cases[] = {
-        {0, "CrossbowTurret_SniperEye"},
-        {2, "CrossbowTurret_GreasedGogs"},
-        {93, "HarpoonTurret_EnhancedReel"},
-        {109, "ScattershotTurret_ElfairyString"},
-        {111, "ScattershotTurret_WideGroove"},
-        {112, "Hero_Boots"},
-        {114, "Hero_Boomerang"},
-        {119, "Hero_Pickaxe"},
+    ExpectStoredTable<UpgradeType>(names);
+}
+
+TEST(DestructibleType, NameTableIsFixed) {
+    const char* const names[] = {
+        "Any_DefaultLootTableUseOnly",
+        "Crate",
+        "Pot",
+        "Wheat",
+        "Shrub",
+        "ControlStation",
+        "SupplyWagon_NotInYet",
+        "NithingPole1",
+        "NithingPole2",
+        "NithingPole3",
+        "NithingPole4",
+        "DestructibleCrystal1",
+        "DestructibleCrystal2",
+        "DestructibleCrystal3",
+        "DestructibleCrystal4",
+        "DestructibleBones1",
+        "DestructibleBones2",
+        "DestructibleCoal1",
+        "DestructibleCoal2",
+        "DestructibleSunfellCrystal1",
+        "DestructibleSunfellCrystal2",
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(EnumUtility::GetName(static_cast<UpgradeType>(c.value)), c.name) << c.value;
-    EXPECT_EQ(EnumUtility::Count<UpgradeType>(), 120);
-    // Values run without gaps, so a value is its index in the saved text.
-    std::vector<UpgradeType> values = EnumUtility::GetValues<UpgradeType>();
-    for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(static_cast<size_t>(values[i]), i);
+    ExpectStoredTable<DestructibleType>(names);
 }
 
 TEST(UpgradeType, TowerUpgradesAreTheFirst112AndCached) {

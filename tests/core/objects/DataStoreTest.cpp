@@ -143,13 +143,13 @@ TEST(DataWarehouseTest, TwoLevelContents) {
     EXPECT_EQ(w.GetData("c", 1), "");
     EXPECT_FALSE(w.HasKey("c", 1));
     w.UnsetData("c", 1);
-    w.clear("c");
+    w.ClearData("c");
     EXPECT_FALSE(w.HasKey("c"));
 
     w.UnsetData("a", 1);
     EXPECT_EQ(w.GetKeys(), (std::vector<Pair>{{"a", 2}, {"b", 1}}));
 
-    w.clear("a");
+    w.ClearData("a");
     EXPECT_TRUE(w.HasKey("a"));
     EXPECT_FALSE(w.HasKey("a", 2));
     EXPECT_EQ(w.GetValues(), (std::vector<std::string>{"z"}));
@@ -158,7 +158,7 @@ TEST(DataWarehouseTest, TwoLevelContents) {
     w.UnsetData("a");
     EXPECT_FALSE(w.HasKey("a"));
     EXPECT_EQ(w.GetKeys(), (std::vector<Pair>{{"b", 1}}));
-    w.clear();
+    w.ClearData();
     EXPECT_EQ(w.GetCount(), 0);
     EXPECT_FALSE(w.HasKey("b"));
 }

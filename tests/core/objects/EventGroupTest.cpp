@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -154,29 +155,27 @@ TEST_F(EventGroupObjectTest, HandlersOfDestroyedObjectsAreDropped) {
     EXPECT_EQ(kept->calls, 2);
 }
 
+// An engine object the test places itself, so two of them share an address whatever the allocator
+// (or a sanitizer's allocator) would do.
+struct PlacedWatcher : engine::Object {
+    int calls = 0;
+    void OnTag(Node) { ++calls; }
+};
+
 // A subscriber freed without unsubscribing leaves its entry until the key's next Invoke. A new
-// object that the allocator puts at the same address must remove its own subscription, not that one.
-TEST_F(EventGroupObjectTest, UnsubscribeLeavesTheEntryOfAFreedObjectAtTheSameAddressAlone) {
+// object at the same address must remove its own subscription, not that one.
+TEST(EventGroupAddressTest, UnsubscribeLeavesTheEntryOfAFreedObjectAtTheSameAddressAlone) {
     EventGroup<int, Node> group;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        auto* gone = Make("Gone")->AddComponent<TagWatcher>();
-        const void* address = gone;
-        group.Subscribe(5, gone, &TagWatcher::OnTag);
-        engine::Object::Destroy(&gone->sceneObject());
-        Step();
-        auto* fresh = Make("Fresh")->AddComponent<TagWatcher>();
-        if (static_cast<const void*>(fresh) != address) {
-            engine::Object::Destroy(&fresh->sceneObject());
-            Step();
-            continue;
-        }
-        group.Subscribe(5, fresh, &TagWatcher::OnTag);
-        group.Unsubscribe(5, fresh, &TagWatcher::OnTag);
-        group.Invoke(5, Node{5});
-        EXPECT_EQ(fresh->calls, 0);
-        return;
-    }
-    GTEST_SKIP() << "the allocator never put a new object at a freed one's address";
+    alignas(PlacedWatcher) unsigned char storage[sizeof(PlacedWatcher)];
+    auto* gone = new (storage) PlacedWatcher();
+    group.Subscribe(5, gone, &PlacedWatcher::OnTag);
+    gone->~PlacedWatcher();
+    auto* fresh = new (storage) PlacedWatcher();
+    group.Subscribe(5, fresh, &PlacedWatcher::OnTag);
+    group.Unsubscribe(5, fresh, &PlacedWatcher::OnTag);
+    group.Invoke(5, Node{5});
+    EXPECT_EQ(fresh->calls, 0);
+    fresh->~PlacedWatcher();
 }
 
 TEST(EventGroupKeyTest, UnknownKeyWarnsOnlyInTheGroupWithArgument) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTest.h"
@@ -23,6 +24,26 @@ using ::testing::IsEmpty;
 namespace {
 
 class Marker : public Behaviour {};
+
+// Puts back the process-wide layer names and layer registry that a test changes.
+class SavedLayers {
+public:
+    SavedLayers() {
+        for (int layer = 0; layer < 32; ++layer) names_[layer] = LayerMask::LayerToName(layer);
+        for (int layer : LayeredObjects::Keys()) entries_.emplace_back(layer, LayeredObjects::Get(layer));
+    }
+    ~SavedLayers() {
+        for (int layer = 0; layer < 32; ++layer) LayerMask::SetLayerName(layer, names_[layer]);
+        LayeredObjects::Clear();
+        for (const auto& [layer, list] : entries_) LayeredObjects::Set(layer, list);
+    }
+    SavedLayers(const SavedLayers&) = delete;
+    SavedLayers& operator=(const SavedLayers&) = delete;
+
+private:
+    std::string names_[32];
+    std::vector<std::pair<int, std::shared_ptr<SceneObjectList>>> entries_;
+};
 
 }  // namespace
 
@@ -153,6 +174,7 @@ TEST_F(BehaviourQueries, ParentQueries) {
 }
 
 TEST_F(BehaviourQueries, RegistryLookups) {
+    SavedLayers saved;
     SceneObject* hero = Make("Hero");
     SceneObject* boss = Make("Boss");
     SceneObjects::Set("Calls.Hero", Handle<SceneObject>(hero));
@@ -180,6 +202,7 @@ TEST_F(BehaviourQueries, RegistryLookups) {
 }
 
 TEST_F(BehaviourQueries, GetAllByLayerMaskFollowsTheRegistryKeyOrder) {
+    SavedLayers saved;
     SceneObject* a27 = Make("A27");
     SceneObject* b14 = Make("B14");
     SceneObject* c14 = Make("C14");
