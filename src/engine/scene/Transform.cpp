@@ -194,6 +194,44 @@ void Transform::TakeOver(Transform& old) {
     Touch();
 }
 
+Vector2 RectTransform::ParentSize() const {
+    auto* parentRect = dynamic_cast<const RectTransform*>(parent());
+    return parentRect ? parentRect->size() : Vector2::zero();
+}
+
+Vector2 RectTransform::size() const {
+    return Vector2::Scale(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Rect RectTransform::rect() const {
+    const Vector2 s = size();
+    return Rect(-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y);
+}
+
+Vector2 RectTransform::PivotInParent() const {
+    const Vector2 anchor = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
+    return Vector2::Scale(ParentSize(), anchor) + anchoredPosition_;
+}
+
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
+}
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& offset) {
+    const Vector2 max = offsetMax();
+    sizeDelta_ = max - offset;
+    anchoredPosition_ = offset + Vector2::Scale(sizeDelta_, pivot_);
+}
+
+void RectTransform::SetOffsetMax(const Vector2& offset) {
+    const Vector2 min = offsetMin();
+    sizeDelta_ = offset - min;
+    anchoredPosition_ = min + Vector2::Scale(sizeDelta_, pivot_);
+}
+
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::Transform, "Transform") {
@@ -204,5 +242,11 @@ GRAVIK_REFLECT(engine::RectTransform, "RectTransform") {
         .Property("anchoredPosition", &engine::RectTransform::anchoredPosition,
                   &engine::RectTransform::SetAnchoredPosition, engine::Access::Public, true)
         .Property("sizeDelta", &engine::RectTransform::sizeDelta, &engine::RectTransform::SetSizeDelta,
+                  engine::Access::Public, true)
+        .Property("anchorMin", &engine::RectTransform::anchorMin, &engine::RectTransform::SetAnchorMin,
+                  engine::Access::Public, true)
+        .Property("anchorMax", &engine::RectTransform::anchorMax, &engine::RectTransform::SetAnchorMax,
+                  engine::Access::Public, true)
+        .Property("pivot", &engine::RectTransform::pivot, &engine::RectTransform::SetPivot,
                   engine::Access::Public, true);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Quaternion.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Component.h"
@@ -101,8 +102,10 @@ private:
     uint64_t stamp_ = ++changeCounter_;
 };
 
-// A transform for user-interface layout. Its anchored position and size are kept as given; the
-// layout that reads them belongs to the UI module.
+// A transform for user-interface layout, placed inside its parent's rectangle: the anchors are
+// fractions of the parent's rectangle, the pivot a fraction of its own, the anchored position the
+// pivot's offset from the anchor point, and the size delta what the size adds to the anchors'
+// span. The parent's rectangle comes from the parent's RectTransform (none gives zero size).
 class RectTransform : public Transform {
 public:
     RectTransform() = default;
@@ -111,10 +114,34 @@ public:
     void SetAnchoredPosition(const Vector2& position) { anchoredPosition_ = position; }
     const Vector2& sizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(const Vector2& size) { sizeDelta_ = size; }
+    const Vector2& anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(const Vector2& anchor) { anchorMin_ = anchor; }
+    const Vector2& anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(const Vector2& anchor) { anchorMax_ = anchor; }
+    const Vector2& pivot() const { return pivot_; }
+    void SetPivot(const Vector2& pivot) { pivot_ = pivot; }
+
+    // The edges relative to the anchors: lower-left and upper-right corners.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsetMin(const Vector2& offset);
+    void SetOffsetMax(const Vector2& offset);
+
+    // The size in the parent's units.
+    Vector2 size() const;
+    // Its own rectangle about its pivot (x, y are the lower-left corner relative to the pivot).
+    Rect rect() const;
+    // The pivot's place from the lower-left corner of the parent's rectangle.
+    Vector2 PivotInParent() const;
 
 private:
+    Vector2 ParentSize() const;
+
     Vector2 anchoredPosition_ = Vector2::zero();
     Vector2 sizeDelta_ = Vector2::zero();
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
 };
 
 }  // namespace engine

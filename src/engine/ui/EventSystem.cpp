@@ -1,0 +1,132 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Views.h"
+
+namespace engine {
+
+namespace {
+
+PointerHandler* HandlerOf(SceneObject* object) {
+    for (SceneObject* o = object; o;
+         o = o->transform().parent() ? &o->transform().parent()->sceneObject() : nullptr)
+        if (auto* h = o->GetComponent<PointerHandler>(); h && h->isActiveAndEnabled()) return h;
+    return nullptr;
+}
+
+SceneObject* ObjectOf(PointerHandler* h) {
+    return h ? &h->sceneObject() : nullptr;
+}
+
+}  // namespace
+
+EventSystem::EventSystem(World& world) : world_(world) {}
+EventSystem::~EventSystem() = default;
+
+EventSystem* EventSystem::Current() {
+    World* w = World::Current();
+    return w ? &w->Service<EventSystem>() : nullptr;
+}
+
+std::vector<UiRaycastHit> EventSystem::RaycastAll(Vector2 screen) const {
+    std::vector<UiRaycastHit> hits;
+    std::vector<Canvas*> canvases = Canvas::AllInDrawOrder();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const Vector2 p = (*c)->ScreenToCanvas(screen);
+        const std::vector<Canvas::Entry> entries = (*c)->CollectGraphics();
+        for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+            if (!e->graphic->raycastTarget || !e->blocksRaycasts) continue;
+            const Rect r = e->graphic->CanvasRect();
+            if (p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax())
+                hits.push_back({e->graphic, &e->graphic->sceneObject(), *c});
+        }
+    }
+    return hits;
+}
+
+bool EventSystem::IsPointerOverGameObject() const {
+    return !RaycastAll(pointer_.position).empty();
+}
+
+void EventSystem::SetHover(SceneObject* object) {
+    if (hovered_.get() == object) return;
+    if (PointerHandler* old = HandlerOf(hovered_.get())) old->OnPointerExit(pointer_);
+    hovered_ = Handle<SceneObject>(object);
+    if (PointerHandler* now = HandlerOf(object)) now->OnPointerEnter(pointer_);
+}
+
+void EventSystem::PointerMove(Vector2 screen) {
+    pointer_.position = screen;
+    const std::vector<UiRaycastHit> hits = RaycastAll(screen);
+    SetHover(ObjectOf(HandlerOf(hits.empty() ? nullptr : hits.front().object)));
+    if (down_)
+        if (PointerHandler* h = HandlerOf(pointer_.pressed)) h->OnDrag(pointer_);
+}
+
+void EventSystem::PointerDown(Vector2 screen) {
+    PointerMove(screen);
+    down_ = true;
+    pointer_.pressPosition = screen;
+    const std::vector<UiRaycastHit> hits = RaycastAll(screen);
+    PointerHandler* h = HandlerOf(hits.empty() ? nullptr : hits.front().object);
+    pointer_.pressed = ObjectOf(h);
+    // Pressing selects what can be selected, and pressing empty space clears the selection.
+    auto* selectable = dynamic_cast<Selectable*>(h);
+    SetSelectedGameObject(selectable && selectable->IsInteractable() ? &selectable->sceneObject() : nullptr);
+    if (h) h->OnPointerDown(pointer_);
+}
+
+void EventSystem::PointerUp(Vector2 screen) {
+    PointerMove(screen);
+    if (!down_) return;
+    down_ = false;
+    Handle<SceneObject> pressed(pointer_.pressed);
+    pointer_.pressed = nullptr;
+    PointerHandler* h = HandlerOf(pressed.get());
+    if (!h) return;
+    h->OnPointerUp(pointer_);
+    const std::vector<UiRaycastHit> hits = RaycastAll(screen);
+    // A click needs the release over the handler the press began on.
+    if (!hits.empty() && HandlerOf(hits.front().object) == h) h->OnPointerClick(pointer_);
+}
+
+void EventSystem::Click(Vector2 screen) {
+    PointerDown(screen);
+    PointerUp(screen);
+}
+
+void EventSystem::SetSelectedGameObject(SceneObject* object) {
+    if (selected_.get() == object) return;
+    Handle<SceneObject> previous = selected_;
+    selected_ = Handle<SceneObject>(object);
+    if (previous)
+        if (auto* s = previous->GetComponent<Selectable>()) s->OnDeselect();
+    if (object)
+        if (auto* s = object->GetComponent<Selectable>()) s->OnSelect();
+}
+
+void EventSystem::Navigate(MoveDirection direction) {
+    if (!sendNavigationEvents) return;
+    Selectable* current = selected_ ? selected_->GetComponent<Selectable>() : nullptr;
+    if (!current || !current->isActiveAndEnabled()) {
+        if (firstSelectedGameObject) SetSelectedGameObject(firstSelectedGameObject.get());
+        return;
+    }
+    current->OnMove(direction);
+}
+
+void EventSystem::Submit() {
+    if (!sendNavigationEvents || !selected_) return;
+    if (auto* s = selected_->GetComponent<Selectable>(); s && s->IsInteractable()) s->OnSubmit();
+}
+
+void EventSystem::Cancel() {
+    if (!sendNavigationEvents) return;
+    cancelled.Invoke();
+    if (Views* views = world_.FindService<Views>()) views->ExecuteBackButton();
+}
+
+}  // namespace engine
