@@ -108,8 +108,11 @@ TEST_F(CanvasTest, DrawsTextImageAndButtonHeadless) {
     Frame();
     const std::vector<uint8_t> png = picture->EncodeToPNG();
     ASSERT_FALSE(png.empty());
-    std::ofstream("ui_canvas_frame.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), png.size());
+    // Beside the test program, to be looked at.
+    std::error_code ec;
+    const auto shot =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "ui_canvas_frame.png";
+    std::ofstream(shot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
 
     EXPECT_EQ(At(50, 50), Color32(255, 0, 0, 255)) << "image centre";
     EXPECT_EQ(At(15, 50), Color32(0, 0, 0, 255)) << "left of the image";
