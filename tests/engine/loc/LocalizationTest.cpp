@@ -89,7 +89,7 @@ TEST_F(LocalizationTest, SwitchingLanguageRelocalizesLiveTexts) {
     EXPECT_EQ(text->text(), "开始游戏");
 
     int changes = 0;
-    Localization::languageChanged().Add([&] { ++changes; });
+    const EventToken listening = Localization::languageChanged().Add([&] { ++changes; });
     ASSERT_TRUE(Localization::SetCurrentLanguage("en"));
     EXPECT_EQ(text->text(), "Start Game");
     EXPECT_EQ(otherText->text(), "Fallback");
@@ -101,6 +101,7 @@ TEST_F(LocalizationTest, SwitchingLanguageRelocalizesLiveTexts) {
     Step();
     ASSERT_TRUE(Localization::SetCurrentLanguage("zh-CN"));  // the destroyed text is not touched
     EXPECT_EQ(changes, 2);
+    Localization::languageChanged().Remove(listening);
 }
 
 TEST_F(LocalizationTest, FontsFollowTheLanguage) {
