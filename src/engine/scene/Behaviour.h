@@ -43,6 +43,12 @@ public:
     virtual void OnCollisionEnter2D(Collision2D& collision) { (void)collision; }
     virtual void OnCollisionStay2D(Collision2D& collision) { (void)collision; }
     virtual void OnCollisionExit2D(Collision2D& collision) { (void)collision; }
+    // The pointer and the collider on this object under it, through the main camera: the left
+    // button went down over it; went up after going down over it (wherever the pointer is now);
+    // the pointer left it.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseExit() {}
 
     Behaviour* AsBehaviour() final { return this; }
 

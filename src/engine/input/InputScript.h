@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Vector2.h"
+#include "engine/input/InputMaps.h"
+#include "engine/io/IoResult.h"
+
+namespace engine {
+
+// One line of an input script: what happens on which frame (docs/input-script.md).
+struct InputScriptStep {
+    enum class Verb { Press, Release, MouseMove, Scroll, TouchDown, TouchMove, TouchUp };
+    enum class Target { Key, MouseButton, Action };
+
+    int frame = 0;  // the world's frame count, from 1
+    int line = 0;   // in the script, for messages
+    Verb verb = Verb::Press;
+    Target target = Target::Key;
+    int element = 0;     // key code or mouse element
+    std::string action;  // action name
+    Pole pole = Pole::Positive;
+    Vector2 position{};
+    float value = 0.0f;  // scroll
+    int finger = 0;
+};
+
+// Device input written down: keys, mouse buttons and actions pressed and released, pointer moves,
+// scrolls and touches on given frames. Tests and headless runs play one (`--input FILE`).
+class InputScript {
+public:
+    // The steps in frame order (lines of one frame keep their order). A bad line fails the whole
+    // script; the error names the source and the line.
+    static IoResult<InputScript> Parse(std::string_view text, std::string source);
+    static IoResult<InputScript> Load(const std::filesystem::path& path);
+
+    const std::vector<InputScriptStep>& steps() const { return steps_; }
+    const std::string& source() const { return source_; }
+
+private:
+    std::vector<InputScriptStep> steps_;
+    std::string source_;
+};
+
+}  // namespace engine
