@@ -27,6 +27,7 @@ std::string CommandLineHelp() {
            "  --data-dir DIR     the folder for saves and settings (default: $GRAVIK_DATA_DIR,\n"
            "                     else $XDG_DATA_HOME/gravik, else ~/.local/share/gravik)\n"
            "  --screenshot FILE  write the last frame as a PNG\n"
+           "  --input FILE       play the input script in FILE (keys, buttons and actions by frame)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -83,6 +84,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("a file name");
             if (!v) return result;
             o.screenshot = *v;
+        } else if (arg == "--input") {
+            const std::string* v = value("a file name");
+            if (!v) return result;
+            o.inputScript = *v;
         } else {
             result.error = "unknown option '" + arg + "' (--help lists the options)";
             return result;

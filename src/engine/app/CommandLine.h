@@ -9,12 +9,13 @@ namespace engine {
 // What the `gravik` executable was asked to do.
 struct RunOptions {
     bool headless = false;
-    std::optional<int> frames;        // stop after this many frames
-    std::optional<uint32_t> seed;     // seeds the shared random generator
-    std::optional<std::string> scene; // first scene instead of the build list's first
+    std::optional<int> frames;         // stop after this many frames
+    std::optional<uint32_t> seed;      // seeds the shared random generator
+    std::optional<std::string> scene;  // first scene instead of the build list's first
     std::optional<std::string> contentDir;
     std::optional<std::string> dataDir;
-    std::optional<std::string> screenshot;  // PNG of the last frame
+    std::optional<std::string> screenshot;   // PNG of the last frame
+    std::optional<std::string> inputScript;  // device input to play (docs/input-script.md)
     bool help = false;
     bool version = false;
 };

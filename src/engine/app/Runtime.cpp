@@ -8,6 +8,9 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInput.h"
 #include "engine/io/PersistentData.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
@@ -33,8 +36,30 @@ std::optional<std::string> FirstScene(const RunOptions& options) {
         return options.scene;
     }
     auto first = BuildSettings::NameAt(0);
-    if (!first) Log::Error(Format("The build's scene list in {0} is empty; there is no scene to start.", Content::Root().string()));
+    if (!first)
+        Log::Error(Format("The build's scene list in {0} is empty; there is no scene to start.",
+                          Content::Root().string()));
     return first;
+}
+
+// Loads the input project and the player's bindings, polls input first in every frame, listens to
+// the window's devices when there is one, and plays the script asked for. False when the script
+// cannot be played.
+bool StartInput(const RunOptions& options, const Window& window, World& world) {
+    InputSystem::Start();
+    InputSystem::Install(world);
+    if (!window.IsHeadless()) SdlInput::Start();
+    if (!options.inputScript) return true;
+    auto script = InputScript::Load(*options.inputScript);
+    if (!script) {
+        Log::Error(Format("INPUT: the input script was not played: {0}", script.Error()));
+        return false;
+    }
+    if (auto played = InputSystem::PlayScript(script.Value()); !played) {
+        Log::Error(Format("INPUT: the input script was not played: {0}", played.Error()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -71,6 +96,7 @@ int Run(const RunOptions& options) {
     RenderPipeline pipeline(*window);
     world.AddHook(FramePhase::Render, "render", [&pipeline] { pipeline.Render(); });
     Content::Install();
+    if (!StartInput(options, *window, world)) return 1;
     if (!SceneManager::LoadScene(*scene)) return 1;
 
     using Clock = std::chrono::steady_clock;

@@ -5,8 +5,9 @@
 using namespace engine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--scene", "MainMenuScene",
-                               "--content", "c", "--data-dir", "d", "--screenshot", "s.png"});
+    auto r =
+        ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--scene", "MainMenuScene",
+                          "--content", "c", "--data-dir", "d", "--screenshot", "s.png", "--input", "i.txt"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -15,6 +16,7 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(r.options.contentDir, "c");
     EXPECT_EQ(r.options.dataDir, "d");
     EXPECT_EQ(r.options.screenshot, "s.png");
+    EXPECT_EQ(r.options.inputScript, "i.txt");
     EXPECT_TRUE(ParseCommandLine({}).ok());
 }
 
@@ -30,6 +32,7 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--frames", "-3"}, "'-3'"},
         {{"--seed", "4294967296"}, "4294967295"},
         {{"--scene", "--headless"}, "--scene needs"},
+        {{"--input"}, "--input needs a file name"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
     };
     for (const auto& c : cases) {
