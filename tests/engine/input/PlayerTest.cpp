@@ -116,7 +116,7 @@ TEST_F(InputTest, GamepadsPlugInAndOutWithEventsAndNameTheControls) {
     InputSystem::Queue(InputEvent::PadDisconnected(kPad));
     Step();
     EXPECT_TRUE(InputSystem::joysticks().empty());
-    EXPECT_TRUE(player().GetButtonUp(Actions::Interact)) << "what the pad held lets go with it";
+    EXPECT_TRUE(player().GetButtonUp(23)) << "Build_Tower_3, held on the pad, lets go with it";
     EXPECT_EQ(player().FirstBinding(Actions::Interact)->controllerType, ControllerType::Keyboard);
     EXPECT_EQ(player().FirstBinding(Actions::Interact, ControllerType::Joystick)->elementName, "A");
     EXPECT_EQ(seen, (std::vector<std::string>{"+Wireless Controller 0", "-Wireless Controller gone"}));
