@@ -31,7 +31,7 @@ protected:
         for (auto [name, x] : {std::pair{"Left", -3.0f}, std::pair{"Right", 3.0f}}) {
             SceneObject* o = Make(name);
             o->transform().SetPosition({x, 0, 0});
-            o->AddComponent<BoxCollider2D>()->size = {2, 2};
+            o->AddComponent<BoxCollider2D>()->SetSize({2, 2});
             o->AddComponent<MouseProbe>()->log = &log_;
         }
     }
