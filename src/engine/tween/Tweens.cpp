@@ -326,26 +326,27 @@ TweenHandle Tweens::FloatProperty(Object& object, std::string_view member, float
     return Start(OnObject(object, get, set, Vector4(end, 0.0f, 0.0f, 0.0f), duration, 1));
 }
 
-TweenHandle Tweens::PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato,
-                                  float elasticity) {
-    auto t = Wobble(transform, 0, ValueTween::Mode::Punch, punch, duration);
+namespace {
+TweenHandle Punch(Transform& transform, int which, Vector3 punch, float duration, int vibrato,
+                  float elasticity) {
+    auto t = Wobble(transform, which, ValueTween::Mode::Punch, punch, duration);
     t->vibrato = vibrato;
     t->elasticity = elasticity;
     return Start(std::move(t));
+}
+}  // namespace
+
+TweenHandle Tweens::PunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato,
+                                  float elasticity) {
+    return Punch(transform, 0, punch, duration, vibrato, elasticity);
 }
 TweenHandle Tweens::PunchScale(Transform& transform, Vector3 punch, float duration, int vibrato,
                                float elasticity) {
-    auto t = Wobble(transform, 1, ValueTween::Mode::Punch, punch, duration);
-    t->vibrato = vibrato;
-    t->elasticity = elasticity;
-    return Start(std::move(t));
+    return Punch(transform, 1, punch, duration, vibrato, elasticity);
 }
 TweenHandle Tweens::PunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato,
                                   float elasticity) {
-    auto t = Wobble(transform, 2, ValueTween::Mode::Punch, punch, duration);
-    t->vibrato = vibrato;
-    t->elasticity = elasticity;
-    return Start(std::move(t));
+    return Punch(transform, 2, punch, duration, vibrato, elasticity);
 }
 
 namespace {
