@@ -27,6 +27,12 @@ void EntityManager::Unregister(int32_t id, const TypeInfo& type) {
     Registry().UnsetData(&type, id);
 }
 
+Component* EntityManager::GetComponent(int32_t id, const TypeInfo& type) {
+    for (const TypeInfo* t = &type; t; t = t->Base())
+        if (Component* registered = Registry().GetData(t, id).get()) return registered;
+    return nullptr;
+}
+
 SceneObject* EntityManager::Get(int32_t id) {
     const TypeInfo* entity = TypeRegistry::Find("Entity");
     if (!entity) return nullptr;

@@ -21,4 +21,20 @@ struct EntityManager {
     // The ID of the object's own EntityID, else the object's instance id.
     static int32_t GetID(const engine::SceneObject& object);
     static int32_t GetID(const engine::Component& component);
+
+    // The component registered for the entity under T's type, else under T's base types in turn;
+    // nullptr when none of them holds a live T.
+    template <typename T>
+    static T* Get(int32_t id) {
+        const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
+        return type ? dynamic_cast<T*>(GetComponent(id, *type)) : nullptr;
+    }
+    // For the entity the component belongs to.
+    template <typename T>
+    static T* Get(const engine::Component& x) {
+        return Get<T>(GetID(x));
+    }
+
+private:
+    static engine::Component* GetComponent(int32_t id, const engine::TypeInfo& type);
 };
