@@ -1,6 +1,7 @@
 #include "app/SaveFile.h"
 
 #include "app/GravikApplicationSettings.h"
+#include "app/saving/SaveData.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -97,6 +98,19 @@ void SaveFile::PrintUpgrades() const {
         text += engine::Format(" - {0}\n", name ? *name : std::to_string(i));
     }
     engine::Log::Info(text);
+}
+
+SaveData SaveFile::GetAndDeserializeSaveData(std::string_view source) const {
+    if (!SaveManagerSaveData || SaveManagerSaveData->empty()) return SaveData{};
+    return SaveData::FromJson(*SaveManagerSaveData, source);
+}
+
+void SaveFile::SetAndSerializeSaveData(const SaveData& data) {
+    SaveManagerSaveData = data.ToJson();
+}
+
+void SaveFile::ClearAndSerializeSaveData() {
+    SetAndSerializeSaveData(SaveData{});
 }
 
 bool SaveFile::Sanitize() {

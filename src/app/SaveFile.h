@@ -2,12 +2,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GameProgress.h"
 #include "app/IResettable.h"
 #include "towers/TowerType.h"
 #include "towers/UpgradeType.h"
+
+class SaveData;
 
 // The player's progress: where play resumes and how far it got, what the player carries, the
 // towers and upgrades owned, and two embedded texts. Fields are stored by name in this order.
@@ -75,6 +78,13 @@ public:
     void RemoveUpgrade(UpgradeType type);
     bool HasUpgrade(UpgradeType type) const;
     void PrintUpgrades() const;
+
+    // The level's scene-object record held in SaveManagerSaveData; absent or empty text is an
+    // empty record, and unreadable text is logged under `source` and read as an empty one.
+    SaveData GetAndDeserializeSaveData(std::string_view source = "SaveFile.SaveManagerSaveData") const;
+    void SetAndSerializeSaveData(const SaveData& data);
+    // The JSON of an empty record, not an empty text.
+    void ClearAndSerializeSaveData();
 
     // Puts values a hand-edited or damaged file may hold outside their ranges back to defaults:
     // tower kinds that do not exist, flags no tower owns, an upgrade string past the last upgrade.

@@ -1,0 +1,42 @@
+#include "app/saving/ResourceDatabase.h"
+
+#include "core/objects/Liveness.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/reflect/Reflect.h"
+
+using namespace engine;
+
+namespace {
+Handle<ResourceDatabase> instance;
+}  // namespace
+
+ResourceDatabase& ResourceDatabase::getInstance() {
+    if (Liveness::IsLive(instance)) return *instance.get();
+    ResourceDatabase* loaded = Resources::TryLoad<ResourceDatabase>("ResourceDatabase");
+    if (!loaded) {
+        Log::Error(
+            "Resources/ResourceDatabase: no resource database in the content; no asset can be found by id");
+        loaded = new ResourceDatabase();
+    }
+    instance = loaded;
+    return *loaded;
+}
+
+Object* ResourceDatabase::Find(std::string_view guid) const {
+    auto entry = resources.find(std::string(guid));
+    if (entry == resources.end()) return nullptr;
+    Object* asset = entry->second.get();
+    return Liveness::IsLive(asset) ? asset : nullptr;
+}
+
+GRAVIK_REFLECT(ResourceFolder, "ResourceFolder") {
+    type.Field("AssetFolder", &ResourceFolder::AssetFolder)
+        .Field("FileExtension", &ResourceFolder::FileExtension);
+}
+
+GRAVIK_REFLECT(ResourceDatabase, "ResourceDatabase") {
+    type.Base<DataAsset>()
+        .Field("ResourceFolders", &ResourceDatabase::ResourceFolders)
+        .Field("resources", &ResourceDatabase::resources);
+}
