@@ -19,7 +19,9 @@ State& GetState() {
     return state;
 }
 
-std::string NameOfPath(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+// Listed paths carry no extension, and scene names may hold points ("Level1.1Scene"): the name is
+// the whole last part of the path.
+std::string NameOfPath(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
 

@@ -146,3 +146,15 @@ TEST_F(SceneFilesTest, AFileThatIsNotASceneFailsToLoad) {
     }
     EXPECT_TRUE(SceneManager::LoadScene("Empty"));
 }
+
+TEST_F(SceneFilesTest, ANameWithPointsIsTheWholeLastPartOfItsPath) {
+    content.Write("BuildSettings.json", R"({"scenes":["Scenes/First","Scenes/Levels/Level1.1Scene_Intro"]})");
+    content.Write("Scenes/Levels/Level1.1Scene_Intro.json", R"({"objects":[{"name":"Gate"}]})");
+    BuildSettings::Reload();
+    EXPECT_EQ(BuildSettings::SceneNames(), (std::vector<std::string>{"First", "Level1.1Scene_Intro"}));
+    EXPECT_EQ(BuildSettings::IndexOf("Level1.1Scene_Intro"), 1);
+    EXPECT_EQ(BuildSettings::IndexOf("Level1"), -1);
+    EXPECT_EQ(BuildSettings::FileOf("Level1.1Scene_Intro"), "Scenes/Levels/Level1.1Scene_Intro.json");
+    EXPECT_TRUE(SceneManager::LoadScene("Level1.1Scene_Intro"));
+    EXPECT_NE(SceneObject::Find("Gate"), nullptr);
+}
