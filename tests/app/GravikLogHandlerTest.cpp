@@ -25,6 +25,7 @@ protected:
         SceneManager::SetActiveScene(SceneManager::CreateScene("S"));
         GravikApplicationSettings::Instance().Version = "V";
         GravikLogHandler::Initialize();  // after the capture: its lines end in the capture
+        log.Clear();                     // the settings asset's own warning, when it is not shipped
     }
     static std::string Context(const std::string& path, const std::string& scene = "S",
                                const std::string& version = "V") {
