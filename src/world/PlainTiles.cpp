@@ -1,5 +1,7 @@
 #include "world/PlainTiles.h"
 
+#include "engine/reflect/Reflect.h"
+#include "engine/render/Sprite.h"
 #include "engine/tilemap/TilemapView.h"
 #include "world/TilesetLayout.h"
 
@@ -45,7 +47,7 @@ int RandomTile::PickIndex(size_t count, Rng& rng) const {
 
 BaseTile* RandomTile::GetRandomTile(Rng& rng) const {
     const int i = PickIndex(Tiles.size(), rng);
-    return i < 0 ? nullptr : Tiles[static_cast<size_t>(i)];
+    return i < 0 ? nullptr : Tiles[static_cast<size_t>(i)].get();
 }
 
 engine::Handle<engine::Sprite> RandomTile::GetRandomSprite(Rng& rng) const {
@@ -83,4 +85,23 @@ bool AnimatedTile::GetTileAnimationData(const Vector3Int&, const TilemapView&, T
     data.animatedSprites = Sprites;
     data.animationSpeed = engine::Random::Range(MinFps, MaxFps);
     return true;
+}
+
+GRAVIK_REFLECT(SimpleTile, "SimpleTile") {
+    type.Base<BaseTile>().Field("Sprite", &SimpleTile::Sprite);
+}
+
+GRAVIK_REFLECT(RandomTile, "RandomTile") {
+    type.Base<BaseTile>()
+        .Field("UsesTiles", &RandomTile::UsesTiles)
+        .Field("Sprites", &RandomTile::Sprites)
+        .Field("Tiles", &RandomTile::Tiles)
+        .Field("Chances", &RandomTile::Chances);
+}
+
+GRAVIK_REFLECT(AnimatedTile, "AnimatedTile") {
+    type.Base<BaseTile>()
+        .Field("Sprites", &AnimatedTile::Sprites)
+        .Field("MinFps", &AnimatedTile::MinFps)
+        .Field("MaxFps", &AnimatedTile::MaxFps);
 }

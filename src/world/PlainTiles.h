@@ -24,7 +24,7 @@ class RandomTile : public BaseTile {
 public:
     bool UsesTiles = false;
     std::vector<engine::Handle<engine::Sprite>> Sprites;
-    std::vector<BaseTile*> Tiles;
+    std::vector<engine::Handle<BaseTile>> Tiles;
     std::vector<float> Chances;  // one per entry; may be shorter or empty
 
     // The draws come from `rng`, which the cell calls seed from the cell position.

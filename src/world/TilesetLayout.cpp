@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/reflect/Reflect.h"
+#include "engine/tilemap/Tilemap.h"
 #include "engine/tilemap/TilemapView.h"
+#include "world/AdvancedTile.h"
 #include "world/BaseTile.h"
+#include "world/TilemapUtility.h"
 
 using engine::TilemapView;
 using engine::Vector3Int;
@@ -49,10 +53,24 @@ constexpr Offset kTerrainOld[] = {{-1, 1, 1}, {1, 1, 2},  {1, -1, 4},  {-1, -1, 
 constexpr Offset kVertical[] = {{0, 1, 1}, {0, -1, 2}};
 constexpr Offset kHorizontal[] = {{-1, 0, 1}, {1, 0, 2}};
 
-// The cliff top over a wall column is an auto-tiled tile, which this library does not define
-// yet: until it does, no cliff top is ever found.
-bool FindCliffTopOver(const Vector3Int&, TilesetLayout&, int&) {
-    return false;
+// The cliff top over a wall column: the topmost auto-tiled cliff-top tile at `top`, and the
+// position in its plain sheet of the sprite it shows there.
+bool FindCliffTopOver(const Vector3Int& top, TilesetLayout& layout, int& sprite) {
+    engine::Tilemap* map = nullptr;
+    AdvancedTile* cliffTop = TilemapUtility::FindTileByType<AdvancedTile>(
+        top, &map, [](const AdvancedTile& t) { return TilesetLayoutUtility::IsCliffTop(t.Layout); });
+    if (!cliffTop || !map) return false;
+    engine::TileData data;
+    cliffTop->GetTileData(top, map->view(), data);
+    layout = cliffTop->Layout;
+    sprite = -1;
+    const auto& sheet = cliffTop->Sprites();
+    for (size_t i = 0; i < sheet.size(); ++i)
+        if (data.sprite && sheet[i] == data.sprite) {
+            sprite = static_cast<int>(i);
+            break;
+        }
+    return true;
 }
 
 int CliffSideMask(const Vector3Int& p, const TilemapView& map, BaseTile* tile) {
@@ -324,4 +342,20 @@ int TilesetLayoutUtility::GetSpriteIndexForSideWall(int mask) {
             index = 1;
     }
     return mask < 0 ? -index : index;
+}
+
+GRAVIK_REFLECT(TilesetLayout, "TilesetLayout") {
+    type.Values({
+        {"Terrain", TilesetLayout::Terrain},
+        {"Path", TilesetLayout::Path},
+        {"NineSlice", TilesetLayout::NineSlice},
+        {"CliffTop_Square", TilesetLayout::CliffTop_Square},
+        {"CliffSide_Organic", TilesetLayout::CliffSide_Organic},
+        {"CliffTop_Organic", TilesetLayout::CliffTop_Organic},
+        {"CliffSide_Square", TilesetLayout::CliffSide_Square},
+        {"Terrain_Old", TilesetLayout::Terrain_Old},
+        {"ThreeSliceVertical", TilesetLayout::ThreeSliceVertical},
+        {"ThreeSliceHorizontal", TilesetLayout::ThreeSliceHorizontal},
+        {"SideWall", TilesetLayout::SideWall},
+    });
 }

@@ -1,0 +1,5 @@
+#include "fx/LightOffsetTypeX.h"
+
+LightOffsetSetting LightOffsetTypeX::GetSettings(LightOffsetType) {
+    return {};
+}
