@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ContentFolder.h"
+#include "EngineTest.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tilemap/Tilemap.h"
+#include "world/LoadLevelTilemapData.h"
+#include "world/PlainTiles.h"
+#include "world/TilemapData.h"
+#include "world/TilemapUtility.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFloorGuid = "00000000000000000000000000000f10";
+constexpr const char* kWallGuid = "00000000000000000000000000000a11";
+
+// A level scene with a ground and a wall map under "Tilemap" and the loader on its own root.
+constexpr const char* kLevelScene = R"({"objects": [
+  {"id": 1, "name": "Tilemap", "components": [{"type": "Grid"}], "children": [
+    {"id": 2, "name": "GroundAndPits", "components": [{"type": "Tilemap"}]},
+    {"id": 3, "name": "WallsAndProps", "components": [{"type": "Tilemap"}]}]},
+  {"id": 4, "name": "Level", "components": [{"type": "LoadLevelTilemapData"}]}]})";
+
+class LoadLevelTilemapDataTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TilemapUtility::ClearCache();
+        content.Write("BuildSettings.json",
+                      R"({"scenes": ["Scenes/MainMenuScene", "Scenes/Level1.1Scene"]})");
+        content.Write("Resources/Tiles/Floor.json",
+                      std::string(R"({"$type": "SimpleTile", "$guid": ")") + kFloorGuid + R"("})");
+        content.Write("Resources/Tiles/Wall.json",
+                      std::string(R"({"$type": "SimpleTile", "$guid": ")") + kWallGuid + R"("})");
+        floor = Resources::Load<SimpleTile>("Tiles/Floor");
+        wall = Resources::Load<SimpleTile>("Tiles/Wall");
+        // The default level: one floor cell at (9, 9).
+        TilemapData fallback;
+        fallback.Tiles[TileExportLayer::GroundAndPits] = {floor};
+        fallback.Positions[TileExportLayer::GroundAndPits] = {{9, 9, 0}};
+        WriteData("DefaultTilemapData", fallback.GetBytes());
+    }
+    void TearDown() override {
+        TilemapUtility::ClearCache();
+        Resources::UnloadAll();
+        EngineTest::TearDown();
+    }
+    void WriteData(const std::string& name, const std::vector<uint8_t>& bytes) {
+        content.Write("Resources/Data/TilemapData/" + name + ".bytes",
+                      std::string(bytes.begin(), bytes.end()));
+    }
+    TilemapData LevelData() {
+        TilemapData data;
+        data.Tiles[TileExportLayer::GroundAndPits] = {floor, floor, floor};
+        data.Positions[TileExportLayer::GroundAndPits] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+        data.Tiles[TileExportLayer::WallsAndProps] = {wall};
+        data.Positions[TileExportLayer::WallsAndProps] = {{0, 1, 0}};
+        return data;
+    }
+    Tilemap& Map(TileExportLayer layer) { return *TilemapUtility::GetTilemapsByExportLayer(layer); }
+    // The previous level (if any) goes first, as a scene change would take it.
+    void LoadLevel() {
+        if (Scene* old = SceneManager::GetSceneByName("Level1.1Scene"))
+            for (SceneObject* r : old->GetRootObjects()) Object::DestroyImmediate(r);
+        TilemapUtility::ClearCache();
+        SceneManager::SetActiveScene(LoadSceneJson(kLevelScene, "Level1.1Scene"));
+        Step();
+    }
+
+    ContentFolder content;
+    SimpleTile* floor = nullptr;
+    SimpleTile* wall = nullptr;
+};
+
+TEST(LoadLevelTilemapDataPaths, FollowTheSceneFolderAndLevelName) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* data;
+    };
+    const std::vector<Case> cases = {
+        {"Scenes/Level1.1Scene", "Level1.1Scene", "Data/TilemapData/Level1.1TilemapData"},
+        {"Scenes/Chapter3/Extra/Level3.2Scene_Mines_Old", "Level3.2Scene_Mines_Old",
+         "Data/TilemapData/Chapter3/Extra/Level3.2TilemapData"},
+        {"Scenes/Chapter2/Level2.3Scene_Crossing", "Level2.3Scene_Crossing",
+         "Data/TilemapData/Chapter2/Level2.3TilemapData"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LoadLevelTilemapData::GetTilemapDataPath(c.path, c.name), c.data);
+    LogCapture log;
+    EXPECT_EQ(LoadLevelTilemapData::GetTilemapDataPath("Elsewhere/Level1.1Scene", "Level1.1Scene"),
+              "Data/TilemapData/DefaultTilemapData");
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Scene path: \"Elsewhere/Level1.1Scene\""));
+}
+
+TEST_F(LoadLevelTilemapDataTest, ALevelStartsWithItsOwnTiles) {
+    WriteData("Level1.1TilemapData", LevelData().GetBytes());
+    LogCapture log;
+    LoadLevel();
+    EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 3);
+    EXPECT_EQ(Map(TileExportLayer::WallsAndProps).GetTile({0, 1, 0}), wall);
+    EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Warning), 0u);
+    EXPECT_FALSE(LoadLevelTilemapData::IsLoading());
+}
+
+TEST_F(LoadLevelTilemapDataTest, MissingOrUnreadableDataFallsBackToTheDefaultLevel) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;  // empty: no asset at all
+        LogType type;
+        const char* line;
+    };
+    const std::vector<uint8_t> whole = LevelData().GetBytes();
+    const std::vector<Case> cases = {
+        {"missing",
+         {},
+         LogType::Warning,
+         "Creating default tilemap since tilemap data not found: Data/TilemapData/Level1.1TilemapData"},
+        {"truncated", std::vector<uint8_t>(whole.begin(), whole.begin() + 9), LogType::Error,
+         "level tile data Data/TilemapData/Level1.1TilemapData: cannot be decoded"},
+        {"random bytes", std::vector<uint8_t>(64, 0xC1), LogType::Error,
+         "level tile data Data/TilemapData/Level1.1TilemapData: cannot be decoded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bytes.empty()) WriteData("Level1.1TilemapData", c.bytes);
+        Resources::UnloadAll();
+        LogCapture log;
+        LoadLevel();
+        EXPECT_TRUE(log.Contains(c.type, c.line));
+        EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 1);
+        EXPECT_TRUE(Map(TileExportLayer::GroundAndPits).HasTile({9, 9, 0}));
+    }
+}
+
+TEST_F(LoadLevelTilemapDataTest, CountMismatchSetsOnlyWholePairs) {
+    TilemapData data = LevelData();
+    data.Positions[TileExportLayer::GroundAndPits] = {{3, 3, 0}, {4, 3, 0}};             // 2 cells, 3 tiles
+    data.Positions[TileExportLayer::WallsAndProps] = {{5, 5, 0}, {6, 5, 0}, {7, 5, 0}};  // 3 cells, 1 tile
+    WriteData("Level1.1TilemapData", data.GetBytes());
+    LogCapture log;
+    LoadLevel();
+    EXPECT_TRUE(
+        log.Contains(LogType::Error,
+                     "data.Positions[0].Count (2) != data.Tiles[0].Count (3) for level Level1.1Scene! "
+                     "This should not happen!"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "data.Positions[2].Count (3) != data.Tiles[2].Count (1)"));
+    EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 2);
+    EXPECT_FALSE(Map(TileExportLayer::GroundAndPits).HasTile({0, 0, 0}));  // no stray tile at the origin
+    EXPECT_EQ(Map(TileExportLayer::WallsAndProps).cellCount(), 1);
+    EXPECT_TRUE(Map(TileExportLayer::WallsAndProps).HasTile({5, 5, 0}));
+}
+
+TEST_F(LoadLevelTilemapDataTest, ALayerWithoutTilesInTheDataIsLeftCleared) {
+    TilemapData data = LevelData();
+    data.Tiles.erase(TileExportLayer::WallsAndProps);
+    WriteData("Level1.1TilemapData", data.GetBytes());
+    LoadLevel();
+    EXPECT_EQ(Map(TileExportLayer::WallsAndProps).cellCount(), 0);
+    EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 3);
+}
+
+// Notes whether the loader reported loading while it drew a cell.
+class LoadingProbeTile : public SimpleTile {
+public:
+    void GetTileData(const Vector3Int& p, const TilemapView& view, TileData& data) override {
+        sawLoading = sawLoading || LoadLevelTilemapData::IsLoading();
+        SimpleTile::GetTileData(p, view, data);
+    }
+    bool sawLoading = false;
+};
+
+TEST_F(LoadLevelTilemapDataTest, LoadingIsRaisedOnlyWhileTilesAreSet) {
+    LoadLevel();
+    auto* probe = new LoadingProbeTile();
+    TilemapData data;
+    data.Tiles[TileExportLayer::GroundAndPits] = {probe};
+    data.Positions[TileExportLayer::GroundAndPits] = {{0, 0, 0}};
+    EXPECT_FALSE(LoadLevelTilemapData::IsLoading());
+    LoadLevelTilemapData::LoadTilemapFromData(data);
+    EXPECT_TRUE(probe->sawLoading);
+    EXPECT_FALSE(LoadLevelTilemapData::IsLoading());
+    LoadLevelTilemapData::ClearTilemap();
+    Object::DestroyImmediate(probe);
+}
+
+TEST_F(LoadLevelTilemapDataTest, CustomDataWithoutAnAssetAndADisabledLoaderLoadNothing) {
+    WriteData("Level1.1TilemapData", LevelData().GetBytes());
+    LoadLevel();
+    LoadLevelTilemapData* loader = LoadLevelTilemapData::Instance();
+    ASSERT_NE(loader, nullptr);
+    loader->UseCustomTilemapData = true;
+    LogCapture log;
+    LoadLevelTilemapData::LoadTilemap();
+    EXPECT_TRUE(log.Contains(LogType::Warning, "Cannot load tilemap data from null reference."));
+    EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 3);  // untouched
+
+    loader->SetEnabled(false);
+    TilemapData other;
+    other.Positions[TileExportLayer::GroundAndPits] = {};
+    other.Tiles[TileExportLayer::GroundAndPits] = {};
+    LoadLevelTilemapData::LoadTilemapFromData(other);
+    EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 3);
+}
+
+}  // namespace
