@@ -390,3 +390,44 @@ TEST(ResourceDatabaseMissing, EveryLookupGivesNoneAfterOneError) {
     EXPECT_EQ(ResourceDatabase::GetResourceByGuid<SceneObject>("0123456789abcdef0123456789abcdef"), nullptr);
     EXPECT_EQ(log.Count(LogType::Error), 1u);
 }
+
+TEST_F(SaveLevelTest, InformationLinesAppearOnlyWhenLoggingIsOn) {
+    for (bool logging : {false, true}) {
+        SCOPED_TRACE(logging);
+        LoadLevel();
+        SaveManager::Current()->EnableLogging = logging;
+        LogCapture log;
+        Find("Lever")->GetComponent<TallyCounter>()->Count = 4;
+        Find("Lever")->transform().SetPosition({0, 1, 0});
+        Find("Door")->SetActive(false);
+        MakeCrate(ContainerType::Misc, {}, 0);
+        Object::Destroy(Find("Barrel"));
+        Step();
+        SaveManager::GetSaveDataSnapshot();
+        const std::vector<std::string> expected = {
+            "Saving instantiation: /Level/Misc/Crate",      "Saving destruction: /Level/Barrel",
+            "Saving int property: /Level/Lever | Value: 4", "Saving Vector3 property: /Level/Lever",
+            "Saving game object active: /Level/Door",
+        };
+        EXPECT_EQ(log.Messages(LogType::Info), logging ? expected : std::vector<std::string>{});
+    }
+}
+
+TEST_F(SaveLevelTest, ASaverAddedAgainReplacesTheOldOneAndTakesItsDefaultWhenLate) {
+    LoadLevel();
+    SaveProperty* property = Find("Lever")->GetComponent<SaveProperty>();
+    float first = 1.0f, second = 2.0f;
+    property->TryAddFloatProperty({"Lever.Angle", [&] { return first; }, [&](float v) { first = v; }});
+    property->TryAddFloatProperty({"Lever.Speed", [] { return 0.0f; }, [](float) {}});
+    property->TryAddFloatProperty({"Lever.Angle", [&] { return second; }, [&](float v) { second = v; }});
+    ASSERT_EQ(property->FloatProperties.size(), 2u);
+    EXPECT_EQ(property->FloatProperties.back()->PropertyId, "Lever.Angle");
+    // Added after set-up: its default is the value at the time it was added, not zero.
+    EXPECT_TRUE(SaveManager::GetSaveDataSnapshot().Properties.empty());
+    second = 3.0f;
+    const auto& properties = SaveManager::GetSaveDataSnapshot().Properties;
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_TRUE(saved_value::Same(properties[0].Value, SavedValue(3.0f)));
+    property->TryRemoveFloatProperty("Lever.Angle");
+    EXPECT_TRUE(SaveManager::GetSaveDataSnapshot().Properties.empty());
+}
