@@ -49,7 +49,10 @@ constexpr const char* kBarrelId = "22222222-2222-4222-8222-222222222222";
 constexpr const char* kDoorId = "33333333-3333-4333-8333-333333333333";
 constexpr const char* kDoorActiveId = "44444444-4444-4444-8444-444444444444";
 
-// The manager first and the saved objects after it, so their creation hooks run with a manager.
+// The manager first, so the saved objects' creation hooks run with a manager; the same level
+// with the manager last (kManagerLast) has them run before it.
+constexpr const char* kManagerObject =
+    R"({"id":1,"name":"SaveManager","components":[{"type":"SaveManager"}]})";
 constexpr const char* kLevel = R"({"objects":[
   {"id":1,"name":"SaveManager","components":[{"type":"SaveManager"}]},
   {"id":2,"name":"Level","children":[
@@ -134,6 +137,8 @@ protected:
         for (int i = 0; i < parent->childCount(); ++i) out.push_back(&parent->GetChild(i)->sceneObject());
         return out;
     }
+    // Changes every kind of saved state, checkpoints, reloads and checks it all came back.
+    void CheckpointRoundTrip();
     static SaveData Stored() { return SaveFileManager::ReadOnlyState().GetAndDeserializeSaveData(); }
 
     ContentFolder content;
@@ -141,6 +146,19 @@ protected:
 };
 
 TEST_F(SaveLevelTest, ACheckpointRestoresCreatedDestroyedAndChangedObjects) {
+    CheckpointRoundTrip();
+}
+
+TEST_F(SaveLevelTest, TheRoundTripHoldsWithTheManagerCreatedAfterTheSavedObjects) {
+    std::string level = kLevel;
+    const std::string manager = std::string(kManagerObject) + ",\n";
+    level.erase(level.find(manager), manager.size());
+    level.insert(level.rfind(']'), "," + std::string(kManagerObject));
+    content.Write("Scenes/SavedObjectsScene.json", level);
+    CheckpointRoundTrip();
+}
+
+void SaveLevelTest::CheckpointRoundTrip() {
     LoadLevel();
     SceneObject* lever = Find("Lever");
     lever->GetComponent<TallyCounter>()->Count = 4;
