@@ -2,6 +2,7 @@
 
 #include "app/ApplicationUtility.h"
 #include "app/GravikApplicationSettings.h"
+#include "app/LanguageConsts.h"
 #include "engine/reflect/Reflect.h"
 #include "spawning/BossManager.h"
 
@@ -38,6 +39,26 @@ bool Settings::ShowCorpses() const {
 
 bool Settings::ShowFloorBlood() const {
     return !GravikApplicationSettings::Instance().IsGravikClassicTD() && !BossManager::HasInstance();
+}
+
+std::string Settings::Language() const {
+    const auto& names = LanguageConsts::LocaleToLanguage();
+    const auto found = LanguageLocale ? names.find(*LanguageLocale) : names.end();
+    return found == names.end() ? LanguageConsts::English : found->second;
+}
+
+void Settings::Language(std::string_view name) {
+    const auto& locales = LanguageConsts::LanguageToLocale();
+    if (const auto found = locales.find(name); found != locales.end()) LanguageLocale = found->second;
+}
+
+std::string Settings::LanguageNative() const {
+    return LanguageConsts::LanguageToNative().at(Language());
+}
+
+void Settings::LanguageNative(std::string_view native) {
+    const auto& names = LanguageConsts::NativeToLanguage();
+    if (const auto found = names.find(native); found != names.end()) Language(found->second);
 }
 
 GRAVIK_REFLECT(Difficulty, "Difficulty") {

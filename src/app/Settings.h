@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Difficulty.h"
 #include "app/DifficultySettings.h"
@@ -35,6 +36,13 @@ public:
     const ::DifficultySettingsProfile* DifficultySettingsProfile() const {
         return DifficultySettings::GetProfile(Difficulty);
     }
+    // The stored locale's language name; "English" for a locale the game does not know.
+    std::string Language() const;
+    // Only a language name the game knows changes the stored locale.
+    void Language(std::string_view name);
+    // The same by the language's native name ("简体中文").
+    std::string LanguageNative() const;
+    void LanguageNative(std::string_view native);
     void Resolution(const engine::Resolution& resolution) {
         screenWidth = resolution.width;
         screenHeight = resolution.height;

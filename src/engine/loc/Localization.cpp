@@ -243,14 +243,31 @@ bool Localization::SetCurrentLanguage(std::string_view nameOrCode) {
     return true;
 }
 
-std::optional<std::string> Localization::TryTranslate(std::string_view term) {
+namespace {
+std::optional<std::string> TranslateInto(std::string_view term, const std::string& code) {
     for (const LanguageSource& s : S().sources) {
         const std::vector<Language>& langs = s.languages();
         for (size_t i = 0; i < langs.size(); ++i)
-            if (langs[i].code == S().current.code)
+            if (langs[i].code == code)
                 if (auto t = s.Find(term, i)) return t;
     }
     return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> Localization::TryTranslate(std::string_view term) {
+    return TranslateInto(term, S().current.code);
+}
+
+std::optional<std::string> Localization::TryTranslate(std::string_view term, std::string_view language) {
+    const std::optional<Language> l = Resolve(language);
+    return l ? TranslateInto(term, l->code) : std::nullopt;
+}
+
+bool Localization::HasTerm(std::string_view term) {
+    for (const LanguageSource& s : S().sources)
+        if (s.HasTerm(term)) return true;
+    return false;
 }
 
 std::string Localization::Translate(std::string_view term, std::string_view fallback) {

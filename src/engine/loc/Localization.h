@@ -32,6 +32,7 @@ public:
     // is empty.
     std::optional<std::string> Find(std::string_view term, size_t language) const;
     size_t termCount() const { return terms_.size(); }
+    bool HasTerm(std::string_view term) const { return terms_.find(term) != terms_.end(); }
     // Rows skipped as malformed, by line number.
     const std::vector<int>& malformedLines() const { return malformed_; }
 
@@ -63,6 +64,11 @@ public:
     // The term itself when missing.
     static std::string Translate(std::string_view term) { return Translate(term, term); }
     static std::optional<std::string> TryTranslate(std::string_view term);
+    // In the named language (by name or code, as SetCurrentLanguage finds it) rather than the
+    // current one; none also for a language no source has.
+    static std::optional<std::string> TryTranslate(std::string_view term, std::string_view language);
+    // Some source has a row for the term, translated or not.
+    static bool HasTerm(std::string_view term);
 
     // The font file drawn for a language (by code); empty returns to the default font.
     static void SetFontForLanguage(std::string code, std::string fontFile);

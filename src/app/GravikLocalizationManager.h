@@ -1,0 +1,30 @@
+#pragma once
+#include "app/GameScreen.h"
+#include "app/Settings.h"
+#include "core/objects/SingletonBehaviour.h"
+
+// Applies the settings' language to the localization library and the conversation library at
+// start, on every settings change and after every scene load. The library gets the language first
+// one second after start (or at an earlier change that finds another language); after that only a
+// real change is pushed. The translations come from the game's language source in the content; no
+// update is ever fetched from elsewhere.
+class GravikLocalizationManager : public SingletonBehaviour<GravikLocalizationManager> {
+public:
+    // The game's language source under content/Resources.
+    static constexpr const char* SourcePath = "Loc/GravikTerms";
+
+    bool hasStarted = false;
+    bool firstTime = true;
+
+    void Refresh(const Settings& settings, bool force);
+    // With the settings session's view.
+    void Refresh(bool force);
+    // The settings' StateUpdated handler.
+    void Refresh(Settings settings);
+    void OnScreenLoaded(GameScreen screen);
+
+protected:
+    void Initialize() override;
+    void Start() override;
+    void OnDestroy() override;
+};
