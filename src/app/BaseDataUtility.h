@@ -56,13 +56,15 @@ public:
     // None when the value has no asset (logged once, and kept as none).
     TData* GetData(TEnum value) {
         auto cached = datas.find(value);
-        if (cached == datas.end()) {
+        // An asset unloaded since (the content was switched) is loaded again; a missing one is not.
+        if (cached == datas.end() || (cached->second.found && !cached->second.asset)) {
             const auto name = EnumUtility::GetName<TEnum>(value);
             TData* loaded =
                 name ? engine::Resources::Load<TData>("Data/" + dataPath() + "/" + *name + "Data") : nullptr;
-            cached = datas.emplace(value, engine::Handle<TData>(loaded)).first;
+            cached =
+                datas.insert_or_assign(value, Cached{engine::Handle<TData>(loaded), loaded != nullptr}).first;
         }
-        return cached->second.get();
+        return cached->second.asset.get();
     }
     TData* GetData(std::string_view name) { return GetData(GetType(name)); }
     TData* GetData(const engine::SceneObject& object) { return GetData(EntityManager::GetID(object)); }
@@ -101,6 +103,10 @@ private:
     }
 
     std::map<std::string, TEnum, std::less<>> enums;
-    std::map<TEnum, engine::Handle<TData>> datas;
+    struct Cached {
+        engine::Handle<TData> asset;
+        bool found = false;
+    };
+    std::map<TEnum, Cached> datas;
     std::set<std::string, std::less<>> notValid;
 };

@@ -2,9 +2,11 @@
 
 #include "app/GravikApplicationSettings.h"
 #include "app/saving/SaveData.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "towers/TowerData.h"
 
 void SaveFile::Reset() {
     if (GravikApplicationSettings::Instance().IsGravikOrGravikPrologue())
@@ -30,6 +32,27 @@ void SaveFile::Reset_GravikClassicTD() {
     UnlockTower(TowerType::CrossbowTurret);
     UnlockUpgrade(UpgradeType::Hero_Boomerang);
     UnlockUpgrade(UpgradeType::Hero_Boots);
+}
+
+std::vector<TowerData*> SaveFile::GetAllEquippedTowerData() const {
+    std::vector<TowerData*> slots;
+    for (TowerType type : {EquippedTower_0, EquippedTower_1, EquippedTower_2, EquippedTower_3})
+        slots.push_back(type == TowerType::None ? nullptr : TowerUtility::Instance().GetData(type));
+    return slots;
+}
+
+TowerData* SaveFile::GetEquippedTowerData(int index) const {
+    if (!GRAVIK_ASSERT(index >= 0 && index < 4,
+                       "SaveFile::GetEquippedTowerData: the slot index must be 0 to 3"))
+        return nullptr;
+    return GetAllEquippedTowerData()[static_cast<size_t>(index)];
+}
+
+std::vector<TowerData*> SaveFile::GetAllUnlockedTowerData() const {
+    std::vector<TowerData*> unlocked;
+    for (TowerType type : TowerTypeX::GetTowerTypes(UnlockedTowers))
+        if (TowerData* data = TowerUtility::Instance().GetData(type)) unlocked.push_back(data);
+    return unlocked;
 }
 
 SaveFile SaveFile::Default() {

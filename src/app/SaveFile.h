@@ -11,6 +11,7 @@
 #include "towers/UpgradeType.h"
 
 class SaveData;
+class TowerData;
 
 // The player's progress: where play resumes and how far it got, what the player carries, the
 // towers and upgrades owned, and two embedded texts. Fields are stored by name in this order.
@@ -72,6 +73,12 @@ public:
     // Slots 0 to 3; any other index sets no slot. A type other than None is unlocked either way.
     void SetEquippedTowerData(int index, TowerType type);
     void SetAllEquippedTowerData(const std::vector<TowerType>& types);
+    // The data of the four slots in order; an empty slot, or a kind without data, gives none.
+    std::vector<TowerData*> GetAllEquippedTowerData() const;
+    // Slots 0 to 3; any other index is a programming error and gives none.
+    TowerData* GetEquippedTowerData(int index) const;
+    // The data of every unlocked kind, in flag order; kinds without data are left out (logged).
+    std::vector<TowerData*> GetAllUnlockedTowerData() const;
 
     void UnlockUpgrade(UpgradeType type);
     // Never shortens the string; a value beyond its end changes nothing.

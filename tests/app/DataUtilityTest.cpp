@@ -5,6 +5,7 @@
 #include "EngineTest.h"
 #include "app/BaseDataUtility.h"
 #include "combat/CharacterData.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "towers/TowerData.h"
@@ -97,4 +98,15 @@ TEST_F(DataUtilityTest, TheShippedCharacterAndMonsterAssetsAreFound) {
     EXPECT_EQ(CombatCharacterUtility::Instance().GetData("Slime_Small")->DisplayName, "Slime");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(DataUtilityTest, AnAssetUnloadedSinceIsLoadedAgain) {
+    TowerData* before = TowerUtility::Instance().GetData(TowerType::SpinbladeTurret);
+    ASSERT_NE(before, nullptr);
+    Resources::UnloadAll();
+    TowerData* after = TowerUtility::Instance().GetData(TowerType::SpinbladeTurret);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->DisplayName, "Spinblade Turret");
+}
 }  // namespace

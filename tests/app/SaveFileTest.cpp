@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "AssertRecorder.h"
 #include "SessionFixture.h"
 #include "engine/base/Log.h"
+#include "towers/TowerData.h"
 
 using Game = GravikApplicationSettings::Game;
 
@@ -137,4 +139,30 @@ TEST(GameProgressTest, TheLastLevelCannotBeIncrementedAndOnlyLosesItsCheckpoint)
     EXPECT_EQ(p.ToString(), "3.4.2");
     EXPECT_FALSE(p.IncrementLevel());
     EXPECT_EQ(p.ToString(), "3.4.0");
+}
+
+TEST_F(SaveFileTest, TowerDataComesForTheSlotsAndTheUnlockedKinds) {
+    SetEdition(Game::GravikClassicTD);
+    SaveFile file = SaveFile::Default();
+    const auto slots = file.GetAllEquippedTowerData();
+    ASSERT_EQ(slots.size(), 4u);
+    ASSERT_NE(slots[0], nullptr);
+    ASSERT_NE(slots[1], nullptr);
+    EXPECT_EQ(slots[0]->name(), "SpinbladeTurretData");
+    EXPECT_EQ(slots[1]->name(), "CrossbowTurretData");
+    EXPECT_EQ(slots[2], nullptr);
+    EXPECT_EQ(file.GetEquippedTowerData(1), slots[1]);
+
+    // Flag order, not the order of unlocking; a kind without data is left out with a log line.
+    file.UnlockTower(TowerType::MortarTurret);
+    engine::LogCapture log;
+    std::vector<std::string> names;
+    for (TowerData* data : file.GetAllUnlockedTowerData()) names.push_back(data->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"CrossbowTurretData", "SpinbladeTurretData"}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Data/TowerData/MortarTurretData") ||
+                log.Contains(engine::LogType::Warning, "Data/TowerData/MortarTurretData"));
+
+    AssertRecorder asserts;
+    EXPECT_EQ(file.GetEquippedTowerData(4), nullptr);
+    EXPECT_EQ(asserts.Messages().size(), 1u);
 }
