@@ -15,6 +15,8 @@ public:
 
     int32_t CurrentHealth() const { return currentHealth; }
     void CurrentHealth(int32_t value) { currentHealth = value; }
+    // Sets the current health; a value of 0 or less, or above the maximum, fills up to the maximum.
+    void HealTo(int32_t value) { currentHealth = value <= 0 || value > MaxHealth ? MaxHealth : value; }
 
 private:
     int32_t currentHealth = 0;
