@@ -26,6 +26,32 @@ mkdir -p "$broken/Scenes"
 echo '{"scenes": ["Scenes/Broken"]}' >"$broken/BuildSettings.json"
 echo '[1, 2]' >"$broken/Scenes/Broken.json"
 check "first scene is not a scene" 1 "Scenes/Broken.json" --headless --frames 2 --content "$broken"
+# Hostile content: each refused with a line naming the file, or read with the bad part left out;
+# never a signal or an abort.
+hostile() {  # name scene-json [file text]...
+  local dir="$data/hostile-$1" scene=$2; shift 2
+  rm -rf "$dir"; mkdir -p "$dir/Scenes"
+  echo '{"scenes": ["Scenes/Start"]}' >"$dir/BuildSettings.json"
+  printf '%s' "$scene" >"$dir/Scenes/Start.json"
+  while [ $# -ge 2 ]; do mkdir -p "$(dirname "$dir/$1")"; printf '%s' "$2" >"$dir/$1"; shift 2; done
+  echo "$dir"
+}
+nest() { printf "%${1}s" | tr ' ' "$2"; }
+dir=$(hostile number '{"objects":[]}' BuildSettings.json '{"scenes":["Scenes/Start"],"notes":1e999}')
+check "number out of range in the build list" 1 "BuildSettings.json: not valid JSON" --headless --frames 2 --content "$dir"
+dir=$(hostile deep "{\"objects\":[{\"name\":\"a\",\"tag\":$(nest 100000 '[')$(nest 100000 ']')}]}")
+check "nesting past the limit" 1 "Scenes/Start.json: not valid JSON" --headless --frames 2 --content "$dir"
+dir=$(hostile huge "{\"objects\":[$(seq 100001 | sed 's/.*/{"name":"o"}/' | paste -sd,)]}")
+check "more objects than a scene may hold" 1 "Scenes/Start.json: holds more than 100000 objects" --headless --frames 2 --content "$dir"
+loop='{"objects":[{"name":"Loop","components":[{"type":"InstantiateOnAwake","fields":{"Templates":[{"$asset":"Prefabs/Loop"}]}}]}]}'
+dir=$(hostile cycle "$loop" Resources/Prefabs/Loop.json "$loop")
+check "a template naming itself" 0 "Resources/Prefabs/Loop -> Resources/Prefabs/Loop" --headless --frames 2 --content "$dir"
+dir=$(hostile self '{"objects":[{"id":1,"name":"Self","components":[{"type":"InstantiateOnAwake","fields":{"Templates":[{"$ref":1}]}}]}]}')
+check "a placer listing its own object" 0 "holds this component itself" --headless --frames 2 --content "$dir"
+dir=$(hostile link '{"objects":[]}')
+printf '{"objects":[{"name":"Outside"}]}' >"$data/outside.json"
+ln -sf "$data/outside.json" "$dir/Scenes/Start.json"
+check "a scene linked from outside" 1 "a symbolic link leads outside the content folder" --headless --frames 2 --content "$dir"
 check "no content folder" 1 "BuildSettings.json" --headless --frames 2 --content "$data/no-such-content"
 script="$data/script.input"
 printf '2 press Dash\n4 release Dash\n' >"$script"

@@ -4,6 +4,7 @@
 
 #include "core/objects/ContainerManager.h"
 #include "core/scene/ComponentX.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
@@ -54,6 +55,15 @@ void InstantiateOnAwake::Instantiate() {
         SceneObject* original = handle.get();
         if (!original) {
             Log::Warning("InstantiateOnAwake: a template is missing; it was skipped", this);
+            continue;
+        }
+        // A copy of this object or of one above it holds a copy of this component, whose template
+        // is then that copy: each copy would make the next without end.
+        if (transform().IsChildOf(original->transform())) {
+            Log::Error(Format("InstantiateOnAwake on '{0}': the template '{1}' holds this component "
+                              "itself; it was skipped",
+                              sceneObject().name(), original->name()),
+                       this);
             continue;
         }
         std::string name = WithoutTemplate(original->name());

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -258,7 +259,7 @@ std::unique_ptr<AnimClip> AnimClip::Load(const std::string& path) {
     auto* text = Resources::Load<TextAsset>(path);
     if (!text) return nullptr;
     const std::string source = "Resources/" + path;
-    nlohmann::json json = nlohmann::json::parse(text->text(), nullptr, false);
+    nlohmann::json json = engine::ParseJsonText(text->text());
     if (json.is_discarded()) {
         Log::Error(Format("ANIM: {0}: not valid JSON", source));
         return nullptr;

@@ -11,6 +11,7 @@
 #include "engine/base/Hash.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/DecodeError.h"
+#include "engine/reflect/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,7 @@ std::unique_ptr<AnimClip> ClipFrom(const Reader& r) {
         const std::string path = r.json().get<std::string>();
         auto* text = Resources::TryLoad<TextAsset>(path);
         if (!text) r.Fail("", "no clip file '" + path + "'");
-        nlohmann::json json = nlohmann::json::parse(text->text(), nullptr, false);
+        nlohmann::json json = engine::ParseJsonText(text->text());
         if (json.is_discarded()) r.Fail("", "the clip file '" + path + "' is not valid JSON");
         try {
             auto clip = anim_json::ParseClip(Reader(json, ""));

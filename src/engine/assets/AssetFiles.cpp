@@ -9,6 +9,8 @@
 #include "engine/io/Files.h"
 #include "engine/reflect/DecodeError.h"
 #include "engine/reflect/FieldWalker.h"
+#include "engine/reflect/JsonRead.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/SceneSerializer.h"
 
 namespace engine {
@@ -19,12 +21,13 @@ std::optional<nlohmann::json> AssetFiles::ReadJson(const std::filesystem::path& 
         Log::Error(text.Error());
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text.Value());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(Format("{0}: not valid JSON: {1}", Content::Describe(file), e.what()));
+    std::string error;
+    nlohmann::json json = ParseJsonText(text.Value(), &error);
+    if (json.is_discarded()) {
+        Log::Error(Format("{0}: not valid JSON: {1}", Content::Describe(file), error));
         return std::nullopt;
     }
+    return json;
 }
 
 std::unique_ptr<TextAsset> AssetFiles::LoadText(const std::filesystem::path& file) {
@@ -36,9 +39,41 @@ std::unique_ptr<TextAsset> AssetFiles::LoadText(const std::filesystem::path& fil
     return std::make_unique<TextAsset>(std::move(bytes).Value());
 }
 
+namespace {
+
+// References in a data asset resolve as outside references anywhere do (a data file has no ids of
+// its own); their errors name the file and the field.
+class DataReferenceContext final : public ReferenceContext, public FieldReport {
+public:
+    explicit DataReferenceContext(const std::string& source)
+        : FieldReport(source), previous_(ReferenceContext::Current()) {
+        ReferenceContext::SetCurrent(this);
+    }
+    ~DataReferenceContext() override { ReferenceContext::SetCurrent(previous_); }
+    DataReferenceContext(const DataReferenceContext&) = delete;
+    DataReferenceContext& operator=(const DataReferenceContext&) = delete;
+
+    nlohmann::json EncodeReference(const Object& object) override {
+        return detail::EncodeOutsideReference(object);
+    }
+    Object* DecodeReference(const nlohmann::json& json) override {
+        return detail::DecodeOutsideReference(json);
+    }
+    void ReportError(const std::string& message) override {
+        Log::Error(Format("{0}: {1}: {2}", Source(), field_, message));
+    }
+    void EnterField(const std::string& path) override { field_ = path; }
+
+private:
+    ReferenceContext* previous_;
+    std::string field_;
+};
+
+}  // namespace
+
 int AssetFiles::DecodeFields(const TypeInfo& type, void* self, const nlohmann::json& json,
                              const std::string& source) {
-    FieldReport report(source);
+    DataReferenceContext report(source);
     return ReadFields(type, self, json, "", report, {"$type", "$guid", "name"});
 }
 
@@ -92,7 +127,7 @@ std::map<std::string, std::string> AssetFiles::IndexGuids(const std::filesystem:
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         auto text = Files::ReadAllText(it->path());
         if (!text) continue;
-        auto json = nlohmann::json::parse(text.Value(), nullptr, false);
+        auto json = ParseJsonText(text.Value());
         if (!json.is_object()) continue;
         auto g = json.find("$guid");
         if (g == json.end() || !g->is_string()) continue;

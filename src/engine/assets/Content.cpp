@@ -73,10 +73,15 @@ void Content::Install() {
             if (auto a = reference.find("$asset"); a != reference.end() && a->is_string()) {
                 found = Resources::LoadAny(a->get<std::string>());
             } else if (auto g = reference.find("$guid"); g != reference.end() && g->is_string()) {
-                found = Resources::FindByGuid(g->get<std::string>());
-                if (!found) detail::ReportReferenceError("no asset has the identifier " + g->dump());
+                // A file that carries the identifier but does not load has said why.
+                const std::string path = Resources::PathOfGuid(g->get<std::string>());
+                if (path.empty())
+                    detail::ReportReferenceError("no asset has the identifier " + detail::JsonExcerpt(*g));
+                else
+                    found = Resources::LoadAny(path);
             } else {
-                detail::ReportReferenceError("an asset reference needs a text, found " + reference.dump());
+                detail::ReportReferenceError("an asset reference needs a text, found " +
+                                             detail::JsonExcerpt(reference));
             }
             return found;
         });
@@ -98,6 +103,21 @@ std::optional<std::string> Content::NormalizePath(std::string_view path) {
     std::string text = normal.generic_string();
     if (text.back() == '/') text.pop_back();
     return text;
+}
+
+bool Content::ResolvesInside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::weakly_canonical(folder.empty() ? Root() : folder, ec);
+    if (ec) return true;  // no folder to leave; reading the file reports what is missing
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, ec);
+    if (!ec) {
+        auto rel = real.lexically_relative(base);
+        if (!rel.empty() && *rel.begin() != "..") return true;
+    }
+    Log::Error(Format("{0}: a symbolic link leads outside the {1} folder; the file is not read",
+                      Describe(file), folder.empty() ? "content" : folder.filename().string()));
+    return false;
 }
 
 }  // namespace engine

@@ -26,6 +26,11 @@ public:
     // A resource or scene path in one spelling ("/Data/./X" and "Data\\X" give "Data/X"), or none
     // when it is empty or leads out of the folder it is taken below ("../X").
     static std::optional<std::string> NormalizePath(std::string_view path);
+
+    // Whether the file lies inside the folder (the content folder by default) once symbolic links
+    // are followed; when not, one log line names the file. A normal path can still lead outside
+    // through a link inside the folder.
+    static bool ResolvesInside(const std::filesystem::path& file, const std::filesystem::path& folder = {});
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,7 @@
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
@@ -46,6 +49,9 @@ struct Cache {
     std::optional<std::map<std::string, std::string>> guidToPath;
     // What LoadAny found each path to hold, so that asking again reads no file.
     std::map<std::string, Kind> anyKinds;
+    // The paths being loaded, outermost first: a resource is cached only once its load ends, so
+    // a reference back to one of these is a cycle, not a cache miss.
+    std::vector<std::pair<std::string, Kind>> loading;
 };
 
 Cache& GetCache() {
@@ -77,17 +83,42 @@ const TypeInfo& TypeOf(Kind kind) {
 std::filesystem::path FileFor(const std::string& path, Kind kind) {
     const std::filesystem::path base = Content::ResourcesFolder() / path;
     static const char* const textExts[] = {".txt", ".json", ".bytes"};
-    if (kind == Kind::Text) {
-        for (const char* ext : textExts) {
-            auto file = base;
-            file += ext;
-            if (Files::Exists(file)) return file;
-        }
-        return {};
+    static const char* const jsonExt[] = {".json"};
+    for (const char* ext : kind == Kind::Text ? std::span<const char* const>(textExts) : jsonExt) {
+        auto file = base;
+        file += ext;
+        if (Files::Exists(file))
+            return Content::ResolvesInside(file, Content::ResourcesFolder()) ? file : std::filesystem::path();
     }
-    auto file = base;
-    file += ".json";
-    return Files::Exists(file) ? file : std::filesystem::path();
+    return {};
+}
+
+// Marks a path as being loaded for the length of its load.
+class LoadingMark {
+public:
+    LoadingMark(Cache& cache, const std::string& path, Kind kind) : loading_(cache.loading) {
+        loading_.emplace_back(path, kind);
+    }
+    ~LoadingMark() { loading_.pop_back(); }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+
+private:
+    std::vector<std::pair<std::string, Kind>>& loading_;
+};
+
+// Whether loading `path` now would start over a load in progress; says so with the paths on the
+// cycle. One path may hold resources of several kinds (a sprite loads the texture of its path).
+bool ReportCycle(const Cache& cache, const std::string& path, Kind kind) {
+    auto first = std::find(cache.loading.begin(), cache.loading.end(), std::make_pair(path, kind));
+    if (first == cache.loading.end()) return false;
+    std::string chain;
+    for (auto it = first; it != cache.loading.end(); ++it) chain += "Resources/" + it->first + " -> ";
+    Log::Error(
+        Format("{0}Resources/{1}: the references lead back to a resource being loaded; the "
+               "reference loads as none",
+               chain, path));
+    return true;
 }
 
 void ReportUnsafe(std::string_view path) {
@@ -141,6 +172,9 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool log
             return nullptr;
         }
     }
+
+    if (ReportCycle(c, path, kind)) return nullptr;
+    LoadingMark mark(c, path, kind);
 
     if (const Loader* loader = LoaderOf(kind)) {
         if (!loader->claims(path)) {
@@ -230,13 +264,16 @@ std::vector<Object*> Resources::LoadAll(std::string_view rawFolder, const TypeIn
     return out;
 }
 
-Object* Resources::FindByGuid(std::string_view rawGuid) {
+std::string Resources::PathOfGuid(std::string_view rawGuid) {
     Cache& c = GetCache();
     if (!c.guidToPath) c.guidToPath = AssetFiles::IndexGuids(Content::ResourcesFolder());
-    const std::string guid = AssetFiles::NormalizeGuid(std::string(rawGuid));
-    auto it = c.guidToPath->find(guid);
-    if (it == c.guidToPath->end()) return nullptr;
-    return LoadAny(it->second);
+    auto it = c.guidToPath->find(AssetFiles::NormalizeGuid(std::string(rawGuid)));
+    return it == c.guidToPath->end() ? std::string() : it->second;
+}
+
+Object* Resources::FindByGuid(std::string_view guid) {
+    const std::string path = PathOfGuid(guid);
+    return path.empty() ? nullptr : LoadAny(path);
 }
 
 Object* Resources::LoadAny(std::string_view rawPath) {
@@ -257,7 +294,7 @@ Object* Resources::LoadAny(std::string_view rawPath) {
         if (const std::filesystem::path json = FileFor(path, Kind::Data); !json.empty()) {
             kind = Kind::Data;
             if (auto text = Files::ReadAllText(json)) {
-                auto parsed = nlohmann::json::parse(text.Value(), nullptr, false);
+                auto parsed = engine::ParseJsonText(text.Value());
                 if (parsed.is_object() && parsed.contains("objects"))
                     kind = Kind::Template;
                 else if (!parsed.is_discarded() && !(parsed.is_object() && parsed.contains("$type")))

@@ -48,6 +48,8 @@ public:
 
     // The asset whose file carries this asset identifier ("$guid"), or none.
     static Object* FindByGuid(std::string_view guid);
+    // The resource path of the file that carries the identifier; empty when none does.
+    static std::string PathOfGuid(std::string_view guid);
     // Whatever the file holds: a data asset, a template, or else its text; none when missing.
     static Object* LoadAny(std::string_view path);
     // The resource path a loaded resource came from, empty for anything else.

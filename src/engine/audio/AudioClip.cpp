@@ -99,7 +99,9 @@ const bool kInstalled =
     (Resources::AddLoader({.type = [] { return TypeRegistry::Find<AudioClip>(); },
                            .claims = [](const std::string& path) { return !ClipFile(path).empty(); },
                            .load = [](const std::string& path) -> std::unique_ptr<Asset> {
-                               return AudioClip::Load(ClipFile(path));
+                               const std::filesystem::path file = ClipFile(path);
+                               if (!Content::ResolvesInside(file, Content::ResourcesFolder())) return nullptr;
+                               return AudioClip::Load(file);
                            },
                            .expand = {},
                            .forAny = true}),

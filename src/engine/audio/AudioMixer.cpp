@@ -286,7 +286,9 @@ const bool kInstalled =
     (Resources::AddLoader({.type = [] { return TypeRegistry::Find<AudioMixer>(); },
                            .claims = [](const std::string& path) { return Files::Exists(MixerFile(path)); },
                            .load = [](const std::string& path) -> std::unique_ptr<Asset> {
-                               return AudioMixer::Load(MixerFile(path));
+                               const std::filesystem::path file = MixerFile(path);
+                               if (!Content::ResolvesInside(file, Content::ResourcesFolder())) return nullptr;
+                               return AudioMixer::Load(file);
                            },
                            .expand = {},
                            .forAny = false}),

@@ -14,6 +14,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -52,7 +53,7 @@ void EnsureLoaded() {
     if (lib.loaded) return;
     lib.loaded = true;
     for (TextAsset* file : Resources::LoadAll<TextAsset>(SoundLibrary::GroupsFolder)) {
-        auto json = nlohmann::json::parse(file->text(), nullptr, false);
+        auto json = engine::ParseJsonText(file->text());
         const std::string source = "Resources/" + file->ResourcePath() + ".json";
         if (json.is_discarded()) {
             Log::Error(Format("AUDIO: {0}: is not valid JSON", source));

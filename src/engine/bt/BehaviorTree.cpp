@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/base/VectorInt.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
@@ -103,7 +104,7 @@ bool BehaviorTree::LoadText(std::string_view text, std::string_view source) {
     std::vector<std::unique_ptr<VariableSlot>> vars;
     std::unique_ptr<Task> root;
     try {
-        const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+        const nlohmann::json json = engine::ParseJsonText(text);
         if (json.is_discarded() || !json.is_object()) throw TreeError{"", "not a JSON object"};
         for (const auto& [key, value] : json.items())
             if (key != "version" && key != "variables" && key != "root")

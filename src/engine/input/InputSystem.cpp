@@ -14,6 +14,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/io/Files.h"
 #include "engine/io/PersistentData.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -282,7 +283,7 @@ bool InputSystem::LoadProject(std::string_view json, std::string_view source) {
     s.categories.clear();
     s.players.clear();
     s.defaults.clear();
-    Json root = Json::parse(json, nullptr, false);
+    Json root = engine::ParseJsonText(json);
     if (root.is_discarded() || !root.is_object()) {
         Log::Error(Format("INPUT: {0}: not a JSON object; no actions are bound", source));
         return false;
@@ -698,7 +699,7 @@ void InputSystem::LoadBindings() {
         fail(text.Error());
         return;
     }
-    Json root = Json::parse(text.Value(), nullptr, false);
+    Json root = engine::ParseJsonText(text.Value());
     if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
     if (!root.contains("maps") || !root["maps"].is_array()) return fail("maps: expected a list");
     std::vector<MapKey> saved;

@@ -11,6 +11,7 @@
 #include "engine/io/IoResult.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/DecodeError.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/ReferenceResolver.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ using SerializeResult = IoResult<T>;
 // write and read objects as text ids; without one, a resolver already in force stays.
 class Serializer {
 public:
-    static constexpr size_t kMaxDepth = 256;
+    static constexpr size_t kMaxDepth = kMaxJsonDepth;
 
     template <typename T>
     static std::vector<uint8_t> SerializeValue(const T& value, DataFormat format,

@@ -160,6 +160,7 @@ LanguageSource LanguageSource::Load(std::string_view resourcePath) {
         return {};
     }
     const std::filesystem::path file = Content::ResourcesFolder() / (*normal + ".csv");
+    if (!Content::ResolvesInside(file, Content::ResourcesFolder())) return {};
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error(fmt::format("LOC: cannot read {}", Content::Describe(file)));

@@ -10,6 +10,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
+#include "engine/reflect/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> ReadLayers() {
     const auto file = Content::Root() / "SortingLayers.json";
     if (!Files::Exists(file)) return kGameLayers;
     auto text = Files::ReadAllText(file);
-    auto j = text ? nlohmann::json::parse(text.Value(), nullptr, false) : nlohmann::json();
+    auto j = text ? engine::ParseJsonText(text.Value()) : nlohmann::json();
     std::vector<std::string> names;
     bool ok = j.is_object() && j.contains("layers") && j["layers"].is_array();
     for (size_t i = 0; ok && i < j["layers"].size(); ++i) {

@@ -17,6 +17,8 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
+#include "engine/reflect/Codec.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFiles.h"
@@ -33,14 +35,15 @@ std::filesystem::path ImageFile(const std::string& path) {
 Vector2 ReadVector2(const nlohmann::json& j, Vector2 fallback, const std::string& where) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
         return {j[0].get<float>(), j[1].get<float>()};
-    Log::Warning(
-        Format("{0}: expected [x, y], found {1}; using ({2}, {3})", where, j.dump(), fallback.x, fallback.y));
+    Log::Warning(Format("{0}: expected [x, y], found {1}; using ({2}, {3})", where, detail::JsonExcerpt(j),
+                        fallback.x, fallback.y));
     return fallback;
 }
 
 float ReadPositive(const nlohmann::json& j, float fallback, const std::string& where) {
     if (j.is_number() && j.get<float>() > 0.0f) return j.get<float>();
-    Log::Warning(Format("{0}: expected a positive number, found {1}; using {2}", where, j.dump(), fallback));
+    Log::Warning(Format("{0}: expected a positive number, found {1}; using {2}", where,
+                        detail::JsonExcerpt(j), fallback));
     return fallback;
 }
 
@@ -63,10 +66,10 @@ SideFile ReadSideFile(const std::string& path) {
     SideFile side;
     auto file = Content::ResourcesFolder() / path;
     file += ".json";
-    if (!Files::Exists(file)) return side;
+    if (!Files::Exists(file) || !Content::ResolvesInside(file, Content::ResourcesFolder())) return side;
     const std::string name = Content::Describe(file);
     auto text = Files::ReadAllText(file);
-    nlohmann::json j = text ? nlohmann::json::parse(text.Value(), nullptr, false) : nlohmann::json();
+    nlohmann::json j = text ? engine::ParseJsonText(text.Value()) : nlohmann::json();
     if (!j.is_object()) {
         Log::Error(Format("{0}: not a JSON object; the image is used whole with default settings", name));
         return side;
@@ -81,8 +84,8 @@ SideFile ReadSideFile(const std::string& path) {
         else if (f == "Bilinear")
             side.filter = FilterMode::Bilinear;
         else
-            Log::Warning(
-                Format("{0}: filterMode: expected \"Point\" or \"Bilinear\", found {1}", name, f.dump()));
+            Log::Warning(Format("{0}: filterMode: expected \"Point\" or \"Bilinear\", found {1}", name,
+                                detail::JsonExcerpt(f)));
     }
     if (!j.contains("slices")) return side;
     if (!j["slices"].is_array()) {
@@ -141,7 +144,9 @@ std::optional<std::pair<std::string, std::string>> LocateSprite(const std::strin
 }
 
 std::unique_ptr<Asset> LoadTexture(const std::string& path) {
-    auto texture = Texture2D::LoadFile(ImageFile(path).string());
+    const std::filesystem::path image = ImageFile(path);
+    if (!Content::ResolvesInside(image, Content::ResourcesFolder())) return nullptr;
+    auto texture = Texture2D::LoadFile(image.string());
     if (!texture) return nullptr;
     const SideFile& side = SideFileOf(path);
     if (side.filter) texture->filterMode = *side.filter;

@@ -84,24 +84,26 @@ Object* DecodeOutside(const json& reference) {
                                            it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                                            it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
             if (!inRange) {
-                detail::ReportReferenceError("$instance needs a 32-bit integer id, found " + it->dump());
+                detail::ReportReferenceError("$instance needs a 32-bit integer id, found " +
+                                             detail::JsonExcerpt(*it));
                 return nullptr;
             }
             Object* found = Object::FindById(static_cast<int32_t>(it->get<int64_t>()));
-            if (!found) detail::ReportReferenceError("no live object has instance id " + it->dump());
+            if (!found)
+                detail::ReportReferenceError("no live object has instance id " + detail::JsonExcerpt(*it));
             return found;
         }
         if (reference.contains("$asset") || reference.contains("$guid")) {
             const auto& decode = Hooks().decode;
             if (!decode) {
-                detail::ReportReferenceError("the asset reference " + reference.dump() +
+                detail::ReportReferenceError("the asset reference " + detail::JsonExcerpt(reference) +
                                              " can't be read: no asset loader");
                 return nullptr;
             }
             return decode(reference);
         }
     }
-    detail::ReportReferenceError("expected an object reference, found " + reference.dump());
+    detail::ReportReferenceError("expected an object reference, found " + detail::JsonExcerpt(reference));
     return nullptr;
 }
 
@@ -132,12 +134,12 @@ public:
         if (reference.is_object() && reference.size() == 1) {
             if (auto it = reference.find("$ref"); it != reference.end()) {
                 if (!it->is_number_integer()) {
-                    ReportError("$ref needs an integer id, found " + it->dump());
+                    ReportError("$ref needs an integer id, found " + detail::JsonExcerpt(*it));
                     return nullptr;
                 }
                 auto found = ids.find(it->get<int64_t>());
                 if (found == ids.end()) {
-                    ReportError("no object or component of this file has id " + it->dump());
+                    ReportError("no object or component of this file has id " + detail::JsonExcerpt(*it));
                     return nullptr;
                 }
                 return found->second;
@@ -240,6 +242,13 @@ void ReportReferenceError(const std::string& message) {
 const SceneSerializer::AssetEncodeFn& AssetEncodeHook() {
     return Hooks().encode;
 }
+json EncodeOutsideReference(const Object& object) {
+    return EncodeOutside(object);
+}
+Object* DecodeOutsideReference(const json& reference) {
+    return DecodeOutside(reference);
+}
+
 const SceneSerializer::AssetDecodeFn& AssetDecodeHook() {
     return Hooks().decode;
 }
@@ -262,6 +271,10 @@ public:
         auto objects = file.find("objects");
         if (objects == file.end() || !objects->is_array()) {
             Error("", "expected \"objects\" to be a list");
+            return roots;
+        }
+        if (SceneSerializer::CountObjects(*objects) > SceneSerializer::kMaxObjects) {
+            Error("", Format("holds more than {0} objects; nothing is loaded", SceneSerializer::kMaxObjects));
             return roots;
         }
         for (size_t i = 0; i < objects->size(); ++i)
@@ -292,7 +305,7 @@ private:
             return;
         }
         if (!context_.ids.emplace(id->get<int64_t>(), object).second)
-            Error(path + ".id", Format("id {0} is used twice", id->dump()));
+            Error(path + ".id", Format("id {0} is used twice", detail::JsonExcerpt(*id)));
     }
 
     template <typename T>
@@ -448,8 +461,10 @@ private:
         }
     }
 
+public:
     static constexpr size_t kMaxDepth = 256;
 
+private:
     // The field walk's report for this file; it names the field being read to reference errors.
     class Report : public FieldReport {
     public:
@@ -467,6 +482,24 @@ private:
     std::vector<PendingFields> pending_;
     bool depthReported_ = false;
 };
+
+size_t SceneSerializer::CountObjects(const json& roots) {
+    size_t count = 0;
+    if (!roots.is_array()) return count;
+    // Objects past the reader's depth limit are never made, so they do not count.
+    std::vector<std::pair<const json*, size_t>> lists{{&roots, 1}};
+    while (!lists.empty() && count <= kMaxObjects) {
+        const auto [list, depth] = lists.back();
+        lists.pop_back();
+        for (const json& o : *list) {
+            ++count;
+            if (!o.is_object() || depth >= Reader::kMaxDepth) continue;
+            if (auto children = o.find("children"); children != o.end() && children->is_array())
+                lists.push_back({&*children, depth + 1});
+        }
+    }
+    return count;
+}
 
 void SceneSerializer::SetAssetReferenceHook(AssetEncodeFn encode, AssetDecodeFn decode) {
     Hooks() = {std::move(encode), std::move(decode)};

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,12 @@ class Transform;
 // type 'Spwaner'") and the rest is read as far as it can be.
 class SceneSerializer {
 public:
+    // A file or copy with more objects than this, children included, is refused whole with one
+    // log line: far past any level, and short of what would exhaust memory.
+    static constexpr size_t kMaxObjects = 100000;
+    // The objects in a list of roots and their children, counted up to just past kMaxObjects.
+    static size_t CountObjects(const nlohmann::json& roots);
+
     // Encodes an asset as a reference (null when it is not an asset); decodes one (nullptr when
     // unknown, having logged why). Installed by the content module; process-wide.
     using AssetEncodeFn = std::function<nlohmann::json(const Object& object)>;
@@ -70,6 +77,10 @@ namespace detail {
 // The installed asset hook (either may be empty).
 const SceneSerializer::AssetEncodeFn& AssetEncodeHook();
 const SceneSerializer::AssetDecodeFn& AssetDecodeHook();
+// A reference to something outside the tree being read or written: a text id, an asset, a live
+// object. Errors go to the reference context in force.
+nlohmann::json EncodeOutsideReference(const Object& object);
+Object* DecodeOutsideReference(const nlohmann::json& reference);
 }  // namespace detail
 
 }  // namespace engine

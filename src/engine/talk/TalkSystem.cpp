@@ -6,6 +6,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/SceneObject.h"
@@ -945,7 +946,7 @@ std::string TalkSystem::SaveText() const {
 }
 
 bool TalkSystem::ApplySaveText(std::string_view text) {
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto json = engine::ParseJsonText(text);
     if (json.is_discarded() || !json.is_object()) {
         Log::Error("TALK: the conversation save data is not a JSON object; nothing applied", this);
         return false;

@@ -6,6 +6,8 @@
 #include "EngineTest.h"
 #include "core/scene/InstantiateOnAwake.h"
 #include "core/scene/InstantiateOverDistance.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
@@ -154,6 +156,54 @@ TEST_F(InstantiateOnAwakeTest, ASwitchedOffComponentPlacesNothing) {
     Create();
     Step();
     EXPECT_EQ(RootNames(SceneManager::GetActiveScene()), std::vector<std::string>{"Placer"});
+}
+
+// Each copy of an object that lists itself (or an object above it) holds a placer listing that
+// copy, so it used to place copies without end.
+TEST_F(InstantiateOnAwakeTest, ATemplateHoldingThePlacerItselfIsSkippedWithOneLine) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<std::string> roots;
+    };
+    const Case cases[] = {
+        {"the template's root holds a placer listing the root",
+         R"({"objects":[{"id":1,"name":"LoopTemplate","components":[
+             {"type":"InstantiateOnAwake","fields":{"Templates":[{"$ref":1}]}}]}]})",
+         {"Loop"}},
+        {"a child holds a placer listing the root",
+         R"({"objects":[{"id":1,"name":"LoopTemplate","children":[{"name":"Inner","components":[
+             {"type":"InstantiateOnAwake","fields":{"Templates":[{"$ref":1}]}}]}]}]})",
+         {"Loop"}},
+        {"the placer also lists another template, which is placed",
+         R"({"objects":[{"id":1,"name":"LoopTemplate","children":[{"id":2,"name":"CrateTemplate"}],"components":[
+             {"type":"InstantiateOnAwake","fields":{"Templates":[{"$ref":1},{"$ref":2}]}}]}]})",
+         {"Loop", "Crate"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* original = MakeTemplate(c.file);
+        ASSERT_NE(original, nullptr);
+        LogCapture log;
+        SceneObject* copy = engine::Instantiate(*original);
+        ASSERT_NE(copy, nullptr);
+        copy->SetName("Loop");
+        Step();
+        EXPECT_EQ(RootNames(SceneManager::GetActiveScene()), c.roots);
+        EXPECT_EQ(log.Count(LogType::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogType::Error, "holds this component itself; it was skipped"));
+        for (SceneObject* root : SceneManager::GetActiveScene().GetRootObjects())
+            Object::DestroyImmediate(root);
+    }
+
+    // A placer listing its own object in a scene.
+    auto* placer = Placer({});
+    placer->Templates.push_back(holder);
+    LogCapture log;
+    Create();
+    Step();
+    EXPECT_EQ(RootNames(SceneManager::GetActiveScene()), std::vector<std::string>{"Placer"});
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
 }
 
 TEST_F(InstantiateOnAwakeTest, ParentToContainerUsesTheLevelsContainer) {

@@ -41,6 +41,25 @@ TEST(DateTimeX, TimestampCutsTheFraction) {
     EXPECT_EQ(DateTimeX::ToTimestamp(system_clock::now()).size(), 18u);
 }
 
+TEST(DateTimeX, TimePointsBeyondFourDigitYearsGiveTheNearestEnd) {
+    using Micro = sys_time<microseconds>;
+    struct Case {
+        Micro time;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {Micro(microseconds::min()), "000001010000000000"},
+        {Micro(microseconds::min() + days(1)), "000001010000000000"},
+        {Micro(microseconds::max()), "999912312359599999"},
+        {Micro(microseconds::max() - days(1)), "999912312359599999"},
+        {sys_days(year(-1) / 12 / 31), "000001010000000000"},
+        {sys_days(year(10000) / 1 / 1), "999912312359599999"},
+        {sys_days(year(0) / 1 / 1) + seconds(1), "000001010000010000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateTimeX::ToTimestamp(c.time), c.stamp) << c.time.time_since_epoch().count();
+}
+
 TEST(IntToTime, MinutesBelowAnHourThenHoursWithinADay) {
     struct Case {
         int seconds;
