@@ -7,6 +7,7 @@
 
 #include "ContentFolder.h"
 #include "EngineTest.h"
+#include "SavingFixture.h"
 #include "app/GravikApplicationSettings.h"
 #include "app/SaveFileManager.h"
 #include "app/saving/ResourceDatabase.h"
@@ -30,18 +31,6 @@
 using namespace engine;
 
 namespace {
-
-// A puzzle counter as the game's components register their properties: on its own object's
-// SaveProperty when it is created.
-class TallyCounter : public Behaviour {
-public:
-    int32_t Count = 0;
-    void Awake() override {
-        SceneObjectX::GetOrAddComponent<SaveProperty>(sceneObject())
-            ->TryAddIntProperty(
-                {"TallyCounter.Count", [this] { return Count; }, [this](int32_t v) { Count = v; }});
-    }
-};
 
 constexpr const char* kCrateGuid = "0123456789abcdef0123456789abcdef";
 constexpr const char* kLeverId = "11111111-1111-4111-8111-111111111111";
@@ -426,6 +415,9 @@ TEST_F(SaveLevelTest, InformationLinesAppearOnlyWhenLoggingIsOn) {
             "Saving instantiation: /Level/Misc/Crate",      "Saving destruction: /Level/Barrel",
             "Saving int property: /Level/Lever | Value: 4", "Saving Vector3 property: /Level/Lever",
             "Saving game object active: /Level/Door",
+            // Made during play: the restore makes it from its template, so all of it is stored.
+            "Saving int property: /Level/Misc/Crate | Value: 0",
+            "Saving Vector3 property: /Level/Misc/Crate",
         };
         EXPECT_EQ(log.Messages(LogType::Info), logging ? expected : std::vector<std::string>{});
     }

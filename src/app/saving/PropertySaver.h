@@ -31,6 +31,10 @@ public:
     virtual void UpdateDefaultValue() = 0;
     virtual bool HasPropertyChanged() const = 0;
 
+    // For the property of an object made during play: the restore makes the object from its
+    // template, so the value counts as changed whatever it was when the object was made.
+    void MarkAlwaysChanged() { alwaysChanged = true; }
+
     // The name of the property's kind ("int", "Vector3", ...).
     std::string PropertyType() const { return saved_value::KindName(WeakDefaultValue()); }
 
@@ -38,6 +42,8 @@ protected:
     PropertySaver() = default;
     PropertySaver(const PropertySaver&) = default;
     PropertySaver& operator=(const PropertySaver&) = default;
+
+    bool alwaysChanged = false;
 };
 
 template <typename T>
@@ -81,6 +87,7 @@ public:
             engine::Log::Error("Getter is null for PropertySaver with id '" + PropertyId + "'");
             return false;
         }
+        if (alwaysChanged) return true;
         return !saved_value::Same(SavedValue(Getter()), SavedValue(DefaultValue));
     }
 };

@@ -12,15 +12,19 @@ Handle<ResourceDatabase> instance;
 }  // namespace
 
 ResourceDatabase& ResourceDatabase::getInstance() {
+    static bool reported = false;
     if (Liveness::IsLive(instance)) return *instance.get();
-    ResourceDatabase* loaded = Resources::TryLoad<ResourceDatabase>("ResourceDatabase");
-    if (!loaded) {
-        Log::Error(
-            "Resources/ResourceDatabase: no resource database in the content; no asset can be found by id");
-        loaded = new ResourceDatabase();
+    if (ResourceDatabase* loaded = Resources::TryLoad<ResourceDatabase>("ResourceDatabase")) {
+        instance = loaded;
+        reported = false;
+        return *loaded;
     }
-    instance = loaded;
-    return *loaded;
+    // Not cached, so that content which gains the asset is read the next time.
+    static ResourceDatabase* const empty = new ResourceDatabase();
+    if (!reported)
+        Log::Error("Resources/ResourceDatabase: no resource database in the content; no asset can be found by id");
+    reported = true;
+    return *empty;
 }
 
 Object* ResourceDatabase::Find(std::string_view guid) const {

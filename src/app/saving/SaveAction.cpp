@@ -17,6 +17,15 @@ Saver* SaveAction::saver() {
     return found;
 }
 
+// The template a restore makes the object from holds the authored values, not the ones the object
+// was made with (a tower's place, a corpse's sprite), so all of those must be stored.
+void SaveAction::CaptureDefault(PropertySaver<>& saver) const {
+    if (madeDuringPlay)
+        saver.MarkAlwaysChanged();
+    else
+        saver.UpdateDefaultValue();
+}
+
 GRAVIK_REFLECT(SaveAction, "SaveAction") {
     type.Base<Behaviour>();
 }

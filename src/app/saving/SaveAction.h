@@ -1,4 +1,5 @@
 #pragma once
+#include "app/saving/PropertySaver.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -16,9 +17,16 @@ public:
 
     void OnApplicationQuit() override { isApplicationQuitting = true; }
 
+    // Set by the Saver before set-up when the object was made during play.
+    void MarkMadeDuringPlay() { madeDuringPlay = true; }
+
 protected:
+    // A saver's default at set-up: its current value, or, on an object made during play, none.
+    void CaptureDefault(PropertySaver<>& saver) const;
+
     bool isSetup = false;
     bool isApplicationQuitting = false;
+    bool madeDuringPlay = false;
 
 private:
     engine::Handle<Saver> saver_;

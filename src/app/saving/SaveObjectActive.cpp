@@ -18,7 +18,7 @@ void SaveObjectActive::TrySetup() {
     if (!enabled() || isSetup) return;
     SaveAction::TrySetup();
     SaveManager::AddSaving(this, &SaveObjectActive::OnSaving);
-    boolSaver.UpdateDefaultValue();
+    CaptureDefault(boolSaver);
 }
 
 void SaveObjectActive::OnSaving() {

@@ -31,10 +31,10 @@ void SaveProperty::TrySetup() {
     if (!enabled() || isSetup) return;
     SaveAction::TrySetup();
     SaveManager::AddSaving(this, &SaveProperty::OnSaving);
-    for (auto& s : IntProperties) s->UpdateDefaultValue();
-    for (auto& s : FloatProperties) s->UpdateDefaultValue();
-    for (auto& s : StringProperties) s->UpdateDefaultValue();
-    for (auto& s : BoolProperties) s->UpdateDefaultValue();
+    for (auto& s : IntProperties) CaptureDefault(*s);
+    for (auto& s : FloatProperties) CaptureDefault(*s);
+    for (auto& s : StringProperties) CaptureDefault(*s);
+    for (auto& s : BoolProperties) CaptureDefault(*s);
 }
 
 template <typename T>

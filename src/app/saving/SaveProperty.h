@@ -48,7 +48,7 @@ private:
     template <typename T>
     void Add(List<T>& list, PropertySaver<T> saver) {
         Remove(list, saver.PropertyId);
-        if (isSetup) saver.UpdateDefaultValue();
+        if (isSetup) CaptureDefault(saver);
         list.push_back(std::make_unique<PropertySaver<T>>(std::move(saver)));
     }
     template <typename T>

@@ -31,9 +31,9 @@ void SaveTransform::TrySetup() {
     SaveAction::TrySetup();
     TryInitialize();
     SaveManager::AddSaving(this, &SaveTransform::OnSaving);
-    if (SavePosition && positionSaver) positionSaver->UpdateDefaultValue();
-    if (SaveRotation && rotationSaver) rotationSaver->UpdateDefaultValue();
-    if (SaveScale && scaleSaver) scaleSaver->UpdateDefaultValue();
+    if (SavePosition && positionSaver) CaptureDefault(*positionSaver);
+    if (SaveRotation && rotationSaver) CaptureDefault(*rotationSaver);
+    if (SaveScale && scaleSaver) CaptureDefault(*scaleSaver);
 }
 
 void SaveTransform::OnSaving() {

@@ -16,11 +16,15 @@ void Saver::TrySetup() {
     SaveManager* manager = SaveManager::Current();
     if (!manager) return;
     setup = true;
-    if (manager->HasStarted) {
+    const bool madeDuringPlay = manager->HasStarted;
+    if (madeDuringPlay) {
         saveId = Guid::NewGuid().ToString();
         manager->Savers[saveId] = this;
     }
-    for (SaveAction* action : GetComponents<SaveAction>()) action->TrySetup();
+    for (SaveAction* action : GetComponents<SaveAction>()) {
+        if (madeDuringPlay) action->MarkMadeDuringPlay();
+        action->TrySetup();
+    }
 }
 
 void Saver::SetSaveId(std::string id) {
