@@ -64,10 +64,12 @@ TEST_F(CorsairManagerTest, WithoutAStateALevelRecordsItsChaptersBiome) {
     CorsairManager* manager = Make("Corsair")->AddComponent<CorsairManager>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        EnterScene(c.scene);
+        engine::Scene& level = EnterScene(c.scene);
         manager->biomeState = "stale";
         manager->SetBiomeState(std::nullopt);
         EXPECT_EQ(manager->biomeState, c.state);
+        engine::SceneManager::UnloadSceneAsync(level);
+        Step();
     }
 }
 
