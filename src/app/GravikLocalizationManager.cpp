@@ -1,7 +1,9 @@
 #include "app/GravikLocalizationManager.h"
 
+#include "app/ControlRemapLanguageUtility.h"
 #include "app/ScreenManager.h"
 #include "app/SettingsManager.h"
+#include "combat/EntityManager.h"
 #include "core/scene/ComponentX.h"
 #include "engine/loc/Localization.h"
 #include "engine/reflect/Reflect.h"
@@ -61,6 +63,19 @@ void GravikLocalizationManager::Refresh(const Settings& settings, bool force) {
     }
     if (engine::talk::TalkSystem* talk = engine::talk::TalkSystem::Instance())
         talk->SetLanguage(SettingsManager::ReadOnlyState().LanguageLocale.value_or(""));
+
+    ControlRemapper* remapper = getControlRemapper();
+    if (!remapper) return;
+    GravikLanguageData& remapLanguage = remapper->language;
+    if (!force && remapLanguage.CurrentLanguageName == language) return;
+    remapLanguage.CurrentLanguage = ControlRemapLanguageUtility::Instance().GetData(language);
+    remapLanguage.CurrentLanguageName = language;
+    remapper->Reset();
+}
+
+ControlRemapper* GravikLocalizationManager::getControlRemapper() {
+    if (!controlRemapper) controlRemapper = EntityManager::Get<ControlRemapper>(0);
+    return controlRemapper.get();
 }
 
 GRAVIK_REFLECT(GravikLocalizationManager, "GravikLocalizationManager") {

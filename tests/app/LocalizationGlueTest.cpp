@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/ControlRemapLanguageUtility.h"
+#include "app/GravikLanguageData.h"
 #include "app/GravikLocalizationManager.h"
 #include "app/LanguageConsts.h"
 #include "app/LocUtil.h"
 #include "app/LocalizationTerms.h"
 #include "app/ScreenManager.h"
+#include "combat/EntityManager.h"
 #include "engine/base/Log.h"
 #include "engine/loc/Localization.h"
 #include "engine/talk/TalkSystem.h"
@@ -220,4 +223,38 @@ TEST_F(GravikLocalizationManagerTest, OnlyARealChangeRelocalizesShownTexts) {
 
     ChooseLanguage("English");
     EXPECT_EQ(text->text(), "Main Menu");
+}
+
+TEST_F(LocalizationGlueTest, EveryChineseNameFindsTheChineseRemappingTexts) {
+    const std::pair<const char*, const char*> cases[] = {{"Simplified Chinese", "按键设置"},
+                                                         {"Traditional Chinese", "按键设置"},
+                                                         {"Chinese", "按键设置"},
+                                                         {"English", "Controls"}};
+    for (auto [language, title] : cases) {
+        const ControlRemapLanguageData* data = ControlRemapLanguageUtility::Instance().GetData(language);
+        ASSERT_NE(data, nullptr) << language;
+        EXPECT_EQ(data->Title, title) << language;
+    }
+    GravikLanguageData texts;
+    EXPECT_EQ(texts.GetActionName("Recall Tower"), "召回塔");
+}
+
+TEST_F(GravikLocalizationManagerTest, TheRemappingScreenGetsItsLanguageAtStartAndOnRealChanges) {
+    ControlRemapper* remapper = Make("Remapper")->AddComponent<ControlRemapper>();
+    EntityManager::Register(0, *engine::TypeRegistry::Find<ControlRemapper>(), remapper);
+    Make("Managers")->AddComponent<GravikLocalizationManager>();
+    Step();
+    GravikLanguageData& language = remapper->language;
+    EXPECT_EQ(language.CurrentLanguageName, "Simplified Chinese");
+    ASSERT_TRUE(language.CurrentLanguage);
+    EXPECT_EQ(language.CurrentLanguage->Title, "按键设置");
+
+    language.CurrentLanguage = nullptr;
+    SettingsManager::Save([](Ref<Settings>& s) { s.Value.MusicVolume = 0.2f; });
+    EXPECT_FALSE(language.CurrentLanguage) << "the same language is not loaded again";
+
+    ChooseLanguage("English");
+    ASSERT_TRUE(language.CurrentLanguage);
+    EXPECT_EQ(language.CurrentLanguage->Title, "Controls");
+    EXPECT_EQ(language.CurrentLanguageName, "English");
 }
