@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineTest.h"
+#include "core/collections/EnumUtility.h"
+#include "engine/assets/Resources.h"
+#include "world/BaseTile.h"
+#include "world/TilemapData.h"
+
+using namespace engine;
+
+namespace {
+
+class LevelContentTest : public EngineTest, public ::testing::WithParamInterface<const char*> {};
+
+// Every level's tile data reads whole, and each tile stands on a map of its own layer.
+TEST_P(LevelContentTest, TileDataReadsWholeWithEveryTileOnItsLayer) {
+    const std::string path = std::string("Data/TilemapData/") + GetParam();
+    auto* asset = Resources::Load<TextAsset>(path);
+    ASSERT_NE(asset, nullptr) << path;
+    std::vector<std::string> problems;
+    TilemapData data = TilemapData::FromBytes(asset->bytes(), &problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    ASSERT_FALSE(data.Tiles.empty());
+    for (const auto& [layer, tiles] : data.Tiles) {
+        const std::string name = EnumUtility::GetName(layer).value_or("?");
+        ASSERT_EQ(tiles.size(), data.Positions[layer].size()) << name;
+        for (const auto& tile : tiles) {
+            auto* base = dynamic_cast<BaseTile*>(tile.get());
+            ASSERT_NE(base, nullptr) << name;
+            EXPECT_EQ(EnumUtility::GetName(base->TileLayer).value_or(""), name.substr(0, name.find('_')))
+                << base->name() << " in " << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest,
+                         ::testing::Values("DefaultTilemapData", "Level1.1TilemapData",
+                                           "Level1.2TilemapData"));
+
+}  // namespace
