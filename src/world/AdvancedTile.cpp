@@ -24,6 +24,15 @@ Handle<Sprite> At(const std::vector<Handle<Sprite>>& sheet, int i) {
     return i >= 0 && i < static_cast<int>(sheet.size()) ? sheet[static_cast<size_t>(i)] : Handle<Sprite>();
 }
 
+// The 3 x 3 block round a changed cell, where it holds the tile.
+void RefreshBlock(BaseTile* tile, const Vector3Int& p, const TilemapView& tilemap) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Vector3Int cell = p + Vector3Int(dx, dy, 0);
+            if (TilesetLayoutUtility::HasThisTile(tile, cell, tilemap)) tilemap.RefreshTile(cell);
+        }
+}
+
 }  // namespace
 
 Handle<Sprite> VariantProviderX::GetVariantSprite(VariantProvider provider, int index,
@@ -88,11 +97,7 @@ Handle<Sprite> AdvancedTile::PickSprite(int i) const {
 }
 
 void AdvancedTile::RefreshTile(const Vector3Int& p, const TilemapView& tilemap) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const Vector3Int cell = p + Vector3Int(dx, dy, 0);
-            if (TilesetLayoutUtility::HasThisTile(this, cell, tilemap)) tilemap.RefreshTile(cell);
-        }
+    RefreshBlock(this, p, tilemap);
 }
 
 void AdvancedTile::GetTileData(const Vector3Int& p, const TilemapView& tilemap, TileData& data) {
@@ -137,6 +142,72 @@ bool AdvancedTile::GetTileAnimationData(const Vector3Int& p, const TilemapView& 
     for (const auto& sheet : allSprites) data.animatedSprites.push_back(At(sheet.Sprites, index));
     data.animationSpeed = engine::Random::Range(MinFps, MaxFps);
     return true;
+}
+
+int DEPRECATED_TileBitmask::GetSpritesRequiredForLayout(DEPRECATED_TileBitmaskType layout) {
+    switch (layout) {
+        case DEPRECATED_TileBitmaskType::DEPRECATED_Blob47:
+            return 47;
+        case DEPRECATED_TileBitmaskType::DEPRECATED_Path16:
+            return 16;
+    }
+    return -1;
+}
+
+int DEPRECATED_TileBitmask::GetSpriteIndex(int mask, int submask, DEPRECATED_TileBitmaskType layout) {
+    switch (layout) {
+        case DEPRECATED_TileBitmaskType::DEPRECATED_Path16:
+            return DEPRECATED_GetSpriteIndexForPath16(mask);
+        case DEPRECATED_TileBitmaskType::DEPRECATED_Blob47:
+            return DEPRECATED_GetSpriteIndexForBlob47(mask, submask);
+    }
+    return -1;
+}
+
+int DEPRECATED_TileBitmask::DEPRECATED_GetSpriteIndexForPath16(int mask) {
+    static constexpr int kIndex[16] = {0, 12, 1, 9, 4, 8, 5, 15, 3, 10, 2, 11, 6, 13, 14, 7};
+    return mask >= 0 && mask < 16 ? kIndex[mask] : -1;
+}
+
+int DEPRECATED_TileBitmask::DEPRECATED_GetSpriteIndexForBlob47(int mask, int submask) {
+    if (mask < 0 || mask > 15) return -1;
+    // The sides and corners are the older terrain layout's high and low nibbles.
+    return TilesetLayoutUtility::GetSpriteIndexForTerrainOldTile((mask << 4) | (submask & 15));
+}
+
+void DEPRECATED_AdvancedTile::RefreshTile(const Vector3Int& p, const TilemapView& tilemap) {
+    RefreshBlock(this, p, tilemap);
+}
+
+void DEPRECATED_AdvancedTile::GetTileData(const Vector3Int& p, const TilemapView& tilemap, TileData& data) {
+    data.transform = engine::TileTransform::identity();
+    data.color = engine::Color::white();
+    auto has = [&](int dx, int dy) {
+        return TilesetLayoutUtility::HasThisTile(this, p + Vector3Int(dx, dy, 0), tilemap);
+    };
+    const int mask = (has(0, 1) ? 1 : 0) | (has(1, 0) ? 2 : 0) | (has(0, -1) ? 4 : 0) | (has(-1, 0) ? 8 : 0);
+    const int submask =
+        (has(-1, 1) ? 1 : 0) | (has(1, 1) ? 2 : 0) | (has(1, -1) ? 4 : 0) | (has(-1, -1) ? 8 : 0);
+    const int index = DEPRECATED_TileBitmask::GetSpriteIndex(mask, submask, Layout);
+    if (index < 0) {
+        engine::Log::Error(
+            "No tile found for mask, submask: " + std::to_string(mask) + ", " + std::to_string(submask),
+            this);
+        return;
+    }
+    data.sprite = At(sprites, index);
+    data.colliderType = ColliderType;
+}
+
+GRAVIK_REFLECT(DEPRECATED_TileBitmaskType, "DEPRECATED_TileBitmaskType") {
+    type.Values({{"DEPRECATED_Blob47", DEPRECATED_TileBitmaskType::DEPRECATED_Blob47},
+                 {"DEPRECATED_Path16", DEPRECATED_TileBitmaskType::DEPRECATED_Path16}});
+}
+
+GRAVIK_REFLECT(DEPRECATED_AdvancedTile, "DEPRECATED_AdvancedTile") {
+    type.Base<BaseTile>()
+        .Field("Layout", &DEPRECATED_AdvancedTile::Layout)
+        .Field("sprites", &DEPRECATED_AdvancedTile::sprites, engine::Access::Private);
 }
 
 GRAVIK_REFLECT(VariantProvider, "VariantProvider") {

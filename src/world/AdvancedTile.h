@@ -66,3 +66,32 @@ private:
     std::vector<engine::Handle<engine::Sprite>> sprites;
     std::vector<SpriteCollection> allSprites;
 };
+
+enum class DEPRECATED_TileBitmaskType : int32_t { DEPRECATED_Blob47 = 0, DEPRECATED_Path16 = 1 };
+
+struct DEPRECATED_TileBitmask {
+    static int GetSpritesRequiredForLayout(DEPRECATED_TileBitmaskType layout);
+    // Sides up 1, right 2, down 4, left 8 in `mask`; corners up-left 1, up-right 2, down-right 4,
+    // down-left 8 in `submask`. -1 when the layout has no sprite for them.
+    static int GetSpriteIndex(int mask, int submask, DEPRECATED_TileBitmaskType layout);
+    static int DEPRECATED_GetSpriteIndexForPath16(int mask);
+    static int DEPRECATED_GetSpriteIndexForBlob47(int mask, int submask);
+};
+
+// The older auto-tiled tile with its two fixed layouts; it still draws the tiles made with it.
+class DEPRECATED_AdvancedTile : public BaseTile {
+public:
+    DEPRECATED_TileBitmaskType Layout = DEPRECATED_TileBitmaskType::DEPRECATED_Blob47;
+
+    int numSpritesRequired() const { return DEPRECATED_TileBitmask::GetSpritesRequiredForLayout(Layout); }
+    std::vector<engine::Handle<engine::Sprite>>& tileSprites() { return sprites; }
+    void Refresh() { sprites.clear(); }
+
+    void RefreshTile(const engine::Vector3Int& position, const engine::TilemapView& tilemap) override;
+    void GetTileData(const engine::Vector3Int& position, const engine::TilemapView& tilemap,
+                     engine::TileData& data) override;
+
+private:
+    GRAVIK_REFLECT_FRIEND;
+    std::vector<engine::Handle<engine::Sprite>> sprites;
+};

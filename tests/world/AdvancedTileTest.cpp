@@ -158,4 +158,36 @@ TEST_F(AdvancedTileTest, AnimatedSheetsGiveOneFramePerSheet) {
     EXPECT_LE(anim->animationSpeed, 4.0f);
 }
 
+TEST_F(AdvancedTileTest, TheDeprecatedTileDrawsItsTwoFixedLayouts) {
+    auto* path = NewTile<DEPRECATED_AdvancedTile>("OldPath");
+    path->Layout = DEPRECATED_TileBitmaskType::DEPRECATED_Path16;
+    auto* blob = NewTile<DEPRECATED_AdvancedTile>("OldBlob");
+    blob->Layout = DEPRECATED_TileBitmaskType::DEPRECATED_Blob47;
+    std::vector<Handle<Sprite>> sheet = Sheet("D", 47);
+    path->tileSprites() = sheet;
+    blob->tileSprites() = sheet;
+    struct Case {
+        DEPRECATED_AdvancedTile* tile;
+        std::vector<std::string> rows;  // 'o' is the cell under test, at (1, 1)
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {path, {"...", ".o.", "..."}, "D0"},
+        {path, {".#.", "#o#", ".#."}, "D7"},
+        {path, {".#.", ".o.", "..."}, "D12"},
+        {blob, {"...", ".o.", "..."}, "D11"},
+        {blob,
+         {"###", "#o#", "###"},
+         "D" + std::to_string(TilesetLayoutUtility::GetSpriteIndexForTerrainOldTile(255))},
+        {blob, {".#.", "#o#", ".#."}, "D29"},  // all sides, no corners: mask 240 of the older terrain
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile->name() + " " + c.rows[0] + "/" + c.rows[1] + "/" + c.rows[2]);
+        map->ClearAllTiles();
+        Paint(*map, c.rows, '#', c.tile, 2);
+        Paint(*map, c.rows, 'o', c.tile, 2);
+        EXPECT_EQ(Shown({1, 1, 0}), c.shown);
+    }
+}
+
 }  // namespace
