@@ -53,34 +53,24 @@ Vector2 DiamondDirection(float a) {
 // its centre at pixel ((i + 0.5) t, (j + 0.5) t). Converts both ways through the camera's view,
 // rotation included; distances in texels are the same along both axes.
 struct TexelFrame {
+    const RenderContext* context;
     int w = 0, h = 0;
     float t = 4.0f;
-    float width = 1.0f, height = 1.0f;
-    CameraView view;
-    float cos = 1.0f, sin = 0.0f;
 
-    TexelFrame(const RenderContext& context, int pixelsPerTexel) {
-        t = static_cast<float>(std::max(1, pixelsPerTexel));
-        width = static_cast<float>(context.width());
-        height = static_cast<float>(context.height());
-        w = (context.width() + static_cast<int>(t) - 1) / static_cast<int>(t);
-        h = (context.height() + static_cast<int>(t) - 1) / static_cast<int>(t);
-        view = context.view();
-        cos = std::cos(view.rotationDegrees * Mathf::Deg2Rad);
-        sin = std::sin(view.rotationDegrees * Mathf::Deg2Rad);
+    TexelFrame(const RenderContext& c, int pixelsPerTexel) : context(&c) {
+        const int step = std::max(1, pixelsPerTexel);
+        t = static_cast<float>(step);
+        w = (c.width() + step - 1) / step;
+        h = (c.height() + step - 1) / step;
     }
-    float TexelsPerUnit() const { return height / (2.0f * view.halfHeight) / t; }
+    float TexelsPerUnit() const { return context->PixelsPerUnit() / t; }
     Vector2 ToTexel(Vector2 world) const {
-        const float dx = world.x - view.center.x, dy = world.y - view.center.y;
-        const float lx = dx * cos + dy * sin, ly = -dx * sin + dy * cos;
-        const float px = (lx / view.halfWidth * 0.5f + 0.5f) * width;
-        const float py = (0.5f - ly / view.halfHeight * 0.5f) * height;
-        return {px / t - 0.5f, py / t - 0.5f};
+        const Vector2 p = context->WorldToPixel({world.x, world.y, 0});
+        return {p.x / t - 0.5f, p.y / t - 0.5f};
     }
     Vector2 ToWorld(float i, float j) const {
-        const float lx = ((i + 0.5f) * t / width - 0.5f) * 2.0f * view.halfWidth;
-        const float ly = (0.5f - (j + 0.5f) * t / height) * 2.0f * view.halfHeight;
-        return {view.center.x + lx * cos - ly * sin, view.center.y + lx * sin + ly * cos};
+        const Vector3 p = context->PixelToWorld({(i + 0.5f) * t, (j + 0.5f) * t});
+        return {p.x, p.y};
     }
     // The texels (clamped to [lo, hi)) whose centres may lie in a world rectangle.
     RectInt Cover(const Rect& r, int lo_i, int lo_j, int hi_i, int hi_j) const {
@@ -344,14 +334,17 @@ void LightingManager::DrawLights(RenderContext& context) {
         }
         map.Upload(frame);
 
-        const float right = frame.w * frame.t, bottom = frame.h * frame.t;
-        const Color32 white(255, 255, 255, 255);
-        const DrawVertex quad[4] = {{{0, 0}, white, {0, 0}},
-                                    {{right, 0}, white, {1, 0}},
-                                    {{right, bottom}, white, {1, 1}},
-                                    {{0, bottom}, white, {0, 1}}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        context.DrawTriangles(map.texture.get(), quad, indices, buffer.blend);
+        // As a world quad over the texel grid, so an unrotated view takes the back end's smooth
+        // scaled copy.
+        auto corner = [&](float i, float j) {
+            const Vector2 w = frame.ToWorld(i, j);
+            return Vector3(w.x, w.y, 0);
+        };
+        const float l = -0.5f, r = frame.w - 0.5f, top = -0.5f, bottom = frame.h - 0.5f;
+        context.DrawQuad(map.texture.get(),
+                         {corner(l, bottom), corner(r, bottom), corner(r, top), corner(l, top)},
+                         Rect(0, 0, static_cast<float>(frame.w), static_cast<float>(frame.h)), Color::white(),
+                         buffer.blend);
         context.Flush();
     }
 }
