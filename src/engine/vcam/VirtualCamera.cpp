@@ -6,6 +6,7 @@
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "engine/vcam/CameraTargetGroup.h"
 
 namespace engine {
 
@@ -46,14 +47,20 @@ void VirtualCamera::ForceCameraPosition(const Vector3& position) {
     velocity_ = Vector3();
 }
 
+// A target group is brought up to date first, so the camera never trails its members by a frame.
+static Vector3 FollowPoint(Transform& target) {
+    if (auto* group = target.sceneObject().GetComponent<CameraTargetGroup>()) group->DoUpdate();
+    return target.position();
+}
+
 void VirtualCamera::SnapToTarget() {
-    if (Transform* target = follow.get()) ForceCameraPosition(target->position() + followOffset);
+    if (Transform* target = follow.get()) ForceCameraPosition(FollowPoint(*target) + followOffset);
 }
 
 void VirtualCamera::UpdateState(float deltaTime) {
     Transform* target = follow.get();
     if (!target || !(deltaTime > 0.0f)) return;
-    const Vector3 goal = target->position() + followOffset;
+    const Vector3 goal = FollowPoint(*target) + followOffset;
     if (damping <= 0.0f) {
         ForceCameraPosition(goal);
         return;

@@ -17,7 +17,8 @@ class VirtualCamera : public Behaviour {
 public:
     ~VirtualCamera() override;
 
-    // What it follows; its position plus followOffset is where this camera heads.
+    // What it follows; its position plus followOffset is where this camera heads. A transform
+    // with a CameraTargetGroup is followed at the group's centre.
     Handle<Transform> follow;
     Vector3 followOffset = Vector3(0, 0, -10);
     // Seconds to close most of the gap to the follow target (a critically damped spring); 0 jumps.

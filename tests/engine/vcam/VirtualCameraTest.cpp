@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/CameraTargetGroup.h"
 #include "engine/vcam/VirtualCamera.h"
 
 using namespace engine;
@@ -174,6 +175,50 @@ TEST_F(VirtualCameraTest, AForcedPositionDropsTheMomentumAndASnapSkipsTheDamping
     brain->ManualUpdate(0.0f);
     brain->CutToActive();
     ExpectNear(CameraPosition(), {-5, 2, -10});
+}
+
+TEST_F(VirtualCameraTest, ATargetGroupWeighsItsLiveMembersAndBoundsTheirRadii) {
+    SceneObject* a = Make("A");
+    SceneObject* b = Make("B");
+    SceneObject* gone = Make("Gone");
+    SceneObject* idle = Make("Idle");
+    b->transform().SetPosition({4, 0, 0});
+    gone->transform().SetPosition({100, 100, 0});
+    idle->transform().SetPosition({-50, 0, 0});
+    auto* group = Make("Group")->AddComponent<CameraTargetGroup>();
+    group->transform().SetPosition({7, 7, 0});
+    EXPECT_TRUE(group->IsEmpty());
+    ExpectNear(group->Centre(), {7, 7, 0});
+    EXPECT_EQ(group->BoundingBox().size(), Vector3());
+
+    group->AddMember(&a->transform(), 1.0f, 1.0f);
+    group->AddMember(&b->transform(), 3.0f, 2.0f);
+    group->AddMember(&gone->transform(), 5.0f, 1.0f);
+    group->AddMember(&idle->transform(), 0.0f, 1.0f);
+    group->AddMember(&a->transform(), 9.0f, 9.0f);  // already a member: ignored
+    Object::DestroyImmediate(gone);
+    EXPECT_EQ(group->targets.size(), 4u);
+    ExpectNear(group->Centre(), {3, 0, 0});
+    const Bounds box = group->BoundingBox();
+    ExpectNear(box.min(), {-1, -2, -2});
+    ExpectNear(box.max(), {6, 2, 2});
+
+    group->RemoveMember(&b->transform());
+    ExpectNear(group->Centre(), {0, 0, 0});
+}
+
+TEST_F(VirtualCameraTest, AVirtualCameraFollowsAGroupsCentreInTheFrameItsMembersMove) {
+    SceneObject* boss = Make("Boss");
+    SceneObject* hero = Make("Hero");
+    auto* group = Make("Group")->AddComponent<CameraTargetGroup>();
+    group->AddMember(&boss->transform(), 1.0f, 1.0f);
+    group->AddMember(&hero->transform(), 1.0f, 1.0f);
+    VirtualCamera* view = MakeVirtual("BossView", {0, 0, -10}, 10);
+    view->follow = &group->transform();
+    boss->transform().SetPosition({6, 2, 0});
+    hero->transform().SetPosition({2, 0, 0});
+    Step();
+    ExpectNear(CameraPosition(), {4, 1, -10});
 }
 
 }  // namespace
