@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/base/Color.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
@@ -6,11 +9,14 @@
 namespace engine {
 
 class Camera;
+class RenderContext;
+class Texture2D;
 struct CameraView;
 
 // A timed effect on the camera it sits beside. It runs from Play() for `duration` seconds of game
 // time and then switches itself off; the renderer draws it only while it is enabled. Shake and zoom
-// change the camera's view; flash and fade fill the screen over everything.
+// change the camera's view; radial blur and shockwave rework its picture; flash and fade fill the
+// screen over everything.
 class CameraEffect : public Behaviour {
 public:
     float duration = 1.0f;
@@ -50,13 +56,32 @@ public:
     void ApplyTo(CameraView& view) const;
 };
 
-// Blurs outwards from a viewport point with a strength of `size`, fading out. Carried as
-// parameters for an image-effect pass; the software renderer does not draw it yet.
-class RadialBlur : public CameraEffect {
+// An effect that reworks the camera's finished picture (after lighting, before the UI).
+class ImageEffect : public CameraEffect {
+public:
+    ImageEffect();
+    ~ImageEffect() override;
+
+    // The picture from `from` into `to`, both rows from the top of width x height pixels.
+    virtual void Process(const std::vector<Color32>& from, std::vector<Color32>& to, int width,
+                         int height) const = 0;
+    // Engine use: reads the context's target, processes it and draws the result over it.
+    void DrawInto(RenderContext& context);
+
+private:
+    std::unique_ptr<Texture2D> picture_;
+    std::vector<Color32> from_, to_;
+};
+
+// Blurs outwards from a viewport point with a strength of `size` (the share of the way to the
+// point that each pixel is smeared over), fading out.
+class RadialBlur : public ImageEffect {
 public:
     Vector2 center = Vector2(0.5f, 0.5f);
     float size = 0.1f;
     float Strength() const;
+    void Process(const std::vector<Color32>& from, std::vector<Color32>& to, int width,
+                 int height) const override;
 };
 
 // Fills the screen with `color`, fading from its alpha to nothing.
@@ -74,14 +99,17 @@ public:
 };
 
 // A ring rippling out from a viewport point. `timer` runs from 0 to 1 over the duration and the
-// effect removes itself once it passes 1.5, so the ripple has left the screen. Carried as
-// parameters for an image-effect pass; the software renderer does not draw it yet.
-class Shockwave : public CameraEffect {
+// effect removes itself once it passes 1.5, so the ripple has left the screen. The ring's radius
+// is `timer` screen heights, its half width `size` screen heights; inside it the picture is pushed
+// outwards by up to half its width times `value`, weakening as the ring travels.
+class Shockwave : public ImageEffect {
 public:
     Vector2 center = Vector2(0.5f, 0.5f);
     float size = 0.1f;
     float value = 1.0f;
     float timer() const { return duration > 0.0f ? elapsed() / duration : 1.5f; }
+    void Process(const std::vector<Color32>& from, std::vector<Color32>& to, int width,
+                 int height) const override;
 
 protected:
     void OnFinished() override;

@@ -108,6 +108,14 @@ void CameraEffects::Install() {
         if (const auto* shake = Running<ScreenShake>(&camera)) view.center = view.center + shake->Offset();
         if (const auto* zoom = Running<ScreenZoom>(&camera)) zoom->ApplyTo(view);
     });
+    // After the light pass, so the blur and ripple carry the lit picture; UI overlays stay sharp.
+    RenderPipeline::AddPass("camfx.image", RenderPipeline::Stage::AfterScene, 100,
+                            [](RenderContext& context) {
+                                Camera* main = Camera::main();
+                                if (!main || context.camera() != main) return;
+                                for (ImageEffect* effect : main->GetComponents<ImageEffect>())
+                                    if (effect->isActiveAndEnabled()) effect->DrawInto(context);
+                            });
     // Flash over fade: a hit during a cut still shows.
     RenderPipeline::AddPass("camfx.fade", RenderPipeline::Stage::Overlay, 900, [](RenderContext& context) {
         if (const auto* fade = Running<ScreenFade>(Camera::main())) FillScreen(context, fade->Current());

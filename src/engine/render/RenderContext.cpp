@@ -56,6 +56,12 @@ Vector2 RenderContext::WorldToPixel(const Vector3& world) const {
     return {(lx / view_.halfWidth * 0.5f + 0.5f) * width_, (0.5f - ly / view_.halfHeight * 0.5f) * height_};
 }
 
+Vector3 RenderContext::PixelToWorld(Vector2 pixel) const {
+    const float lx = (pixel.x / width_ - 0.5f) * 2.0f * view_.halfWidth;
+    const float ly = (0.5f - pixel.y / height_) * 2.0f * view_.halfHeight;
+    return {view_.center.x + lx * cos_ - ly * sin_, view_.center.y + lx * sin_ + ly * cos_, 0.0f};
+}
+
 SDL_Texture* RenderContext::Resolve(const Texture2D* texture) {
     if (!texture || !source_) return nullptr;
     return source_(sourceOwner_, *texture);
@@ -166,6 +172,13 @@ void RenderContext::FillPixels(const Rect& px, const Color& color, BlendMode ble
 void RenderContext::Flush() {
     FlushGeometry();
     batchOpen_ = false;
+}
+
+bool RenderContext::ReadPixels(std::vector<Color32>& rows) {
+    Flush();
+    rows.resize(static_cast<size_t>(width_) * height_);
+    return !rows.empty() &&
+           SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), width_ * 4) == 0;
 }
 
 void RenderContext::FlushGeometry() {

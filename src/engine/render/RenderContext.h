@@ -56,6 +56,8 @@ public:
     int height() const { return height_; }
 
     Vector2 WorldToPixel(const Vector3& world) const;
+    // The world point (z 0) under a target pixel position; the inverse of WorldToPixel.
+    Vector3 PixelToWorld(Vector2 pixel) const;
     // Pixels in world units along the view's height.
     float PixelsPerUnit() const { return height_ / (2.0f * view_.halfHeight); }
 
@@ -71,6 +73,9 @@ public:
     void FillPixels(const Rect& pixels, const Color& color, BlendMode blend = BlendMode::Alpha);
     // Sends the open batch to the back end (the pipeline does it between passes).
     void Flush();
+    // What the target holds so far (open batches sent first), as rows from the top, width x
+    // height pixels (reusing the vector's storage). False when the back end cannot read it.
+    bool ReadPixels(std::vector<Color32>& topDownRows);
 
     // Runs of one texture and blend mode since the context was made.
     int batches() const { return batches_; }

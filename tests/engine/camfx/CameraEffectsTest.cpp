@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Transform.h"
@@ -35,6 +37,7 @@ protected:
         camera->backgroundColor = Color(0, 0, 1, 1);
     }
     void TearDown() override {
+        for (Object* o : owned) Object::DestroyImmediate(o);
         pipeline.reset();
         window.reset();
         Screen::SetSize(1280, 720);
@@ -42,6 +45,31 @@ protected:
     }
 
     CameraView View() const { return RenderPipeline::ViewOf(*camera, 160, 90); }
+
+    // A picture filling the view, drawn by a sprite at one texture pixel per screen pixel;
+    // `paint` gives the colour of pixel (x, y) from the bottom-left.
+    template <typename Paint>
+    void Backdrop(Paint paint) {
+        auto* texture = new Texture2D(160, 90);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 160; ++x) texture->SetPixel(x, y, paint(x, y));
+        texture->Apply();
+        owned.push_back(texture);
+        Sprite* sprite = Sprite::Create(texture, Rect(0, 0, 160, 90), {0.5f, 0.5f}, 10.0f);
+        owned.push_back(sprite);
+        Make("Backdrop")->AddComponent<SpriteRenderer>()->sprite = sprite;
+    }
+    std::unique_ptr<Texture2D> Picture() {
+        pipeline->Render();
+        return window->ReadPixels();
+    }
+    // Pixels that differ between two pictures, within a box of pixels from the bottom-left.
+    static int Differing(const Texture2D& a, const Texture2D& b, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+        return n;
+    }
     Color32 CentrePixel() {
         pipeline->Render();
         picture = window->ReadPixels();
@@ -52,6 +80,7 @@ protected:
     std::unique_ptr<RenderPipeline> pipeline;
     std::unique_ptr<Texture2D> picture;
     Camera* camera = nullptr;
+    std::vector<Object*> owned;
 };
 
 TEST_F(CameraEffectsTest, ParametersReachTheRendererAndClearAllResetsThem) {
@@ -151,6 +180,42 @@ TEST_F(CameraEffectsTest, WithoutAMainCameraARequestLogsAndGivesNothing) {
     Log::SetHandler(previous);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("CAMFX"), std::string::npos);
+}
+
+TEST_F(CameraEffectsTest, ARadialBlurSmearsThePictureTowardsItsCentreUntilCleared) {
+    // A white block at pixels x 110 to 129 on blue.
+    Backdrop([](int x, int) {
+        return x >= 110 && x < 130 ? Color32(255, 255, 255, 255) : Color32(0, 0, 255, 255);
+    });
+    const auto plain = Picture();
+    ASSERT_EQ(plain->GetPixel(135, 45), Color32(0, 0, 255, 255));
+
+    CameraEffects::Radial(0.5f, 0.5f, 10.0f, 0.5f);
+    const auto blurred = Picture();
+    // Beyond the block, away from the centre, the block is smeared over the blue; the centre
+    // and the side facing away from the block stay as they were.
+    EXPECT_GT(blurred->GetPixel(135, 45).r, 100);
+    EXPECT_LT(blurred->GetPixel(135, 45).r, 255);
+    EXPECT_EQ(blurred->GetPixel(80, 45), plain->GetPixel(80, 45));
+    EXPECT_EQ(blurred->GetPixel(20, 45), plain->GetPixel(20, 45));
+
+    CameraEffects::ClearAll();
+    EXPECT_EQ(Differing(*Picture(), *plain, 0, 0, 160, 90), 0);
+}
+
+TEST_F(CameraEffectsTest, AShockwaveRipplesOnlyTheRingItHasReached) {
+    // Vertical bars three pixels wide, so any sideways push shows.
+    Backdrop([](int x, int) { return (x / 3) % 2 ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 255); });
+    const auto plain = Picture();
+    Shockwave* wave = CameraEffects::Wave(0.5f, 0.5f, 1.0f, 0.1f);
+    StepSeconds(0.3f);
+    const float radius = wave->timer() * 90.0f;  // in pixels: the timer counts screen heights
+    const auto rippled = Picture();
+    const int ringStart = static_cast<int>(80 + radius - 8), ringEnd = static_cast<int>(80 + radius + 8);
+    EXPECT_GT(Differing(*rippled, *plain, ringStart, 44, ringEnd, 47), 6);
+    // Inside the ring and well beyond it the picture is untouched.
+    EXPECT_EQ(Differing(*rippled, *plain, 70, 40, 90, 50), 0);
+    EXPECT_EQ(Differing(*rippled, *plain, static_cast<int>(80 + radius + 12), 0, 160, 90), 0);
 }
 
 }  // namespace
