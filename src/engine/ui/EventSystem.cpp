@@ -21,6 +21,18 @@ SceneObject* ObjectOf(PointerHandler* h) {
     return h ? &h->sceneObject() : nullptr;
 }
 
+// Open dropdown lists close on a press that is neither in the list nor on the dropdown (whose
+// click closes it).
+void CloseDropdownsOutside(SceneObject* hit) {
+    for (Selectable* s : std::vector<Selectable*>(Selectable::All())) {
+        auto* d = dynamic_cast<Dropdown*>(s);
+        if (!d || !d->IsExpanded()) continue;
+        const bool inside = hit && (hit->transform().IsChildOf(d->list()->transform()) ||
+                                    hit->transform().IsChildOf(d->transform()));
+        if (!inside) d->Hide();
+    }
+}
+
 }  // namespace
 
 EventSystem::EventSystem(World& world) : world_(world) {}
@@ -62,15 +74,32 @@ void EventSystem::PointerMove(Vector2 screen) {
     pointer_.position = screen;
     const std::vector<UiRaycastHit> hits = RaycastAll(screen);
     SetHover(ObjectOf(HandlerOf(hits.empty() ? nullptr : hits.front().object)));
-    if (down_)
-        if (PointerHandler* h = HandlerOf(pointer_.pressed)) h->OnDrag(pointer_);
+    if (!down_) return;
+    PointerHandler* h = HandlerOf(pointer_.pressed);
+    if (h && !dragging_ && (screen - pointer_.pressPosition).magnitude() >= dragThreshold) {
+        dragging_ = true;
+        ScrollRect* scroll = h->HandlesDrag() ? nullptr : h->sceneObject().GetComponentInParent<ScrollRect>();
+        if (scroll && scroll->isActiveAndEnabled()) {
+            // The press ends for what it began on (no click), and the scroll rect takes the drag
+            // from where the press was.
+            h->OnPointerUp(pointer_);
+            pointer_.pressed = &scroll->sceneObject();
+            PointerEventData start = pointer_;
+            start.position = pointer_.pressPosition;
+            scroll->OnPointerDown(start);
+            h = scroll;
+        }
+    }
+    if (h) h->OnDrag(pointer_);
 }
 
 void EventSystem::PointerDown(Vector2 screen) {
     PointerMove(screen);
     down_ = true;
+    dragging_ = false;
     pointer_.pressPosition = screen;
     const std::vector<UiRaycastHit> hits = RaycastAll(screen);
+    CloseDropdownsOutside(hits.empty() ? nullptr : hits.front().object);
     PointerHandler* h = HandlerOf(hits.empty() ? nullptr : hits.front().object);
     pointer_.pressed = ObjectOf(h);
     // Pressing selects what can be selected, and pressing empty space clears the selection.
@@ -125,6 +154,12 @@ void EventSystem::Submit() {
 
 void EventSystem::Cancel() {
     if (!sendNavigationEvents) return;
+    if (selected_)
+        if (auto* item = selected_->GetComponent<DropdownItem>())
+            if (Dropdown* d = item->dropdown.get(); d && d->IsExpanded()) {
+                d->Hide();
+                return;
+            }
     cancelled.Invoke();
     if (Views* views = world_.FindService<Views>()) views->ExecuteBackButton();
 }

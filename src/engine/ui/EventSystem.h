@@ -35,6 +35,8 @@ public:
     virtual void OnPointerClick(const PointerEventData& e) { (void)e; }
     // The pointer moved while pressed on this handler.
     virtual void OnDrag(const PointerEventData& e) { (void)e; }
+    // False hands a drag that begins on it to the scroll rect above it (buttons in a list).
+    virtual bool HandlesDrag() const { return false; }
 };
 
 // One graphic under a point, front-most first.
@@ -60,6 +62,8 @@ public:
     std::vector<UiRaycastHit> RaycastAll(Vector2 screen) const;
     bool IsPointerOverGameObject() const;
 
+    // A pointer that moves this many pixels while pressed is dragging.
+    float dragThreshold = 10.0f;
     void PointerMove(Vector2 screen);
     void PointerDown(Vector2 screen);
     void PointerUp(Vector2 screen);
@@ -79,7 +83,8 @@ public:
     void Navigate(MoveDirection direction);
     void Submit();
     void Cancel();
-    // Heard on every Cancel that is sent (the back button listens).
+    // Heard on every Cancel that is sent (the back button listens), except one that closes an open
+    // dropdown list, which nothing else hears.
     Event<> cancelled;
 
 private:
@@ -90,6 +95,7 @@ private:
     Handle<SceneObject> hovered_;
     Handle<SceneObject> selected_;
     bool down_ = false;
+    bool dragging_ = false;
 };
 
 }  // namespace engine

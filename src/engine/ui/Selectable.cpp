@@ -4,8 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/base/Mathf.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 
@@ -139,16 +143,49 @@ void Toggle::SetIsOn(bool on, bool notify) {
     if (Graphic* g = graphic.get()) g->SetEnabled(on);
     if (on == isOn_) return;
     isOn_ = on;
+    if (on)
+        if (ToggleGroup* g = group.get()) g->NotifyToggleOn(*this, notify);
     if (notify) onValueChanged.Invoke(on);
 }
 void Toggle::Start() {
     if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
 }
+void Toggle::Flip() {
+    const ToggleGroup* g = group.get();
+    if (isOn_ && g && !g->allowSwitchOff && g->isActiveAndEnabled()) return;
+    SetIsOn(!isOn_);
+}
 void Toggle::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) SetIsOn(!isOn_);
+    if (IsInteractable()) Flip();
 }
 void Toggle::OnSubmit() {
-    SetIsOn(!isOn_);
+    Flip();
+}
+
+// ---- ToggleGroup
+
+std::vector<Toggle*> ToggleGroup::Toggles() const {
+    std::vector<Toggle*> found;
+    for (Selectable* s : Selectable::All())
+        if (auto* t = dynamic_cast<Toggle*>(s); t && t->group.get() == this && t->isActiveAndEnabled())
+            found.push_back(t);
+    return found;
+}
+
+std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
+    std::vector<Toggle*> on = Toggles();
+    std::erase_if(on, [](const Toggle* t) { return !t->isOn(); });
+    return on;
+}
+
+void ToggleGroup::NotifyToggleOn(Toggle& on, bool notify) {
+    if (!isActiveAndEnabled()) return;
+    for (Toggle* t : Toggles())
+        if (t != &on) t->SetIsOn(false, notify);
+}
+
+void ToggleGroup::SetAllTogglesOff(bool notify) {
+    for (Toggle* t : Toggles()) t->SetIsOn(false, notify);
 }
 
 // ---- Slider
@@ -222,7 +259,8 @@ void Dropdown::RefreshShownValue() {
 }
 
 void Dropdown::OnMove(MoveDirection direction) {
-    if (direction == MoveDirection::Up || direction == MoveDirection::Down || !IsInteractable()) {
+    if (listTemplate || direction == MoveDirection::Up || direction == MoveDirection::Down ||
+        !IsInteractable()) {
         Selectable::OnMove(direction);
         return;
     }
@@ -230,10 +268,95 @@ void Dropdown::OnMove(MoveDirection direction) {
 }
 
 void Dropdown::OnSubmit() {
+    if (listTemplate) {
+        if (IsExpanded())
+            Hide();
+        else
+            Show();
+        return;
+    }
     if (!options.empty()) SetValue((value_ + 1) % static_cast<int>(options.size()));
 }
 void Dropdown::OnPointerClick(const PointerEventData&) {
     if (IsInteractable()) OnSubmit();
+}
+
+std::vector<Toggle*> Dropdown::Items() const {
+    std::vector<Toggle*> out;
+    if (!list_) return out;
+    for (const auto& h : items_)
+        if (Toggle* t = h.get()) out.push_back(t);
+    return out;
+}
+
+void Dropdown::Show() {
+    RectTransform* tpl = listTemplate.get();
+    Toggle* original = item.get();
+    if (IsExpanded() || !tpl || options.empty() || !isActiveAndEnabled()) return;
+    if (!original) {
+        Log::Error(Format("UI: the dropdown '{0}' has a list template but no item in it", name()), this);
+        return;
+    }
+    // Where the item sits below the template, as child indices, to find it in the copy.
+    std::vector<int> path;
+    for (const Transform* t = &original->transform(); t && t != tpl; t = t->parent())
+        path.insert(path.begin(), t->GetSiblingIndex());
+    SceneObject* list = Instantiate(tpl->sceneObject(), tpl->parent());
+    list->SetName("Dropdown List");
+    Transform* at = &list->transform();
+    for (int i : path) at = at ? at->GetChild(i) : nullptr;
+    Toggle* first = at ? at->sceneObject().GetComponent<Toggle>() : nullptr;
+    if (!first) {
+        Log::Error(Format("UI: the item of dropdown '{0}' is not inside its list template", name()), this);
+        Object::Destroy(list);
+        return;
+    }
+    list_ = list;
+    items_.clear();
+    Transform* row = first->transform().parent();
+    const bool laidOut = row && row->sceneObject().GetComponent<LayoutGroup>();
+    auto* firstRect = dynamic_cast<RectTransform*>(&first->transform());
+    // Every copy before any is changed, so none carries another's label or marker.
+    std::vector<Toggle*> made{first};
+    for (size_t i = 1; i < options.size(); ++i) made.push_back(Instantiate(*first, row));
+    for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+        Toggle* t = made[static_cast<size_t>(i)];
+        if (!t) continue;
+        SceneObject& o = t->sceneObject();
+        o.SetName(Format("Item {0}: {1}", i, options[i]));
+        if (auto* r = dynamic_cast<RectTransform*>(&o.transform()); r && firstRect && !laidOut && i > 0)
+            r->SetAnchoredPosition(firstRect->anchoredPosition() - Vector2(0, firstRect->size().y * i));
+        if (Text* label = o.GetComponentInChildren<Text>(true)) label->SetText(options[i]);
+        t->SetIsOn(i == value_, false);
+        auto* marker = o.AddComponent<DropdownItem>();
+        marker->dropdown = this;
+        marker->index = i;
+        t->onValueChanged.Add([self = Handle<Dropdown>(this), i](bool) {
+            if (Dropdown* d = self.get()) d->Choose(i);
+        });
+        items_.emplace_back(t);
+    }
+    list->SetActive(true);
+    if (EventSystem* events = EventSystem::Current())
+        events->SetSelectedGameObject(&items_[std::min<size_t>(value_, items_.size() - 1)]->sceneObject());
+}
+
+void Dropdown::Hide() {
+    SceneObject* list = list_.get();
+    if (!list) return;
+    list_ = {};
+    items_.clear();
+    EventSystem* events = EventSystem::Current();
+    const bool selectedInList = events && events->currentSelectedGameObject() &&
+                                events->currentSelectedGameObject()->transform().IsChildOf(list->transform());
+    Object::Destroy(list);
+    if (selectedInList && isActiveAndEnabled()) events->SetSelectedGameObject(&sceneObject());
+}
+
+void Dropdown::Choose(int index) {
+    if (!IsExpanded()) return;
+    Hide();
+    SetValue(index);
 }
 
 // ---- ScrollRect
@@ -264,6 +387,14 @@ void ScrollRect::SetNormalizedPosition(Vector2 n) {
     c->SetAnchoredPosition(a);
 }
 
+void ScrollRect::OnDrag(const PointerEventData& e) {
+    const Canvas* canvas = sceneObject().GetComponentInParent<Canvas>();
+    const Vector2 delta = canvas ? canvas->ScreenToCanvas(e.position) - canvas->ScreenToCanvas(dragFrom_)
+                                 : e.position - dragFrom_;
+    dragFrom_ = e.position;
+    Scroll(delta);
+}
+
 void ScrollRect::Scroll(Vector2 delta) {
     RectTransform* c = content.get();
     if (!c) return;
@@ -285,7 +416,12 @@ GRAVIK_REFLECT(engine::Button, "Button") {
     type.Base<engine::Selectable>();
 }
 GRAVIK_REFLECT(engine::Toggle, "Toggle") {
-    type.Base<engine::Selectable>().Field("graphic", &engine::Toggle::graphic);
+    type.Base<engine::Selectable>()
+        .Field("graphic", &engine::Toggle::graphic)
+        .Field("group", &engine::Toggle::group);
+}
+GRAVIK_REFLECT(engine::ToggleGroup, "ToggleGroup") {
+    type.Base<engine::Behaviour>().Field("allowSwitchOff", &engine::ToggleGroup::allowSwitchOff);
 }
 GRAVIK_REFLECT(engine::Slider, "Slider") {
     type.Base<engine::Selectable>()
@@ -293,8 +429,14 @@ GRAVIK_REFLECT(engine::Slider, "Slider") {
         .Field("maxValue", &engine::Slider::maxValue)
         .Field("wholeNumbers", &engine::Slider::wholeNumbers);
 }
+GRAVIK_REFLECT(engine::DropdownItem, "DropdownItem") {
+    type.Base<engine::Behaviour>();
+}
 GRAVIK_REFLECT(engine::Dropdown, "Dropdown") {
-    type.Base<engine::Selectable>().Field("captionText", &engine::Dropdown::captionText);
+    type.Base<engine::Selectable>()
+        .Field("captionText", &engine::Dropdown::captionText)
+        .Field("listTemplate", &engine::Dropdown::listTemplate)
+        .Field("item", &engine::Dropdown::item);
 }
 GRAVIK_REFLECT(engine::ScrollRect, "ScrollRect") {
     type.Base<engine::Behaviour>()

@@ -69,10 +69,14 @@ public:
     void OnSubmit() override;
 };
 
-// On or off, flipped by a click or submit; shows `graphic` only when on.
+class ToggleGroup;
+
+// On or off, flipped by a click or submit; shows `graphic` only when on. In a group, turning it
+// on turns the group's other toggles off.
 class Toggle : public Selectable {
 public:
     Handle<Graphic> graphic;
+    Handle<ToggleGroup> group;
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }
@@ -84,7 +88,22 @@ public:
     void Start() override;
 
 private:
+    void Flip();
     bool isOn_ = false;
+};
+
+// At most one of its toggles is on (the toggles naming it as their group that are active). Unless
+// allowSwitchOff, a click or submit on the toggle that is on leaves it on.
+class ToggleGroup : public Behaviour {
+public:
+    bool allowSwitchOff = false;
+
+    std::vector<Toggle*> Toggles() const;
+    std::vector<Toggle*> ActiveToggles() const;
+    bool AnyTogglesOn() const { return !ActiveToggles().empty(); }
+    // Engine use: `on` was turned on; the others go off (heard through their events).
+    void NotifyToggleOn(Toggle& on, bool notify = true);
+    void SetAllTogglesOff(bool notify = true);
 };
 
 // A value between minValue and maxValue, set by pressing or dragging along it, or by left and right
@@ -107,6 +126,7 @@ public:
     void OnMove(MoveDirection direction) override;
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
+    bool HandlesDrag() const override { return true; }
 
 private:
     void SetFromPointer(Vector2 screen);
@@ -114,30 +134,55 @@ private:
     float value_ = 0.0f;
 };
 
-// A choice among text options shown in `captionText`. Left and right navigation (and submit or a
-// click, which go forward and wrap) change the choice.
+// A choice among text options shown in `captionText`. With a `listTemplate` (an inactive object
+// holding `item`, a Toggle with a Text below it) a click or submit opens a list: a copy of the
+// template with one item per option, the current one on and selected. Choosing an item sets the
+// value and closes the list; cancel, or a press outside the list, closes it unchanged. Without a
+// template, left and right navigation (and submit or a click, which go forward and wrap) change
+// the choice.
 class Dropdown : public Selectable {
 public:
     std::vector<std::string> options;
     Handle<Text> captionText;
+    Handle<RectTransform> listTemplate;
+    Handle<Toggle> item;
     Event<int> onValueChanged;
 
     int value() const { return value_; }
     void SetValue(int value, bool notify = true);
     void RefreshShownValue();
 
+    void Show();
+    void Hide();
+    bool IsExpanded() const { return static_cast<bool>(list_); }
+    // The open list's object and its items in option order (empty when closed).
+    SceneObject* list() const { return list_.get(); }
+    std::vector<Toggle*> Items() const;
+
     void OnMove(MoveDirection direction) override;
     void OnPointerClick(const PointerEventData& e) override;
     void OnSubmit() override;
     void Start() override { RefreshShownValue(); }
+    void OnDisable() override { Hide(); }
 
 private:
+    void Choose(int index);
     int value_ = 0;
+    Handle<SceneObject> list_;
+    std::vector<Handle<Toggle>> items_;
+};
+
+// Marks an item of an open dropdown list (for code that walks selectables and skips these).
+class DropdownItem : public Behaviour {
+public:
+    Handle<Dropdown> dropdown;
+    int index = 0;
 };
 
 // Moves its content inside its viewport: normalized position 0 shows the content's left or bottom
-// edge, 1 its right or top edge.
-class ScrollRect : public Behaviour {
+// edge, 1 its right or top edge. Dragging on it (or on something inside that does not drag
+// itself) moves the content with the pointer.
+class ScrollRect : public PointerHandler {
 public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;  // own rectangle when unset
@@ -149,8 +194,13 @@ public:
     // Moves the content by canvas units (clamped to its edges).
     void Scroll(Vector2 delta);
 
+    void OnPointerDown(const PointerEventData& e) override { dragFrom_ = e.position; }
+    void OnDrag(const PointerEventData& e) override;
+    bool HandlesDrag() const override { return true; }
+
 private:
     Vector2 Overflow() const;
+    Vector2 dragFrom_;
 };
 
 }  // namespace engine
