@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+// Drives the event system from a player's input actions, once a frame on unscaled time: the two
+// axes navigate when pushed past the dead zone (again after repeatDelay while held, then
+// repeatRate times a second), the submit action's press submits and the cancel action's press
+// cancels. Actions go by name; one the project lacks is reported once and ignored.
+class UiActionInput : public Behaviour {
+public:
+    int playerId = 0;
+    std::string horizontalAxis = "UI_Move_Horizontally";
+    std::string verticalAxis = "UI_Move_Vertically";
+    std::string submitButton = "UI_Make_Selection";
+    std::string cancelButton = "UI_Back";
+    float deadZone = 0.5f;
+    float repeatDelay = 0.5f;
+    float repeatRate = 10.0f;
+
+    void Update() override;
+
+private:
+    int ActionId(const std::string& name);
+    bool moving_ = false;
+    MoveDirection direction_ = MoveDirection::Left;
+    float untilRepeat_ = 0.0f;
+    bool reported_ = false;
+};
+
+}  // namespace engine
