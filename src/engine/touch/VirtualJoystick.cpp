@@ -1,14 +1,76 @@
 #include "engine/touch/VirtualJoystick.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
+
+namespace {
+
+std::vector<VirtualJoystick*>& Live() {
+    static std::vector<VirtualJoystick*> live;
+    return live;
+}
+
+void Disc(RenderContext& context, Vector2 centre, float radius, const Color& color, const Sprite* sprite) {
+    if (radius <= 0.0f || color.a <= 0.0f) return;
+    if (sprite && sprite->texture()) {
+        const std::array<Vector3, 4> corners = {Vector3(centre.x - radius, centre.y - radius, 0),
+                                                Vector3(centre.x + radius, centre.y - radius, 0),
+                                                Vector3(centre.x + radius, centre.y + radius, 0),
+                                                Vector3(centre.x - radius, centre.y + radius, 0)};
+        context.DrawQuad(sprite->texture(), corners, sprite->rect(), color);
+        return;
+    }
+    // A fan fine enough that its edge looks round at the size drawn.
+    const int segments = std::clamp(static_cast<int>(radius * 0.5f), 16, 96);
+    const Color32 c(color);
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+    vertices.push_back({context.WorldToPixel({centre.x, centre.y, 0}), c, {}});
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        vertices.push_back(
+            {context.WorldToPixel({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), 0}),
+             c,
+             {}});
+        if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
+    }
+    context.DrawTriangles(nullptr, vertices, indices);
+}
+
+}  // namespace
+
+VirtualJoystick::~VirtualJoystick() {
+    std::erase(Live(), this);
+}
+
+void VirtualJoystick::OnEnable() {
+    std::erase(Live(), this);
+    Live().push_back(this);
+    // Over the UI, under fades and flashes.
+    RenderPipeline::AddPass("touch.joystick", RenderPipeline::Stage::Overlay, 500,
+                            [](RenderContext& context) {
+                                for (const VirtualJoystick* stick : std::vector<VirtualJoystick*>(Live()))
+                                    stick->Draw(context);
+                            });
+}
+
+void VirtualJoystick::Draw(RenderContext& context) const {
+    if (!visible || !isActiveAndEnabled()) return;
+    Disc(context, center, radius, baseColor, baseSprite.get());
+    Disc(context, HandlePosition(), radius * handleSize, handleColor, handleSprite.get());
+}
 
 float VirtualJoystick::Horizontal() const {
     return Direction().x;
@@ -32,6 +94,7 @@ void VirtualJoystick::Update() {
 }
 
 void VirtualJoystick::OnDisable() {
+    std::erase(Live(), this);
     Release();
 }
 
@@ -95,5 +158,11 @@ GRAVIK_REFLECT(engine::VirtualJoystick, "VirtualJoystick") {
         .Field("center", &engine::VirtualJoystick::center)
         .Field("radius", &engine::VirtualJoystick::radius)
         .Field("handleRange", &engine::VirtualJoystick::handleRange)
-        .Field("deadZone", &engine::VirtualJoystick::deadZone);
+        .Field("deadZone", &engine::VirtualJoystick::deadZone)
+        .Field("visible", &engine::VirtualJoystick::visible)
+        .Field("baseColor", &engine::VirtualJoystick::baseColor)
+        .Field("handleColor", &engine::VirtualJoystick::handleColor)
+        .Field("handleSize", &engine::VirtualJoystick::handleSize)
+        .Field("baseSprite", &engine::VirtualJoystick::baseSprite)
+        .Field("handleSprite", &engine::VirtualJoystick::handleSprite);
 }
