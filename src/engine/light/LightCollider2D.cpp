@@ -1,10 +1,12 @@
 #include "engine/light/LightCollider2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/light/Bounding.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
@@ -18,17 +20,8 @@ std::vector<LightCollider2D*>& Registry() {
     return all;
 }
 
-// The bounding rectangle of world points.
-template <size_t N>
-Rect Bounding(const std::array<Vector3, N>& points) {
-    float x0 = points[0].x, x1 = points[0].x, y0 = points[0].y, y1 = points[0].y;
-    for (const Vector3& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMaxRect(x0, y0, x1, y1);
+Rect Bounding(const std::array<Vector3, 4>& points) {
+    return detail::BoundingRect(std::span<const Vector3>(points));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/base/Mathf.h"
+#include "engine/light/Bounding.h"
 #include "engine/light/Light2D.h"
 #include "engine/light/LightCollider2D.h"
 #include "engine/reflect/Reflect.h"
@@ -76,13 +77,8 @@ struct TexelFrame {
     RectInt Cover(const Rect& r, int lo_i, int lo_j, int hi_i, int hi_j) const {
         const std::array<Vector2, 4> c = {ToTexel(r.min()), ToTexel({r.xMax(), r.yMin()}), ToTexel(r.max()),
                                           ToTexel({r.xMin(), r.yMax()})};
-        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-        for (const Vector2& p : c) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
+        const Rect b = detail::BoundingRect(std::span<const Vector2>(c));
+        const float x0 = b.xMin(), x1 = b.xMax(), y0 = b.yMin(), y1 = b.yMax();
         const int i0 = std::max(lo_i, static_cast<int>(std::floor(x0))),
                   i1 = std::min(hi_i, static_cast<int>(std::ceil(x1)) + 1);
         const int j0 = std::max(lo_j, static_cast<int>(std::floor(y0))),
@@ -118,12 +114,12 @@ struct LightingManager::Map {
         stride = frame.w + 2 * margin;
         const int rows = frame.h + 2 * margin;
         blocked.assign(static_cast<size_t>(stride) * rows, 0);
-        const Vector2 a = frame.ToWorld(-margin - 0.5f, -margin - 0.5f);
-        const Vector2 b = frame.ToWorld(frame.w + margin - 0.5f, frame.h + margin - 0.5f);
-        const Vector2 c = frame.ToWorld(-margin - 0.5f, frame.h + margin - 0.5f);
-        const Vector2 d = frame.ToWorld(frame.w + margin - 0.5f, -margin - 0.5f);
-        const Rect region = Rect::MinMaxRect(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}),
-                                             std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y}));
+        const float lo = -margin - 0.5f;
+        const std::array<Vector2, 4> corners = {
+            frame.ToWorld(lo, lo), frame.ToWorld(frame.w + margin - 0.5f, lo),
+            frame.ToWorld(frame.w + margin - 0.5f, frame.h + margin - 0.5f),
+            frame.ToWorld(lo, frame.h + margin - 0.5f)};
+        const Rect region = detail::BoundingRect(std::span<const Vector2>(corners));
         occluders.clear();
         for (const LightCollider2D* collider : LightCollider2D::All())
             if (InPlay(*collider)) collider->Occluders(region, occluders);
@@ -215,14 +211,8 @@ struct LightingManager::Map {
         const std::array<Vector3, 4> corners = {
             t.TransformPoint({x0, y0, 0}), t.TransformPoint({x0 + size.x, y0, 0}),
             t.TransformPoint({x0 + size.x, y0 + size.y, 0}), t.TransformPoint({x0, y0 + size.y, 0})};
-        float wx0 = corners[0].x, wx1 = wx0, wy0 = corners[0].y, wy1 = wy0;
-        for (const Vector3& c : corners) {
-            wx0 = std::min(wx0, c.x);
-            wx1 = std::max(wx1, c.x);
-            wy0 = std::min(wy0, c.y);
-            wy1 = std::max(wy1, c.y);
-        }
-        const RectInt cover = frame.Cover(Rect::MinMaxRect(wx0, wy0, wx1, wy1), 0, 0, frame.w, frame.h);
+        const RectInt cover =
+            frame.Cover(detail::BoundingRect(std::span<const Vector3>(corners)), 0, 0, frame.w, frame.h);
         const Color emission = light.Emission();
         for (int j = cover.yMin(); j < cover.yMax(); ++j) {
             for (int i = cover.xMin(); i < cover.xMax(); ++i) {
