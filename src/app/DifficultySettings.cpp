@@ -1,11 +1,22 @@
 #include "app/DifficultySettings.h"
 
+#include "app/LocUtil.h"
+#include "engine/base/Format.h"
 #include "engine/reflect/Reflect.h"
 
 std::string DifficultySettingsProfile::DisplayName() const {
     const engine::TypeInfo* names = engine::TypeRegistry::Find<::Difficulty>();
     const std::string* name = names ? names->NameOf(static_cast<int64_t>(Difficulty)) : nullptr;
     return name ? *name : std::to_string(static_cast<int>(Difficulty));
+}
+
+std::string DifficultySettingsProfile::LocalizedDisplayName() const {
+    return LocUtil::GetSetTranslation(engine::Format("Difficulty/{0}:Title", DisplayName()), DisplayName());
+}
+
+std::string DifficultySettingsProfile::LocalizedDescription() const {
+    return LocUtil::GetSetTranslation(engine::Format("Difficulty/{0}:Description", DisplayName()),
+                                      Description.value_or(""));
 }
 
 const DifficultySettingsProfile* DifficultySettings::GetProfile(::Difficulty difficulty) {

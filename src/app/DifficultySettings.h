@@ -15,6 +15,10 @@ struct DifficultySettingsProfile {
 
     // "Story", "Normal", "Challenge" or "Extreme".
     std::string DisplayName() const;
+    // "Difficulty/<name>:Title", with DisplayName as the default text.
+    std::string LocalizedDisplayName() const;
+    // "Difficulty/<name>:Description", with Description as the default text.
+    std::string LocalizedDescription() const;
 };
 
 // The profiles of the four difficulties, one each, in the enumeration's order (the options menu

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/DifficultySettings.h"
+#include "app/GravikLocalizationManager.h"
 #include "app/Settings.h"
+#include "engine/base/Log.h"
+#include "engine/loc/Localization.h"
+#include "world/LocationData.h"
 
 // The shipped profiles: one per difficulty in the enumeration's order, since the options menu maps
 // a row's index to the difficulty of the same value.
@@ -36,4 +40,27 @@ TEST(DifficultyTest, TheSettingsProfileFollowsTheChosenDifficultyAndAMissingOneI
     settings.Difficulty = Difficulty::Story;
     EXPECT_EQ(settings.DifficultySettingsProfile(), nullptr);
     profiles = shipped;
+}
+
+// Each profile's texts come from its own terms; a location's from the asset's name without "Data".
+TEST(DifficultyTest, ProfilesAndLocationsAreLocalizedByTheirTerms) {
+    engine::Localization::ClearSources();
+    engine::Localization::AddSource(engine::LanguageSource::Load(GravikLocalizationManager::SourcePath));
+    engine::Localization::SetCurrentLanguage("Simplified Chinese");
+    const auto* challenge = DifficultySettings::GetProfile(Difficulty::Challenge);
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(challenge->LocalizedDisplayName(), "挑战");
+    EXPECT_EQ(challenge->LocalizedDescription(), "怪物更强，英雄更脆弱。");
+
+    // No term for this place: the asset's own texts, without line breaks.
+    auto* forest = new LocationData();
+    forest->SetName("DarkForestData");
+    forest->DisplayName = "Dark Forest";
+    forest->Description = "Tall\ntrees";
+    EXPECT_EQ(forest->Name(), "DarkForest");
+    engine::LogCapture log;
+    EXPECT_EQ(forest->LocalizedDisplayName(), "Dark Forest");
+    EXPECT_EQ(forest->LocalizedDescription(), "Talltrees");
+    engine::Object::DestroyImmediate(forest);
+    engine::Localization::ClearSources();
 }

@@ -1,0 +1,7 @@
+#include "world/WorldMap.h"
+
+#include "engine/reflect/Reflect.h"
+
+GRAVIK_REFLECT(WorldMap, "WorldMap") {
+    type.Base<engine::Behaviour>().Field("Zoom", &WorldMap::Zoom).Field("mainCamera", &WorldMap::mainCamera);
+}
