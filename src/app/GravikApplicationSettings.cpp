@@ -3,6 +3,33 @@
 #include "engine/base/Assert.h"
 #include "engine/reflect/Reflect.h"
 
+GravikApplicationSettings::GravikApplicationSettings() : GameMode(requestedEdition().value_or(Game::Gravik)) {}
+
+std::optional<GravikApplicationSettings::Game>& GravikApplicationSettings::requestedEdition() {
+    static std::optional<Game> edition;
+    return edition;
+}
+
+void GravikApplicationSettings::UseEdition(std::optional<Game> edition) {
+    requestedEdition() = edition;
+}
+
+std::string GravikApplicationSettings::InstanceResourcePath() {
+    const auto& edition = requestedEdition();
+    if (!edition) return "GravikApplicationSettings";
+    return "Editions/" + EditionName(*edition) + "/GravikApplicationSettings";
+}
+
+std::vector<std::string> GravikApplicationSettings::EditionNames() {
+    return {EditionName(Game::Gravik), EditionName(Game::GravikClassicTD), EditionName(Game::GravikPrologue)};
+}
+
+std::optional<GravikApplicationSettings::Game> GravikApplicationSettings::ParseEdition(std::string_view name) {
+    for (Game game : {Game::Gravik, Game::GravikClassicTD, Game::GravikPrologue})
+        if (EditionName(game) == name) return game;
+    return std::nullopt;
+}
+
 std::string GravikApplicationSettings::GetBuildFolderName() const {
     switch (GameMode) {
         case Game::GravikPrologue:

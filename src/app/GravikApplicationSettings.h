@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/objects/SingletonAsset.h"
 
@@ -13,6 +16,8 @@ public:
         GravikClassicTD = 1,
         GravikPrologue = 2,
     };
+
+    GravikApplicationSettings();
 
     int32_t PrevGameMode = -1;
     std::string PrevVersion;
@@ -31,4 +36,16 @@ public:
     // The edition's name ("Gravik", "GravikClassicTD", "GravikPrologue"); a value outside the three
     // is a build mistake, answered with the full game's name.
     static std::string EditionName(Game game);
+    // The three names, in value order.
+    static std::vector<std::string> EditionNames();
+    static std::optional<Game> ParseEdition(std::string_view name);
+
+    // Runs the process as another edition than the content's own asset names: the asset is then read
+    // from "Editions/<edition name>/GravikApplicationSettings", and a default made in its absence
+    // is of that edition. Takes effect only before the asset's first use.
+    static void UseEdition(std::optional<Game> edition);
+    static std::string InstanceResourcePath();
+
+private:
+    static std::optional<Game>& requestedEdition();
 };

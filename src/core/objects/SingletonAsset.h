@@ -11,8 +11,9 @@
 #include "engine/scene/Handle.h"
 
 // A data-asset singleton; T is the concrete class itself, registered with the type registry. Loaded
-// on first use from the resources under the type's name; when there is none, a default instance is
-// made in memory (with a warning) and kept for the rest of the run.
+// on first use from the resources under the type's name (or the path T's static InstanceResourcePath
+// gives, when it has one); when there is none, a default instance is made in memory (with a warning)
+// and kept for the rest of the run.
 template <typename T>
 class SingletonAsset : public engine::DataAsset {
 public:
@@ -32,7 +33,13 @@ protected:
     SingletonAsset() = default;
 
 private:
-    static std::string resourcePath() { return TypeName::Of<T>(); }
+    static std::string resourcePath() {
+        if constexpr (requires { T::InstanceResourcePath(); }) {
+            return T::InstanceResourcePath();
+        } else {
+            return TypeName::Of<T>();
+        }
+    }
     static std::string assetPath() { return "Assets/Resources/" + resourcePath() + ".asset"; }
 
     static T* Load() {

@@ -1,5 +1,6 @@
 #include "engine/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -28,11 +29,12 @@ std::string CommandLineHelp() {
            "                     else $XDG_DATA_HOME/gravik, else ~/.local/share/gravik)\n"
            "  --screenshot FILE  write the last frame as a PNG\n"
            "  --input FILE       play the input script in FILE (keys, buttons and actions by frame)\n"
+           "  --edition NAME     run as the named edition of the game\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args, std::span<const std::string> editions) {
     CommandLineResult result;
     RunOptions& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -88,6 +90,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             const std::string* v = value("a file name");
             if (!v) return result;
             o.inputScript = *v;
+        } else if (arg == "--edition") {
+            const std::string* v = value("an edition name");
+            if (!v) return result;
+            if (std::find(editions.begin(), editions.end(), *v) == editions.end()) {
+                std::string known;
+                for (const auto& name : editions) known += (known.empty() ? "" : ", ") + name;
+                result.error = "unknown edition '" + *v + "' (" +
+                               (known.empty() ? std::string("this program has no editions") : "the editions are " + known) +
+                               ")";
+                return result;
+            }
+            o.edition = *v;
         } else {
             result.error = "unknown option '" + arg + "' (--help lists the options)";
             return result;

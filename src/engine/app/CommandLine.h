@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct RunOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;   // PNG of the last frame
     std::optional<std::string> inputScript;  // device input to play (docs/input-script.md)
+    std::optional<std::string> edition;      // one of the names the program offers
     bool help = false;
     bool version = false;
 };
@@ -26,7 +28,10 @@ struct CommandLineResult {
     bool ok() const { return error.empty(); }
 };
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+// `editions` are the names --edition accepts; the engine itself knows none, the program passes its
+// own.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
+                                   std::span<const std::string> editions = {});
 std::string CommandLineHelp();
 
 }  // namespace engine
