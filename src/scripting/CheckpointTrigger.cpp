@@ -2,6 +2,7 @@
 
 #include "app/SaveFileManager.h"
 #include "app/saving/SaveManager.h"
+#include "combat/EntityManager.h"
 #include "engine/reflect/Reflect.h"
 
 engine::Event<> CheckpointTrigger::CheckpointReached;
@@ -31,6 +32,15 @@ bool CheckpointTrigger::PerformSave(const std::function<void()>& onComplete) {
     return PerformSave(SaveFileManager::ReadOnlyState().CurrentCheckpoint(), onComplete);
 }
 
+void CheckpointTrigger::Awake() {
+    EntityManager::Register(Checkpoint, *engine::TypeRegistry::Find<CheckpointTrigger>(), this);
+}
+
+void CheckpointTrigger::OnDestroy() {
+    if (EntityManager::Get<CheckpointTrigger>(Checkpoint) == this)
+        EntityManager::Unregister(Checkpoint, *engine::TypeRegistry::Find<CheckpointTrigger>());
+}
+
 GRAVIK_REFLECT(CheckpointTrigger, "CheckpointTrigger") {
-    type.Base<engine::Behaviour>();
+    type.Base<engine::Behaviour>().Field("Checkpoint", &CheckpointTrigger::Checkpoint);
 }

@@ -5,8 +5,9 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
-// A level's checkpoint. Not built yet beyond the save it performs and the event its trigger
-// raises; no trigger exists, so nothing raises the event in play.
+// A level's checkpoint. Not built yet beyond the save it performs, the event its trigger raises and
+// its registration: while it lives it is found in the entity registry under its checkpoint number.
+// No trigger volume exists, so nothing raises the event in play.
 class CheckpointTrigger : public engine::Behaviour {
 public:
     // After the hero entered a new checkpoint and that checkpoint's save completed.
@@ -18,4 +19,9 @@ public:
     static bool PerformSave(int32_t checkpoint, const std::function<void()>& onComplete = {});
     // At the save's current checkpoint.
     static bool PerformSave(const std::function<void()>& onComplete);
+
+    int32_t Checkpoint = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
 };

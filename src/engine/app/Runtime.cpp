@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
+
+#include "engine/app/Application.h"
 
 #include "engine/assets/BuildSettings.h"
 #include "engine/assets/Content.h"
@@ -110,6 +113,8 @@ int Run(const RunOptions& options) {
             Screen::SetSize(window->Width(), window->Height());
         float delta = kHeadlessFrameDelta;
         if (!window->IsHeadless()) {
+            if (const int target = Application::targetFrameRate(); target > 0)
+                std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / target));
             auto now = Clock::now();
             delta = std::chrono::duration<float>(now - last).count();
             last = now;

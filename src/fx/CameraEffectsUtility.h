@@ -1,0 +1,8 @@
+#pragma once
+#include "engine/camfx/CameraEffects.h"
+
+class CameraEffectsUtility {
+public:
+    // Switches off every running full-screen effect of the main camera.
+    static void ClearCameraEffects() { engine::CameraEffects::ClearAll(); }
+};
