@@ -1,0 +1,42 @@
+#pragma once
+#include "app/GameScreen.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class Button;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+class UIMenu;
+
+// The main menu's choices. Continue shows in the full game and the demo when the save's progress
+// lies past the edition's start; New game starts over (the full game and the demo clear the save
+// and tell the backstory; ClassicTD picks a level).
+class UIMainMenu : public engine::Behaviour {
+public:
+    engine::Handle<UIMenu> menu;
+    engine::Handle<engine::Button> continueButton;
+    engine::Handle<engine::Button> newGameButton;
+    engine::Handle<engine::Button> levelSelectButton;
+    engine::Handle<engine::Button> quitButton;
+    // "<edition> <version>", filled in when the menu starts.
+    engine::Handle<engine::Text> editionLabel;
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    void Continue();
+    void NewGame();
+};
+
+// A button that goes to a screen.
+class UIScreenButton : public engine::Behaviour {
+public:
+    engine::Handle<engine::Button> button;
+    GameScreen Screen = GameScreen::MainMenuScene;
+
+    void Awake() override;
+};
