@@ -1,5 +1,8 @@
 #include "app/PauseGame.h"
 
+#include "app/CursorManager.h"
+#include "app/InputConsts.h"
+#include "app/InputManager.h"
 #include "app/ScreenManager.h"
 #include "core/calls/RoutineManager.h"
 #include "core/objects/Liveness.h"
@@ -20,23 +23,6 @@ Event<> PauseGame::Paused;
 Event<> PauseGame::Unpaused;
 
 namespace {
-
-constexpr int UI_Back = 16;
-constexpr int UI_Pause = 29;
-constexpr int GameplayCategory = 4;
-
-// Gameplay input is player 0's maps of the Gameplay category; on unless they are switched off.
-bool IsGameplayInputEnabled() {
-    const Player* player = InputSystem::GetPlayer(0);
-    if (!player) return true;
-    for (const ControllerMap* map : player->maps())
-        if (map->categoryId == GameplayCategory) return map->enabled;
-    return true;
-}
-
-void SetGameplayInputEnabled(bool enabled) {
-    if (Player* player = InputSystem::GetPlayer(0)) player->SetMapsEnabled(GameplayCategory, enabled);
-}
 
 void SetConversationClockPaused(bool paused) {
     talk::TalkSystem* conversations = talk::TalkSystem::Instance();
@@ -83,9 +69,10 @@ Routine PauseGame::PauseLater(Handle<PauseGame> controller, bool openMenu) {
 
 void PauseGame::PauseAtEndOfFrame(bool openMenu) {
     if (isPaused) return;
-    wasInputEnabled = IsGameplayInputEnabled();
+    CursorManager::Visible(true);
+    wasInputEnabled = InputManager::IsGameplayInputEnabled();
     SetConversationClockPaused(true);
-    SetGameplayInputEnabled(false);
+    InputManager::IsGameplayInputEnabled(false);
     Time::SetTimeScale(0.0f);
     isPaused = true;
     if (openMenu)
@@ -109,8 +96,9 @@ void PauseGame::UpauseInternal() {
 }
 
 void PauseGame::ResumeRunning(bool gameplayInput) {
+    CursorManager::Visible(false);
     SetConversationClockPaused(false);
-    SetGameplayInputEnabled(gameplayInput);
+    InputManager::IsGameplayInputEnabled(gameplayInput);
     Time::SetTimeScale(1.0f);
 }
 
@@ -149,8 +137,8 @@ void PauseGame::Start() {
 
 void PauseGame::Update() {
     if (ScreenManager::IsLoading() || UIGravikPopup::IsPopupVisible() || !input) return;
-    const bool pauseDown = input->GetButtonDown(UI_Pause);
-    const bool backDown = input->GetButtonDown(UI_Back);
+    const bool pauseDown = input->GetButtonDown(InputConsts::Action::UI_Pause);
+    const bool backDown = input->GetButtonDown(InputConsts::Action::UI_Back);
     if (pauseDown && !isPaused) Pause(true);
     if ((pauseDown || backDown) && CanUnpause()) {
         if (Views* views = Views::Current()) views->SendGameEvent(closePauseMenu);

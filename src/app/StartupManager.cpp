@@ -1,5 +1,6 @@
 #include "app/StartupManager.h"
 
+#include "app/GravikLogHandler.h"
 #include "app/SettingsManager.h"
 #include "engine/app/Application.h"
 #include "engine/reflect/Reflect.h"
@@ -8,6 +9,7 @@ using namespace engine;
 
 void StartupManager::Initialize() {
     SingletonBehaviour<StartupManager>::Initialize();
+    GravikLogHandler::Initialize();
 }
 
 void StartupManager::Start() {

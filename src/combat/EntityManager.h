@@ -11,15 +11,6 @@ struct EntityManager {
     static void Register(int32_t id, const engine::TypeInfo& type, engine::Component* component);
     static void Unregister(int32_t id, const engine::TypeInfo& type);
 
-    // The component registered for the entity under T, else under T's nearest registered base type;
-    // nullptr when there is none.
-    template <typename T>
-    static T* Get(int32_t id) {
-        const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
-        return type ? dynamic_cast<T*>(GetComponent(id, *type)) : nullptr;
-    }
-    static engine::Component* GetComponent(int32_t id, const engine::TypeInfo& type);
-
     // The scene object of the `Entity` registered under the id, or nullptr.
     static engine::SceneObject* Get(int32_t id);
     // The scene object of the `Entity` registered for the object's entity id, or the object itself

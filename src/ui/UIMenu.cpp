@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/InputConsts.h"
 #include "app/ScreenManager.h"
 #include "core/objects/Liveness.h"
 #include "engine/input/InputSystem.h"
@@ -15,8 +16,8 @@
 using namespace engine;
 
 namespace {
-constexpr int UI_Move_Vertically = 14;
-constexpr int UI_Make_Selection = 15;
+constexpr int UI_Move_Vertically = InputConsts::Action::UI_Move_Vertically;
+constexpr int UI_Make_Selection = InputConsts::Action::UI_Make_Selection;
 // An axis counts as pushed past half way; a held push moves once.
 constexpr float kPushed = 0.5f;
 }  // namespace
@@ -44,7 +45,8 @@ void UIMenu::SelectFirst() {
 void UIMenu::Select(int index) {
     if (!Usable(index)) return;
     selected_ = index;
-    if (EventSystem* events = EventSystem::Current()) events->SetSelectedGameObject(&items[index]->sceneObject());
+    if (EventSystem* events = EventSystem::Current())
+        events->SetSelectedGameObject(&items[index]->sceneObject());
     Highlight();
 }
 
