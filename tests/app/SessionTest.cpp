@@ -44,8 +44,10 @@ TEST_F(SessionTest, StagedChangesShowInOrderAndStayOutOfTheFile) {
     SaveFileManager::Save(AppendToVersion("-committed"));
     SaveFileManager::Stage(AppendToVersion("-a"));
     SaveFileManager::Stage(AppendToVersion("-b"));
-    EXPECT_EQ(SaveFileManager::ReadOnlyState().Version, "-committed-a-b");
-    EXPECT_EQ(OnDisk().Version, "-committed");
+    // A record starts with the build's version text.
+    const std::string start = SaveFileManager::DefaultState().Version;
+    EXPECT_EQ(SaveFileManager::ReadOnlyState().Version, start + "-committed-a-b");
+    EXPECT_EQ(OnDisk().Version, start + "-committed");
 }
 
 TEST_F(SessionTest, SaveOfOneMutationWritesOnlyItAndKeepsTheStagedChanges) {
@@ -87,7 +89,7 @@ TEST_F(SessionTest, SaveStagedChangesCommitsEverythingAndEmptiesTheList) {
     EXPECT_TRUE(SaveFileManager::SaveStagedChanges());
     EXPECT_EQ(events, 1);
     EXPECT_EQ(OnDisk().NumScrap, 2);
-    EXPECT_EQ(OnDisk().Version, "x");
+    EXPECT_EQ(OnDisk().Version, SaveFileManager::DefaultState().Version + "x");
 
     // Nothing is left to replay: clearing the staged list changes nothing now.
     SaveFileManager::ClearStagedChanges();

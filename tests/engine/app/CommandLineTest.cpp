@@ -41,3 +41,26 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
 }
+
+TEST(CommandLine, TakesOnlyAnEditionTheProgramOffers) {
+    const std::vector<std::string> editions = {"Full", "Demo"};
+    auto ok = ParseCommandLine({"--edition", "Demo"}, editions);
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    EXPECT_EQ(ok.options.edition, "Demo");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> editions;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--edition", "demo"}, editions, "unknown edition 'demo' (the editions are Full, Demo)"},
+        {{"--edition"}, editions, "--edition needs an edition name"},
+        {{"--edition", "Full"}, {}, "this program has no editions"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseCommandLine(c.args, c.editions);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+}
