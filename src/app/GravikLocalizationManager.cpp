@@ -19,6 +19,8 @@ constexpr SettingsHandler kOnSettings = &GravikLocalizationManager::Refresh;
 
 void GravikLocalizationManager::Initialize() {
     SingletonBehaviour<GravikLocalizationManager>::Initialize();
+    // A duplicate under a later managers' root is on its way out; the sources stay as they are.
+    if (sceneObject().IsDestroyed()) return;
     Localization::ClearSources();
     Localization::AddSource(engine::LanguageSource::Load(SourcePath));
 }

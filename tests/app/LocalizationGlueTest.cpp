@@ -258,3 +258,13 @@ TEST_F(GravikLocalizationManagerTest, TheRemappingScreenGetsItsLanguageAtStartAn
     EXPECT_EQ(language.CurrentLanguage->Title, "Controls");
     EXPECT_EQ(language.CurrentLanguageName, "English");
 }
+
+TEST_F(GravikLocalizationManagerTest, ALaterDuplicateLeavesTheLanguageAlone) {
+    Make("Managers")->AddComponent<GravikLocalizationManager>();
+    StepSeconds(1.1f);
+    ChooseLanguage("English");
+    Make("Later managers")->AddComponent<GravikLocalizationManager>();
+    StepSeconds(1.1f);
+    EXPECT_EQ(Localization::currentLanguage(), "English");
+    EXPECT_EQ(LocUtil::GetSetTranslation(T::Yes), "Yes");
+}
