@@ -61,13 +61,14 @@ TEST_F(CorsairManagerTest, WithoutAStateALevelRecordsItsChaptersBiome) {
         {"Level5.1Scene", "SDKL_Crimson"},     {"Level6.4Scene", "SDKL_EnvSand"},
         {"Level7.1Scene", std::nullopt},       {"Level0.1Scene", std::nullopt},
     };
-    CorsairManager* manager = Make("Corsair")->AddComponent<CorsairManager>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine::Scene& level = EnterScene(c.scene);
-        manager->biomeState = "stale";
-        manager->SetBiomeState(std::nullopt);
-        EXPECT_EQ(manager->biomeState, c.state);
+        // A manager lives for one frame, so each level gets its own.
+        CorsairManager& manager = CorsairManager::Instance();
+        manager.biomeState = "stale";
+        manager.SetBiomeState(std::nullopt);
+        EXPECT_EQ(manager.biomeState, c.state);
         engine::SceneManager::UnloadSceneAsync(level);
         Step();
     }
