@@ -6,6 +6,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/FieldCopy.h"
 
 namespace engine {
 namespace detail {
@@ -44,7 +45,9 @@ nlohmann::json EncodeComponents(const std::array<Elem, N>& values) {
             auto a = detail::DecodeComponents<Elem, N>(j, What);                                           \
             v = FromArray;                                                                                 \
         }                                                                                                  \
-    };
+    };                                                                                                     \
+    template <>                                                                                            \
+    inline constexpr bool kPlainCopy<Type> = true;
 
 GRAVIK_ARRAY_CODEC(Vector2, float, 2, "a 2D vector", (std::array<float, 2>{v.x, v.y}), (Vector2(a[0], a[1])))
 GRAVIK_ARRAY_CODEC(Vector3, float, 3, "a 3D vector", (std::array<float, 3>{v.x, v.y, v.z}),

@@ -6,11 +6,19 @@
 #include <utility>
 
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/FieldCopy.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
 enum class Access { Public, Private };
+
+// Values with no cheaper copy: out through the codec and back in, under the reference context of
+// the copy in progress.
+template <typename T>
+struct FieldCopy {
+    static void Copy(const T& from, T& to) { Codec<T>::Decode(Codec<T>::Encode(from), to); }
+};
 
 // Registers one C++ type's run-time description. Used through GRAVIK_REFLECT in the type's .cpp:
 //
@@ -72,6 +80,9 @@ public:
         };
         f.decode = [member](void* self, const nlohmann::json& j) {
             Codec<F>::Decode(j, static_cast<T*>(self)->*member);
+        };
+        f.copy = [member](const void* from, void* to) {
+            detail::CopyField(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member);
         };
         info_.fields_.push_back(std::move(f));
         return *this;

@@ -30,6 +30,9 @@ struct FieldInfo {
     std::function<void(void*, const std::any&)> set;  // throws std::bad_any_cast on a wrong type
     std::function<nlohmann::json(const void*)> encode;
     std::function<void(void*, const nlohmann::json&)> decode;  // throws DecodeError
+    // From an original to its copy (member fields only; properties copy through encode and
+    // decode). Throws DecodeError.
+    std::function<void(const void* from, void* to)> copy;
 
     bool CanRead() const { return static_cast<bool>(get); }
     bool CanWrite() const { return static_cast<bool>(set); }

@@ -9,6 +9,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/reflect/CodecFwd.h"
+#include "engine/reflect/FieldCopy.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -87,7 +88,27 @@ std::string DescribeObject(const Object& object);
 std::string JsonExcerpt(const nlohmann::json& json);
 // The transform of a scene object, or nullptr for any other object.
 Object* TransformOf(Object* object);
+// During Instantiate, the copy of an object inside the tree being copied; otherwise (and for
+// objects outside that tree) the object itself.
+Object* CopyReference(const Object& object);
 }  // namespace detail
+
+template <typename T>
+struct FieldCopy<Handle<T>> {
+    static void Copy(const Handle<T>& from, Handle<T>& to) {
+        T* object = from.get();
+        if (!object) {
+            to.Reset();
+            return;
+        }
+        const Object* base;
+        if constexpr (std::is_base_of_v<Object, T>)
+            base = object;
+        else
+            base = dynamic_cast<const Object*>(object);
+        to = Handle<T>(dynamic_cast<T*>(detail::CopyReference(*base)));
+    }
+};
 
 // The JSON type is a template parameter so this header needs only the library's declarations;
 // whoever encodes or decodes has the full library already.

@@ -33,8 +33,8 @@ std::string SourceName(const SceneObject& original) {
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
     const Transform& from = original.transform();
     const bool world = worldPositionStays || !parent;
-    return SceneSerializer::DecodeCopy(
-        SceneSerializer::Encode(original), parent,
+    return SceneSerializer::Copy(
+        original, parent,
         [&](SceneObject& copy) {
             if (world)
                 PlaceInWorld(copy.transform(), parent, from.position(), from.rotation(), from.lossyScale());
@@ -45,8 +45,8 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool wo
 SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                          Transform* parent) {
     const Vector3 scale = original.transform().localScale();
-    return SceneSerializer::DecodeCopy(
-        SceneSerializer::Encode(original), parent,
+    return SceneSerializer::Copy(
+        original, parent,
         [&](SceneObject& copy) {
             Transform& t = copy.transform();
             PlaceInWorld(t, parent, position, rotation,

@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -588,26 +590,166 @@ SceneObject* SceneSerializer::DecodeCopy(const json& tree, Transform* parent,
                                          const std::string& sourceName) {
     std::vector<SceneObject*> roots = DecodeStaged(tree, sourceName);
     if (roots.empty()) return nullptr;
-    SceneObject* root = roots.front();
     for (size_t i = 1; i < roots.size(); ++i) Object::DestroyImmediate(roots[i]);
+    return PlaceCopy(*roots.front(), parent, place, sourceName);
+}
+
+SceneObject* SceneSerializer::PlaceCopy(SceneObject& root, Transform* parent,
+                                        const std::function<void(SceneObject&)>& place,
+                                        const std::string& sourceName) {
     if (parent && parent->sceneObject().IsDestroyed()) {
         Log::Error(Format("{0}: the parent '{1}' is being destroyed; the copy goes to the active scene",
                           sourceName, parent->sceneObject().name()));
         parent = nullptr;
     }
-    if (place) place(*root);
+    if (place) place(root);
     if (parent) {
         // Placement is already relative to the parent.
-        root->RemoveFromParentOrScene();
-        root->transform_->parent_ = parent;
-        parent->children_.push_back(root->transform_);
-        if (parent->sceneObject().scene_ != root->scene_)
-            root->SetSceneRecursive(*parent->sceneObject().scene_);
-        root->RefreshActive();
+        root.RemoveFromParentOrScene();
+        root.transform_->parent_ = parent;
+        parent->children_.push_back(root.transform_);
+        if (parent->sceneObject().scene_ != root.scene_)
+            root.SetSceneRecursive(*parent->sceneObject().scene_);
+        root.RefreshActive();
     } else {
-        MoveToScene(*root, World::Current()->activeScene());
+        MoveToScene(root, World::Current()->activeScene());
     }
-    return root;
+    return &root;
+}
+
+// ---- copying ----
+
+namespace {
+// Originals to copies of the copy in progress.
+thread_local const std::unordered_map<const Object*, Object*>* currentCopies = nullptr;
+
+Object* MapCopy(const std::unordered_map<const Object*, Object*>* copies, const Object& object) {
+    if (copies)
+        if (auto it = copies->find(&object); it != copies->end()) return it->second;
+    return const_cast<Object*>(&object);
+}
+}  // namespace
+
+// Makes the copy in the template store: every object and component first, then the fields, each
+// through its registered copy (references into the tree remapped through the map of originals to
+// copies), so a reference may point anywhere in the tree.
+class SceneSerializer::Copier final : public ReferenceContext {
+public:
+    Copier(const std::string& source, Scene& store) : source_(source), store_(store) {}
+
+    SceneObject* Run(const SceneObject& original) {
+        std::vector<const SceneObject*> objects;
+        PreOrder(original, objects);
+        if (objects.size() > kMaxObjects) {
+            Log::Error(Format("{0}: holds more than {1} objects; nothing is copied", source_, kMaxObjects));
+            return nullptr;
+        }
+        copies_.reserve(objects.size() * 3);
+        SceneObject* root = CopyObject(original, nullptr);
+        ScopedContext scope(this);
+        auto previous = std::exchange(currentCopies, &copies_);
+        for (const auto& [from, to] : components_) CopyFields(*from, *to);
+        currentCopies = previous;
+        return root;
+    }
+
+    // For values that copy through their codec: a reference is the original's address, read
+    // back within the same copy.
+    json EncodeReference(const Object& object) override { return reinterpret_cast<uintptr_t>(&object); }
+    Object* DecodeReference(const json& reference) override {
+        if (!reference.is_number_unsigned()) return nullptr;
+        return MapCopy(&copies_, *reinterpret_cast<const Object*>(reference.get<uintptr_t>()));
+    }
+    void ReportError(const std::string& message) override {
+        Log::Error(Format("{0}: {1}: {2}", source_, field_, message));
+    }
+
+private:
+    SceneObject* CopyObject(const SceneObject& from, Transform* parent) {
+        auto* o = new SceneObject(from.name(), store_);
+        if (parent) {
+            o->transform_->parent_ = parent;
+            parent->children_.push_back(o->transform_);
+        } else {
+            store_.roots_.push_back(o->transform_);
+        }
+        o->SetTag(from.tag());
+        o->SetLayer(from.layer());
+        o->activeSelf_ = from.activeSelf();
+        copies_[&from] = o;
+        for (Component* c : from.Components()) {
+            if (IsPlainTransform(c)) {
+                copies_[c] = &o->transform();
+                continue;
+            }
+            const TypeInfo* type = TypeRegistry::OfObject(*c);
+            if (!type || !type->CanCreate()) {
+                Log::Error(
+                    Format("Copying '{0}': a component of an unregistered type is left out", from.name()),
+                    &from);
+                continue;
+            }
+            Component* made = type->IsA<Transform>() ? o->ReplaceTransform(type->Create<Component>())
+                                                     : o->Attach(type->Create<Component>());
+            if (!made) continue;
+            copies_[c] = made;
+            if (const Behaviour* b = c->AsBehaviour()) made->AsBehaviour()->enabled_ = b->enabled();
+            components_.emplace_back(c, made);
+        }
+        const Transform& t = from.transform();
+        Transform& placed = o->transform();
+        placed.SetLocalPosition(t.localPosition());
+        placed.SetLocalRotation(t.localRotation());
+        placed.SetLocalScale(t.localScale());
+        for (int i = 0; i < t.childCount(); ++i) CopyObject(t.GetChild(i)->sceneObject(), &placed);
+        return o;
+    }
+
+    void CopyFields(Component& from, Component& to) {
+        const TypeInfo& type = *TypeRegistry::OfObject(from);
+        void* source = Self(&from);
+        void* target = Self(&to);
+        type.ForEachField([&](const FieldInfo& f) {
+            if (!f.serialized || f.name == "enabled") return;  // enabled is copied beside the type
+            if (!f.copy && !(f.encode && f.decode)) return;
+            field_ = type.Name() + "." + f.name;
+            try {
+                void* fromField = type.Upcast(source, *f.owner);
+                void* toField = type.Upcast(target, *f.owner);
+                if (f.copy)
+                    f.copy(fromField, toField);
+                else
+                    f.decode(toField, f.encode(fromField));
+            } catch (const std::exception& e) {
+                ReportError(e.what());
+            }
+        });
+    }
+
+    const std::string& source_;
+    Scene& store_;
+    std::unordered_map<const Object*, Object*> copies_;
+    std::vector<std::pair<Component*, Component*>> components_;
+    std::string field_;
+};
+
+namespace detail {
+Object* CopyReference(const Object& object) {
+    return MapCopy(currentCopies, object);
+}
+}  // namespace detail
+
+SceneObject* SceneSerializer::Copy(const SceneObject& original, Transform* parent,
+                                   const std::function<void(SceneObject&)>& place,
+                                   const std::string& sourceName) {
+    World* world = World::Current();
+    if (!world) {
+        Log::Error(Format("{0}: can't be made without a World", sourceName));
+        return nullptr;
+    }
+    Copier copier(sourceName, world->templateStore());
+    SceneObject* root = copier.Run(original);
+    return root ? PlaceCopy(*root, parent, place, sourceName) : nullptr;
 }
 
 }  // namespace engine

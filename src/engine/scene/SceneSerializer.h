@@ -65,9 +65,20 @@ public:
     static SceneObject* DecodeCopy(const nlohmann::json& tree, Transform* parent,
                                    const std::function<void(SceneObject& root)>& place,
                                    const std::string& sourceName);
+    // The same for a live tree, copied object to object without JSON: what Encode then DecodeCopy
+    // would give (the same fields, references inside the tree remapped to the copy, the others
+    // kept), made directly (engine use: Instantiate).
+    static SceneObject* Copy(const SceneObject& original, Transform* parent,
+                             const std::function<void(SceneObject& root)>& place,
+                             const std::string& sourceName);
 
 private:
     class Reader;
+    class Copier;
+    // Puts a staged copy under the parent (or into the active scene), which wakes it.
+    static SceneObject* PlaceCopy(SceneObject& root, Transform* parent,
+                                  const std::function<void(SceneObject& root)>& place,
+                                  const std::string& sourceName);
     // Decodes into the template store; what the public calls then place.
     static std::vector<SceneObject*> DecodeStaged(const nlohmann::json& file, const std::string& sourceName);
     static void MoveToScene(SceneObject& root, Scene& scene);

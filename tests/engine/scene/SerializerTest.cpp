@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,23 @@ struct Linker : Behaviour {
     int count = 0;
 };
 
+struct Seat {
+    Handle<SceneObject> who;
+    int n = 0;
+};
+
+// References in every kind of place a field can hold them.
+struct Holder : Behaviour {
+    std::optional<Handle<Transform>> maybe;
+    Seat slot;
+    std::vector<Seat> slots;
+    std::map<std::string, Handle<SceneObject>> named;
+    std::vector<std::optional<Handle<Linker>>> linkers;
+    int level = 0;
+    int Level() const { return level; }
+    void SetLevel(int value) { level = value; }
+};
+
 class SerializerTest : public SceneTest {
 protected:
     void SetUp() override {
@@ -47,6 +66,70 @@ GRAVIK_REFLECT(Linker, "Test.Linker") {
         .Field("place", &Linker::place)
         .Field("others", &Linker::others)
         .Field("count", &Linker::count);
+}
+GRAVIK_REFLECT(Seat, "Test.Seat") {
+    type.Field("who", &Seat::who).Field("n", &Seat::n);
+}
+GRAVIK_REFLECT(Holder, "Test.Holder") {
+    type.Base<Behaviour>()
+        .Field("maybe", &Holder::maybe)
+        .Field("slot", &Holder::slot)
+        .Field("slots", &Holder::slots)
+        .Field("named", &Holder::named)
+        .Field("linkers", &Holder::linkers)
+        .Property("Level", &Holder::Level, &Holder::SetLevel, Access::Public, true);
+}
+
+// Instantiate copies objects directly; what it makes must be what a trip through the file format
+// makes, wherever the references sit.
+TEST_F(SerializerTest, ACopyIsWhatTheFileFormatRoundTripGives) {
+    SceneObject* outside = Make("Outside");
+    SceneObject* root = Make("Root");
+    root->SetTag("Tower");
+    root->transform().SetLocalPosition({1, 2, 3});
+    root->transform().SetLocalScale({2, 2, 1});
+    SceneObject* child = Make("Child", &root->transform());
+    child->SetActive(false);
+    SceneObject* grandchild = Make("Grandchild", &child->transform());
+    auto* linker = child->AddComponent<Linker>();
+    linker->target = root;
+    linker->place = &grandchild->transform();
+    linker->others = {outside, grandchild, nullptr};
+    linker->SetEnabled(false);
+    auto* holder = root->AddComponent<Holder>();
+    holder->maybe = &child->transform();
+    holder->slot = {grandchild, 4};
+    holder->slots = {{outside, 1}, {root, 2}};
+    holder->named = {{"in", child}, {"out", outside}};
+    holder->linkers = {linker, std::nullopt};
+    holder->SetLevel(7);
+
+    SceneObject* copy = Instantiate(*root);
+    SceneObject* viaFile = SceneSerializer::DecodeCopy(SceneSerializer::Encode(*root), nullptr, {}, "Test");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(viaFile, nullptr);
+    EXPECT_EQ(SceneSerializer::Encode(*copy), SceneSerializer::Encode(*viaFile));
+
+    auto* copied = copy->GetComponent<Holder>();
+    SceneObject& copiedChild = copy->transform().GetChild(0)->sceneObject();
+    SceneObject& copiedGrandchild = copiedChild.transform().GetChild(0)->sceneObject();
+    EXPECT_EQ(copied->maybe->get(), &copiedChild.transform());
+    EXPECT_EQ(copied->slot.who.get(), &copiedGrandchild);
+    EXPECT_EQ(copied->slot.n, 4);
+    EXPECT_EQ(copied->slots[0].who.get(), outside);
+    EXPECT_EQ(copied->slots[1].who.get(), copy);
+    EXPECT_EQ(copied->named.at("in").get(), &copiedChild);
+    EXPECT_EQ(copied->named.at("out").get(), outside);
+    EXPECT_EQ(copied->linkers[0]->get(), copiedChild.GetComponent<Linker>());
+    EXPECT_FALSE(copied->linkers[1].has_value());
+    EXPECT_EQ(copied->Level(), 7);
+    EXPECT_FALSE(copiedChild.activeSelf());
+    EXPECT_FALSE(copiedChild.GetComponent<Linker>()->enabled());
+    EXPECT_EQ(copiedChild.GetComponent<Linker>()->others,
+              (std::vector<Handle<SceneObject>>{outside, &copiedGrandchild, nullptr}));
+    // The original is untouched.
+    EXPECT_EQ(holder->slot.who.get(), grandchild);
+    EXPECT_EQ(linker->target.get(), root);
 }
 
 TEST_F(SerializerTest, ATemplateCopiesWithItsInnerReferencesRemapped) {
