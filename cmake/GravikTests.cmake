@@ -13,7 +13,7 @@ function(gravik_add_test_folders root)
   list(REMOVE_DUPLICATES folders)
   foreach(dir IN LISTS folders)
     file(RELATIVE_PATH rel ${root} ${dir})
-    if(rel MATCHES "^support")
+    if(rel MATCHES "^(support|fuzz)")  # fuzz: libFuzzer programs of the fuzz preset
       continue()
     endif()
     string(REPLACE "/" "_" name "test_${rel}")

@@ -293,7 +293,10 @@ bool AnimOverrides::Resolve() {
         if (!overridesJson_.is_null() && !overridesJson_.is_object())
             r.Fail("overrides", "must be an object of clips by base clip name");
         if (overridesJson_.is_object()) {
-            for (const auto& [name, value] : overridesJson_.items()) {
+            for (const auto& entry : overridesJson_.items()) {
+                // Named, not bound: clang 14 cannot capture a structured binding in a lambda.
+                const std::string& name = entry.key();
+                const nlohmann::json& value = entry.value();
                 const bool known =
                     std::any_of(def->clips.begin(), def->clips.end(),
                                 [&](const Handle<AnimClip>& c) { return c && c->ClipName() == name; });
