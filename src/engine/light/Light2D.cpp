@@ -50,14 +50,16 @@ float PointLight2D::WorldOuterRadius() const {
     return std::max(0.0f, outerRadius) * ScaleOf(transform());
 }
 
-float PointLight2D::Attenuation(float distance) const {
-    const float outer = WorldOuterRadius();
-    const float inner = std::min(WorldInnerRadius(), outer);
+PointLight2D::Ring PointLight2D::WorldRing(float scale) const {
+    const float outer = WorldOuterRadius() * scale;
+    return Ring{std::min(WorldInnerRadius() * scale, outer), outer, std::max(falloff, 0.01f)};
+}
+
+float PointLight2D::Ring::At(float distance) const {
     if (distance >= outer) return 0.0f;
     if (distance <= inner) return 1.0f;
     const float t = (outer - distance) / (outer - inner);
-    if (falloff == 1.0f) return t;
-    return std::pow(t, std::max(falloff, 0.01f));
+    return falloff == 1.0f ? t : std::pow(t, falloff);
 }
 
 }  // namespace engine

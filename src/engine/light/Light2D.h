@@ -48,8 +48,17 @@ public:
     // The radii in world units, after the transform's scale.
     float WorldInnerRadius() const;
     float WorldOuterRadius() const;
-    // The light at a distance from the centre, 0 to 1, without shadows.
-    float Attenuation(float distance) const;
+
+    // The fall-off over distance, for radii in any unit.
+    struct Ring {
+        float inner = 0.0f, outer = 0.0f, falloff = 1.0f;
+        // 0 to 1 at a distance from the centre, in the radii's unit.
+        float At(float distance) const;
+    };
+    // In world units times `scale` (texels per unit, say).
+    Ring WorldRing(float scale = 1.0f) const;
+    // The light at a world distance from the centre, 0 to 1, without shadows.
+    float Attenuation(float distance) const { return WorldRing().At(distance); }
 };
 
 // A sprite's picture as light: the sprite placed as a SpriteRenderer would place it (position,

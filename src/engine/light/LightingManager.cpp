@@ -139,13 +139,15 @@ struct LightingManager::Map {
         const int bins = std::clamp(static_cast<int>(reach * 6.3f), 16, 2048);
         shadowReach.assign(static_cast<size_t>(bins), std::numeric_limits<float>::infinity());
         constexpr float kStep = 0.5f;
+        constexpr float kBias = 65536.5f;
         for (int b = 0; b < bins; ++b) {
             Vector2 dir = DiamondDirection((b + 0.5f) * 4.0f / static_cast<float>(bins));
             dir = dir / std::sqrt(dir.x * dir.x + dir.y * dir.y);
             bool outside = false;
             for (float s = 0.0f; s <= reach; s += kStep) {
-                const int i = static_cast<int>(std::lround(centre.x + dir.x * s));
-                const int j = static_cast<int>(std::lround(centre.y + dir.y * s));
+                // Rounded by a cast above zero: the grid starts a margin below 0.
+                const int i = static_cast<int>(centre.x + dir.x * s + kBias) - static_cast<int>(kBias - 0.5f);
+                const int j = static_cast<int>(centre.y + dir.y * s + kBias) - static_cast<int>(kBias - 0.5f);
                 const bool hit = Blocked(i, j);
                 if (!hit) {
                     outside = true;
@@ -185,6 +187,7 @@ struct LightingManager::Map {
         const bool shadowed = light.castsShadows && anyBlocked;
         if (shadowed) CastShadows(centre, reach);
         const float reach2 = reach * reach;
+        const PointLight2D::Ring ring = light.WorldRing(perUnit);
         for (int j = cover.yMin(); j < cover.yMax(); ++j) {
             for (int i = cover.xMin(); i < cover.xMax(); ++i) {
                 const float dx = static_cast<float>(i) - centre.x, dy = static_cast<float>(j) - centre.y;
@@ -192,7 +195,7 @@ struct LightingManager::Map {
                 if (d2 >= reach2) continue;
                 const float d = std::sqrt(d2);
                 if (shadowed && d > Reach(dx, dy)) continue;
-                const float k = light.Attenuation(d / perUnit);
+                const float k = ring.At(d);
                 if (k > 0.0f) Add(static_cast<size_t>(j) * frame.w + i, emission * k);
             }
         }

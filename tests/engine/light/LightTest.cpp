@@ -46,6 +46,26 @@ TEST_F(LightTest, PointLightBrightensAroundItAndFadesToTheGlobalLevel) {
     EXPECT_LT(halfway, centre - 20);
 }
 
+TEST_F(LightTest, PointLightFalloffFollowsItsRadiiExponentAndScale) {
+    struct Case {
+        float inner, outer, falloff, scale, distance, expected;
+    };
+    const Case cases[] = {
+        {1, 3, 1, 1, 0, 1},     {1, 3, 1, 1, 1, 1},    {1, 3, 1, 1, 2, 0.5f}, {1, 3, 1, 1, 3, 0},
+        {1, 3, 2, 1, 2, 0.25f}, {1, 3, 1, 2, 4, 0.5f}, {5, 3, 1, 1, 2.9f, 1}, {5, 3, 1, 1, 3, 0},
+    };
+    PointLight2D* light = Point({0, 0, 0}, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "inner " << c.inner << " outer " << c.outer << " falloff "
+                                          << c.falloff << " scale " << c.scale << " at " << c.distance);
+        light->innerRadius = c.inner;
+        light->outerRadius = c.outer;
+        light->falloff = c.falloff;
+        light->transform().SetLocalScale({c.scale, c.scale, 1});
+        EXPECT_NEAR(light->Attenuation(c.distance), c.expected, 1e-5f);
+    }
+}
+
 TEST_F(LightTest, GlobalLightDarkensAndTints) {
     auto* ambient = Make("Ambient")->AddComponent<GlobalLight2D>();
     ambient->color = Color(1.0f, 0.5f, 0.0f, 1.0f);
