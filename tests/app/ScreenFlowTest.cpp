@@ -9,6 +9,7 @@
 #include "ContentFolder.h"
 #include "app/PersistentManagers.h"
 #include "app/SaveFileManager.h"
+#include "app/SceneNavigation.h"
 #include "app/ScreenManager.h"
 #include "core/collections/EnumUtility.h"
 #include "engine/assets/BuildSettings.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Views.h"
 #include "scripting/CheckpointTrigger.h"
+#include "scripting/ExitTrigger.h"
 
 using namespace engine;
 
@@ -364,6 +366,37 @@ TEST_F(ScreenFlowTest, ASceneNamedAfterNoScreenCountsAsTheMainMenu) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Failed to parse scene name as a valid level or screen name."));
     EXPECT_EQ(ScreenManager::CurrentScreen(), GameScreen::MainMenuScene);
     EXPECT_FALSE(ScreenManager::IsLoading());
+}
+
+TEST_F(ScreenFlowTest, AMachineActionLeavesALevelByItsExitOrGoesStraightToTheScreen) {
+    Start();
+    Commit({1, 1, 0});
+    ScreenManager::Load(GameScreen::LevelScene);
+    ASSERT_TRUE(Settle());
+    int completed = 0;
+    const EventToken token = ExitTrigger::LevelCompleted.Add([&completed] { ++completed; });
+    auto* exit = Make("Exit")->AddComponent<LoadGameScreen>();
+    exit->Screen = GameScreen::LevelScene;
+    exit->Mode = LoadGameScreen::LoadLevelMode::CustomLevel;
+    exit->Chapter = 2;
+    exit->Level = 1;
+    StageScrap(5);
+    exit->DoAction();
+    ExitTrigger::LevelCompleted.Remove(token);
+    EXPECT_EQ(completed, 1);
+    // The exit commits the destination together with what the level staged.
+    EXPECT_EQ(Committed().CurrentProgress, GameProgress(2, 1, 0));
+    EXPECT_EQ(Committed().NumScrap, 5);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Level2.1Scene");
+
+    StageScrap(3);
+    auto* toMenu = Make("ToMenu")->AddComponent<LoadGameScreen>();
+    toMenu->Screen = GameScreen::LevelSelectScene;
+    toMenu->DoAction();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "LevelSelectScene");
+    EXPECT_EQ(SaveFileManager::ReadOnlyState().NumScrap, 5);
 }
 
 }  // namespace
