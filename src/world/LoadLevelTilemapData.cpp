@@ -1,6 +1,5 @@
 #include "world/LoadLevelTilemapData.h"
 
-#include <regex>
 #include <vector>
 
 #include "engine/assets/BuildSettings.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tilemap/Tilemap.h"
+#include "world/LevelUtility.h"
 #include "world/TilemapData.h"
 #include "world/TilemapUtility.h"
 
@@ -20,14 +20,9 @@ using engine::Log;
 
 namespace {
 
-bool IsLevelSceneName(std::string_view name) {
-    static const std::regex pattern("Level\\d.\\dScene");
-    return std::regex_search(name.begin(), name.end(), pattern);
-}
-
-// The level name: the scene name up to its first "_", every "Scene" taken out.
+// The level name without "Scene": Level2.3Scene_Crossing gives Level2.3.
 std::string LevelDataName(std::string_view sceneName) {
-    std::string name(sceneName.substr(0, sceneName.find('_')));
+    std::string name = LevelUtility::GetLevelName(sceneName).value_or(std::string(sceneName));
     for (size_t at; (at = name.find("Scene")) != std::string::npos;) name.erase(at, 5);
     return name;
 }
@@ -61,8 +56,8 @@ bool LoadLevelTilemapData::IsEnabled() {
 
 std::string LoadLevelTilemapData::GetActiveLevelSceneName() {
     if (!engine::World::Current()) return {};
-    const std::string& name = engine::SceneManager::GetActiveScene().name();
-    return IsLevelSceneName(name) ? name : std::string();
+    engine::Scene* scene = LevelUtility::GetActiveLevelScene();
+    return scene ? scene->name() : std::string();
 }
 
 std::string LoadLevelTilemapData::GetTilemapDataPath(std::string_view scenePath, std::string_view sceneName) {

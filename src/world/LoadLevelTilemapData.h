@@ -36,7 +36,7 @@ public:
     // the level-scene folder + the level name without "Scene" + "TilemapData"; the default path
     // (with a warning) for a scene outside that folder.
     static std::string GetTilemapDataPath(std::string_view scenePath, std::string_view sceneName);
-    // The active scene when it is a level scene ("Level\d.\dScene" in its name), else empty.
+    // The name of the loaded level scene (LevelUtility::GetActiveLevelScene), else empty.
     static std::string GetActiveLevelSceneName();
 
     void Awake() override;
