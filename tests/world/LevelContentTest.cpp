@@ -5,18 +5,38 @@
 #include "EngineTest.h"
 #include "core/collections/EnumUtility.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFiles.h"
+#include "world/AdvancedTile.h"
 #include "world/BaseTile.h"
+#include "world/PlainTiles.h"
 #include "world/TilemapData.h"
 
 using namespace engine;
 
 namespace {
 
-class LevelContentTest : public EngineTest, public ::testing::WithParamInterface<const char*> {};
+class LevelContentTest : public EngineTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        InstallSpriteLoaders();
+    }
+};
+
+// The sprites a tile can show; every one must have loaded.
+std::vector<Handle<Sprite>> SpritesOf(BaseTile& tile) {
+    if (auto* simple = dynamic_cast<SimpleTile*>(&tile)) return {simple->Sprite};
+    if (auto* random = dynamic_cast<RandomTile*>(&tile)) return random->Sprites;
+    if (auto* advanced = dynamic_cast<AdvancedTile*>(&tile)) return advanced->Sprites();
+    return {};
+}
 
 // Every level's tile data reads whole, and each tile stands on a map of its own layer.
 TEST_P(LevelContentTest, TileDataReadsWholeWithEveryTileOnItsLayer) {
     const std::string path = std::string("Data/TilemapData/") + GetParam();
+    LogCapture log;
     auto* asset = Resources::Load<TextAsset>(path);
     ASSERT_NE(asset, nullptr) << path;
     std::vector<std::string> problems;
@@ -31,8 +51,12 @@ TEST_P(LevelContentTest, TileDataReadsWholeWithEveryTileOnItsLayer) {
             ASSERT_NE(base, nullptr) << name;
             EXPECT_EQ(EnumUtility::GetName(base->TileLayer).value_or(""), name.substr(0, name.find('_')))
                 << base->name() << " in " << name;
+            const auto sprites = SpritesOf(*base);
+            EXPECT_FALSE(sprites.empty()) << base->name();
+            for (const auto& sprite : sprites) EXPECT_TRUE(sprite) << base->name();
         }
     }
+    EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest,
