@@ -1,11 +1,11 @@
 #include "world/PlainTiles.h"
 
+#include "engine/base/Random.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/tilemap/TilemapView.h"
 #include "world/TilesetLayout.h"
 
-using engine::Rng;
 using engine::TileAnimationData;
 using engine::TileData;
 using engine::TilemapView;
@@ -26,7 +26,16 @@ void SimpleTile::GetTileData(const Vector3Int&, const TilemapView&, TileData& da
     FillPlain(data, Sprite, ColliderType);
 }
 
-int RandomTile::PickIndex(size_t count, Rng& rng) const {
+float TileRng::Value() {
+    // splitmix64: each step mixes a counter into a well-spread 64-bit value.
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) * (1.0f / 16777215.0f);
+}
+
+int RandomTile::PickIndex(size_t count, TileRng& rng) const {
     // An empty list has nothing to take; walking it would never end.
     if (count == 0) return -1;
     const int n = static_cast<int>(count);
@@ -45,12 +54,12 @@ int RandomTile::PickIndex(size_t count, Rng& rng) const {
     return 0;
 }
 
-BaseTile* RandomTile::GetRandomTile(Rng& rng) const {
+BaseTile* RandomTile::GetRandomTile(TileRng& rng) const {
     const int i = PickIndex(Tiles.size(), rng);
     return i < 0 ? nullptr : Tiles[static_cast<size_t>(i)].get();
 }
 
-engine::Handle<engine::Sprite> RandomTile::GetRandomSprite(Rng& rng) const {
+engine::Handle<engine::Sprite> RandomTile::GetRandomSprite(TileRng& rng) const {
     const int i = PickIndex(Sprites.size(), rng);
     return i < 0 ? engine::Handle<engine::Sprite>() : Sprites[static_cast<size_t>(i)];
 }
@@ -58,7 +67,7 @@ engine::Handle<engine::Sprite> RandomTile::GetRandomSprite(Rng& rng) const {
 // Each cell draws from its own generator seeded from its position, so a redraw gives the same
 // pick and leaves the game's shared generator alone.
 void RandomTile::GetTileData(const Vector3Int& p, const TilemapView& tilemap, TileData& data) {
-    Rng rng(static_cast<uint32_t>(TilesetLayoutUtility::GetPseudoRandomNumber(p.x, p.y)));
+    TileRng rng(static_cast<uint32_t>(TilesetLayoutUtility::GetPseudoRandomNumber(p.x, p.y)));
     if (UsesTiles) {
         if (BaseTile* tile = GetRandomTile(rng); tile != nullptr && tile != this)
             tile->GetTileData(p, tilemap, data);
@@ -70,7 +79,7 @@ void RandomTile::GetTileData(const Vector3Int& p, const TilemapView& tilemap, Ti
 bool RandomTile::GetTileAnimationData(const Vector3Int& p, const TilemapView& tilemap,
                                       TileAnimationData& data) {
     if (!UsesTiles) return false;
-    Rng rng(static_cast<uint32_t>(p.x + p.y));
+    TileRng rng(static_cast<uint32_t>(p.x + p.y));
     BaseTile* tile = GetRandomTile(rng);
     return tile != nullptr && tile != this && tile->GetTileAnimationData(p, tilemap, data);
 }

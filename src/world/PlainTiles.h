@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "engine/base/Random.h"
 #include "engine/scene/Handle.h"
 #include "world/BaseTile.h"
 
@@ -19,6 +19,18 @@ public:
                      engine::TileData& data) override;
 };
 
+// The generator of a random tile's cell: a cell seeds a new one on every redraw, so it must be
+// cheap to seed; the same seed gives the same sequence (a 64-bit mixing step per draw).
+class TileRng {
+public:
+    explicit TileRng(uint32_t seed) : state_(seed) {}
+    // Uniform in [0, 1], both ends included.
+    float Value();
+
+private:
+    uint64_t state_;
+};
+
 // A stable random pick per cell among sprites or other tiles.
 class RandomTile : public BaseTile {
 public:
@@ -28,8 +40,8 @@ public:
     std::vector<float> Chances;  // one per entry; may be shorter or empty
 
     // The draws come from `rng`, which the cell calls seed from the cell position.
-    BaseTile* GetRandomTile(engine::Rng& rng) const;
-    engine::Handle<engine::Sprite> GetRandomSprite(engine::Rng& rng) const;
+    BaseTile* GetRandomTile(TileRng& rng) const;
+    engine::Handle<engine::Sprite> GetRandomSprite(TileRng& rng) const;
 
     void GetTileData(const engine::Vector3Int& position, const engine::TilemapView& tilemap,
                      engine::TileData& data) override;
@@ -37,7 +49,7 @@ public:
                               engine::TileAnimationData& data) override;
 
     // The index the pick takes among `count` entries, or -1 when there are none.
-    int PickIndex(size_t count, engine::Rng& rng) const;
+    int PickIndex(size_t count, TileRng& rng) const;
 };
 
 // Frames shown in turn at a per-cell speed between MinFps and MaxFps.

@@ -44,7 +44,7 @@ protected:
     std::set<int> PicksOver(int draws) {
         std::set<int> picks;
         for (uint32_t seed = 0; seed < static_cast<uint32_t>(draws); ++seed) {
-            Rng rng(seed);
+            TileRng rng(seed);
             picks.insert(static_cast<NumberedTile*>(random_->GetRandomTile(rng))->number);
         }
         return picks;
@@ -78,7 +78,7 @@ TEST_F(RandomTileTest, ChancesDecideWhichEntriesCanBeTaken) {
 
 TEST_F(RandomTileTest, AnEmptyListPicksNothingInsteadOfWalkingForever) {
     random_->Tiles.clear();
-    Rng rng(1);
+    TileRng rng(1);
     EXPECT_EQ(random_->GetRandomTile(rng), nullptr);
     EXPECT_FALSE(static_cast<bool>(random_->GetRandomSprite(rng)));
     map->SetTile({0, 0, 0}, random_);  // draws an empty cell
