@@ -10,6 +10,7 @@
 #include "core/values/Vector3X.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/light/LightCollider2D.h"
 #include "engine/path/GridGraph.h"
 #include "engine/path/PathSystem.h"
 #include "engine/reflect/Reflect.h"
@@ -156,6 +157,8 @@ void DestructionManager::DestroyTilesInternal(const std::vector<engine::Transfor
     else
         engine::Log::Error(
             "WORLD: no path-finding object in the scene; destroyed walls stay closed in the graph");
+    // Light and shadow follow the new walls.
+    if (engine::TilemapLightCollider2D* light = TilemapUtility::GetLightTilemapCollider2D()) light->Rebuild();
 }
 
 void DestroyOnTrigger::OnTriggerEnter2D(engine::Collider2D&) {

@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/light/LightCollider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -77,10 +78,14 @@ std::string LoadLevelTilemapData::GetTilemapDataPath(std::string_view scenePath,
 
 void LoadLevelTilemapData::Awake() {
     if (!instance_) instance_ = this;
+    lightTilemapCollider_ = sceneObject().GetComponentInChildren<engine::TilemapLightCollider2D>(true);
+    if (lightTilemapCollider_) lightTilemapCollider_->SetEnabled(false);
 }
 
 void LoadLevelTilemapData::Start() {
-    if (enabled()) LoadOwnData();
+    if (!enabled()) return;
+    LoadOwnData();
+    if (lightTilemapCollider_) lightTilemapCollider_->SetEnabled(true);
 }
 
 void LoadLevelTilemapData::OnDestroy() {

@@ -7,6 +7,9 @@
 #include "engine/scene/Handle.h"
 
 class TilemapData;
+namespace engine {
+class TilemapLightCollider2D;
+}
 
 // Fills the level's tile maps from its level tile data when the level starts: every map under
 // the root "Tilemap" is cleared and given the tiles of its export layer.
@@ -29,7 +32,7 @@ public:
     static void LoadTilemapFromResources();
     static void LoadTilemapFromData(TilemapData& data);
     static void ClearTilemap();
-    // Authoring only: there is no tile-map light collider to rebuild in play.
+    // Authoring only: in play the light collider reads the tiles when the loader enables it.
     static void ForceInitializeTilemapCollider() {}
 
     // The resource path of a level scene's tile data: "Data/TilemapData/" + the sub-folder below
@@ -48,4 +51,6 @@ private:
     static bool LoadBytes(const engine::TextAsset& asset, const std::string& source);
     static inline bool isLoading_ = false;
     static inline engine::Handle<LoadLevelTilemapData> instance_;
+    // Kept disabled from creation until the tiles are in, so it never reads the scene's stale ones.
+    engine::Handle<engine::TilemapLightCollider2D> lightTilemapCollider_;
 };

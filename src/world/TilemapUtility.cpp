@@ -7,6 +7,7 @@
 #include "core/values/BoundsIntX.h"
 #include "core/values/Vector3X.h"
 #include "engine/base/Log.h"
+#include "engine/light/LightCollider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -173,8 +174,11 @@ Tilemap* TilemapUtility::GetTilemapsByExportLayer(TileExportLayer layer) {
     return it == Cache().byExportLayer.end() ? nullptr : it->second;
 }
 
-engine::Component* TilemapUtility::GetLightTilemapCollider2D() {
-    return nullptr;
+engine::TilemapLightCollider2D* TilemapUtility::GetLightTilemapCollider2D() {
+    TryRebuildCache();
+    auto walls = Cache().byLayer.find(TileLayer::WallsAndProps);
+    if (walls == Cache().byLayer.end() || walls->second.empty()) return nullptr;
+    return walls->second.front()->GetComponent<engine::TilemapLightCollider2D>();
 }
 
 BoundsInt TilemapUtility::GetCombinedTilemapBoundsInt() {

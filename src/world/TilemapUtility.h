@@ -20,6 +20,7 @@
 namespace engine {
 class Grid;
 class SceneObject;
+class TilemapLightCollider2D;
 }  // namespace engine
 class BaseTile;
 
@@ -97,9 +98,8 @@ public:
     static std::optional<engine::TilemapView> GetTilemapViewByLayer(TileLayer layer);
     static engine::Tilemap* GetTilemapsByExportLayer(TileExportLayer layer);
 
-    // The light collider of the first WallsAndProps map. The 2D lights are not built yet, so
-    // there is none to find; callers that rebuild it skip the rebuild.
-    static engine::Component* GetLightTilemapCollider2D();
+    // The light collider of the first WallsAndProps map, or nullptr.
+    static engine::TilemapLightCollider2D* GetLightTilemapCollider2D();
 
     // The union of the cell bounds of the given maps (all when none) that hold a tile, grown from
     // the empty box at the origin, so the origin is always inside.

@@ -6,6 +6,7 @@
 #include "LevelFixture.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
+#include "engine/light/LightCollider2D.h"
 #include "engine/path/GridGraph.h"
 #include "engine/path/PathSystem.h"
 #include "engine/scene/Scene.h"
@@ -25,6 +26,7 @@ protected:
         LevelFixture::SetUp();
         props = AddMap("GroundProps");
         walls = AddMap("WallsAndProps");
+        light = walls->sceneObject().AddComponent<TilemapLightCollider2D>();
         stone = Tile("StoneWall", DestructionType::Stone);
         crate = Tile("Crate", DestructionType::Wood);
         plain = Tile("PlainWall", DestructionType::None);
@@ -50,6 +52,7 @@ protected:
     SimpleTile* Tile(const std::string& name, DestructionType type) {
         auto* tile = NewTile<SimpleTile>(name);
         tile->DestructionType = type;
+        tile->ColliderType = TileColliderType::Grid;
         return tile;
     }
     // A location object at the point, aimed at the layer.
@@ -71,6 +74,7 @@ protected:
         return node->walkable && node->tag == 0;
     }
 
+    TilemapLightCollider2D* light = nullptr;
     Tilemap* props = nullptr;
     Tilemap* walls = nullptr;
     SimpleTile *stone = nullptr, *crate = nullptr, *plain = nullptr, *bush = nullptr;
@@ -79,6 +83,8 @@ protected:
 };
 
 TEST_F(DestructionTest, ClearsTheCellsWithEffectAndSoundAndOpensDestroyedWalls) {
+    light->Rebuild();
+    EXPECT_EQ(light->blockingCellCount(), 3);
     // (4.6, 3.2) snaps to (5, 3), half a cell back lies in cell (4, 2); the second location in
     // the same cell finds nothing left.
     DestructionManager::DestroyTilesAtTransforms({Location({4.6f, 3.2f, 0}), Location({4.5f, 2.5f, 0}),
@@ -101,6 +107,7 @@ TEST_F(DestructionTest, ClearsTheCellsWithEffectAndSoundAndOpensDestroyedWalls) 
     EXPECT_TRUE(Walkable(7, 4));
     EXPECT_FALSE(Walkable(6, 2));
     EXPECT_TRUE(graph->GetNode(3, 2)->HasConnection(1));  // (3, 2) links east into the opened cell
+    EXPECT_EQ(light->blockingCellCount(), 0);             // the wall layer's light collider was rebuilt
 }
 
 TEST_F(DestructionTest, DelayedDestructionWaitsForGameTime) {

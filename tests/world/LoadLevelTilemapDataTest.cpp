@@ -7,6 +7,7 @@
 #include "EngineTest.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/light/LightCollider2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tilemap/Tilemap.h"
@@ -22,12 +23,12 @@ namespace {
 constexpr const char* kFloorGuid = "00000000000000000000000000000f10";
 constexpr const char* kWallGuid = "00000000000000000000000000000a11";
 
-// A level scene with a ground and a wall map under "Tilemap" and the loader on its own root.
+// A level scene with a ground and a wall map (with its light collider) under "Tilemap", which
+// carries the loader.
 constexpr const char* kLevelScene = R"({"objects": [
-  {"id": 1, "name": "Tilemap", "components": [{"type": "Grid"}], "children": [
+  {"id": 1, "name": "Tilemap", "components": [{"type": "Grid"}, {"type": "LoadLevelTilemapData"}], "children": [
     {"id": 2, "name": "GroundAndPits", "components": [{"type": "Tilemap"}]},
-    {"id": 3, "name": "WallsAndProps", "components": [{"type": "Tilemap"}]}]},
-  {"id": 4, "name": "Level", "components": [{"type": "LoadLevelTilemapData"}]}]})";
+    {"id": 3, "name": "WallsAndProps", "components": [{"type": "Tilemap"}, {"type": "TilemapLightCollider2D"}]}]}]})";
 
 class LoadLevelTilemapDataTest : public EngineTest {
 protected:
@@ -38,8 +39,8 @@ protected:
                       R"({"scenes": ["Scenes/MainMenuScene", "Scenes/Level1.1Scene"]})");
         content.Write("Resources/Tiles/Floor.json",
                       std::string(R"({"$type": "SimpleTile", "$guid": ")") + kFloorGuid + R"("})");
-        content.Write("Resources/Tiles/Wall.json",
-                      std::string(R"({"$type": "SimpleTile", "$guid": ")") + kWallGuid + R"("})");
+        content.Write("Resources/Tiles/Wall.json", std::string(R"({"$type": "SimpleTile", "$guid": ")") +
+                                                       kWallGuid + R"(", "ColliderType": "Grid"})");
         floor = Resources::Load<SimpleTile>("Tiles/Floor");
         wall = Resources::Load<SimpleTile>("Tiles/Wall");
         // The default level: one floor cell at (9, 9).
@@ -108,6 +109,22 @@ TEST_F(LoadLevelTilemapDataTest, ALevelStartsWithItsOwnTiles) {
     EXPECT_EQ(Map(TileExportLayer::WallsAndProps).GetTile({0, 1, 0}), wall);
     EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Warning), 0u);
     EXPECT_FALSE(LoadLevelTilemapData::IsLoading());
+    // The light collider waited for the tiles and read them once enabled.
+    auto* light = Map(TileExportLayer::WallsAndProps).GetComponent<TilemapLightCollider2D>();
+    EXPECT_TRUE(light->enabled());
+    EXPECT_EQ(light->blockingCellCount(), 1);
+}
+
+TEST_F(LoadLevelTilemapDataTest, ADisabledLoaderNeverLoadsAndKeepsTheLightColliderOff) {
+    WriteData("Level1.1TilemapData", LevelData().GetBytes());
+    std::string scene = kLevelScene;
+    scene.replace(scene.find(R"({"type": "LoadLevelTilemapData"})"), 32,
+                  R"({"type": "LoadLevelTilemapData", "enabled": false})");
+    TilemapUtility::ClearCache();
+    SceneManager::SetActiveScene(LoadSceneJson(scene, "Level1.1Scene"));
+    Step();
+    EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 0);
+    EXPECT_FALSE(Map(TileExportLayer::WallsAndProps).GetComponent<TilemapLightCollider2D>()->enabled());
 }
 
 TEST_F(LoadLevelTilemapDataTest, MissingOrUnreadableDataFallsBackToTheDefaultLevel) {
