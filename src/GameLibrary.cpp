@@ -1,4 +1,6 @@
 // Anchors the game library so it links while its subsystem folders are still filling in.
 namespace gravik {
-const char* GameLibraryName() { return "gravik_game"; }
+const char* GameLibraryName() {
+    return "gravik_game";
+}
 }  // namespace gravik

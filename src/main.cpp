@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.edition)
-        GravikApplicationSettings::UseEdition(GravikApplicationSettings::ParseEdition(*parsed.options.edition));
+        GravikApplicationSettings::UseEdition(
+            GravikApplicationSettings::ParseEdition(*parsed.options.edition));
     return engine::Run(parsed.options);
 }

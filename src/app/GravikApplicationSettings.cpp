@@ -3,7 +3,8 @@
 #include "engine/base/Assert.h"
 #include "engine/reflect/Reflect.h"
 
-GravikApplicationSettings::GravikApplicationSettings() : GameMode(requestedEdition().value_or(Game::Gravik)) {}
+GravikApplicationSettings::GravikApplicationSettings()
+    : GameMode(requestedEdition().value_or(Game::Gravik)) {}
 
 std::optional<GravikApplicationSettings::Game>& GravikApplicationSettings::requestedEdition() {
     static std::optional<Game> edition;
@@ -24,7 +25,8 @@ std::vector<std::string> GravikApplicationSettings::EditionNames() {
     return {EditionName(Game::Gravik), EditionName(Game::GravikClassicTD), EditionName(Game::GravikPrologue)};
 }
 
-std::optional<GravikApplicationSettings::Game> GravikApplicationSettings::ParseEdition(std::string_view name) {
+std::optional<GravikApplicationSettings::Game> GravikApplicationSettings::ParseEdition(
+    std::string_view name) {
     for (Game game : {Game::Gravik, Game::GravikClassicTD, Game::GravikPrologue})
         if (EditionName(game) == name) return game;
     return std::nullopt;

@@ -23,7 +23,9 @@ public:
     int32_t Checkpoint = 0;
 
     bool isDestinationLevel() const { return Screen == GameScreen::LevelScene; }
-    bool IsDestinationCustomLevel() const { return isDestinationLevel() && Mode == LoadLevelMode::CustomLevel; }
+    bool IsDestinationCustomLevel() const {
+        return isDestinationLevel() && Mode == LoadLevelMode::CustomLevel;
+    }
 
     void DoAction() override;
 };

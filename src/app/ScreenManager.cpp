@@ -39,9 +39,8 @@ ViewList Held(const std::vector<View*>& views) {
 }
 
 bool AnyIn(const ViewList& views, ViewState state) {
-    return std::any_of(views.begin(), views.end(), [state](const Handle<View>& v) {
-        return Liveness::IsLive(v) && v->state() == state;
-    });
+    return std::any_of(views.begin(), views.end(),
+                       [state](const Handle<View>& v) { return Liveness::IsLive(v) && v->state() == state; });
 }
 
 void SetUiIgnoresTimeScale(bool ignore) {
@@ -163,8 +162,9 @@ void ScreenManager::load(GameScreen screen) {
 
 void ScreenManager::loadLevel() {
     const SaveFile view = SaveFileManager::ReadOnlyState();
-    load(LevelUtility::DoesLevelExists(view.CurrentChapter(), view.CurrentLevel()) ? GameScreen::LevelScene
-                                                                                    : GameScreen::MainMenuScene);
+    load(LevelUtility::DoesLevelExists(view.CurrentChapter(), view.CurrentLevel())
+             ? GameScreen::LevelScene
+             : GameScreen::MainMenuScene);
 }
 
 void ScreenManager::restartFromCheckpoint() {
@@ -217,13 +217,15 @@ void ScreenManager::LoadLevelInternal(int chapter, int level) {
     if (!LevelUtility::DoesLevelExists(chapter, level)) {
         // Level 1.0 is where an unknown level falls back to; without it there is no level to go to.
         if ((chapter == 1 && level == 0) || !LevelUtility::DoesLevelExists(1, 0)) {
-            Log::Error(Format("Level not found for Chapter {0} Level {1}, nor level 1.0. Going to the main menu "
-                              "instead.",
-                              chapter, level));
+            Log::Error(
+                Format("Level not found for Chapter {0} Level {1}, nor level 1.0. Going to the main menu "
+                       "instead.",
+                       chapter, level));
             load(GameScreen::MainMenuScene);
             return;
         }
-        Log::Error(Format("Level not found for Chapter {0} Level {1}. Going to 1.0 instead.", chapter, level));
+        Log::Error(
+            Format("Level not found for Chapter {0} Level {1}. Going to 1.0 instead.", chapter, level));
         CommitProgress(1, 0, 0);
         load(GameScreen::LevelScene);
         return;

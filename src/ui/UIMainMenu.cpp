@@ -26,7 +26,8 @@ void UIMainMenu::Awake() {
     if (newGameButton) newGameButton->onClick.Add(this, &UIMainMenu::NewGame);
     if (levelSelectButton)
         levelSelectButton->onClick.Add(this, [] { ScreenManager::Load(GameScreen::LevelSelectScene); });
-    if (quitButton) quitButton->onClick.Add(this, [] {
+    if (quitButton)
+        quitButton->onClick.Add(this, [] {
             if (World* world = World::Current()) world->Quit();
         });
 }
@@ -37,8 +38,9 @@ void UIMainMenu::Start() {
         continueButton->sceneObject().SetActive(settings.IsGravikOrGravikPrologue() &&
                                                 SaveFileManager::DoesSaveFileExist());
     if (editionLabel)
-        editionLabel->SetText(settings.Version.empty() ? EditionTitle(settings)
-                                                       : std::string(EditionTitle(settings)) + " " + settings.Version);
+        editionLabel->SetText(settings.Version.empty()
+                                  ? EditionTitle(settings)
+                                  : std::string(EditionTitle(settings)) + " " + settings.Version);
     if (menu) menu->SelectFirst();
 }
 
@@ -73,5 +75,7 @@ GRAVIK_REFLECT(UIMainMenu, "UIMainMenu") {
 }
 
 GRAVIK_REFLECT(UIScreenButton, "UIScreenButton") {
-    type.Base<engine::Behaviour>().Field("button", &UIScreenButton::button).Field("Screen", &UIScreenButton::Screen);
+    type.Base<engine::Behaviour>()
+        .Field("button", &UIScreenButton::button)
+        .Field("Screen", &UIScreenButton::Screen);
 }

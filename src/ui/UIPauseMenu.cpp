@@ -14,12 +14,14 @@ void UIPauseMenu::Awake() {
         views->ListenGameEvent(PauseGame::openPauseMenu, this, [this] { Open(); });
         views->ListenGameEvent(PauseGame::closePauseMenu, this, [this] { Close(); });
     }
-    if (resumeButton) resumeButton->onClick.Add(this, [this] {
+    if (resumeButton)
+        resumeButton->onClick.Add(this, [this] {
             Close();
             if (Views* views = Views::Current()) views->SendGameEvent(PauseGame::unpauseGameEventName);
         });
     if (restartButton) restartButton->onClick.Add(this, [] { ScreenManager::RestartLevel(); });
-    if (mainMenuButton) mainMenuButton->onClick.Add(this, [] { ScreenManager::Load(GameScreen::MainMenuScene); });
+    if (mainMenuButton)
+        mainMenuButton->onClick.Add(this, [] { ScreenManager::Load(GameScreen::MainMenuScene); });
 }
 
 void UIPauseMenu::Open() {

@@ -412,8 +412,10 @@ TEST_F(SaveLevelTest, InformationLinesAppearOnlyWhenLoggingIsOn) {
         Step();
         SaveManager::GetSaveDataSnapshot();
         const std::vector<std::string> expected = {
-            "Saving instantiation: /Level/Misc/Crate",      "Saving destruction: /Level/Barrel",
-            "Saving int property: /Level/Lever | Value: 4", "Saving Vector3 property: /Level/Lever",
+            "Saving instantiation: /Level/Misc/Crate",
+            "Saving destruction: /Level/Barrel",
+            "Saving int property: /Level/Lever | Value: 4",
+            "Saving Vector3 property: /Level/Lever",
             "Saving game object active: /Level/Door",
             // Made during play: the restore makes it from its template, so all of it is stored.
             "Saving int property: /Level/Misc/Crate | Value: 0",

@@ -5,7 +5,8 @@
 #include "engine/base/Vector3.h"
 
 // Component-wise closeness of vectors and colours, printing both values on a mismatch.
-inline void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected, float tolerance = 1e-4f) {
+inline void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected,
+                       float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << actual << " vs " << expected;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
     EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;

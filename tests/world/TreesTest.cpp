@@ -49,8 +49,11 @@ TEST_F(TreesTest, AtMostTenTreesSwayOnTheirOwnAndTheRestCopyThem) {
     EXPECT_EQ(copying, 15);
     for (Transform* top : tops) EXPECT_EQ(top->name(), "Top");
     Step();
-    for (AnimateTrees* tree : trees)
-        if (tree->Template()) EXPECT_TRUE(tree->Tweens.front() == nullptr);  // the copies' tweens are gone
+    for (AnimateTrees* tree : trees) {
+        if (tree->Template()) {
+            EXPECT_TRUE(tree->Tweens.front() == nullptr);  // the copies' tweens are gone
+        }
+    }
 
     // After the longest start delay every animated top has turned, and each copy matches its own.
     StepSeconds(2.0f);

@@ -22,7 +22,8 @@ ResourceDatabase& ResourceDatabase::getInstance() {
     // Not cached, so that content which gains the asset is read the next time.
     static ResourceDatabase* const empty = new ResourceDatabase();
     if (!reported)
-        Log::Error("Resources/ResourceDatabase: no resource database in the content; no asset can be found by id");
+        Log::Error(
+            "Resources/ResourceDatabase: no resource database in the content; no asset can be found by id");
     reported = true;
     return *empty;
 }

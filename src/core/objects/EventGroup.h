@@ -107,7 +107,6 @@ private:
         std::erase_if(found->second, [](const Entry& e) { return !e.Alive(); });
     }
 
-
     template <typename Match>
     void RemoveFirst(const Key& key, Match match) {
         auto found = map_.find(key);

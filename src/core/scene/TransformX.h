@@ -10,7 +10,7 @@
 namespace engine {
 class Camera;
 class Transform;
-}
+}  // namespace engine
 
 // Operations on transforms and plain positions. Searches take a list of names; a name matches
 // exactly (equal) or "like" (contained in the object's name), both case-sensitive. The transform

@@ -34,7 +34,8 @@ std::string CommandLineHelp() {
            "  --version          show the version\n";
 }
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args, std::span<const std::string> editions) {
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
+                                   std::span<const std::string> editions) {
     CommandLineResult result;
     RunOptions& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -97,7 +98,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, std::sp
                 std::string known;
                 for (const auto& name : editions) known += (known.empty() ? "" : ", ") + name;
                 result.error = "unknown edition '" + *v + "' (" +
-                               (known.empty() ? std::string("this program has no editions") : "the editions are " + known) +
+                               (known.empty() ? std::string("this program has no editions")
+                                              : "the editions are " + known) +
                                ")";
                 return result;
             }

@@ -28,7 +28,8 @@ public:
 
     // Decodes the fields present in `json` one by one, logging each that fails as
     // "<source>: <path>: <problem>"; returns how many failed.
-    static int DecodeFields(const TypeInfo& type, void* self, const nlohmann::json& json, const std::string& source);
+    static int DecodeFields(const TypeInfo& type, void* self, const nlohmann::json& json,
+                            const std::string& source);
 
     // Asset identifiers compare in lower case ("0123ABCD..." and "0123abcd..." name one asset).
     static std::string NormalizeGuid(std::string guid);

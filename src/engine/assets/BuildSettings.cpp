@@ -21,7 +21,9 @@ State& GetState() {
 
 // Listed paths carry no extension, and scene names may hold points ("Level1.1Scene"): the name is
 // the whole last part of the path.
-std::string NameOfPath(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string NameOfPath(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
 
 }  // namespace
 

@@ -20,17 +20,27 @@ std::mutex& HandlerMutex() {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-        case LogType::Info: return "info";
-        case LogType::Warning: return "warning";
-        case LogType::Error: return "error";
-        case LogType::Exception: return "exception";
+        case LogType::Info:
+            return "info";
+        case LogType::Warning:
+            return "warning";
+        case LogType::Error:
+            return "error";
+        case LogType::Exception:
+            return "exception";
     }
     return "?";
 }
 
-void Log::Info(std::string_view message, const Object* context) { Write(LogType::Info, message, context); }
-void Log::Warning(std::string_view message, const Object* context) { Write(LogType::Warning, message, context); }
-void Log::Error(std::string_view message, const Object* context) { Write(LogType::Error, message, context); }
+void Log::Info(std::string_view message, const Object* context) {
+    Write(LogType::Info, message, context);
+}
+void Log::Warning(std::string_view message, const Object* context) {
+    Write(LogType::Warning, message, context);
+}
+void Log::Error(std::string_view message, const Object* context) {
+    Write(LogType::Error, message, context);
+}
 void Log::Exception(const std::exception& error, const Object* context) {
     Write(LogType::Exception, error.what(), context);
 }
@@ -63,7 +73,9 @@ LogCapture::LogCapture() {
     previous_ = Log::SetHandler([this](const LogEntry& entry) { entries_.push_back(entry); });
 }
 
-LogCapture::~LogCapture() { Log::SetHandler(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::SetHandler(std::move(previous_));
+}
 
 std::vector<std::string> LogCapture::Messages() const {
     std::vector<std::string> out;

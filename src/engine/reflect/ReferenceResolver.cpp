@@ -5,13 +5,17 @@ namespace {
 thread_local IStringReferenceResolver* current = nullptr;
 }
 
-IStringReferenceResolver* CurrentStringReferenceResolver() { return current; }
+IStringReferenceResolver* CurrentStringReferenceResolver() {
+    return current;
+}
 
 ScopedStringReferenceResolver::ScopedStringReferenceResolver(IStringReferenceResolver* resolver)
     : previous_(current) {
     current = resolver;
 }
 
-ScopedStringReferenceResolver::~ScopedStringReferenceResolver() { current = previous_; }
+ScopedStringReferenceResolver::~ScopedStringReferenceResolver() {
+    current = previous_;
+}
 
 }  // namespace engine

@@ -5,9 +5,9 @@
 
 #include "ContentFolder.h"
 #include "engine/assets/Resources.h"
-#include "engine/scene/Handle.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/scene/Handle.h"
 
 using namespace engine;
 
@@ -26,14 +26,20 @@ struct OtherData : DataAsset {
 }  // namespace
 
 GRAVIK_REFLECT(TestTowerData, "Test.TowerData") {
-    type.Base<DataAsset>().Field("cost", &TestTowerData::cost).Field("title", &TestTowerData::title).Field("levels", &TestTowerData::levels);
+    type.Base<DataAsset>()
+        .Field("cost", &TestTowerData::cost)
+        .Field("title", &TestTowerData::title)
+        .Field("levels", &TestTowerData::levels);
 }
-GRAVIK_REFLECT(OtherData, "Test.OtherData") { type.Base<DataAsset>().Field("weight", &OtherData::weight); }
+GRAVIK_REFLECT(OtherData, "Test.OtherData") {
+    type.Base<DataAsset>().Field("weight", &OtherData::weight);
+}
 
 TEST(Resources, LoadsDataAssetsByPathAndTypeAndCachesThem) {
     ContentFolder content;
-    content.Write("Resources/Data/TowerData/CrossbowTurretData.json",
-                  R"({"$type":"Test.TowerData","$guid":"0123456789ABCDEF0123456789abcdef","cost":3,"title":"Crossbow","levels":[1,2]})");
+    content.Write(
+        "Resources/Data/TowerData/CrossbowTurretData.json",
+        R"({"$type":"Test.TowerData","$guid":"0123456789ABCDEF0123456789abcdef","cost":3,"title":"Crossbow","levels":[1,2]})");
     content.Write("Resources/Data/TowerData/AxeTurretData.json", R"({"$type":"Test.TowerData","cost":5})");
     content.Write("Resources/Data/TowerData/Notes/Readme.txt", "not a tower");
     content.Write("Resources/Data/Other.json", R"({"$type":"Test.OtherData"})");
@@ -47,7 +53,8 @@ TEST(Resources, LoadsDataAssetsByPathAndTypeAndCachesThem) {
     EXPECT_EQ(crossbow->ResourcePath(), "Data/TowerData/CrossbowTurretData");
     EXPECT_EQ(Resources::Load<TestTowerData>("Data/TowerData/CrossbowTurretData"), crossbow);
     EXPECT_EQ(Resources::Load<DataAsset>("Data/TowerData/CrossbowTurretData"), crossbow);
-    EXPECT_EQ(Resources::Load<TestTowerData>("/Data/./TowerData//CrossbowTurretData"), crossbow);  // one spelling
+    EXPECT_EQ(Resources::Load<TestTowerData>("/Data/./TowerData//CrossbowTurretData"),
+              crossbow);  // one spelling
 
     auto all = Resources::LoadAll<TestTowerData>("Data/TowerData");
     ASSERT_EQ(all.size(), 2u);
@@ -69,7 +76,8 @@ TEST(Resources, LoadsDataAssetsByPathAndTypeAndCachesThem) {
 TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
     ContentFolder content;
     content.Write("Resources/Data/Broken.json", R"({"$type":"Test.TowerData", "cost": )");
-    content.Write("Resources/Data/Partial.json", R"({"$type":"Test.TowerData","cost":"three","title":"kept","levels":[1,"x"]})");
+    content.Write("Resources/Data/Partial.json",
+                  R"({"$type":"Test.TowerData","cost":"three","title":"kept","levels":[1,"x"]})");
     content.Write("Resources/Data/Untyped.json", R"({"cost":1})");
     content.Write("Resources/Data/Other.json", R"({"$type":"Test.OtherData"})");
 
@@ -82,7 +90,8 @@ TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
     const Case cases[] = {
         {"Data/Missing", false, LogType::Warning, "Resource not found: 'Data/Missing'"},
         {"Data/Broken", false, LogType::Error, "Resources/Data/Broken.json: not valid JSON"},
-        {"Data/Untyped", false, LogType::Error, "Resources/Data/Untyped.json: a data asset needs a \"$type\""},
+        {"Data/Untyped", false, LogType::Error,
+         "Resources/Data/Untyped.json: a data asset needs a \"$type\""},
         {"Data/Other", false, LogType::Error, "is a Test.OtherData, not a Test.TowerData"},
         {"../outside", false, LogType::Error, "not a path inside the resources folder"},
         {"Data/../../outside", false, LogType::Error, "not a path inside the resources folder"},
@@ -91,7 +100,8 @@ TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
         LogCapture log;
         EXPECT_EQ(Resources::Load<TestTowerData>(c.path) != nullptr, c.loads) << c.path;
         EXPECT_EQ(log.Entries().size(), 1u) << c.path;
-        EXPECT_TRUE(log.Contains(c.type, c.mentions)) << c.path << ": " << (log.Entries().empty() ? "" : log.Entries()[0].message);
+        EXPECT_TRUE(log.Contains(c.type, c.mentions))
+            << c.path << ": " << (log.Entries().empty() ? "" : log.Entries()[0].message);
     }
 
     LogCapture log;
@@ -106,7 +116,8 @@ TEST(Resources, MissingWrongAndMalformedAssetsLogOneLineAndLoadWhatTheyCan) {
     {
         LogCapture refused;
         EXPECT_TRUE(Resources::LoadAll<TestTowerData>("Data/../..").empty());
-        EXPECT_TRUE(refused.Contains(LogType::Error, "'Data/../..' is not a path inside the resources folder"));
+        EXPECT_TRUE(
+            refused.Contains(LogType::Error, "'Data/../..' is not a path inside the resources folder"));
     }
 
     LogCapture quiet;

@@ -58,9 +58,14 @@ protected:
 
 }  // namespace
 
-GRAVIK_REFLECT(ProbeData, "Test.ProbeData") { type.Base<DataAsset>().Field("power", &ProbeData::power); }
+GRAVIK_REFLECT(ProbeData, "Test.ProbeData") {
+    type.Base<DataAsset>().Field("power", &ProbeData::power);
+}
 GRAVIK_REFLECT(Probe, "Test.Probe") {
-    type.Base<Behaviour>().Field("data", &Probe::data).Field("buddy", &Probe::buddy).Field("count", &Probe::count);
+    type.Base<Behaviour>()
+        .Field("data", &Probe::data)
+        .Field("buddy", &Probe::buddy)
+        .Field("count", &Probe::count);
 }
 
 TEST_F(SceneFilesTest, LoadsAListedSceneWithItsReferences) {
@@ -100,7 +105,8 @@ TEST_F(SceneFilesTest, MalformedPartsAreOneLineEachAndTheRestLoads) {
     SceneObject* d = SceneObject::Find("D");
     ASSERT_NE(d, nullptr);
     EXPECT_NE(d->GetComponent<Probe>(), nullptr);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Scenes/Bad.json: objects[0].components[0]: unknown component type 'Spwaner'"));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "Scenes/Bad.json: objects[0].components[0]: unknown component type 'Spwaner'"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Scenes/Bad.json"));
     EXPECT_EQ(log.Count(LogType::Error), 2u);
 }
@@ -121,12 +127,14 @@ TEST_F(SceneFilesTest, TemplatesLoadAsResourcesAndCopyWithInnerReferences) {
 TEST_F(SceneFilesTest, ScenePathsStayInsideTheContentFolder) {
     const std::string outside = content.Root().filename().string() + "-outside";
     content.Write("../" + outside + "/Evil.json", R"({"objects":[{"name":"Evil"}]})");
-    content.Write("BuildSettings.json", R"({"scenes":["Scenes/./First", "../)" + outside + R"(/Evil", "Scenes/../.."]})");
+    content.Write("BuildSettings.json",
+                  R"({"scenes":["Scenes/./First", "../)" + outside + R"(/Evil", "Scenes/../.."]})");
     LogCapture log;
     BuildSettings::Reload();
     EXPECT_EQ(BuildSettings::ScenePaths(), std::vector<std::string>{"Scenes/First"});
     EXPECT_EQ(log.Count(LogType::Error), 2u);
-    EXPECT_TRUE(log.Contains(LogType::Error, "scenes[1]: '../" + outside + "/Evil' is not a path inside the content folder"));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "scenes[1]: '../" + outside + "/Evil' is not a path inside the content folder"));
     EXPECT_FALSE(SceneManager::LoadScene("Evil"));
     EXPECT_EQ(SceneObject::Find("Evil"), nullptr);
     std::filesystem::remove_all(content.Root().parent_path() / outside);

@@ -31,7 +31,10 @@ class Dog : public IGreeter, public Animal {
 
 public:
     std::string Greet() const override { return "woof from " + name; }
-    int Bark(int times) { barks += times; return barks; }
+    int Bark(int times) {
+        barks += times;
+        return barks;
+    }
     float GetSpeed() const { return speed; }
     void SetSpeed(float v) { speed = v; }
 
@@ -52,9 +55,13 @@ struct Kennel {
 
 }  // namespace
 
-GRAVIK_REFLECT(Mood, "Test.Mood") { type.Values({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}, {"Sleepy", Mood::Sleepy}}); }
+GRAVIK_REFLECT(Mood, "Test.Mood") {
+    type.Values({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}, {"Sleepy", Mood::Sleepy}});
+}
 GRAVIK_REFLECT_INTERFACE(IGreeter, "Test.IGreeter");
-GRAVIK_REFLECT(Animal, "Test.Animal") { type.Field("name", &Animal::name).Field("legs", &Animal::legs); }
+GRAVIK_REFLECT(Animal, "Test.Animal") {
+    type.Field("name", &Animal::name).Field("legs", &Animal::legs);
+}
 GRAVIK_REFLECT(Dog, "Test.Dog") {
     type.Base<Animal>()
         .Interface<IGreeter>()
@@ -66,7 +73,9 @@ GRAVIK_REFLECT(Dog, "Test.Dog") {
         .Property("Speed", &Dog::GetSpeed, &Dog::SetSpeed)
         .Method("Bark", &Dog::Bark);
 }
-GRAVIK_REFLECT(Kennel, "Test.Kennel") { type.Field("dogs", &Kennel::dogs).Field("moods", &Kennel::moods); }
+GRAVIK_REFLECT(Kennel, "Test.Kennel") {
+    type.Field("dogs", &Kennel::dogs).Field("moods", &Kennel::moods);
+}
 
 TEST(Reflect, NamesBasesAndInterfaces) {
     const TypeInfo* dog = TypeRegistry::Find("Test.Dog");

@@ -23,14 +23,21 @@ struct Listener : Behaviour {
     void OnValue(int v) {
         calls.push_back(tag + ":" + std::to_string(v));
         switch (act) {
-            case Act::RemoveSelf: source->Remove(this, &Listener::OnValue); break;
-            case Act::RemoveVictim: source->Remove(victim, &Listener::OnValue); break;
-            case Act::AddVictim: source->Add(victim, &Listener::OnValue); break;
+            case Act::RemoveSelf:
+                source->Remove(this, &Listener::OnValue);
+                break;
+            case Act::RemoveVictim:
+                source->Remove(victim, &Listener::OnValue);
+                break;
+            case Act::AddVictim:
+                source->Add(victim, &Listener::OnValue);
+                break;
             case Act::Reenter:
                 act = Act::Nothing;  // once
                 source->Invoke(v + 100);
                 break;
-            case Act::Nothing: break;
+            case Act::Nothing:
+                break;
         }
     }
     void OnOther(int v) { calls.push_back(tag + "/other:" + std::to_string(v)); }

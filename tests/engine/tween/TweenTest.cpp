@@ -224,7 +224,8 @@ TEST_F(TweenTest, ShortcutsReachTheirTargets) {
     EXPECT_EQ(holder->duration, 5.0f);
     LogCapture log;
     EXPECT_FALSE(Tweens::FloatProperty(t, "nothing", 1.0f, 1.0f).IsActive());
-    EXPECT_TRUE(log.Contains(LogType::Error, "Transform has no readable and writable float member 'nothing'"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "Transform has no readable and writable float member 'nothing'"));
 }
 
 TEST_F(TweenTest, PunchAndShakeMoveAwayAndEndWhereTheyBegan) {
