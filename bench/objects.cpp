@@ -142,8 +142,16 @@ bool WiredInside(const SceneObject& root) {
     return true;
 }
 
-// Time per copy of a 20-object template; freeing the copy is not timed.
+// Time per copy of a 20-object template; freeing the copy is not timed. The argument 1 copies
+// through the file format instead (encode, then decode), the way Instantiate once did, for a
+// figure of the same machine and load to compare with.
 void BM_Instantiate(benchmark::State& state) {
+    const bool throughJson = state.range(0) == 1;
+    auto copyOf = [throughJson](const SceneObject& original) {
+        return throughJson
+                   ? SceneSerializer::DecodeCopy(SceneSerializer::Encode(original), nullptr, {}, "Bench")
+                   : Instantiate(original);
+    };
     World world;
     json file = {{"objects", {TemplateObject(0)}}};
     SceneObject* templ = SceneSerializer::DecodeTemplate(file, "Bench/Template.json");
@@ -151,11 +159,11 @@ void BM_Instantiate(benchmark::State& state) {
         state.SkipWithError("template did not load");
         return;
     }
-    SceneObject* check = Instantiate(*templ);
+    SceneObject* check = copyOf(*templ);
     if (!check || !WiredInside(*check)) state.SkipWithError("copy is not wired inside itself");
     Object::DestroyImmediate(check);
     for (auto _ : state) {
-        SceneObject* copy = Instantiate(*templ);
+        SceneObject* copy = copyOf(*templ);
         state.PauseTiming();
         Object::DestroyImmediate(copy);
         world.Step(0.0f);  // drops the freed behaviours from the frame lists
@@ -164,7 +172,7 @@ void BM_Instantiate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["objects/copy"] = kTemplateObjects;
 }
-BENCHMARK(BM_Instantiate);
+BENCHMARK(BM_Instantiate)->Arg(0)->Arg(1);
 
 // Member handlers on live components, so every call also checks that its object is alive.
 void BM_EventInvoke(benchmark::State& state) {
