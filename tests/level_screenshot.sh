@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# A headless run of a level scene that loads its tiles from Level1.1's tile data: the run logs no
-# error and writes a screenshot. The scene is test content; tiles, sprites and data are the game's.
-# usage: level_screenshot.sh GRAVIK TEST_CONTENT GAME_CONTENT WORK_DIR
+# Headless runs of the level scenes, which load their tiles from their tile data: each run logs no
+# error and writes a screenshot.
+# usage: level_screenshot.sh GRAVIK GAME_CONTENT WORK_DIR
 set -eu
-gravik=$1 scene_content=$2 game_content=$3 work=$4
+gravik=$1 content=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
-cp -r "$game_content" "$work/content"
-cp -r "$scene_content/." "$work/content/"
-"$gravik" --content "$work/content" --data-dir "$work/data" --headless --frames 30 --seed 1 \
-  --screenshot "$work/Level1.1.png" 2> "$work/log.txt"
-[ -s "$work/Level1.1.png" ] || { echo "FAIL: no screenshot"; exit 1; }
-if grep -q '^\[error\]' "$work/log.txt"; then
-  echo "FAIL: the level logged errors:"; grep '^\[error\]' "$work/log.txt"; exit 1
-fi
-echo "ok   Level1.1 loaded its tiles and drew $work/Level1.1.png"
+for level in Level1.1 Level1.2; do
+  "$gravik" --content "$content" --data-dir "$work/data" --headless --frames 30 --seed 1 \
+    --scene "${level}Scene" --screenshot "$work/$level.png" 2> "$work/$level.log"
+  [ -s "$work/$level.png" ] || { echo "FAIL: no screenshot of $level"; exit 1; }
+  if grep -q '^\[error\]' "$work/$level.log"; then
+    echo "FAIL: $level logged errors:"; grep '^\[error\]' "$work/$level.log"; exit 1
+  fi
+  echo "ok   $level loaded its tiles and drew $work/$level.png"
+done
