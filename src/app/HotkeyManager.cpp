@@ -2,6 +2,7 @@
 
 #include "app/GravikApplicationSettings.h"
 #include "app/SaveFileManager.h"
+#include "app/ScreenManager.h"
 #include "app/SettingsManager.h"
 #include "combat/EntityManager.h"
 #include "combat/Health.h"
@@ -75,6 +76,9 @@ void UnlockAllTowers(Ref<SaveFile>& file) {
 void HotkeyManager::Update() {
     if (!kIsEditor && !GravikApplicationSettings::Instance().EnableCheats) return;
     if (Pressed(KeyCode::I)) MakeHeroInvincible();
+    if (Pressed(KeyCode::P)) ScreenManager::GoToNextCheckpoint();
+    if (Pressed(KeyCode::L)) ScreenManager::GoToNextLevel();
+    if (Pressed(KeyCode::C)) ScreenManager::GoToNextChapter();
     if (Pressed(KeyCode::F)) FreeCameraTarget::Toggle();
     if (Pressed(KeyCode::K)) KillActiveSpawners();
     if (Pressed(KeyCode::H)) ToggleHudDebugView();

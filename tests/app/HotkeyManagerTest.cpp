@@ -2,6 +2,7 @@
 
 #include "InputAppFixture.h"
 #include "app/HotkeyManager.h"
+#include "app/ScreenManager.h"
 #include "combat/EntityID.h"
 #include "combat/EntityManager.h"
 #include "combat/Health.h"
@@ -90,4 +91,15 @@ TEST_F(HotkeyManagerTest, TheHudSwitchStagesHealthBarsThatFollowTheHud) {
     UIHud::SetHudVisible_Debug(true);
     SettingsManager::Stage([](Ref<Settings>&) {});
     EXPECT_TRUE(SettingsManager::ReadOnlyState().ShowHealthBars);
+}
+
+TEST_F(HotkeyManagerTest, TheNextChapterKeyCommitsTheChapterBeforeTheLoad) {
+    LoadSceneJson(R"({"objects":[{"name":"PersistentManagers","components":[{"type":"PersistentManagers"},
+        {"type":"ScreenManager"}],"children":[{"name":"RoutineManager","components":[{"type":"RoutineManager"}]}]}]})",
+                  "MainMenuScene");
+    StepSeconds(1.0f);
+    ASSERT_FALSE(ScreenManager::IsLoading());
+    SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 2, 1); });
+    CtrlPress(KeyCode::C);
+    EXPECT_EQ(OnDisk().CurrentProgressString(), "2.1.0");
 }

@@ -3,10 +3,13 @@
 #include "AppFixture.h"
 #include "app/InputManager.h"
 #include "app/MobileDash.h"
+#include "app/MobilePause.h"
 #include "app/MobileTouch.h"
+#include "app/PauseGame.h"
 #include "app/Tutorial.h"
 #include "combat/EntityManager.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Views.h"
 
 using engine::Time;
 
@@ -124,4 +127,22 @@ TEST_F(AppTest, TheTutorialAtCheckpointZeroStartsFromAFreshSaveAndLaterKeepsIt) 
         SaveFileManager::Load();
         EXPECT_EQ(SaveFileManager::ReadOnlyState().CurrentCheckpoint(), c.fresh ? 0 : c.checkpoint);
     }
+}
+
+TEST_F(AppTest, ThePauseButtonPausesWithThePauseMenuAndWithoutAControllerDoesNothing) {
+    MobilePause* button = Make("Pause button")->AddComponent<MobilePause>();
+    button->ShowPauseMenu();  // no controller yet
+    Step();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    Make("Pause")->AddComponent<PauseGame>();
+    Step();
+    bool menuOpened = false;
+    engine::Views::Current()->ListenGameEvent(PauseGame::openPauseMenu, [&] { menuOpened = true; });
+    button->ShowPauseMenu();
+    Step();
+    EXPECT_TRUE(PauseGame::IsPaused());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_TRUE(menuOpened);
+    Time::SetTimeScale(1.0f);
 }
