@@ -26,6 +26,11 @@ std::vector<Handle<Component>> HandlesOf(const std::vector<std::unique_ptr<Compo
     return out;
 }
 
+uint64_t NextComponentsRevision() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 }  // namespace
 
 SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name)), scene_(&scene) {
@@ -33,6 +38,12 @@ SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name
     transform_ = transform.get();
     transform_->owner_ = this;
     components_.push_back(std::move(transform));
+    componentsRevision_ = NextComponentsRevision();
+}
+
+void SceneObject::ComponentsChanged() {
+    lookups_.clear();
+    componentsRevision_ = NextComponentsRevision();
 }
 
 SceneObject::~SceneObject() {
@@ -41,10 +52,10 @@ SceneObject::~SceneObject() {
     // The transform goes last: the other components may still look at it while they go.
     while (components_.size() > 1) {
         components_.pop_back();
-        lookups_.clear();
+        ComponentsChanged();
     }
     components_.clear();
-    lookups_.clear();
+    ComponentsChanged();
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
@@ -175,7 +186,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    lookups_.clear();
+    ComponentsChanged();
     if (activeInHierarchy_) {
         if (Behaviour* b = raw->AsBehaviour()) {
             b->RunAwake();
@@ -191,7 +202,7 @@ Component* SceneObject::ReplaceTransform(std::unique_ptr<Component> component) {
     replacement->TakeOver(*transform_);
     transform_ = replacement;
     components_.front() = std::move(component);
-    lookups_.clear();
+    ComponentsChanged();
     return replacement;
 }
 
@@ -208,7 +219,7 @@ void SceneObject::Detach(Component& component) {
                            [&](const auto& c) { return c.get() == &component; });
     if (it != components_.end() && it != components_.begin()) {
         components_.erase(it);
-        lookups_.clear();
+        ComponentsChanged();
     }
 }
 

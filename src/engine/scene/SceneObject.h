@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,9 @@ public:
     Component* GetComponent(const TypeInfo& type) const;
     std::vector<Component*> GetComponents(const TypeInfo& type) const;
     std::vector<Component*> Components() const;
+    // Changes with every change to the component list and is never shared by two lists, so a
+    // caller may keep what it derived from the list until this changes.
+    uint64_t componentsRevision() const { return componentsRevision_; }
 
 protected:
     void OnDestroyRequested() override;
@@ -168,6 +172,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     // Answers of GetComponent<T> since components_ last changed; cleared by every change.
     mutable std::vector<LookupEntry> lookups_;
+    uint64_t componentsRevision_;
+    void ComponentsChanged();
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::string tag_ = "Untagged";
