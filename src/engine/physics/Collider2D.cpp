@@ -162,10 +162,7 @@ void Collider2D::SetUsedByComposite(bool used) {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (!scene_) return nullptr;
-    auto it = scene_->impl_->colliders.find(this);
-    if (it == scene_->impl_->colliders.end() || !it->second->body) return nullptr;
-    return it->second->body->rigidbody;
+    return entry_ && entry_->body ? entry_->body->rigidbody : nullptr;
 }
 
 Bounds Collider2D::bounds() const {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+struct ColliderEntry;
 class PhysicsMaterial2D;
 class PhysicsScene2D;
 class Rigidbody2D;
@@ -82,6 +83,7 @@ protected:
 private:
     friend class PhysicsScene2D;
     PhysicsScene2D* scene_ = nullptr;
+    ColliderEntry* entry_ = nullptr;  // the scene's record of it while registered
     bool isTrigger_ = false;
     bool usedByComposite_ = false;
     Vector2 offset_ = Vector2::zero();

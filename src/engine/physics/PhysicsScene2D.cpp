@@ -100,7 +100,11 @@ PhysicsScene2D::PhysicsScene2D(World& world) : impl_(std::make_unique<Impl>(worl
 
 PhysicsScene2D::~PhysicsScene2D() {
     impl_->world->RemoveHook(FramePhase::Physics, kHookName);
-    for (auto& [collider, entry] : impl_->colliders) const_cast<Collider2D*>(collider)->scene_ = nullptr;
+    for (auto& [collider, entry] : impl_->colliders) {
+        auto* c = const_cast<Collider2D*>(collider);
+        c->scene_ = nullptr;
+        c->entry_ = nullptr;
+    }
     for (auto& [body, entry] : impl_->rigidbodies) {
         auto* rb = const_cast<Rigidbody2D*>(body);
         rb->scene_ = nullptr;
@@ -159,6 +163,7 @@ void PhysicsScene2D::Register(Collider2D& collider) {
     ColliderEntry& e = *entry;
     impl.colliders.emplace(&collider, std::move(entry));
     collider.scene_ = &scene;
+    collider.entry_ = &e;
     impl.Attach(e);
     // A composite changes what its body's merged colliders report.
     if (dynamic_cast<CompositeCollider2D*>(&collider) && e.body->rigidbody)
@@ -174,6 +179,7 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
     auto it = impl.colliders.find(&collider);
     if (it == impl.colliders.end() || collider.scene_ != scene) {
         collider.scene_ = nullptr;
+        collider.entry_ = nullptr;
         return;
     }
     ColliderEntry& e = *it->second;
@@ -185,6 +191,7 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
     impl.dirty.erase(std::remove(impl.dirty.begin(), impl.dirty.end(), &e), impl.dirty.end());
     impl.colliders.erase(it);
     collider.scene_ = nullptr;
+    collider.entry_ = nullptr;
     DropIfEmpty(scene);
 }
 

@@ -2,6 +2,7 @@
 // Internals of PhysicsScene2D, shared by its source files. Not for use outside engine/physics.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,14 @@ struct ColliderEntry {
     int layer = 0;      // the reported collider's layer when its fixtures were filtered
     Vector3 scale = Vector3::one();
     size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
+    // The behaviours its contact callbacks go to (its object's, then its rigidbody's object's),
+    // kept while neither object's component list changes.
+    struct Receivers {
+        std::vector<Handle<Behaviour>> list;
+        uint64_t ownRevision = 0;
+        const SceneObject* bodyObject = nullptr;
+        uint64_t bodyRevision = 0;
+    } receivers;
 };
 
 // Two colliders in contact (reported colliders, lower instance id first).
@@ -51,7 +60,9 @@ struct ContactPair {
     uint64_t seenStep = 0;                       // trigger: the last step that found them overlapping
     bool entered = false;                        // Enter was sent
     Vector2 relativeVelocity = Vector2::zero();  // b's velocity relative to a's
-    std::vector<ContactPoint2D> contacts;        // normals from a to b
+    // Normals from a to b; one contact's manifold, so copies of a pair never allocate.
+    std::array<ContactPoint2D, b2_maxManifoldPoints> contacts;
+    int contactCount = 0;
 };
 using PairKey = std::pair<int32_t, int32_t>;
 
@@ -67,6 +78,7 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<ColliderEntry*> triggers;
     std::vector<ColliderEntry*> dirty;
     std::map<PairKey, ContactPair> pairs;
+    uint64_t pairsEnded = 0;  // counts EndPairsOf calls that removed pairs, so Dispatch can resume
     // Bodies given a MovePosition or MoveRotation since the last step.
     std::vector<Handle<Rigidbody2D>> pendingMoves;
     uint64_t syncedAt = 0;  // Transform::changeCount() when bodies last matched their transforms
@@ -99,10 +111,20 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     ContactPair* PairFor(b2Contact* contact, bool create);
     void FindTriggerOverlaps();
+    // The fixtures of moving, simulated bodies by the left edge of their boxes, for
+    // FindTriggerOverlaps; movingWidth is the widest box.
+    struct MovingBox {
+        b2AABB box;
+        b2Fixture* fixture;
+    };
+    std::vector<MovingBox> moving;
+    float movingWidth = 0.0f;
+    void SortMovingBoxes();
     void Dispatch();
     // Sends exits for every pair of the reported collider now and forgets them.
     void EndPairsOf(const Collider2D& reported);
     void RefilterLayers();
+    static ColliderEntry* EntryOfCollider(const Collider2D& collider) { return collider.entry_; }
 
     // Queries.
     std::vector<b2Fixture*> Candidates(const b2AABB& box);

@@ -205,6 +205,58 @@ TEST_F(PhysicsTest, CallbacksMayDestroyOrDisableWhatTheyTouch) {
     EXPECT_EQ(Take(), Log{});
 }
 
+// Static triggers look for moving bodies among boxes sorted by their left edges: a body whose
+// left edge lies far left of the trigger still reaches it, and only simulated bodies count.
+TEST_F(PhysicsTest, StaticTriggersMeetMovingBodiesOfAnySize) {
+    BoxCollider2D* zone = Box("zone", {10, 0});
+    zone->SetIsTrigger(true);
+    for (int i = 0; i < 6; ++i) Body(Circle("pebble" + std::to_string(i), {-30.0f + i, 5}, 0.2f));
+    BoxCollider2D* platform = Box("platform", {-20, 0}, {30, 1}, 8);
+    Rigidbody2D* platformBody = Body(platform, RigidbodyType2D::Kinematic);
+    CircleCollider2D* ghost = Circle("ghost", {-10, 0}, 0.3f, 9);
+    Physics2D::IgnoreLayerCollision(8, 9);  // the ghost passes through the platform
+    Rigidbody2D* ghostBody = Body(ghost);
+    ghostBody->SetSimulated(false);
+    Step();
+    EXPECT_EQ(Take(), Log{});
+
+    platformBody->MovePosition({0, 0});  // now from x = -15 to 15
+    ghost->transform().SetPosition({10, 0});
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone platform", "trigger-enter platform zone"}));
+
+    ghostBody->SetSimulated(true);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-stay zone platform", "trigger-stay platform zone",
+                           "trigger-enter zone ghost", "trigger-enter ghost zone"}));
+}
+
+// Who hears a contact is decided at each callback from the objects' components as they are.
+TEST_F(PhysicsTest, CallbacksReachComponentsAddedOrRemovedDuringAContact) {
+    BoxCollider2D* zone = Box("zone", {0, 0});
+    zone->SetIsTrigger(true);
+    SceneObject* hero = Make("hero");
+    Rigidbody2D* body = hero->AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    SceneObject* feet = Make("feet", &hero->transform());
+    feet->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    Step();
+    EXPECT_EQ(Take(), Log{"trigger-enter zone feet"});  // no recorder on the hero yet
+
+    auto* late = hero->AddComponent<ContactRecorder>();
+    late->log = &log;
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-stay zone feet", "trigger-stay hero zone"}));
+
+    Object::DestroyImmediate(zone->sceneObject().GetComponent<ContactRecorder>());
+    late->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Take(), Log{});
+    late->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), Log{"trigger-stay hero zone"});
+}
+
 TEST_F(PhysicsTest, ImpulsesAndForcesMoveOnlyDynamicSimulatedBodies) {
     struct Case {
         RigidbodyType2D type;

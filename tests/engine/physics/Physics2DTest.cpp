@@ -165,10 +165,18 @@ TEST_F(Physics2DTest, OverlapCircleMeetsExactShapes) {
         std::vector<std::string> found;
     };
     const Case cases[] = {
-        {{1.5f, 0}, 0.49f, {}},  {{1.5f, 0}, 0.51f, {"Box"}},
+        {{1.5f, 0}, 0.49f, {}},
+        {{1.5f, 0}, 0.51f, {"Box"}},
         {{0, 0}, 0.1f, {"Box"}},  // wholly inside
-        {{0, 3}, 0.9f, {}},      {{0, 2.5f}, 1.6f, {"Box", "Circle"}},
+        {{0, 3}, 0.9f, {}},
+        {{0, 2.5f}, 1.6f, {"Box", "Circle"}},
         {{0, 2.5f}, 0.0f, {}},
+        // Off the box's corner (1, 1) the nearest point is the corner, 0.707 away, although
+        // the circle reaches past both edges' lines.
+        {{1.5f, 1.5f}, 0.70f, {}},
+        {{1.5f, 1.5f}, 0.72f, {"Box"}},
+        {{-1.5f, -1.2f}, 0.53f, {}},
+        {{-1.5f, -1.2f}, 0.55f, {"Box"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.center.x) + "," + std::to_string(c.center.y) + " r " +
