@@ -59,23 +59,22 @@ void Upsert(List& list, typename List::value_type entry) {
         list.push_back(std::move(entry));
 }
 
+// Sorting layer value and order in one word, so keys compare in few steps.
+uint64_t LayerAndOrder(int layer, int order) {
+    return uint64_t(uint32_t(layer) ^ 0x80000000u) << 32 | (uint32_t(order) ^ 0x80000000u);
+}
+
 struct SortKey {
-    int layer = 0;
-    int order = 0;
+    uint64_t layerAndOrder = 0;
     float depth = 0.0f;
     int32_t id = 0;  // creation order
 };
 
 // Lower first; along the axis the larger depth is further back, so it comes first.
 bool Before(const SortKey& a, const SortKey& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
+    if (a.layerAndOrder != b.layerAndOrder) return a.layerAndOrder < b.layerAndOrder;
     if (a.depth != b.depth) return a.depth > b.depth;
     return a.id < b.id;
-}
-
-bool SameKey(const SortKey& a, const SortKey& b) {
-    return !Before(a, b) && !Before(b, a);
 }
 
 struct Item {
@@ -85,6 +84,13 @@ struct Item {
     Rect rect;      // world bounds in x and y
     int layerBit;
 };
+
+// Equal outer keys mean the same group (ids differ otherwise), so the order is lexicographic.
+bool ItemBefore(const Item& a, const Item& b) {
+    if (Before(a.outer, b.outer)) return true;
+    if (Before(b.outer, a.outer)) return false;
+    return Before(a.inner, b.inner);
+}
 
 float Depth(const Vector3& point) {
     return Vector3::Dot(point, RenderPipeline::transparencySortAxis);
@@ -119,6 +125,10 @@ void SendVisibility(Renderer& r, bool visible) {
 }  // namespace
 
 Vector3 RenderPipeline::transparencySortAxis{0.0f, 1.0f, 0.0f};
+
+struct RenderPipeline::Scratch {
+    std::vector<Item> items;  // kept between frames for its capacity
+};
 
 struct RenderPipeline::TextureCache {
     SDL_Renderer* renderer;
@@ -235,7 +245,9 @@ struct RenderPipeline::TextureCache {
 };
 
 RenderPipeline::RenderPipeline(Window& window)
-    : window_(window), textures_(std::make_unique<TextureCache>(window.NativeRenderer())) {
+    : window_(window),
+      textures_(std::make_unique<TextureCache>(window.NativeRenderer())),
+      scratch_(std::make_unique<Scratch>()) {
     Pipelines().push_back(this);
 }
 
@@ -294,7 +306,8 @@ void RenderPipeline::Render() {
     context.SetTextureSource(&TextureCache::Get, textures_.get());
 
     // Collect and sort once.
-    std::vector<Item> items;
+    std::vector<Item>& items = scratch_->items;
+    items.clear();
     const bool groups = SortingGroup::Count() > 0;
     for (Renderer* r : Renderer::All()) {
         r->drawnThisFrame_ = false;
@@ -302,11 +315,12 @@ void RenderPipeline::Render() {
         Item item{r, {}, {}, {}, 1 << (r->sceneObject().layer() & 31)};
         const Bounds b = r->bounds();
         item.rect = Rect(b.min().x, b.min().y, b.size().x, b.size().y);
-        SortKey own{SortingLayer::GetLayerValueFromName(r->sortingLayerName), r->sortingOrder,
+        SortKey own{LayerAndOrder(SortingLayer::GetLayerValueFromName(r->sortingLayerName), r->sortingOrder),
                     Depth(r->SortPoint(b)), r->InstanceId()};
         SortingGroup* group = groups ? OutermostGroup(*r) : nullptr;
         if (group) {
-            item.outer = {SortingLayer::GetLayerValueFromName(group->sortingLayerName), group->sortingOrder,
+            item.outer = {LayerAndOrder(SortingLayer::GetLayerValueFromName(group->sortingLayerName),
+                                        group->sortingOrder),
                           Depth(group->transform().position()), group->InstanceId()};
             item.inner = own;
         } else {
@@ -314,9 +328,7 @@ void RenderPipeline::Render() {
         }
         items.push_back(item);
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return SameKey(a.outer, b.outer) ? Before(a.inner, b.inner) : Before(a.outer, b.outer);
-    });
+    std::sort(items.begin(), items.end(), ItemBefore);
     stats_.renderers = static_cast<int>(items.size());
 
     std::vector<Camera*> cameras;

@@ -74,8 +74,10 @@ public:
     struct TextureCache;
 
 private:
+    struct Scratch;
     Window& window_;
     std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<Scratch> scratch_;
     Stats stats_;
 };
 

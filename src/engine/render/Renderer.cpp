@@ -51,6 +51,16 @@ BlendMode Renderer::Blend() const {
     return sharedMaterial ? sharedMaterial->blend() : BlendMode::Alpha;
 }
 
+const Renderer::WorldFrame& Renderer::worldFrame() const {
+    const Transform& t = transform();
+    if (frameAt_ != 0 && !t.ChangedSince(frameAt_)) return frame_;
+    frame_.origin = t.TransformPoint(Vector3::zero());
+    frame_.ex = t.TransformPoint({1, 0, 0}) - frame_.origin;
+    frame_.ey = t.TransformPoint({0, 1, 0}) - frame_.origin;
+    frameAt_ = Transform::changeCount();
+    return frame_;
+}
+
 Vector3 Renderer::SortPoint(const Bounds&) const {
     return transform().position();
 }

@@ -51,8 +51,19 @@ protected:
     Color Tint(const Color& color) const;
     BlendMode Blend() const;
 
+    // Its transform as origin and axes in the world: local (x, y) lies at origin + x ex + y ey.
+    // Kept until the transform or one above it changes, so a frame's bounds and draw (and a
+    // still renderer's frames) walk the hierarchy once.
+    struct WorldFrame {
+        Vector3 origin, ex, ey;
+        Vector3 At(float x, float y) const { return origin + ex * x + ey * y; }
+    };
+    const WorldFrame& worldFrame() const;
+
 private:
     friend class RenderPipeline;
+    mutable WorldFrame frame_;
+    mutable uint64_t frameAt_ = 0;  // Transform::changeCount() when frame_ was taken; 0 for never
     Handle<Material> ownMaterial_;
     bool visible_ = false;
     bool drawnThisFrame_ = false;

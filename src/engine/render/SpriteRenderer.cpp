@@ -29,13 +29,15 @@ Rect SpriteRenderer::LocalRect() const {
 }
 
 Bounds SpriteRenderer::bounds() const {
-    const Transform& t = transform();
+    const WorldFrame& f = worldFrame();
     const Rect r = LocalRect();
-    if (r.width == 0.0f && r.height == 0.0f) return Bounds(t.position(), Vector3());
-    Bounds out(t.TransformPoint({r.xMin(), r.yMin(), 0}), Vector3());
-    out.Encapsulate(t.TransformPoint({r.xMax(), r.yMin(), 0}));
-    out.Encapsulate(t.TransformPoint({r.xMax(), r.yMax(), 0}));
-    out.Encapsulate(t.TransformPoint({r.xMin(), r.yMax(), 0}));
+    if (r.width == 0.0f && r.height == 0.0f) return Bounds(f.origin, Vector3());
+    const Vector3 a = f.At(r.xMin(), r.yMin()), b = f.At(r.xMax(), r.yMin()), c = f.At(r.xMax(), r.yMax()),
+                  d = f.At(r.xMin(), r.yMax());
+    const Vector3 lo = Vector3::Min(Vector3::Min(a, b), Vector3::Min(c, d));
+    const Vector3 hi = Vector3::Max(Vector3::Max(a, b), Vector3::Max(c, d));
+    Bounds out;
+    out.SetMinMax(lo, hi);
     return out;
 }
 
@@ -46,11 +48,11 @@ Vector3 SpriteRenderer::SortPoint(const Bounds& worldBounds) const {
 void SpriteRenderer::Draw(RenderContext& context) const {
     const Sprite* s = sprite.get();
     if (!s || !s->texture()) return;
-    const Transform& t = transform();
+    const WorldFrame& f = worldFrame();
     const Rect r = LocalRect();
     // Flips mirror about the pivot, as a negative scale would.
     const float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
-    auto corner = [&](float x, float y) { return t.TransformPoint({x * fx, y * fy, 0}); };
+    auto corner = [&](float x, float y) { return f.At(x * fx, y * fy); };
     const Vector2 tile = s->rect().size() / s->pixelsPerUnit();
     const bool tiled = drawMode == SpriteDrawMode::Tiled && tile.x > 0 && tile.y > 0 &&
                        std::ceil(r.width / tile.x) <= kMaxTiles && std::ceil(r.height / tile.y) <= kMaxTiles;
