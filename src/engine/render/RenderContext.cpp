@@ -34,6 +34,7 @@ RenderContext::~RenderContext() {
 
 void RenderContext::SetView(const Camera* camera, const CameraView& view) {
     Flush();
+    lastTexture_ = nullptr;  // a pass may purge the cache between views
     camera_ = camera;
     view_ = view;
     cos_ = std::cos(view.rotationDegrees * Mathf::Deg2Rad);
@@ -64,7 +65,16 @@ Vector3 RenderContext::PixelToWorld(Vector2 pixel) const {
 
 SDL_Texture* RenderContext::Resolve(const Texture2D* texture) {
     if (!texture || !source_) return nullptr;
-    return source_(sourceOwner_, *texture);
+    // The instance id tells a texture from a new one made at a freed one's address.
+    if (texture == lastTexture_ && texture->InstanceId() == lastId_ && texture->revision() == lastRevision_ &&
+        static_cast<int>(texture->filterMode) == lastFilter_ && lastResolved_)
+        return lastResolved_;
+    lastResolved_ = source_(sourceOwner_, *texture);
+    lastTexture_ = texture;
+    lastId_ = texture->InstanceId();
+    lastRevision_ = texture->revision();
+    lastFilter_ = static_cast<int>(texture->filterMode);
+    return lastResolved_;
 }
 
 void RenderContext::Begin(SDL_Texture* texture, BlendMode blend) {

@@ -102,6 +102,12 @@ private:
     float cos_ = 1.0f, sin_ = 0.0f;
     TextureSource source_ = nullptr;
     void* sourceOwner_ = nullptr;
+    // The last texture resolved, as it was then: sprites of one atlas skip the source's lookup.
+    const Texture2D* lastTexture_ = nullptr;
+    int32_t lastId_ = 0;
+    uint32_t lastRevision_ = 0;
+    int lastFilter_ = 0;
+    SDL_Texture* lastResolved_ = nullptr;
 
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Quaternion.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Transform.h"
@@ -54,10 +55,17 @@ BlendMode Renderer::Blend() const {
 const Renderer::WorldFrame& Renderer::worldFrame() const {
     const Transform& t = transform();
     if (frameAt_ != 0 && !t.ChangedSince(frameAt_)) return frame_;
+    frameAt_ = Transform::changeCount();
+    const Quaternion& q = t.localRotation();
+    if (!t.parent() && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) {
+        // Most sprites: a root that is not turned.
+        const Vector3& s = t.localScale();
+        frame_ = {t.localPosition(), {s.x, 0, 0}, {0, s.y, 0}};
+        return frame_;
+    }
     frame_.origin = t.TransformPoint(Vector3::zero());
     frame_.ex = t.TransformPoint({1, 0, 0}) - frame_.origin;
     frame_.ey = t.TransformPoint({0, 1, 0}) - frame_.origin;
-    frameAt_ = Transform::changeCount();
     return frame_;
 }
 
