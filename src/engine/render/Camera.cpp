@@ -57,8 +57,19 @@ void Camera::OnDisable() {
     Forget(this);
 }
 
+Rect Camera::pixelRect() const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float x0 = std::clamp(rect.xMin(), 0.0f, 1.0f), x1 = std::clamp(rect.xMax(), 0.0f, 1.0f);
+    const float y0 = std::clamp(rect.yMin(), 0.0f, 1.0f), y1 = std::clamp(rect.yMax(), 0.0f, 1.0f);
+    return Rect(x0 * w, y0 * h, std::max(0.0f, x1 - x0) * w, std::max(0.0f, y1 - y0) * h);
+}
+
 float Camera::aspect() const {
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const Rect r = pixelRect();
+    // An empty part keeps the screen's shape, so conversions stay finite.
+    if (!(r.width > 0.0f) || !(r.height > 0.0f))
+        return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    return r.width / r.height;
 }
 
 const std::vector<Camera*>& Camera::allCameras() {
@@ -117,13 +128,15 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
-    return {viewport.x * static_cast<float>(Screen::width()),
-            viewport.y * static_cast<float>(Screen::height()), viewport.z};
+    const Rect r = pixelRect();
+    return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
-    return {screen.x / static_cast<float>(Screen::width()), screen.y / static_cast<float>(Screen::height()),
-            screen.z};
+    const Rect r = pixelRect();
+    // An empty part maps every point to its corner rather than dividing by 0.
+    const float w = r.width > 0.0f ? r.width : 1.0f, h = r.height > 0.0f ? r.height : 1.0f;
+    return {(screen.x - r.x) / w, (screen.y - r.y) / h, screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -159,5 +172,6 @@ GRAVIK_REFLECT(engine::Camera, "Camera") {
         .Field("cullingMask", &engine::Camera::cullingMask)
         .Field("depth", &engine::Camera::depth)
         .Field("clearFlags", &engine::Camera::clearFlags)
-        .Field("targetTexture", &engine::Camera::targetTexture);
+        .Field("targetTexture", &engine::Camera::targetTexture)
+        .Field("rect", &engine::Camera::rect);
 }

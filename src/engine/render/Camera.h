@@ -4,6 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ray.h"
+#include "engine/base/Rect.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -20,7 +21,8 @@ enum class CameraClearFlags : int32_t { SolidColor = 2, Depth = 3, Nothing = 4 }
 // z = -10 with no rotation looks at the z = 0 plane. Points are given in three frames:
 // - world;
 // - viewport: (0, 0) bottom-left to (1, 1) top-right of the view;
-// - screen: pixels of the Screen, (0, 0) bottom-left, y up.
+// - screen: pixels of the Screen, (0, 0) bottom-left, y up; the view fills the part of the
+//   screen that `rect` gives.
 // In viewport and screen points z is the distance from the camera along its forward axis.
 // The camera's scale plays no part in the view.
 class Camera : public Behaviour {
@@ -43,9 +45,14 @@ public:
     // Where it draws: a render texture, or the screen when none. A camera drawing into a texture
     // is drawn before the screen's cameras, and its view takes the texture's aspect.
     Handle<RenderTexture> targetTexture;
+    // The part of the screen it draws into, in fractions of the screen from its bottom-left:
+    // (0, 0, 1, 1) is all of it. Cut to the screen; a camera drawing into a texture fills it.
+    Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
 
-    // Width over height of the Screen.
+    // Width over height of the part of the Screen it draws into.
     float aspect() const;
+    // `rect` cut to the screen, in screen pixels from the bottom-left.
+    Rect pixelRect() const;
 
     // The first enabled camera on an active object tagged "MainCamera" in the loaded scenes (the
     // persistent scene last), or nullptr when there is none.

@@ -346,13 +346,19 @@ void RenderPipeline::Render() {
             into.Flush();
         }
     };
-    auto drawCamera = [&](Camera& camera, RenderContext& into, int w, int h) {
+    // `part`: the camera draws into a viewport of the target, which a clear would overrun.
+    auto drawCamera = [&](Camera& camera, RenderContext& into, int w, int h, bool part = false) {
         const CameraView view = ViewOf(camera, w, h);
         into.SetView(&camera, view);
         if (camera.clearFlags == CameraClearFlags::SolidColor) {
             Color32 c(camera.backgroundColor);
             SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-            SDL_RenderClear(sdl);
+            if (part) {
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(sdl, nullptr);
+            } else {
+                SDL_RenderClear(sdl);
+            }
         }
         runPasses(into, Stage::BeforeScene);
         const Rect seen = view.WorldRect();
@@ -397,9 +403,39 @@ void RenderPipeline::Render() {
     }
 
     bool screenCleared = false;
+    // Parts of the screen no camera covers show the background, not an old frame.
+    for (Camera* camera : cameras) {
+        const Rect& r = camera->rect;
+        if (camera->targetTexture || (r.xMin() <= 0 && r.yMin() <= 0 && r.xMax() >= 1 && r.yMax() >= 1))
+            continue;
+        Color32 c(background);
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(sdl);
+        break;
+    }
     for (Camera* camera : cameras) {
         if (camera->targetTexture) continue;
-        drawCamera(*camera, context, width, height);
+        const Rect part = camera->pixelRect();
+        // Whole pixels, top-down for the back end; Screen and the drawing target agree in size.
+        const int x0 = static_cast<int>(std::lround(part.xMin())),
+                  x1 = static_cast<int>(std::lround(part.xMax()));
+        const int y0 = static_cast<int>(std::lround(height - part.yMax())),
+                  y1 = static_cast<int>(std::lround(height - part.yMin()));
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (x0 == 0 && y0 == 0 && x1 == width && y1 == height) {
+            drawCamera(*camera, context, width, height);
+        } else {
+            context.Flush();
+            const SDL_Rect viewport{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderSetViewport(sdl, &viewport);
+            {
+                RenderContext into(sdl, viewport.w, viewport.h);
+                into.SetTextureSource(&TextureCache::Get, textures_.get());
+                drawCamera(*camera, into, viewport.w, viewport.h, true);
+                stats_.batches += into.batches();
+            }
+            SDL_RenderSetViewport(sdl, nullptr);
+        }
         screenCleared = true;
     }
     if (!screenCleared) {

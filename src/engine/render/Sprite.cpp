@@ -33,6 +33,20 @@ Sprite* Sprite::Create(Texture2D* texture, const Rect& rect, Vector2 pivot, floa
     return sprite;
 }
 
+bool Sprite::SetBorder(Vector4 border) {
+    const bool ok = border.x >= 0.0f && border.y >= 0.0f && border.z >= 0.0f && border.w >= 0.0f &&
+                    border.x + border.z <= rect_.width && border.y + border.w <= rect_.height;
+    if (!ok) {
+        Log::Error(
+            Format("Sprite '{0}': the border ({1}, {2}, {3}, {4}) does not fit its {5} x {6} rectangle",
+                   name(), border.x, border.y, border.z, border.w, rect_.width, rect_.height),
+            this);
+        return false;
+    }
+    border_ = border;
+    return true;
+}
+
 Bounds Sprite::bounds() const {
     Vector2 size = rect_.size() / pixelsPerUnit_;
     Vector3 center((0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y, 0.0f);
@@ -46,5 +60,6 @@ GRAVIK_REFLECT(engine::Sprite, "Sprite") {
         .Property("rect", &engine::Sprite::rect)
         .Property("pivot", &engine::Sprite::pivot)
         .Property("pixelsPerUnit", &engine::Sprite::pixelsPerUnit)
+        .Property("border", &engine::Sprite::border)
         .Property("bounds", &engine::Sprite::bounds);
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Bounds.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
+#include "engine/base/Vector4.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Handle.h"
 
@@ -27,12 +28,18 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // The area it covers in its renderer's local space (z size 0).
     Bounds bounds() const;
+    // Texture pixels kept at their size when drawn sliced: left, bottom, right, top.
+    Vector4 border() const { return border_; }
+    // Borders that are negative or together wider or taller than the rectangle are refused
+    // with a log line (the border stays as it was).
+    bool SetBorder(Vector4 border);
 
 private:
     Handle<Texture2D> texture_;
     Rect rect_;
     Vector2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.0f;
+    Vector4 border_ = Vector4::zero();
 };
 
 }  // namespace engine

@@ -32,6 +32,17 @@ std::filesystem::path ImageFile(const std::string& path) {
     return file;
 }
 
+// [left, bottom, right, top] in texture pixels, none negative.
+Vector4 ReadBorder(const nlohmann::json& j, Vector4 fallback, const std::string& where) {
+    bool ok = j.is_array() && j.size() == 4;
+    for (size_t k = 0; ok && k < 4; ++k) ok = j[k].is_number() && j[k].get<float>() >= 0.0f;
+    if (ok) return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    Log::Warning(Format(
+        "{0}: expected [left, bottom, right, top] of pixels, none negative, found {1}; using no border",
+        where, j.dump()));
+    return fallback;
+}
+
 Vector2 ReadVector2(const nlohmann::json& j, Vector2 fallback, const std::string& where) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
         return {j[0].get<float>(), j[1].get<float>()};
@@ -52,12 +63,16 @@ float ReadPositive(const nlohmann::json& j, float fallback, const std::string& w
 struct SideFile {
     float pixelsPerUnit = 100.0f;
     Vector2 pivot{0.5f, 0.5f};
+    Vector4 border = Vector4::zero();
+    std::string borderField = "border";  // where the border was read, for a log line
     std::optional<FilterMode> filter;
     struct Slice {
         std::string name;
         float x, y, width, height;  // from the top-left
         Vector2 pivot;
         float pixelsPerUnit;
+        Vector4 border;
+        std::string borderField;
     };
     std::vector<Slice> slices;
 };
@@ -77,6 +92,7 @@ SideFile ReadSideFile(const std::string& path) {
     if (j.contains("pixelsPerUnit"))
         side.pixelsPerUnit = ReadPositive(j["pixelsPerUnit"], 100.0f, name + ": pixelsPerUnit");
     if (j.contains("pivot")) side.pivot = ReadVector2(j["pivot"], side.pivot, name + ": pivot");
+    if (j.contains("border")) side.border = ReadBorder(j["border"], side.border, name + ": border");
     if (j.contains("filterMode")) {
         const auto& f = j["filterMode"];
         if (f == "Point")
@@ -110,8 +126,14 @@ SideFile ReadSideFile(const std::string& path) {
                               (*rect)[2].get<float>(),
                               (*rect)[3].get<float>(),
                               side.pivot,
-                              side.pixelsPerUnit};
+                              side.pixelsPerUnit,
+                              side.border,
+                              "border"};
         if (s.contains("pivot")) slice.pivot = ReadVector2(s["pivot"], side.pivot, where + ".pivot");
+        if (s.contains("border")) {
+            slice.border = ReadBorder(s["border"], side.border, where + ".border");
+            slice.borderField = Format("slices[{0}].border", i);
+        }
         if (s.contains("pixelsPerUnit"))
             slice.pixelsPerUnit =
                 ReadPositive(s["pixelsPerUnit"], side.pixelsPerUnit, where + ".pixelsPerUnit");
@@ -153,6 +175,20 @@ std::unique_ptr<Asset> LoadTexture(const std::string& path) {
     return texture;
 }
 
+// Gives the sprite its border when it fits, with a log line naming the file and field when not.
+void ApplyBorder(Sprite& sprite, Vector4 border, const std::string& atlas, const std::string& field) {
+    if (border == Vector4::zero()) return;
+    const Rect& r = sprite.rect();
+    if (border.x + border.z > r.width || border.y + border.w > r.height) {
+        Log::Warning(
+            Format("Resources/{0}.json: {1}: the border is wider or taller than the {2} x {3} sprite; "
+                   "using no border",
+                   atlas, field, r.width, r.height));
+        return;
+    }
+    sprite.SetBorder(border);
+}
+
 std::unique_ptr<Asset> LoadSprite(const std::string& path) {
     auto located = LocateSprite(path);
     if (!located) return nullptr;
@@ -165,6 +201,7 @@ std::unique_ptr<Asset> LoadSprite(const std::string& path) {
         if (!sliceName.empty()) return nullptr;
         auto sprite = std::unique_ptr<Sprite>(Sprite::Create(
             texture, Rect(0, 0, static_cast<float>(texture->width()), h), side.pivot, side.pixelsPerUnit));
+        if (sprite) ApplyBorder(*sprite, side.border, atlas, side.borderField);
         return sprite;
     }
     const SideFile::Slice* slice = sliceName.empty() ? &side.slices.front() : nullptr;
@@ -183,6 +220,7 @@ std::unique_ptr<Asset> LoadSprite(const std::string& path) {
         return nullptr;
     }
     sprite->SetName(slice->name);
+    ApplyBorder(*sprite, slice->border, atlas, slice->borderField);
     return sprite;
 }
 

@@ -63,10 +63,10 @@ TEST_F(SpriteFilesTest, AnImageWithoutSideFileIsOneSpriteWithDefaults) {
 TEST_F(SpriteFilesTest, SlicesOfAnAtlasLoadByNameAndAll) {
     WriteImage("Sprites/Icons", 8, 8);
     content.Write("Resources/Sprites/Icons.json", R"({
-        "pixelsPerUnit": 4, "pivot": [0.5, 0], "filterMode": "Point",
+        "pixelsPerUnit": 4, "pivot": [0.5, 0], "filterMode": "Point", "border": [1, 1, 1, 1],
         "slices": [
             {"name": "Sword", "rect": [0, 0, 4, 2]},
-            {"name": "Shield", "rect": [4, 6, 4, 2], "pivot": [0, 1], "pixelsPerUnit": 2},
+            {"name": "Shield", "rect": [4, 6, 4, 2], "pivot": [0, 1], "pixelsPerUnit": 2, "border": [1, 0, 2, 1]},
             {"name": "Broken"},
             {"name": "Huge", "rect": [0, 0, 80, 80]}
         ]})");
@@ -77,11 +77,13 @@ TEST_F(SpriteFilesTest, SlicesOfAnAtlasLoadByNameAndAll) {
     EXPECT_EQ(sword->pivot(), Vector2(0.5f, 0.0f));
     EXPECT_EQ(sword->pixelsPerUnit(), 4.0f);
     EXPECT_EQ(sword->texture()->filterMode, FilterMode::Point);
+    EXPECT_EQ(sword->border(), Vector4(1, 1, 1, 1)) << "the file's border";
     Sprite* shield = Resources::Load<Sprite>("Sprites/Icons/Shield");
     ASSERT_TRUE(shield);
     EXPECT_EQ(shield->rect(), Rect(4, 0, 4, 2));
     EXPECT_EQ(shield->pivot(), Vector2(0.0f, 1.0f));
     EXPECT_EQ(shield->pixelsPerUnit(), 2.0f);
+    EXPECT_EQ(shield->border(), Vector4(1, 0, 2, 1));
     EXPECT_EQ(sword->texture(), shield->texture()) << "one atlas texture";
 
     // The bad slices are reported with the file and place, and left out; the rest still load.
@@ -110,6 +112,8 @@ TEST_F(SpriteFilesTest, BadFilesFallBackWithOneLineNamingThem) {
         {"side file not JSON", "{nope", "Sprites/A.json: not a JSON object"},
         {"pixelsPerUnit zero", R"({"pixelsPerUnit": 0})", "Sprites/A.json: pixelsPerUnit"},
         {"pivot not a pair", R"({"pivot": 3})", "Sprites/A.json: pivot"},
+        {"border with a negative side", R"({"border": [1, -1, 0, 0]})", "Sprites/A.json: border"},
+        {"border wider than the image", R"({"border": [2, 0, 1, 0]})", "Sprites/A.json: border"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +126,7 @@ TEST_F(SpriteFilesTest, BadFilesFallBackWithOneLineNamingThem) {
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find(c.logs), std::string::npos) << logged[0];
         EXPECT_EQ(s->pixelsPerUnit(), 100.0f);
+        EXPECT_EQ(s->border(), Vector4::zero());
     }
     content.Write("Resources/Sprites/Corrupt.png", "not an image");
     logged.clear();
