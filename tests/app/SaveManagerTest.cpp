@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ContentFolder.h"
@@ -271,6 +272,20 @@ TEST_F(SaveLevelTest, AtCheckpointZeroNothingIsRestoredAndTheRestartSaveTakesOve
     EXPECT_EQ(SaveFileManager::ReadOnlyState().NumScrap, 12);
     EXPECT_TRUE(Stored().IsEmpty());
     EXPECT_NE(Find("Barrel"), nullptr);
+}
+
+TEST_F(SaveLevelTest, ARestartSaveThatCannotBeReadLeavesTheProgressAlone) {
+    SaveFileManager::Save([](Ref<SaveFile>& f) {
+        f.Value.CurrentCheckpoint(0);
+        f.Value.NumScrap = 12;
+    });
+    const std::filesystem::path restart = SaveFileManager::GetFilePath(SaveFileManager::RetartSaveFileId());
+    std::ofstream(restart, std::ios::binary) << "not a save";
+    LogCapture log;
+    LoadLevel();
+    EXPECT_EQ(SaveFileManager::ReadOnlyState().NumScrap, 12);
+    EXPECT_EQ(SaveFileManager::ReadOnlyState().CurrentProgressString(), "1.1.0");
+    EXPECT_EQ(log.Count(LogType::Error), 1u) << ::testing::PrintToString(log.Messages(LogType::Error));
 }
 
 TEST_F(SaveLevelTest, ARecordThatCannotBeRestoredIsReportedAndTheOthersApply) {

@@ -72,16 +72,18 @@ void SaveManager::CollectSavers() {
 }
 
 // A level without a restart save keeps the stored progress: reading a missing file would give the
-// record's starting values, which must not replace it.
+// record's starting values, which must not replace it. Nor may a restart save that cannot be read
+// (the session logs it and moves it aside, and reads the starting values).
 void SaveManager::RevertToRestartSave() {
     const std::string restartId = SaveFileManager::RetartSaveFileId();
     if (!SaveFileManager::FileExist(restartId)) return;
     const std::string currentId = SaveFileManager::FileId();
     SaveFileManager::SetFileId(restartId);
     SaveFileManager::Load();
+    const bool readable = SaveFileManager::FileExist(restartId);
     const SaveFile restart = SaveFileManager::ReadOnlyState();
     SaveFileManager::SetFileId(currentId);
-    SaveFileManager::Save([restart](Ref<SaveFile>& file) { file.Value = restart; });
+    if (readable) SaveFileManager::Save([restart](Ref<SaveFile>& file) { file.Value = restart; });
     SaveFileManager::Load();
 }
 
