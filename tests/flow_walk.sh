@@ -31,13 +31,15 @@ for edition in Gravik GravikClassicTD GravikPrologue; do
   [ -s "$data/$save" ] || fail "$edition: no $save in the data folder"
   [ "$failures" -eq 0 ] && echo "ok   $edition: main menu, level select, Level1.1Scene, pause, main menu"
 done
-for shot in 60:main-menu 95:level-select 175:level 215:pause-menu; do
+for shot in 18:main-menu 95:level-select 175:level 215:pause-menu; do
   frames=${shot%%:*} name=${shot#*:}
   rm -rf "$work/shots-data"
   "$gravik" --headless --frames "$frames" --content "$content" --data-dir "$work/shots-data" --input "$script" \
     --screenshot "$work/$name.png" >/dev/null 2>&1 || fail "screenshot $name: exit $?"
   [ -s "$work/$name.png" ] || fail "screenshot $name: no file"
 done
-cmp -s "$work/main-menu.png" "$work/level.png" && fail "the main menu and the level look the same"
+for other in level-select level; do
+  cmp -s "$work/main-menu.png" "$work/$other.png" && fail "the main menu and the $other look the same"
+done
 [ "$failures" -eq 0 ] && echo "ok   screenshots in $work"
 exit $failures
