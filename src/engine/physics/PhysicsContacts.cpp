@@ -88,39 +88,43 @@ private:
 
 enum class Phase { Enter, Stay, Exit };
 
-void SendTrigger(Phase phase, Collider2D& receiver, const Handle<Collider2D>& other) {
+// Calls `send` for each receiver that is still live, and stops once the other collider is gone:
+// a callback may destroy either side.
+template <typename Send>
+void ForEachLiveReceiver(Collider2D& receiver, const Handle<Collider2D>& other, Send&& send) {
     const ReceiverSnapshot receivers(receiver);
     for (size_t i = 0; i < receivers.size(); ++i) {
         Behaviour* b = receivers[i].get();
         Collider2D* o = other.get();
         if (!o) return;
         if (!b || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
+        send(*b, *o);
+    }
+}
+
+void SendTrigger(Phase phase, Collider2D& receiver, const Handle<Collider2D>& other) {
+    ForEachLiveReceiver(receiver, other, [phase](Behaviour& b, Collider2D& o) {
         switch (phase) {
             case Phase::Enter:
-                b->OnTriggerEnter2D(*o);
+                b.OnTriggerEnter2D(o);
                 break;
             case Phase::Stay:
-                b->OnTriggerStay2D(*o);
+                b.OnTriggerStay2D(o);
                 break;
             case Phase::Exit:
-                b->OnTriggerExit2D(*o);
+                b.OnTriggerExit2D(o);
                 break;
         }
-    }
+    });
 }
 
 // `collision` is scratch space, reused so its point list is allocated once per contact sent.
 void SendCollision(Phase phase, Collider2D& receiver, const Handle<Collider2D>& other,
                    const ContactPair& pair, bool receiverIsA, Collision2D& collision) {
-    const ReceiverSnapshot receivers(receiver);
-    for (size_t i = 0; i < receivers.size(); ++i) {
-        Behaviour* b = receivers[i].get();
-        Collider2D* o = other.get();
-        if (!o) return;
-        if (!b || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
-        collision.collider = o;
+    ForEachLiveReceiver(receiver, other, [&](Behaviour& b, Collider2D& o) {
+        collision.collider = &o;
         collision.otherCollider = &receiver;
-        collision.rigidbody = o->attachedRigidbody();
+        collision.rigidbody = o.attachedRigidbody();
         collision.otherRigidbody = receiver.attachedRigidbody();
         collision.relativeVelocity = receiverIsA ? pair.relativeVelocity : -pair.relativeVelocity;
         collision.contacts.clear();
@@ -132,16 +136,16 @@ void SendCollision(Phase phase, Collider2D& receiver, const Handle<Collider2D>& 
         }
         switch (phase) {
             case Phase::Enter:
-                b->OnCollisionEnter2D(collision);
+                b.OnCollisionEnter2D(collision);
                 break;
             case Phase::Stay:
-                b->OnCollisionStay2D(collision);
+                b.OnCollisionStay2D(collision);
                 break;
             case Phase::Exit:
-                b->OnCollisionExit2D(collision);
+                b.OnCollisionExit2D(collision);
                 break;
         }
-    }
+    });
 }
 
 // Sends to both sides; `pair` is the caller's own copy, as callbacks may end the stored one.
