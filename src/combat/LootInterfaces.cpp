@@ -1,0 +1,10 @@
+#include "combat/IDestroyOnDieWithDelay.h"
+#include "combat/IDropLootListener.h"
+#include "engine/reflect/Reflect.h"
+#include "towers/ICollectible.h"
+#include "towers/IScrapCounter.h"
+
+GRAVIK_REFLECT_INTERFACE(IDestroyOnDieWithDelay, "IDestroyOnDieWithDelay");
+GRAVIK_REFLECT_INTERFACE(IDropLootListener, "IDropLootListener");
+GRAVIK_REFLECT_INTERFACE(ICollectible, "ICollectible");
+GRAVIK_REFLECT_INTERFACE(IScrapCounter, "IScrapCounter");

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/collections/IntRange.h"
+#include "engine/reflect/Codec.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+// One entry of a loot table. Entries are shared by reference: every dropper that holds the same
+// table holds the same entries, so an amount drawn once is the amount of every later drop.
+struct LootDrop {
+    engine::Handle<engine::SceneObject> LootTemplate;
+    // The probability, 0 to 1, that the entry drops when its table is rolled.
+    float Chance = 1.0f;
+    // How many objects the entry drops; drawn on its first read and kept.
+    IntRange Amount;
+};
+
+// Entries in roll order.
+struct LootTable {
+    std::vector<std::shared_ptr<LootDrop>> LootDrops;
+    // The roll stops after the first entry that dropped something.
+    bool Exclusive = false;
+    // The whole table is rolled again until something drops.
+    bool AlwaysDrop = false;
+
+    void Clear() { LootDrops.clear(); }
+};
+
+// A table held by reference; empty stands for no table.
+using LootTableRef = std::shared_ptr<LootTable>;
+
+namespace engine::detail {
+// A shared record is written as the record itself, or null for none; reading makes a new one.
+template <typename T>
+struct SharedRecordCodec {
+    static nlohmann::json Encode(const std::shared_ptr<T>& v) { return v ? Codec<T>::Encode(*v) : nullptr; }
+    static void Decode(const nlohmann::json& j, std::shared_ptr<T>& v) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        auto record = std::make_shared<T>();
+        Codec<T>::Decode(j, *record);
+        v = std::move(record);
+    }
+};
+}  // namespace engine::detail
+
+template <>
+struct engine::Codec<std::shared_ptr<LootDrop>> : engine::detail::SharedRecordCodec<LootDrop> {};
+template <>
+struct engine::Codec<std::shared_ptr<LootTable>> : engine::detail::SharedRecordCodec<LootTable> {};

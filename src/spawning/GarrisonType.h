@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+// Kinds of monster den; default loot tables are keyed by it.
+enum class GarrisonType : int32_t {
+    Any_DefaultLootTableUseOnly = 0,
+    SpiderDen = 1,
+    TrollHut = 2,
+    RatCrack = 3,
+    GnoblingHut = 4,
+    BeefairyHive = 5,
+    RootDen = 6,
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// Anything that holds loot: one draw of the scrap it would yield.
+class IScrapCounter {
+public:
+    virtual ~IScrapCounter() = default;
+    virtual float CountScrap() = 0;
+};
