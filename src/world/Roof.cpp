@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "combat/EntityManager.h"
+#include "combat/Tag.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/TransformX.h"
+#include "engine/base/Bounds.h"
+#include "engine/light/Light2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -38,7 +42,56 @@ void Roof::Start() {
     for (engine::Transform* part : TransformX::GetChildren(transform()))
         if (part->name().find("RoofPart") != std::string::npos)
             FloodFill(TilemapX::CellNearPosition(first, part->position()), false);
+    CollectLights();
     SetRoofVisibility(!StartNotVisible, true, true);
+}
+
+namespace {
+
+// The registry keys a light under its own kind, so each kind is asked for; a light registered
+// under more than one key counts once.
+std::vector<engine::Light2D*> RegisteredLights(const Roof& roof) {
+    std::vector<engine::Light2D*> lights;
+    auto add = [&lights](const auto& found) {
+        for (engine::Light2D* light : found)
+            if (std::find(lights.begin(), lights.end(), light) == lights.end()) lights.push_back(light);
+    };
+    add(EntityManager::GetAll<engine::Light2D>(roof));
+    add(EntityManager::GetAll<engine::PointLight2D>(roof));
+    add(EntityManager::GetAll<engine::SpriteLight2D>(roof));
+    add(EntityManager::GetAll<engine::GlobalLight2D>(roof));
+    return lights;
+}
+
+// Boxes stand for whole columns of the level: only x and y decide.
+constexpr float kLightDepth = 999.0f;
+
+}  // namespace
+
+bool Roof::Covers(const engine::Vector3& point) const {
+    // Centred on the cell's integer coordinates, not on its middle.
+    for (const Vector3Int& cell : positions_)
+        if (engine::Bounds({static_cast<float>(cell.x), static_cast<float>(cell.y), 0}, {1, 1, kLightDepth})
+                .Contains(point))
+            return true;
+    for (const auto& renderer : SpriteRenderers) {
+        if (!renderer) continue;
+        engine::Bounds bounds = renderer->bounds();
+        bounds.extents.z = kLightDepth * 0.5f;
+        if (bounds.Contains(point)) return true;
+    }
+    return false;
+}
+
+void Roof::CollectLights() {
+    for (engine::Light2D* light : RegisteredLights(*this)) {
+        engine::SceneObject* entity = EntityManager::Get(*light);
+        if (Tag::IsPlayer(*entity)) continue;
+        if (!Covers(light->transform().position())) continue;
+        auto& lights = light->transform().root().name() == buildingExteriorLightsRoot ? exteriorLights_
+                                                                                      : interiorLights_;
+        lights.emplace_back(entity);
+    }
 }
 
 void Roof::FloodFill(const Vector3Int& start, bool startMustBeRoof) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
@@ -43,6 +44,8 @@ public:
     const std::vector<engine::Vector3Int>& Positions() const { return positions_; }
     const std::vector<engine::Tilemap*>& BuildingTilemaps() const { return buildingTilemaps_; }
     bool IsFading() const { return roofTweener_.IsPlaying(); }
+    const std::vector<engine::Handle<engine::SceneObject>>& InteriorLights() const { return interiorLights_; }
+    const std::vector<engine::Handle<engine::SceneObject>>& ExteriorLights() const { return exteriorLights_; }
 
     engine::Color GetRoofColor() const;
     void SetRoofColor(const engine::Color& color);
@@ -51,12 +54,15 @@ public:
 
 private:
     void FloodFill(const engine::Vector3Int& cell, bool mustBeRoof);
+    // Sorts the registered lights standing on the building's cells or pictures into interior and
+    // exterior lights, once, at start.
+    void CollectLights();
+    bool Covers(const engine::Vector3& point) const;
     void UpdateLights(std::vector<engine::Handle<engine::SceneObject>>& lights, bool active);
     void UpdateInteriorLights() { UpdateLights(interiorLights_, !visible_); }
     void UpdateExteriorLights() { UpdateLights(exteriorLights_, visible_); }
 
     std::vector<engine::Tilemap*> buildingTilemaps_;
-    // Filled from the 2D lights of the scene, which are not built yet: both stay empty.
     std::vector<engine::Handle<engine::SceneObject>> interiorLights_;
     std::vector<engine::Handle<engine::SceneObject>> exteriorLights_;
     std::vector<engine::Vector3Int> positions_;

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "LevelFixture.h"
+#include "combat/Entity.h"
+#include "combat/EntityManager.h"
+#include "combat/RegisterEntityComponent.h"
+#include "engine/light/Light2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "world/PlainTiles.h"
 #include "world/Roof.h"
 
@@ -40,6 +45,22 @@ protected:
         LevelFixture::TearDown();
     }
     float Alpha() { return buildingRoof->GetColor({2, 2, 0}).a; }
+
+    // A point light at the position, registered in the entity registry unless told otherwise.
+    SceneObject* Light(const std::string& name, Vector3 at, Transform* parent = nullptr,
+                       bool registered = true) {
+        SceneObject* o = Make(name, parent);
+        o->transform().SetPosition(at);
+        auto* light = o->AddComponent<PointLight2D>();
+        if (registered) EntityManager::Register(light);
+        return o;
+    }
+    static std::vector<std::string> Names(const std::vector<Handle<SceneObject>>& objects) {
+        std::vector<std::string> names;
+        for (const auto& o : objects) names.push_back(o ? o->name() : "(destroyed)");
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     Tilemap* buildingWall = nullptr;
     Tilemap* buildingRoof = nullptr;
@@ -112,6 +133,70 @@ TEST_F(RoofTest, ARoofWithoutBuildingMapsStillChangesState) {
     roof->HideRoofNow();
     EXPECT_FALSE(roof->Visible());
     EXPECT_EQ(events, std::vector<bool>{false});
+}
+
+TEST_F(RoofTest, LightsOnTheBuildingAreSortedIntoInteriorAndExteriorAtStart) {
+    Light("Inside", {1, 1, 5});
+    SceneObject* exteriorRoot = Make(Roof::buildingExteriorLightsRoot);
+    Light("Porch", {3, 3, -40}, &exteriorRoot->transform());
+    // Each cell's box is centred on its integer coordinates: x -0.4 is on cell 0's box, while
+    // x 4.6, inside cell 4, is past its box.
+    Light("Edge", {-0.4f, 2, 0});
+    Light("Beyond", {4.6f, 2, 0});
+    Light("Unregistered", {1, 2, 0}, nullptr, false);
+    SceneObject* hero = Make("Hero");
+    hero->SetTag("Player");
+    Light("HeroLight", {2, 2, 0}, &hero->transform());
+    hero->AddComponent<Entity>();
+    SceneObject* lamp = Make("Lamp");
+    Light("LampLight", {2, 1, 0}, &lamp->transform());
+    lamp->AddComponent<Entity>();
+    // Registered the way scenes do it, and standing on the roof's extra picture only.
+    SceneObject* sign = Light("Sign", {8, 8, 0}, nullptr, false);
+    sign->AddComponent<SpriteRenderer>();
+    roof->SpriteRenderers = {Handle<SpriteRenderer>(sign->GetComponent<SpriteRenderer>())};
+    sign->SetActive(false);
+    sign->AddComponent<RegisterEntityComponent>()->Components = {
+        Handle<Component>(sign->GetComponent<PointLight2D>())};
+    sign->SetActive(true);
+
+    Step();
+    EXPECT_EQ(Names(roof->InteriorLights()), (std::vector<std::string>{"Edge", "Inside", "Lamp", "Sign"}));
+    EXPECT_EQ(Names(roof->ExteriorLights()), std::vector<std::string>{"Porch"});
+    // Shown: the interior is dark, the outside lit.
+    EXPECT_FALSE(lamp->activeSelf());
+    EXPECT_TRUE(SceneObject::Find("Porch")->activeSelf());
+    EXPECT_TRUE(hero->activeSelf());
+
+    roof->HideRoofNow();
+    EXPECT_TRUE(lamp->activeSelf());
+    EXPECT_FALSE(exteriorRoot->transform().GetChild(0)->sceneObject().activeSelf());
+}
+
+TEST_F(RoofTest, AFadeSwitchesTheGoingLightsAtOnceAndTheComingOnesAfterIt) {
+    SetFrameDelta(0.01f);
+    SceneObject* inside = Light("Inside", {1, 1, 0});
+    SceneObject* exteriorRoot = Make(Roof::buildingExteriorLightsRoot);
+    SceneObject* porch = Light("Porch", {3, 3, 0}, &exteriorRoot->transform());
+    roof->StartNotVisible = true;
+    Step();
+    // Started hidden: transparent at once, the interior lit and the outside dark.
+    EXPECT_FLOAT_EQ(Alpha(), 0.0f);
+    EXPECT_TRUE(inside->activeSelf());
+    EXPECT_FALSE(porch->activeSelf());
+
+    roof->ShowRoof();
+    EXPECT_FALSE(inside->activeSelf());
+    EXPECT_FALSE(porch->activeSelf());
+    StepSeconds(0.35f);
+    EXPECT_TRUE(porch->activeSelf());
+
+    // A destroyed light leaves the list at the next switch.
+    Object::Destroy(inside);
+    Step();
+    roof->HideRoofNow();
+    EXPECT_TRUE(roof->InteriorLights().empty());
+    EXPECT_FALSE(porch->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// The side an entity fights on.
+enum class Team { Hero = 0, Monster = 1, None = 2 };
