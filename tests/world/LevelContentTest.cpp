@@ -8,9 +8,11 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFiles.h"
+#include "engine/scene/SceneManager.h"
 #include "world/AdvancedTile.h"
 #include "world/BaseTile.h"
 #include "world/PlainTiles.h"
+#include "world/Roof.h"
 #include "world/TilemapData.h"
 
 using namespace engine;
@@ -56,6 +58,24 @@ TEST_P(LevelContentTest, TileDataReadsWholeWithEveryTileOnItsLayer) {
             for (const auto& sprite : sprites) EXPECT_TRUE(sprite) << base->name();
         }
     }
+    EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();
+}
+
+// The first level's building has a hall light under its roof and lanterns on its front wall.
+TEST_F(LevelContentTest, TheFirstLevelsRoofSwitchesItsBuildingsLights) {
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
+    Step(2);
+    SceneObject* roofObject = SceneObject::Find("Roof");
+    ASSERT_NE(roofObject, nullptr);
+    Roof* roof = roofObject->GetComponent<Roof>();
+    ASSERT_EQ(roof->InteriorLights().size(), 1u);
+    ASSERT_EQ(roof->ExteriorLights().size(), 2u);
+    EXPECT_FALSE(roof->InteriorLights()[0]->activeSelf());
+    EXPECT_TRUE(roof->ExteriorLights()[0]->activeSelf());
+    roof->HideRoofNow();
+    EXPECT_TRUE(roof->InteriorLights()[0]->activeSelf());
+    EXPECT_FALSE(roof->ExteriorLights()[1]->activeSelf());
     EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();
 }
 
