@@ -69,7 +69,7 @@ bool DropLoot::HasLoot() const {
 }
 
 void DropLoot::Awake() {
-    EntityManager::Register(EntityManager::GetID(*this), *TypeRegistry::Find<DropLoot>(), this);
+    EntityManager::Register(this);
     if (Health* h = GetComponent<Health>()) {
         health = h;
         h->Died.Add(this, &DropLoot::OnDied);
@@ -81,7 +81,7 @@ void DropLoot::Awake() {
 }
 
 void DropLoot::OnDestroy() {
-    EntityManager::Unregister(EntityManager::GetID(*this), *TypeRegistry::Find<DropLoot>());
+    EntityManager::Unregister(this);
     if (Health* h = health.get()) h->Died.Remove(this, &DropLoot::OnDied);
 }
 
