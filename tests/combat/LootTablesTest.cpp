@@ -10,6 +10,7 @@
 #include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
 #include "combat/LootTable.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
@@ -25,12 +26,11 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Random::InitState(11);
-        scrap = MakeTemplate(R"({"objects":[{"name":"ScrapTemplate"}]})");
+        // Templates die with the world of an earlier test in this process; read the content afresh.
+        Resources::UnloadAll();
+        scrap = ScrapAnalyzer::getScrapTemplate();  // the content's
+        ASSERT_TRUE(scrap);
         other = MakeTemplate(R"({"objects":[{"name":"PotionTemplate"}]})");
-    }
-    void RegisterScrap() {
-        ResourceDatabase::getInstance().resources[DefaultLootTables::scrapTemplateGuid] =
-            Handle<Object>(scrap);
     }
     static std::shared_ptr<LootDrop> Drop(SceneObject* lootTemplate, float chance, int min, int max) {
         auto drop = std::make_shared<LootDrop>();
@@ -59,7 +59,6 @@ protected:
 };
 
 TEST_F(LootTablesTest, KindsFallBackToTheAnyTableAndElseToNone) {
-    RegisterScrap();
     LoadTables();
     auto* tables = SceneObject::Find("LootTables")->GetComponent<DefaultLootTables>();
     LootTableRef crate = tables->DestructibleLootTables[DestructibleType::Crate];
@@ -97,7 +96,6 @@ TEST_F(LootTablesTest, KindsFallBackToTheAnyTableAndElseToNone) {
 }
 
 TEST_F(LootTablesTest, EntriesWithoutTemplateDropScrap) {
-    RegisterScrap();
     LoadTables();
     for (DestructibleType type : {DestructibleType::Crate, DestructibleType::Any_DefaultLootTableUseOnly}) {
         LootTableRef table = DefaultLootTables::GetDestructibleLootTable(type);
@@ -107,6 +105,9 @@ TEST_F(LootTablesTest, EntriesWithoutTemplateDropScrap) {
 }
 
 TEST_F(LootTablesTest, AMissingScrapTemplateIsReportedOnce) {
+    auto& resources = ResourceDatabase::getInstance().resources;
+    const Handle<Object> held = resources[DefaultLootTables::scrapTemplateGuid];
+    resources.erase(DefaultLootTables::scrapTemplateGuid);
     LogCapture log;
     LoadTables();
     LootTableRef crate = DefaultLootTables::GetDestructibleLootTable(DestructibleType::Crate);
@@ -117,12 +118,12 @@ TEST_F(LootTablesTest, AMissingScrapTemplateIsReportedOnce) {
     for (const std::string& line : log.Messages(LogType::Error))
         if (line.find(DefaultLootTables::scrapTemplateGuid) != std::string::npos) ++reports;
     EXPECT_EQ(reports, 1u);
+    resources[DefaultLootTables::scrapTemplateGuid] = held;  // the database outlives the test
 }
 
 TEST_F(LootTablesTest, ASceneWithoutTablesHasNoneAndTheNextSceneIsSearchedAgain) {
     EXPECT_FALSE(DefaultLootTables::HasDestructibleLootTable(DestructibleType::Crate));
     EXPECT_FALSE(DefaultLootTables::GetMonsterLootTable(CombatCharacterType::GiantBat));
-    RegisterScrap();
     LoadTables();
     EXPECT_TRUE(DefaultLootTables::HasDestructibleLootTable(DestructibleType::Crate));
     Object::Destroy(SceneObject::Find("LootTables"));
@@ -143,7 +144,6 @@ TEST_F(LootTablesTest, ASecondCopyInTheSceneRemovesItself) {
 }
 
 TEST_F(LootTablesTest, CountScrapDrawsTheScrapEntriesOnceAndKeepsTheDraw) {
-    RegisterScrap();
     LootTable table;
     table.LootDrops = {Drop(scrap, 1.0f, 2, 4), Drop(other, 1.0f, 5, 5), Drop(scrap, 0.0f, 7, 7)};
     const float first = ScrapAnalyzer::CountScrap(&table);

@@ -3,17 +3,18 @@
 #include <string>
 
 #include "EngineTest.h"
-#include "app/saving/ResourceDatabase.h"
 #include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
 #include "combat/EntityManager.h"
 #include "combat/Health.h"
 #include "core/objects/ContainerManager.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "towers/ScrapAnalyzer.h"
 #include "world/Destructible.h"
 
 using namespace engine;
@@ -27,10 +28,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Random::InitState(3);
-        scrap = MakeTemplate(R"({"objects":[{"name":"ScrapTemplate"}]})");
+        // Templates die with the world of an earlier test in this process; read the content afresh.
+        Resources::UnloadAll();
+        scrap = ScrapAnalyzer::getScrapTemplate();  // the content's
         bone = MakeTemplate(R"({"objects":[{"name":"BoneTemplate"}]})");
-        ResourceDatabase::getInstance().resources[DefaultLootTables::scrapTemplateGuid] =
-            Handle<Object>(scrap);
         const std::string boneRef = R"({"$instance":)" + std::to_string(bone->InstanceId()) + "}";
         const std::string body =
             R"({"name":"Body","components":[{"type":"Entity"},{"type":"Health"},{"type":"DropLoot"}]})";
@@ -121,6 +122,39 @@ TEST_F(DestructibleTest, ABrokenCrateDropsItsDefaultLoot) {
     Transform* loot = ContainerManager::Get(ContainerType::Loot);
     ASSERT_EQ(loot->childCount(), 2);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(loot->GetChild(i)->sceneObject().name(), "Scrap");
+}
+
+// The first level's crate, with the level's default tables and the content's scrap template.
+class DestructibleContentTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Resources::UnloadAll();  // as above
+    }
+};
+
+TEST_F(DestructibleContentTest, TheFirstLevelsCrateDropsScrap) {
+    {
+        LogCapture log;
+        ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
+        Step(2);
+        SceneObject* body = SceneObject::Find("CrateEntity");
+        ASSERT_TRUE(body);
+        auto* drop = body->GetComponent<DropLoot>();
+        ASSERT_TRUE(drop && drop->LootTable);
+        EXPECT_EQ(drop->LootTable, DefaultLootTables::GetDestructibleLootTable(DestructibleType::Crate));
+        EXPECT_EQ(drop->LootTable->LootDrops[0]->LootTemplate.get(), ScrapAnalyzer::getScrapTemplate());
+        ASSERT_TRUE(ScrapAnalyzer::getScrapTemplate());
+        const float scrap = SceneObject::Find("Crate")->GetComponent<Destructible>()->CountScrap();
+        EXPECT_TRUE(scrap == 2.0f || scrap == 3.0f) << scrap;
+
+        body->GetComponent<Health>()->Died.Invoke(EntityManager::GetID(*body));
+        Transform* loot = ContainerManager::Get(ContainerType::Loot);
+        EXPECT_EQ(loot->childCount(), static_cast<int>(scrap));  // the count drew the amount it drops
+        for (int i = 0; i < loot->childCount(); ++i)
+            EXPECT_EQ(loot->GetChild(i)->sceneObject().name(), "Scrap");
+        EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();
+    }
 }
 
 }  // namespace
