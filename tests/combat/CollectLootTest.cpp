@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "combat/CollectLoot.h"
+#include "combat/EntityManager.h"
+#include "engine/base/Vector3.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/Handle.h"
+#include "towers/ICollectible.h"
+
+using namespace engine;
+
+namespace {
+
+// A collectible part that may refuse, and records what the magnet told it.
+class Part : public Behaviour, public ICollectible {
+public:
+    bool allow = true;
+    int collected = 0;
+    int refused = 0;
+    int32_t collector = -1;
+
+    void OnSpawned() override {}
+    void OnCollected(int32_t id) override {
+        ++collected;
+        collector = id;
+    }
+    bool CanCollect(int32_t) override { return allow; }
+    void OnCollectFailed(int32_t) override { ++refused; }
+};
+
+}  // namespace
+
+GRAVIK_REFLECT(Part, "Test.Loot.Part") {
+    type.Base<Behaviour>().Interface<ICollectible>();
+}
+
+namespace {
+
+// A magnet of radius 3 at the origin on a kinematic body, as on the hero.
+class CollectLootTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SetFrameDelta(0.02f);
+        SceneObject* hero = Make("Magnet");
+        auto* circle = hero->AddComponent<CircleCollider2D>();
+        circle->SetRadius(3.0f);
+        circle->SetIsTrigger(true);
+        hero->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        magnet = hero->AddComponent<CollectLoot>();
+        magnet->Acceleration = 10.0f;
+        Step();
+    }
+    // Loot with a trigger on the collectible layer and one collectible part.
+    Part* Loot(Vector3 at, bool allow = true) {
+        SceneObject* loot = Make("Coin");
+        loot->SetLayer(17);
+        loot->transform().SetPosition(at);
+        auto* circle = loot->AddComponent<CircleCollider2D>();
+        circle->SetRadius(0.2f);
+        circle->SetIsTrigger(true);
+        Part* part = loot->AddComponent<Part>();
+        part->allow = allow;
+        return part;
+    }
+    float Distance(const Part* part) const {
+        return Vector3::Distance(part->transform().position(), magnet->transform().position());
+    }
+
+    CollectLoot* magnet = nullptr;
+};
+
+TEST_F(CollectLootTest, TheMagnetIsTheHerosAndSitsOnTheCollectorLayer) {
+    EXPECT_EQ(EntityManager::Get<CollectLoot>(0), magnet);
+    EXPECT_EQ(magnet->sceneObject().layer(), 16);
+    EXPECT_FLOAT_EQ(magnet->Radius(), 3.0f);
+}
+
+TEST_F(CollectLootTest, LootInTheCircleIsPulledFasterAndFasterAndCollectedOnArrival) {
+    Part* near = Loot({2.5f, 0, 0});
+    Part* far = Loot({8, 0, 0});
+    Handle<SceneObject> nearObject(&near->sceneObject());
+    std::vector<float> distances;
+    for (int frame = 0; frame < 200 && nearObject; ++frame) {
+        distances.push_back(Distance(near));
+        Step();
+    }
+    ASSERT_FALSE(nearObject) << "never collected";
+    ASSERT_GE(distances.size(), 6u);
+    // Each frame covers more ground than the one before.
+    for (size_t i = 3; i < distances.size(); ++i)
+        EXPECT_GT(distances[i - 2] - distances[i - 1], distances[i - 3] - distances[i - 2]) << i;
+    EXPECT_GT(distances.back(), 0.0f);
+    EXPECT_FLOAT_EQ(far->transform().position().x, 8.0f);  // outside the circle
+    EXPECT_EQ(far->collected, 0);
+}
+
+TEST_F(CollectLootTest, PartsHearTheCollectorsEntity) {
+    Part* part = Loot({1, 0, 0});
+    Part* second = part->sceneObject().AddComponent<Part>();
+    StepSeconds(2.0f);
+    EXPECT_EQ(part->collected, 1);
+    EXPECT_EQ(second->collected, 1);
+    EXPECT_EQ(part->collector, EntityManager::GetID(*magnet));
+}
+
+TEST_F(CollectLootTest, RefusedLootStaysUntilReachedThenIsDroppedAndTakenUpWhenItComesBack) {
+    Part* potion = Loot({2, 0, 0}, false);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(potion->transform().position().x, 2.0f);  // listed, not moved
+    EXPECT_EQ(potion->refused, 0);
+
+    magnet->transform().SetPosition({1.7f, 0, 0});  // the hero walks up to it
+    Step(2);
+    EXPECT_EQ(potion->refused, 1);
+    EXPECT_EQ(potion->collected, 0);
+    ASSERT_FALSE(potion->sceneObject().IsDestroyed());
+    Step(10);
+    EXPECT_EQ(potion->refused, 1);  // no longer listed
+
+    potion->allow = true;  // the hero is hurt now
+    potion->transform().SetPosition({20, 0, 0});
+    Step(2);
+    potion->transform().SetPosition({3.5f, 0, 0});
+    StepSeconds(2.0f);
+    EXPECT_EQ(potion->collected, 1);
+}
+
+TEST_F(CollectLootTest, AddedLootIsPulledFromAnywhereAndLootDestroyedMeanwhileIsForgotten) {
+    Part* stone = Loot({12, 5, 0});
+    Part* gone = Loot({40, 0, 0});
+    magnet->AddLoot(stone->transform());
+    magnet->AddLoot(gone->transform());
+    Object::Destroy(&gone->sceneObject());
+    StepSeconds(4.0f);
+    EXPECT_EQ(stone->collected, 1);
+}
+
+}  // namespace
