@@ -104,6 +104,10 @@ public:
     static int Count(const engine::Component& /*x*/) {
         return Count<T>();
     }
+    template <typename T>
+    static int Count(const engine::SceneObject& /*x*/) {
+        return Count<T>();
+    }
 
     // ---- Entity roots.
     // The scene object of the `Entity` registered under the id, or nullptr.
@@ -129,11 +133,16 @@ public:
     static bool IsSelf(const engine::SceneObject& x, int32_t otherId) { return GetID(x) == otherId; }
 
 private:
+    // Kept per T once found: registered types keep their address, and the registry's own lookup
+    // takes a lock and hashes the type's name on every call.
     template <typename T>
     static const engine::TypeInfo* KeyOf() {
-        const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
-        GRAVIK_ASSERT(type, "ENTITY: EntityManager needs a type registered with reflection");
-        return type;
+        static const engine::TypeInfo* found = nullptr;
+        if (!found) {
+            found = engine::TypeRegistry::Find<T>();
+            GRAVIK_ASSERT(found, "ENTITY: EntityManager needs a type registered with reflection");
+        }
+        return found;
     }
     template <typename T>
     static engine::Component* AsComponent(T* object) {

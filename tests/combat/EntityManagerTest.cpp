@@ -172,6 +172,9 @@ TEST_F(EntityManagerTest, CountIsPerExactKeyWhicheverObjectIsPassed) {
     EntityManager::Register(5, c2, "Named");
     EXPECT_EQ(EntityManager::Count<Counted>(*c1), 2);
     EXPECT_EQ(EntityManager::Count<Counted>(*b->AddComponent<Probe>()), 2);
+    EXPECT_EQ(EntityManager::Count<Counted>(*Make("Elsewhere")), 2);
+    EntityManager::Unregister<Counted>(5, "Named");
+    EXPECT_EQ(EntityManager::Count<Counted>(), 1);
     // No walk: a type without its own key counts nothing.
     EXPECT_EQ(EntityManager::Count<UnusedDerived>(), 0);
 }
@@ -268,9 +271,11 @@ TEST_F(EntityManagerTest, DestroyingTheRootTakesEveryStampedObjectAndUnregisters
 
     Handle<SceneObject> handles[] = {Handle<SceneObject>(root), Handle<SceneObject>(child),
                                      Handle<SceneObject>(movedOut)};
+    const int entities = EntityManager::Count<Entity>();
     Object::Destroy(root);
     Step();
     for (const auto& h : handles) EXPECT_FALSE(h);
+    EXPECT_EQ(EntityManager::Count<Entity>(), entities - 1);
     EXPECT_EQ(EntityManager::Get(id), nullptr);
     EXPECT_EQ(EntityManager::Get<Entity>(id), nullptr);
 }
