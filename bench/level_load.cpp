@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/Content.h"
@@ -106,7 +107,10 @@ struct Level {
 };
 
 std::filesystem::path ContentRoot() {
-    InstallSpriteLoaders();  // the tiles' sprites load as in the game
+    // The tiles' sprite references resolve and their sprites load as in the game: without both,
+    // auto-tiled cells find no sprite, log it, and get no collider.
+    Content::Install();
+    InstallSpriteLoaders();
     const char* dir = std::getenv("GRAVIK_CONTENT_DIR");
     return dir ? dir : "content";
 }
@@ -114,11 +118,23 @@ std::filesystem::path ContentRoot() {
 void BM_LoadLevel(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     Content::SetRoot(ContentRoot());
-    Level level(size);
+    std::optional<Level> level;
+    level.emplace(size);
     const std::vector<uint8_t> bytes = MakeLevel(size);
-    for (auto _ : state) level.Load(bytes);
+    int wallCells = 0;
+    for (auto _ : state) {
+        // Each load goes into a level as it starts: maps that hold no tiles or colliders yet. The
+        // tile assets stay loaded, as they do from one level to the next.
+        state.PauseTiming();
+        level.reset();
+        level.emplace(size);
+        state.ResumeTiming();
+        level->Load(bytes);
+        wallCells = level->walls->cellCount();
+    }
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.counters["wall_cells"] = level.walls->cellCount();
+    state.counters["wall_cells"] = wallCells;
+    level.reset();
     TilemapUtility::ClearCache();
     Resources::UnloadAll();
 }
