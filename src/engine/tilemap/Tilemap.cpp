@@ -44,9 +44,58 @@ Vector3Int Tilemap::WorldToCell(const Vector3& world) const {
     return LocalToCell(transform().InverseTransformPoint(world));
 }
 
+uint64_t Tilemap::ChunkKey(const Vector3Int& position) {
+    // 24 bits of the chunk's x and y and 16 of z: far beyond any level.
+    auto bits = [](int v, int width) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(v)) & ((1ull << width) - 1);
+    };
+    return (bits(position.x >> kChunkShift, 24) << 40) | (bits(position.y >> kChunkShift, 24) << 16) |
+           bits(position.z, 16);
+}
+
+Tilemap::Cell* Tilemap::Find(const Vector3Int& position) const {
+    const uint64_t key = ChunkKey(position);
+    if (!lastChunk_ || lastKey_ != key) {
+        auto it = chunks_.find(key);
+        if (it == chunks_.end()) return nullptr;
+        lastKey_ = key;
+        lastChunk_ = it->second.get();
+    }
+    return &lastChunk_->cells[IndexIn(position)];
+}
+
+Tilemap::Cell& Tilemap::Slot(const Vector3Int& position) {
+    if (Cell* cell = Find(position)) return *cell;
+    auto chunk = std::make_unique<Chunk>();
+    chunk->origin = Vector3Int(position.x & ~(kChunkSide - 1), position.y & ~(kChunkSide - 1), position.z);
+    lastKey_ = ChunkKey(position);
+    lastChunk_ = chunk.get();
+    // A chunk made only to schedule a redraw holds no tile: the operation's end drops it again.
+    dropEmptyChunks_ = true;
+    chunks_.emplace(lastKey_, std::move(chunk));
+    return lastChunk_->cells[IndexIn(position)];
+}
+
+void Tilemap::Erase(const Vector3Int& position, Cell& cell) {
+    if (!cell.present) return;
+    const bool scheduled = cell.scheduled;
+    cell = Cell{};
+    cell.scheduled = scheduled;
+    --present_;
+    // The chunk exists: the cell was found in it.
+    Chunk* chunk = lastKey_ == ChunkKey(position) ? lastChunk_ : chunks_.at(ChunkKey(position)).get();
+    if (--chunk->present == 0) dropEmptyChunks_ = true;
+}
+
+void Tilemap::DropEmptyChunks() {
+    dropEmptyChunks_ = false;
+    std::erase_if(chunks_, [](const auto& entry) { return entry.second->present == 0; });
+    lastChunk_ = nullptr;
+}
+
 TileAsset* Tilemap::GetTile(const Vector3Int& position) const {
-    auto it = cells_.find(position);
-    return it == cells_.end() ? nullptr : it->second.tile.get();
+    Cell* cell = FindPresent(position);
+    return cell ? cell->tile.get() : nullptr;
 }
 
 void Tilemap::SetTile(const Vector3Int& position, TileAsset* tile) {
@@ -63,6 +112,8 @@ void Tilemap::SetTiles(std::span<const Vector3Int> positions, std::span<TileAsse
             this);
     size_t n = std::min(positions.size(), tiles.size());
     BeginBatch();
+    dirty_.reserve(dirty_.size() + n);
+    placed_.reserve(placed_.size() + n);
     for (size_t i = 0; i < n; ++i) Place(positions[i], tiles[i]);
     EndBatch();
 }
@@ -70,8 +121,8 @@ void Tilemap::SetTiles(std::span<const Vector3Int> positions, std::span<TileAsse
 void Tilemap::ClearAllTiles() {
     BeginBatch();
     std::vector<Vector3Int> filled;
-    filled.reserve(cells_.size());
-    for (const auto& [position, cell] : cells_) filled.push_back(position);
+    filled.reserve(static_cast<size_t>(present_));
+    ForEachPresent([&](const Vector3Int& position) { filled.push_back(position); });
     for (const Vector3Int& position : filled) Place(position, nullptr);
     bounds_ = BoundsInt();
     EndBatch();
@@ -85,22 +136,32 @@ void Tilemap::RefreshTile(const Vector3Int& position) {
 
 void Tilemap::RefreshAllTiles() {
     BeginBatch();
-    for (const auto& [position, cell] : cells_) Schedule(position);
+    std::vector<Vector3Int> filled;
+    filled.reserve(static_cast<size_t>(present_));
+    ForEachPresent([&](const Vector3Int& position) { filled.push_back(position); });
+    for (const Vector3Int& position : filled) Schedule(position);
     EndBatch();
 }
 
 void Tilemap::Place(const Vector3Int& position, TileAsset* tile) {
-    auto it = cells_.find(position);
-    TileAsset* old = it == cells_.end() ? nullptr : it->second.tile.get();
-    if (old == tile && (tile || it == cells_.end())) return;
+    Cell* found = FindPresent(position);
+    TileAsset* old = found ? found->tile.get() : nullptr;
+    if (old == tile && (tile || !found)) return;
     if (tile) {
-        Cell& cell = cells_[position];
+        Cell& cell = Slot(position);
+        if (!cell.present) {
+            ++present_;
+            ++lastChunk_->present;  // Slot left its chunk as the last one looked up
+        }
+        const bool scheduled = cell.scheduled;
         cell = Cell{};
+        cell.scheduled = scheduled;
+        cell.present = true;
         cell.tile = tile;
         Grow(position);
         placed_.push_back(position);
     } else {
-        cells_.erase(position);
+        Erase(position, *found);
     }
     Schedule(position);
     TilemapView self(*this);
@@ -109,16 +170,18 @@ void Tilemap::Place(const Vector3Int& position, TileAsset* tile) {
 }
 
 void Tilemap::Schedule(const Vector3Int& position) {
-    if (dirtySet_.insert(position).second) dirty_.push_back(position);
+    Cell& cell = Slot(position);
+    if (cell.scheduled) return;
+    cell.scheduled = true;
+    dirty_.push_back(position);
 }
 
 void Tilemap::Redraw(const Vector3Int& position) {
-    auto it = cells_.find(position);
-    if (it == cells_.end()) return;
-    Cell& cell = it->second;
-    TileAsset* tile = cell.tile.get();
+    Cell* cell = FindPresent(position);
+    if (!cell) return;
+    TileAsset* tile = cell->tile.get();
     if (!tile) {
-        cells_.erase(it);
+        Erase(position, *cell);
         return;
     }
     TilemapView self(*this);
@@ -127,11 +190,11 @@ void Tilemap::Redraw(const Vector3Int& position) {
     TileAnimationData animation;
     bool animated = tile->GetTileAnimationData(position, self, animation);
     // The tile's calls may have changed the map; look the cell up again.
-    auto again = cells_.find(position);
-    if (again == cells_.end() || again->second.tile.get() != tile) return;
-    again->second.data = std::move(data);
-    again->second.animation = std::move(animation);
-    again->second.animated = animated;
+    Cell* again = FindPresent(position);
+    if (!again || again->tile.get() != tile) return;
+    again->data = std::move(data);
+    again->animation = std::move(animation);
+    again->animated = animated;
 }
 
 void Tilemap::EndBatch() {
@@ -149,7 +212,9 @@ void Tilemap::EndBatch() {
         if (TileAsset* tile = GetTile(position)) tile->StartUp(position, self);
     std::vector<Vector3Int> changed = std::move(dirty_);
     dirty_.clear();
-    dirtySet_.clear();
+    for (const Vector3Int& position : changed)
+        if (Cell* cell = Find(position)) cell->scheduled = false;
+    if (dropEmptyChunks_) DropEmptyChunks();
     batchDepth_ = 0;
     if (changed.empty()) return;
     ++version_;
@@ -168,8 +233,7 @@ void Tilemap::Grow(const Vector3Int& position) {
 
 void Tilemap::CompressBounds() {
     bounds_ = BoundsInt();
-    for (const auto& [position, cell] : cells_)
-        if (cell.tile) Grow(position);
+    ForEachCell([this](const Vector3Int& position, const TileData&) { Grow(position); });
 }
 
 Bounds Tilemap::localBounds() const {
@@ -182,43 +246,43 @@ Bounds Tilemap::localBounds() const {
 }
 
 Color Tilemap::GetColor(const Vector3Int& position) const {
-    auto it = cells_.find(position);
-    if (it == cells_.end() || !it->second.tile) return Color::white();
-    const Cell& cell = it->second;
+    const Cell* found = FindPresent(position);
+    if (!found || !found->tile) return Color::white();
+    const Cell& cell = *found;
     return cell.hasColor && !HasFlag(cell.data.flags, TileFlags::LockColor) ? cell.color : cell.data.color;
 }
 
 void Tilemap::SetColor(const Vector3Int& position, const Color& color) {
-    auto it = cells_.find(position);
-    if (it == cells_.end() || !it->second.tile || HasFlag(it->second.data.flags, TileFlags::LockColor))
-        return;
-    it->second.hasColor = true;
-    it->second.color = color;
+    Cell* cell = FindPresent(position);
+    if (!cell || !cell->tile || HasFlag(cell->data.flags, TileFlags::LockColor)) return;
+    cell->hasColor = true;
+    cell->color = color;
     ++version_;
     cellsChanged.Invoke(*this, std::vector<Vector3Int>{position});
 }
 
 int Tilemap::GetUsedTilesCount() const {
     std::unordered_set<int32_t> seen;
-    for (const auto& [position, cell] : cells_)
-        if (cell.tile) seen.insert(cell.tile.InstanceId());
+    for (const auto& [key, chunk] : chunks_)
+        for (const Cell& cell : chunk->cells)
+            if (cell.present && cell.tile) seen.insert(cell.tile.InstanceId());
     return static_cast<int>(seen.size());
 }
 
 int Tilemap::cellCount() const {
-    return static_cast<int>(std::count_if(cells_.begin(), cells_.end(), [](const auto& entry) {
-        return static_cast<bool>(entry.second.tile);
-    }));
+    int count = 0;
+    ForEachCell([&count](const Vector3Int&, const TileData&) { ++count; });
+    return count;
 }
 
 const TileData* Tilemap::GetCellData(const Vector3Int& position) const {
-    auto it = cells_.find(position);
-    return it == cells_.end() || !it->second.tile ? nullptr : &it->second.data;
+    const Cell* cell = FindPresent(position);
+    return !cell || !cell->tile ? nullptr : &cell->data;
 }
 
 const TileAnimationData* Tilemap::GetCellAnimation(const Vector3Int& position) const {
-    auto it = cells_.find(position);
-    return it == cells_.end() || !it->second.tile || !it->second.animated ? nullptr : &it->second.animation;
+    const Cell* cell = FindPresent(position);
+    return !cell || !cell->tile || !cell->animated ? nullptr : &cell->animation;
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Bounds.h"
@@ -84,8 +85,10 @@ public:
     // Every cell with a live tile, in no particular order.
     template <typename F>
     void ForEachCell(F&& visit) const {
-        for (const auto& [position, cell] : cells_)
-            if (cell.tile) visit(position, cell.data);
+        for (const auto& [key, chunk] : chunks_)
+            for (int i = 0; i < kChunkCells; ++i)
+                if (chunk->cells[i].present && chunk->cells[i].tile)
+                    visit(chunk->PositionOf(i), chunk->cells[i].data);
     }
 
     // Through the grid and this object's transform.
@@ -109,10 +112,48 @@ private:
         Handle<TileAsset> tile;
         TileData data;
         TileAnimationData animation;
+        bool present = false;    // a tile was set here (it may since have been destroyed)
+        bool scheduled = false;  // in dirty_ for the running operation
         bool animated = false;
         bool hasColor = false;
         Color color = Color::white();
     };
+
+    // Cells live in square chunks of flat arrays, found by the chunk's coordinate: a level's
+    // neighbouring cells share a chunk, so neighbour reads and redraws rarely leave it, and a
+    // filled map allocates once per chunk rather than once per cell.
+    static constexpr int kChunkShift = 4;
+    static constexpr int kChunkSide = 1 << kChunkShift;
+    static constexpr int kChunkCells = kChunkSide * kChunkSide;
+    struct Chunk {
+        Vector3Int origin;
+        int present = 0;  // cells with `present` set
+        std::array<Cell, kChunkCells> cells;
+        Vector3Int PositionOf(int i) const {
+            return {origin.x + (i & (kChunkSide - 1)), origin.y + (i >> kChunkShift), origin.z};
+        }
+    };
+    static uint64_t ChunkKey(const Vector3Int& position);
+    static int IndexIn(const Vector3Int& position) {
+        return ((position.y & (kChunkSide - 1)) << kChunkShift) | (position.x & (kChunkSide - 1));
+    }
+    // The cell's slot, or nullptr when its chunk does not exist (Find) / after making it (Slot).
+    Cell* Find(const Vector3Int& position) const;
+    Cell& Slot(const Vector3Int& position);
+    // The cell holding a tile (live or not), or nullptr.
+    Cell* FindPresent(const Vector3Int& position) const {
+        Cell* cell = Find(position);
+        return cell && cell->present ? cell : nullptr;
+    }
+    void Erase(const Vector3Int& position, Cell& cell);
+    // Every cell a tile was set in, live or not.
+    template <typename F>
+    void ForEachPresent(F&& visit) const {
+        for (const auto& [key, chunk] : chunks_)
+            for (int i = 0; i < kChunkCells; ++i)
+                if (chunk->cells[i].present) visit(chunk->PositionOf(i));
+    }
+    void DropEmptyChunks();
 
     // Redraws are collected while an operation runs and done when the outermost one ends.
     void BeginBatch() { ++batchDepth_; }
@@ -122,11 +163,15 @@ private:
     void Redraw(const Vector3Int& position);
     void Grow(const Vector3Int& position);
 
-    std::unordered_map<Vector3Int, Cell> cells_;
+    std::unordered_map<uint64_t, std::unique_ptr<Chunk>> chunks_;
+    // The chunk last looked up: most lookups are of a neighbour of the one before.
+    mutable uint64_t lastKey_ = 0;
+    mutable Chunk* lastChunk_ = nullptr;
+    int present_ = 0;
+    bool dropEmptyChunks_ = false;
     BoundsInt bounds_;
     int batchDepth_ = 0;
     std::vector<Vector3Int> dirty_;
-    std::unordered_set<Vector3Int> dirtySet_;
     std::vector<Vector3Int> placed_;  // cells given a tile in this batch, started up after the redraw
     uint64_t version_ = 0;
 };

@@ -271,3 +271,43 @@ TEST_F(TilemapTest, AnimationDataIsKeptPerCell) {
 }
 
 }  // namespace
+
+// Cells are stored in blocks; coordinates on either side of a block's edge, negative ones and
+// other z planes included, must stay distinct cells that still see each other as neighbours.
+TEST_F(TilemapTest, CellsAcrossStorageEdgesStayDistinctAndJoined) {
+    const int edges[] = {-33, -17, -16, -1, 0, 15, 16, 31, 32};
+    JoiningTile* tile = NewTile();
+    JoiningTile* other = NewTile();
+    std::vector<Vector3Int> cells;
+    for (int z : {-1, 0, 1})
+        for (int y : edges)
+            for (int x : edges) {
+                // Alternate the two tiles, so a cell mixed up with another shows the wrong tile.
+                map->SetTile({x, y, z}, ((x + y + z) & 1) ? tile : other);
+                cells.push_back({x, y, z});
+            }
+    for (const Vector3Int& c : cells) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z);
+        EXPECT_EQ(map->GetTile(c), ((c.x + c.y + c.z) & 1) ? tile : other);
+    }
+    EXPECT_EQ(map->cellCount(), static_cast<int>(cells.size()));
+    std::vector<Vector3Int> visited;
+    map->ForEachCell([&](const Vector3Int& c, const TileData&) { visited.push_back(c); });
+    EXPECT_TRUE(SameCells(visited, cells));
+    EXPECT_FALSE(map->HasTile({-2, 0, 0}));
+    EXPECT_FALSE(map->HasTile({0, 0, 2}));
+
+    // A 3 x 3 block centred on a corner shared by four storage blocks joins as one.
+    map->ClearAllTiles();
+    EXPECT_EQ(map->cellCount(), 0);
+    Fill(tile, -1, -1, 1, 1);
+    EXPECT_EQ(Neighbours({0, 0, 0}), 8.0f);
+    EXPECT_EQ(Neighbours({-1, -1, 0}), 3.0f);
+    changed.clear();
+    map->SetTile({-1, 0, 0}, nullptr);
+    EXPECT_EQ(Neighbours({0, 0, 0}), 7.0f);
+    EXPECT_EQ(Neighbours({-1, 1, 0}), 2.0f);
+    EXPECT_EQ(changed.size(), 6u);  // the cleared cell and its five same-tile neighbours
+    for (const Vector3Int& c : std::vector<Vector3Int>{{15, 15, 0}, {16, 16, 0}, {-17, 15, 0}})
+        EXPECT_FALSE(map->HasTile(c));
+}
