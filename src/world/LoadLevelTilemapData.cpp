@@ -1,5 +1,6 @@
 #include "world/LoadLevelTilemapData.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/assets/BuildSettings.h"
@@ -134,7 +135,10 @@ bool LoadLevelTilemapData::LoadBytes(const engine::TextAsset& asset, const std::
     TilemapData data = TilemapData::FromBytes(asset.bytes(), &problems);
     for (const std::string& problem : problems)
         Log::Error("WORLD: level tile data " + source + ": " + problem);
-    if (data.Tiles.empty() && data.Positions.empty() && !problems.empty()) return false;
+    // Damaged data that left no layer with both its cells and its tiles has nothing to show.
+    const bool anyLayer = std::any_of(data.Positions.begin(), data.Positions.end(),
+                                      [&](const auto& entry) { return data.Tiles.contains(entry.first); });
+    if (!anyLayer && !problems.empty()) return false;
     LoadTilemapFromData(data);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "world/TilemapData.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "engine/assets/Asset.h"
@@ -53,7 +54,9 @@ std::vector<uint8_t> TilemapData::GetBytes() {
         for (const auto& tile : tiles) out.push_back(palette.at(tile.get()));
     }
     TileGuidResolver resolver;
-    return engine::Serializer::SerializeValue(serializeData, engine::DataFormat::Binary, &resolver);
+    // The palette first, then the cells, then the indices: a copy cut short keeps every layer
+    // whose indices were written whole before the cut.
+    return engine::Serializer::SerializeInFieldOrder(serializeData, engine::DataFormat::Binary, &resolver);
 }
 
 TilemapData TilemapData::FromBytes(std::span<const uint8_t> bytes, std::vector<std::string>* problems) {
@@ -62,8 +65,13 @@ TilemapData TilemapData::FromBytes(std::span<const uint8_t> bytes, std::vector<s
     };
     TilemapData data;
     TileGuidResolver resolver;
-    auto stored = engine::Serializer::TryDeserializeValue<TilemapSerializeData>(
-        bytes, engine::DataFormat::Binary, &resolver);
+    std::optional<engine::JsonCut> cut;
+    auto stored = engine::Serializer::TryDeserializePrefix<TilemapSerializeData>(
+        bytes, engine::DataFormat::Binary, &resolver, cut);
+    if (cut)
+        report(engine::Format(
+            "the data breaks off at byte {0} of {1}, in {2} ({3}); what came before is kept", cut->offset,
+            bytes.size(), cut->path.empty() ? "the top level" : cut->path, cut->error));
     if (!stored) {
         report("cannot be decoded: " + stored.Error());
         return data;
@@ -99,6 +107,17 @@ TilemapData TilemapData::FromBytes(std::span<const uint8_t> bytes, std::vector<s
         auto& out = data.Positions[static_cast<TileExportLayer>(key)];
         out.reserve(cells.size());
         for (const Vector2Short& c : cells) out.emplace_back(c.X, c.Y, 0);
+    }
+    if (cut) {
+        // Say which layers the cut took, by the half of each that survived.
+        for (const auto& [layer, cells] : data.Positions)
+            if (!data.Tiles.contains(layer))
+                report(engine::Format("TileIndices[{0}]: lost to the cut; the layer's {1} cells stay empty",
+                                      static_cast<int>(layer), cells.size()));
+        for (const auto& [layer, tiles] : data.Tiles)
+            if (!data.Positions.contains(layer))
+                report(engine::Format("Positions[{0}]: lost to the cut; the layer's {1} tiles are not set",
+                                      static_cast<int>(layer), tiles.size()));
     }
     return data;
 }

@@ -29,7 +29,8 @@ public:
     // Cells keep the low 16 bits of x and y; z is dropped.
     std::vector<uint8_t> GetBytes();
 
-    // Bytes that cannot be decoded give an empty record. What could be read of damaged data is
+    // Bytes that cannot be decoded give an empty record; bytes cut short or broken off part-way
+    // keep every layer read whole before the damage. What could be read of damaged data is
     // kept: a palette identifier no asset answers to, or an index outside the palette, leaves that
     // entry's tile empty (null), so the lists stay parallel. Each problem is added to `problems`
     // as one line naming the field; nothing is logged here (the caller knows the file).

@@ -5,8 +5,10 @@
 
 #include "ContentFolder.h"
 #include "EngineTest.h"
+#include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
+#include "engine/io/Serializer.h"
 #include "engine/light/LightCollider2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -140,8 +142,8 @@ TEST_F(LoadLevelTilemapDataTest, MissingOrUnreadableDataFallsBackToTheDefaultLev
          {},
          LogType::Warning,
          "Creating default tilemap since tilemap data not found: Data/TilemapData/Level1.1TilemapData"},
-        {"truncated", std::vector<uint8_t>(whole.begin(), whole.begin() + 9), LogType::Error,
-         "level tile data Data/TilemapData/Level1.1TilemapData: cannot be decoded"},
+        {"cut in the palette", std::vector<uint8_t>(whole.begin(), whole.begin() + 9), LogType::Error,
+         "level tile data Data/TilemapData/Level1.1TilemapData: the data breaks off at byte 9 of"},
         {"random bytes", std::vector<uint8_t>(64, 0xC1), LogType::Error,
          "level tile data Data/TilemapData/Level1.1TilemapData: cannot be decoded"},
     };
@@ -154,6 +156,75 @@ TEST_F(LoadLevelTilemapDataTest, MissingOrUnreadableDataFallsBackToTheDefaultLev
         EXPECT_TRUE(log.Contains(c.type, c.line));
         EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 1);
         EXPECT_TRUE(Map(TileExportLayer::GroundAndPits).HasTile({9, 9, 0}));
+    }
+}
+
+// Names tile assets by their identifiers, as the level data's writer does.
+class GuidNames : public IStringReferenceResolver {
+public:
+    bool CanReference(const Object* value, std::string& id) override {
+        const auto* asset = dynamic_cast<const Asset*>(value);
+        if (!asset || !asset->AssetGuid()) return false;
+        id = *asset->AssetGuid();
+        return true;
+    }
+    bool TryResolveReference(const std::string&, Object*& value) override {
+        value = nullptr;
+        return false;
+    }
+};
+
+// A level file cut short loads the layers written whole before the cut and says where it broke
+// off; a cut that leaves no whole layer falls back to the default level.
+TEST_F(LoadLevelTilemapDataTest, ACutLevelFileLoadsTheLayersBeforeTheCut) {
+    TilemapData level = LevelData();
+    const std::vector<uint8_t> whole = level.GetBytes();
+    // Where the stored parts end: the same record written without the later parts is exactly as
+    // long as the bytes up to there.
+    auto endWithIndicesUpTo = [&](int lastLayer) {
+        TilemapSerializeData part = level.serializeData;
+        std::erase_if(part.TileIndices, [&](const auto& entry) { return entry.first > lastLayer; });
+        GuidNames names;
+        return Serializer::SerializeInFieldOrder(part, DataFormat::Binary, &names).size();
+    };
+    // Without any indices the record still ends in the key "TileIndices" and an empty list (13
+    // bytes): the cells end before them.
+    const size_t cellsEnd = endWithIndicesUpTo(-1) - 13;
+    const size_t groundEnd = endWithIndicesUpTo(0);
+    ASSERT_LT(groundEnd, whole.size());
+
+    struct Case {
+        const char* where;
+        size_t length;
+        int groundCells, wallCells;  // -1: the default level instead
+        const char* field;           // the part named as broken off
+    };
+    const std::vector<Case> cases = {
+        {"in the cells", cellsEnd - 3, -1, -1, "in Positions[1]"},
+        {"in the ground indices", groundEnd - 1, -1, -1, "in TileIndices[0]"},
+        {"right after the ground indices", groundEnd, 3, 0, "in TileIndices[1]"},
+        {"in the wall indices", whole.size() - 1, 3, 0, "in TileIndices[1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        WriteData("Level1.1TilemapData", std::vector<uint8_t>(whole.begin(), whole.begin() + c.length));
+        Resources::UnloadAll();
+        LogCapture log;
+        LoadLevel();
+        EXPECT_TRUE(log.Contains(LogType::Error,
+                                 "level tile data Data/TilemapData/Level1.1TilemapData: "
+                                 "the data breaks off at byte " +
+                                     std::to_string(c.length)));
+        EXPECT_TRUE(log.Contains(LogType::Error, c.field));
+        if (c.groundCells < 0) {
+            EXPECT_TRUE(Map(TileExportLayer::GroundAndPits).HasTile({9, 9, 0}));
+            EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 1);
+            continue;
+        }
+        EXPECT_TRUE(log.Contains(LogType::Error, "TileIndices[2]: lost to the cut"));
+        EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), c.groundCells);
+        EXPECT_EQ(Map(TileExportLayer::WallsAndProps).cellCount(), c.wallCells);
+        EXPECT_FALSE(Map(TileExportLayer::GroundAndPits).HasTile({9, 9, 0}));
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(TilemapDataTest, DamagedDataKeepsWhatCanBeReadAndSaysWhatCannot) {
         size_t liveTiles;
     };
     const std::vector<Case> cases = {
-        {"truncated", truncated, "cannot be decoded", 0, 0},
+        {"truncated", truncated, "the data breaks off at byte", 0, 0},
         {"random bytes", noise, "cannot be decoded", 0, 0},
         {"index outside the palette", rewrite([](TilemapSerializeData& s) {
              s.TileIndices[0] = {0, 7};
@@ -114,14 +114,49 @@ TEST_F(TilemapDataTest, DamagedDataKeepsWhatCanBeReadAndSaysWhatCannot) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> problems;
         TilemapData back = TilemapData::FromBytes(c.bytes, &problems);
-        ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        // Bytes broken off part-way also say where reading stopped.
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.size(), c.bytes == noise ? 2u : 1u);
+        EXPECT_NE(problems.back().find(c.problem), std::string::npos) << problems.back();
         const auto& tiles = back.Tiles[TileExportLayer::GroundAndPits];
         EXPECT_EQ(tiles.size(), c.groundTiles);
         EXPECT_EQ(
             static_cast<size_t>(std::count_if(tiles.begin(), tiles.end(), [](auto& t) { return bool(t); })),
             c.liveTiles);
     }
+}
+
+// Cut anywhere, the data gives back only layers exactly as written, never a part of one; the
+// further the cut, the more layers survive, and one byte short loses only the last layer.
+TEST_F(TilemapDataTest, DataCutAnywhereKeepsTheWholeLayersBeforeTheCut) {
+    TilemapData good;
+    const std::vector<TileExportLayer> layers = {
+        TileExportLayer::GroundAndPits_0, TileExportLayer::WallsAndProps, TileExportLayer::BuildingRoof};
+    for (size_t l = 0; l < layers.size(); ++l)
+        for (int i = 0; i < 20; ++i) {
+            good.Positions[layers[l]].push_back({i, static_cast<int>(l), 0});
+            good.Tiles[layers[l]].push_back(i % 3 == 0 ? wall : floor);
+        }
+    const std::vector<uint8_t> bytes = good.GetBytes();
+    size_t kept = 0;
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        std::vector<std::string> problems;
+        TilemapData back = TilemapData::FromBytes(std::span(bytes.data(), length), &problems);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems[0].find("the data breaks off at byte"), std::string::npos) << problems[0];
+        size_t whole = 0;
+        for (TileExportLayer layer : layers) {
+            const bool both = back.Positions.contains(layer) && back.Tiles.contains(layer);
+            if (!both) continue;
+            ++whole;
+            EXPECT_EQ(back.Positions[layer], good.Positions[layer]);
+            EXPECT_EQ(back.Tiles[layer], good.Tiles[layer]);
+        }
+        EXPECT_GE(whole, kept);
+        kept = whole;
+    }
+    EXPECT_EQ(kept, layers.size() - 1);
 }
 
 TEST_F(TilemapDataTest, AnUnknownAssetIdentifierLeavesItsCellsEmpty) {

@@ -27,6 +27,20 @@ std::vector<uint8_t> Serializer::WriteTree(const nlohmann::json& tree, DataForma
     return {text.begin(), text.end()};
 }
 
+std::vector<uint8_t> Serializer::WriteTreeInFieldOrder(const nlohmann::json& tree, const TypeInfo* type,
+                                                       DataFormat format) {
+    if (!type || !tree.is_object()) return WriteTree(tree, format);
+    nlohmann::ordered_json ordered = nlohmann::ordered_json::object();
+    type->ForEachField([&](const FieldInfo& field) {
+        if (auto it = tree.find(field.name); it != tree.end()) ordered[field.name] = *it;
+    });
+    for (auto it = tree.begin(); it != tree.end(); ++it)
+        if (!ordered.contains(it.key())) ordered[it.key()] = it.value();
+    if (format == DataFormat::Binary) return nlohmann::ordered_json::to_msgpack(ordered);
+    const std::string text = ordered.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return {text.begin(), text.end()};
+}
+
 nlohmann::json Serializer::ReadTree(std::span<const uint8_t> bytes, DataFormat format) {
     return ReadJsonTree(bytes, format == DataFormat::Binary);
 }

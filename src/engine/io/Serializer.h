@@ -13,6 +13,7 @@
 #include "engine/reflect/DecodeError.h"
 #include "engine/reflect/JsonRead.h"
 #include "engine/reflect/ReferenceResolver.h"
+#include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
@@ -39,6 +40,16 @@ public:
                                                IStringReferenceResolver* resolver = nullptr) {
         ResolverScope scope(resolver);
         return WriteTree(Codec<T>::Encode(value), format);
+    }
+
+    // The same, with a record's own fields written in the order they were registered rather than
+    // by name: a reader of a copy cut short (TryDeserializePrefix) then finds the leading fields
+    // whole. Any reader reads either order.
+    template <typename T>
+    static std::vector<uint8_t> SerializeInFieldOrder(const T& value, DataFormat format,
+                                                      IStringReferenceResolver* resolver = nullptr) {
+        ResolverScope scope(resolver);
+        return WriteTreeInFieldOrder(Codec<T>::Encode(value), TypeRegistry::Find<T>(), format);
     }
 
     // Throws DecodeError, with the path of the field at fault where there is one.
@@ -71,10 +82,32 @@ public:
         }
     }
 
+    // What can be read of bytes that may end early or break off: the values read whole before the
+    // damage are decoded (ReadJsonTreePrefix says which), and `cut` tells where and why reading
+    // stopped. A failure only when even that part does not decode.
+    template <typename T>
+    static SerializeResult<T> TryDeserializePrefix(std::span<const uint8_t> bytes, DataFormat format,
+                                                   IStringReferenceResolver* resolver,
+                                                   std::optional<JsonCut>& cut) {
+        nlohmann::json tree = ReadJsonTreePrefix(bytes, format == DataFormat::Binary, cut);
+        ResolverScope scope(resolver);
+        T value{};
+        try {
+            Codec<T>::Decode(tree, value);
+        } catch (const std::exception& error) {
+            return SerializeResult<T>::Failure(error.what());
+        }
+        return value;
+    }
+
     // The tree level beneath the value calls. Invalid UTF-8 in a text cannot be JSON: it is written
     // as U+FFFD with a warning.
     static std::vector<uint8_t> WriteTree(const nlohmann::json& tree, DataFormat format);
     static nlohmann::json ReadTree(std::span<const uint8_t> bytes, DataFormat format);
+    // `type`'s fields first, in their order, then any other keys; the tree as is when `type` is
+    // null or the tree is no map.
+    static std::vector<uint8_t> WriteTreeInFieldOrder(const nlohmann::json& tree, const TypeInfo* type,
+                                                      DataFormat format);
 
 private:
     class ResolverScope {
