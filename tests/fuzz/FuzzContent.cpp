@@ -26,6 +26,12 @@ FuzzContent::~FuzzContent() {
     std::filesystem::remove_all(root_, ec);
 }
 
+void FuzzContent::Reset() {
+    Resources::UnloadAll();
+    world_.reset();
+    world_ = std::make_unique<World>();
+}
+
 void FuzzContent::Write(const std::string& relative, std::string_view text) {
     Resources::UnloadAll();
     BuildSettings::Invalidate();

@@ -20,6 +20,9 @@ public:
 
     // Replaces the file (relative to the content folder) and forgets what was loaded.
     void Write(const std::string& relative, std::string_view text);
+    // Ends an input: what was loaded and every object, persistent ones too, go, so one input
+    // cannot change the next and nothing is left to free at exit, after the engine's registries.
+    void Reset();
     engine::World& world() { return *world_; }
 
 private:

@@ -8,5 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     content.Write("Resources/Data/Fuzz.json", AsText(data, size));
     engine::Resources::LoadAny("Data/Fuzz");
     engine::Resources::LoadAll("Data", *engine::TypeRegistry::Find<engine::DataAsset>());
+    content.Reset();
     return 0;
 }

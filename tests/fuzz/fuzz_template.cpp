@@ -12,5 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (engine::SceneObject* copy = engine::Instantiate(*original)) engine::Object::Destroy(copy);
         content.world().Step(1.0f / 60.0f);
     }
+    content.Reset();
     return 0;
 }

@@ -29,7 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         StringX::ParseUnicodeHex(text);
     } catch (const std::invalid_argument&) {
     }
-    StringUtility::ExtractIndex(text);
+    try {
+        StringUtility::ExtractIndex(text);
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
+    }
     const std::vector<std::string> both{std::string(text), std::string(other)};
     StringUtility::FindCommonPrefix(both);
     UnicodeText::Encode(UnicodeText::Decode(text));
