@@ -40,6 +40,10 @@ public:
         }
         info_.destroy_ = [](void* p) { delete static_cast<T*>(p); };
     }
+    // The registration is complete: lists gathered from it before are stale.
+    ~TypeBuilder() { detail::TypeTableChanged(); }
+    TypeBuilder(const TypeBuilder&) = delete;
+    TypeBuilder& operator=(const TypeBuilder&) = delete;
 
     template <typename B>
     TypeBuilder& Base() {

@@ -2,6 +2,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,6 +100,8 @@ public:
     const MethodInfo* FindMethod(std::string_view name) const;
     // Every field, bases first, in declaration order.
     void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
+    // The same list, gathered once per registration change, for walks that run per object.
+    const std::vector<const FieldInfo*>& AllFields() const;
 
     // By-name access on an object of this type (`self` points at this type, not at a base).
     // Get and Set return false (Get: empty) when the member is missing or has no such accessor.
@@ -145,6 +148,8 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<EnumEntry> entries_;
+    mutable std::vector<const FieldInfo*> allFields_;
+    mutable uint64_t allFieldsRevision_ = 0;
     bool flags_ = false;
     bool unsigned_ = false;
 };
@@ -157,7 +162,14 @@ public:
     static const TypeInfo* Find(std::type_index id);
     template <typename T>
     static const TypeInfo* Find() {
-        return Find(std::type_index(typeid(T)));
+        // A registered type keeps its entry, so the first answer found stands.
+        static std::atomic<const TypeInfo*> found{nullptr};
+        const TypeInfo* info = found.load(std::memory_order_relaxed);
+        if (!info) {
+            info = Find(std::type_index(typeid(T)));
+            found.store(info, std::memory_order_relaxed);
+        }
+        return info;
     }
     // The registered type of an object's dynamic type (needs a polymorphic T), walking nothing:
     // an unregistered most-derived type gives none.
@@ -174,6 +186,15 @@ public:
     // Resolves a type that is referenced before its own registration ran (static init order).
     static TypeInfo& Placeholder(std::type_index id);
 };
+
+namespace detail {
+// Bumped by every change to a registration, so lists gathered from the registrations (AllFields)
+// know when to gather again. Registration runs on one thread, before the lookups.
+inline uint64_t typeTableRevision = 1;
+inline void TypeTableChanged() {
+    ++typeTableRevision;
+}
+}  // namespace detail
 
 template <typename T>
 bool TypeInfo::IsA() const {

@@ -65,11 +65,20 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
     return nullptr;
 }
 
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+    if (allFieldsRevision_ != detail::typeTableRevision) {
+        std::vector<const TypeInfo*> chain;
+        for (const TypeInfo* t = this; t; t = t->base_) chain.push_back(t);
+        allFields_.clear();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            for (const auto& f : (*it)->fields_) allFields_.push_back(&f);
+        allFieldsRevision_ = detail::typeTableRevision;
+    }
+    return allFields_;
+}
+
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
-    std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base_) chain.push_back(t);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const auto& f : (*it)->fields_) visit(f);
+    for (const FieldInfo* f : AllFields()) visit(*f);
 }
 
 std::any TypeInfo::Get(const void* self, std::string_view field) const {
@@ -133,6 +142,7 @@ TypeInfo& TypeRegistry::Placeholder(std::type_index id) {
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index id, TypeInfo::Kind kind) {
     Table& t = GetTable();
     std::lock_guard lock(t.mutex);
+    detail::TypeTableChanged();
     TypeInfo* info;
     auto it = t.byId.find(id);
     if (it != t.byId.end()) {
@@ -159,10 +169,16 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index id) {
+    // Most lookups ask for an object's dynamic type, per object of a copy or a query. A type_info's
+    // name has one address, so a per-thread table on that address answers them without the lock
+    // or hashing the name. Only registered types go in: a placeholder may be named later.
+    thread_local std::unordered_map<const char*, const TypeInfo*> known;
+    if (auto hit = known.find(id.name()); hit != known.end()) return hit->second;
     Table& t = GetTable();
     std::lock_guard lock(t.mutex);
     auto it = t.byId.find(id);
     if (it == t.byId.end() || it->second->Name().empty()) return nullptr;
+    known.emplace(id.name(), it->second);
     return it->second;
 }
 
