@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/base/Assert.h"
 #include "engine/reflect/CodecFwd.h"
@@ -101,12 +102,14 @@ struct FieldCopy<Handle<T>> {
             to.Reset();
             return;
         }
-        const Object* base;
-        if constexpr (std::is_base_of_v<Object, T>)
-            base = object;
-        else
-            base = dynamic_cast<const Object*>(object);
-        to = Handle<T>(dynamic_cast<T*>(detail::CopyReference(*base)));
+        if constexpr (std::is_base_of_v<Object, T>) {
+            // A copy of the original's own type needs no checked cast down.
+            Object* copy = detail::CopyReference(*object);
+            to = Handle<T>(typeid(*copy) == typeid(*object) ? static_cast<T*>(copy) : dynamic_cast<T*>(copy));
+        } else {
+            const Object* base = dynamic_cast<const Object*>(object);
+            to = Handle<T>(dynamic_cast<T*>(detail::CopyReference(*base)));
+        }
     }
 };
 

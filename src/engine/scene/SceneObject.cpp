@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Format.h"
@@ -14,17 +15,37 @@
 namespace engine {
 namespace {
 
+// Handles to a list, taken before callbacks that may change it. Waking or freeing a tree takes
+// two per object, so the usual handful stays on the stack.
 template <typename T>
-std::vector<Handle<T>> HandlesOf(const std::vector<T*>& objects) {
-    return {objects.begin(), objects.end()};
-}
+class HandlesOf {
+public:
+    explicit HandlesOf(const std::vector<T*>& list) : size_(list.size()) {
+        Handle<T>* out = Storage();
+        for (size_t i = 0; i < size_; ++i) out[i] = Handle<T>(list[i]);
+    }
+    explicit HandlesOf(const std::vector<std::unique_ptr<T>>& list) : size_(list.size()) {
+        Handle<T>* out = Storage();
+        for (size_t i = 0; i < size_; ++i) out[i] = Handle<T>(list[i].get());
+    }
+    HandlesOf(const HandlesOf&) = delete;
+    HandlesOf& operator=(const HandlesOf&) = delete;
 
-std::vector<Handle<Component>> HandlesOf(const std::vector<std::unique_ptr<Component>>& components) {
-    std::vector<Handle<Component>> out;
-    out.reserve(components.size());
-    for (const auto& c : components) out.emplace_back(c.get());
-    return out;
-}
+    const Handle<T>* begin() const { return size_ <= kInline ? inline_.data() : heap_.data(); }
+    const Handle<T>* end() const { return begin() + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    Handle<T>* Storage() {
+        if (size_ <= kInline) return inline_.data();
+        heap_.resize(size_);
+        return heap_.data();
+    }
+
+    std::array<Handle<T>, kInline> inline_{};
+    std::vector<Handle<T>> heap_;
+    size_t size_;
+};
 
 uint64_t NextComponentsRevision() {
     static uint64_t next = 0;
@@ -193,6 +214,14 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
             if (activeInHierarchy_) b->RunEnable();
         }
     }
+    return raw;
+}
+
+Component* SceneObject::AppendToTemplate(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    if (!raw) return nullptr;
+    raw->owner_ = this;
+    components_.push_back(std::move(component));
     return raw;
 }
 

@@ -136,6 +136,9 @@ private:
 
     Component* Attach(std::unique_ptr<Component> component);
     Component* ReplaceTransform(std::unique_ptr<Component> component);
+    // Attach for a copy being made in the template store, where nothing wakes: the component is
+    // known not to be a transform, and the caller calls ComponentsChanged once all are on.
+    Component* AppendToTemplate(std::unique_ptr<Component> component);
     void Detach(Component& component);
 
     // Brings activeInHierarchy up to date for this object and its subtree, running the

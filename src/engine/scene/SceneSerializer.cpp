@@ -53,6 +53,9 @@ private:
 void* Self(Component* c) {
     return dynamic_cast<void*>(c);
 }
+const void* Self(const Component* c) {
+    return dynamic_cast<const void*>(c);
+}
 
 // A reference to something outside the tree at hand: a text id when a string resolver is in
 // force, an asset through the hook, otherwise the live object's instance id.
@@ -620,14 +623,65 @@ SceneObject* SceneSerializer::PlaceCopy(SceneObject& root, Transform* parent,
 // ---- copying ----
 
 namespace {
-// Originals to copies of the copy in progress.
-thread_local const std::unordered_map<const Object*, Object*>* currentCopies = nullptr;
 
-Object* MapCopy(const std::unordered_map<const Object*, Object*>* copies, const Object& object) {
-    if (copies)
-        if (auto it = copies->find(&object); it != copies->end()) return it->second;
-    return const_cast<Object*>(&object);
+// Originals to copies of one copy, indexed by the original's slot in the object table: constant
+// time, with no hashing and no allocation per object. An entry counts only for the copy whose
+// stamp it carries; an original keeps its slot while it is being copied.
+class CopyMap {
+public:
+    CopyMap() : table_(Shared().busy ? own_ : Shared().table), stamp_(++Shared().stamps) {
+        nested_ = std::exchange(Shared().busy, true);
+        if (table_.size() < detail::objectSlots.size()) table_.resize(detail::objectSlots.size());
+    }
+    ~CopyMap() { Shared().busy = nested_; }
+    CopyMap(const CopyMap&) = delete;
+    CopyMap& operator=(const CopyMap&) = delete;
+
+    void Add(const Object& original, Object& copy) { table_[original.Slot()] = {stamp_, &copy}; }
+    Object* Find(const Object& original) const {
+        const uint32_t slot = original.Slot();
+        if (slot < table_.size() && table_[slot].stamp == stamp_) return table_[slot].copy;
+        return const_cast<Object*>(&original);
+    }
+
+private:
+    struct Entry {
+        uint64_t stamp = 0;
+        Object* copy = nullptr;
+    };
+    struct State {
+        std::vector<Entry> table;
+        uint64_t stamps = 0;
+        bool busy = false;
+    };
+    static State& Shared() {
+        thread_local State state;
+        return state;
+    }
+
+    std::vector<Entry> own_;  // for a copy made while another is in progress
+    std::vector<Entry>& table_;
+    uint64_t stamp_;
+    bool nested_ = false;
+};
+
+// The map of the copy in progress, for the handles that copy themselves (detail::CopyReference).
+thread_local const CopyMap* currentCopies = nullptr;
+
+// The objects of a live tree, counted up to just past `limit`.
+size_t CountLiveObjects(const SceneObject& root, size_t limit) {
+    size_t count = 1;
+    const Transform& t = root.transform();
+    for (int i = 0; i < t.childCount() && count <= limit; ++i)
+        count += CountLiveObjects(t.GetChild(i)->sceneObject(), limit - count);
+    return count;
 }
+
+// A serialized field that copies on its own (the enabled flag is copied beside the type).
+bool CopiesAsField(const FieldInfo& f) {
+    return f.serialized && (f.copy || (f.encode && f.decode)) && f.name != "enabled";
+}
+
 }  // namespace
 
 // Makes the copy in the template store: every object and component first, then the fields, each
@@ -638,17 +692,14 @@ public:
     Copier(const std::string& source, Scene& store) : source_(source), store_(store) {}
 
     SceneObject* Run(const SceneObject& original) {
-        std::vector<const SceneObject*> objects;
-        PreOrder(original, objects);
-        if (objects.size() > kMaxObjects) {
+        if (CountLiveObjects(original, kMaxObjects) > kMaxObjects) {
             Log::Error(Format("{0}: holds more than {1} objects; nothing is copied", source_, kMaxObjects));
             return nullptr;
         }
-        copies_.reserve(objects.size() * 3);
         SceneObject* root = CopyObject(original, nullptr);
         ScopedContext scope(this);
         auto previous = std::exchange(currentCopies, &copies_);
-        for (const auto& [from, to] : components_) CopyFields(*from, *to);
+        for (const Made& m : components_) CopyFields(m);
         currentCopies = previous;
         return root;
     }
@@ -658,13 +709,20 @@ public:
     json EncodeReference(const Object& object) override { return reinterpret_cast<uintptr_t>(&object); }
     Object* DecodeReference(const json& reference) override {
         if (!reference.is_number_unsigned()) return nullptr;
-        return MapCopy(&copies_, *reinterpret_cast<const Object*>(reference.get<uintptr_t>()));
+        return copies_.Find(*reinterpret_cast<const Object*>(reference.get<uintptr_t>()));
     }
     void ReportError(const std::string& message) override {
-        Log::Error(Format("{0}: {1}: {2}", source_, field_, message));
+        const std::string field = type_ && field_ ? type_->Name() + "." + field_->name : std::string();
+        Log::Error(Format("{0}: {1}: {2}", source_, field, message));
     }
 
 private:
+    struct Made {
+        const Component* from;
+        Component* to;
+        const TypeInfo* type;
+    };
+
     SceneObject* CopyObject(const SceneObject& from, Transform* parent) {
         auto* o = new SceneObject(from.name(), store_);
         if (parent) {
@@ -676,10 +734,13 @@ private:
         o->SetTag(from.tag());
         o->SetLayer(from.layer());
         o->activeSelf_ = from.activeSelf();
-        copies_[&from] = o;
-        for (Component* c : from.Components()) {
-            if (IsPlainTransform(c)) {
-                copies_[c] = &o->transform();
+        copies_.Add(from, *o);
+        bool attached = false;
+        for (size_t i = 0; i < from.components_.size(); ++i) {
+            Component* c = from.components_[i].get();
+            // Only the first component is a transform.
+            if (i == 0 && IsPlainTransform(c)) {
+                copies_.Add(*c, o->transform());
                 continue;
             }
             const TypeInfo* type = TypeRegistry::OfObject(*c);
@@ -689,13 +750,19 @@ private:
                     &from);
                 continue;
             }
-            Component* made = type->IsA<Transform>() ? o->ReplaceTransform(type->Create<Component>())
-                                                     : o->Attach(type->Create<Component>());
+            Component* made;
+            if (i == 0) {
+                made = o->ReplaceTransform(type->Create<Component>());
+            } else {
+                made = o->AppendToTemplate(type->Create<Component>());
+                attached = true;
+            }
             if (!made) continue;
-            copies_[c] = made;
+            copies_.Add(*c, *made);
             if (const Behaviour* b = c->AsBehaviour()) made->AsBehaviour()->enabled_ = b->enabled();
-            components_.emplace_back(c, made);
+            components_.push_back({c, made, type});
         }
+        if (attached) o->ComponentsChanged();
         const Transform& t = from.transform();
         Transform& placed = o->transform();
         placed.SetLocalPosition(t.localPosition());
@@ -705,37 +772,46 @@ private:
         return o;
     }
 
-    void CopyFields(Component& from, Component& to) {
-        const TypeInfo& type = *TypeRegistry::OfObject(from);
-        void* source = Self(&from);
-        void* target = Self(&to);
-        type.ForEachField([&](const FieldInfo& f) {
-            if (!f.serialized || f.name == "enabled") return;  // enabled is copied beside the type
-            if (!f.copy && !(f.encode && f.decode)) return;
-            field_ = type.Name() + "." + f.name;
+    void CopyFields(const Made& m) {
+        const TypeInfo& type = *m.type;
+        const void* source = Self(m.from);
+        void* target = Self(m.to);
+        // Fields come bases first, so each owner's pointers are found once per object.
+        const TypeInfo* owner = nullptr;
+        const void* fromOwner = nullptr;
+        void* toOwner = nullptr;
+        type_ = &type;
+        for (const FieldInfo* f : type.AllFields()) {
+            if (!CopiesAsField(*f)) continue;
+            if (f->owner != owner) {
+                owner = f->owner;
+                fromOwner = type.Upcast(source, *owner);
+                toOwner = type.Upcast(target, *owner);
+            }
+            field_ = f;
             try {
-                void* fromField = type.Upcast(source, *f.owner);
-                void* toField = type.Upcast(target, *f.owner);
-                if (f.copy)
-                    f.copy(fromField, toField);
+                if (f->copy)
+                    f->copy(fromOwner, toOwner);
                 else
-                    f.decode(toField, f.encode(fromField));
+                    f->decode(toOwner, f->encode(fromOwner));
             } catch (const std::exception& e) {
                 ReportError(e.what());
             }
-        });
+        }
+        field_ = nullptr;
     }
 
     const std::string& source_;
     Scene& store_;
-    std::unordered_map<const Object*, Object*> copies_;
-    std::vector<std::pair<Component*, Component*>> components_;
-    std::string field_;
+    CopyMap copies_;
+    std::vector<Made> components_;
+    const TypeInfo* type_ = nullptr;  // the type and field being copied, for error lines
+    const FieldInfo* field_ = nullptr;
 };
 
 namespace detail {
 Object* CopyReference(const Object& object) {
-    return MapCopy(currentCopies, object);
+    return currentCopies ? currentCopies->Find(object) : const_cast<Object*>(&object);
 }
 }  // namespace detail
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -195,6 +196,26 @@ TEST_F(SerializerTest, ALiveObjectCopiesWithItsCurrentValuesUnderAParent) {
 
     SceneObject* kept = Instantiate(*original, &holder->transform(), true);
     EXPECT_EQ(kept->transform().position(), Vector3(1, 2, 0));  // world placement kept
+}
+
+// A copy finds the copies of its originals by their slots in the object table, and freed objects
+// hand their slots on: an object that took an earlier copy's original's slot is outside this copy.
+TEST_F(SerializerTest, AnObjectInTheSlotOfAnEarlierCopysOriginalIsNotRemapped) {
+    SceneObject* first = Make("First");
+    first->AddComponent<Linker>()->target = first;
+    ASSERT_NE(Instantiate(*first), nullptr);
+    const uint32_t freed = first->Slot();
+    Object::DestroyImmediate(first);
+    std::vector<Handle<SceneObject>> newcomers;
+    for (int i = 0; i < 3; ++i) newcomers.emplace_back(Make("Newcomer"));
+    ASSERT_TRUE(std::any_of(newcomers.begin(), newcomers.end(),
+                            [&](const Handle<SceneObject>& h) { return h->Slot() == freed; }));
+
+    SceneObject* second = Make("Second");
+    second->AddComponent<Linker>()->others = newcomers;
+    SceneObject* copy = Instantiate(*second);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Linker>()->others, newcomers);
 }
 
 TEST_F(SerializerTest, EncodingWritesTheDocumentedShape) {
