@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -27,7 +28,8 @@ struct EventToken {
 //
 // Handlers sit in one list in subscription order. Dispatch walks the entries present when it
 // began; removal during dispatch only marks an entry, and the list is compacted once the
-// outermost dispatch ends, so Invoke copies and allocates nothing.
+// outermost dispatch ends, so Invoke copies and allocates nothing. A member handler is called
+// through its method pointer directly, not through a std::function.
 template <typename... Args>
 class Event {
 public:
@@ -43,8 +45,8 @@ public:
             return;
         Slot slot = MakeSlot(target);
         slot.method = IdentifyMethod(method);
-        slot.call = [target, method](Args... args) { (target->*method)(args...); };
-        Push(std::move(slot));
+        slot.call = &CallMember<T>;
+        slots_.push_back(std::move(slot));
     }
 
     // Removes the most recent subscription of this pair; nothing when there is none.
@@ -55,7 +57,7 @@ public:
         // allocator placed at the same address.
         const Slot probe = MakeSlot(target);
         for (size_t i = slots_.size(); i-- > 0;) {
-            Slot& s = *slots_[i];
+            const Slot& s = slots_[i];
             if (!s.removed && s.target == probe.target && s.ownerId == probe.ownerId && s.method == key) {
                 Retire(i);
                 return;
@@ -73,7 +75,7 @@ public:
     void Remove(EventToken token) {
         if (!token) return;
         for (size_t i = 0; i < slots_.size(); ++i) {
-            if (!slots_[i]->removed && slots_[i]->token == token.id) {
+            if (!slots_[i].removed && slots_[i].token == token.id) {
                 Retire(i);
                 return;
             }
@@ -84,16 +86,16 @@ public:
         const size_t count = slots_.size();
         if (count == 0) return;
         ++dispatching_;
-        // Entries are boxed, so one added by a handler (which may grow the list) leaves the
-        // running one in place.
         for (size_t i = 0; i < count; ++i) {
-            Slot& slot = *slots_[i];
+            const Slot& slot = slots_[i];
             if (slot.removed) continue;
             if (!slot.Alive()) {
                 Retire(i);
                 continue;
             }
-            slot.call(args...);
+            // The call takes copies of the entry's fields: a handler that adds one may move the
+            // list, and a free handler's function is boxed so that it stays where it runs.
+            slot.call(slot.target, slot.method, slot.handler.get(), args...);
         }
         if (--dispatching_ == 0 && retired_ > 0) Compact();
     }
@@ -102,7 +104,7 @@ public:
     size_t Count() const {
         size_t n = 0;
         for (const auto& s : slots_)
-            if (!s->removed && s->Alive()) ++n;
+            if (!s.removed && s.Alive()) ++n;
         return n;
     }
     bool Empty() const { return Count() == 0; }
@@ -112,23 +114,39 @@ public:
             return;
         }
         for (size_t i = 0; i < slots_.size(); ++i)
-            if (!slots_[i]->removed) Retire(i);
+            if (!slots_[i].removed) Retire(i);
     }
 
 private:
+    using Handler = std::function<void(Args...)>;
+    // A member handler calls straight through its method; a free one through its function.
+    using Call = void (*)(const void* target, MethodIdentity method, Handler* handler, Args... args);
+
+    template <typename T>
+    static void CallMember(const void* target, MethodIdentity method, Handler*, Args... args) {
+        void (T::*member)(Args...);
+        std::memcpy(&member, method.data(), sizeof(member));
+        (static_cast<T*>(const_cast<void*>(target))->*member)(args...);
+    }
+    static void CallHandler(const void*, MethodIdentity, Handler* handler, Args... args) {
+        (*handler)(args...);
+    }
+
     struct Slot {
-        uint64_t token = 0;
+        Call call = nullptr;
         const void* target = nullptr;
         MethodIdentity method{};
         int32_t ownerId = 0;  // engine object whose destruction ends the subscription, 0 for none
         uint32_t ownerSlot = 0;
+        uint64_t token = 0;
+        std::unique_ptr<Handler> handler;  // free handlers only
         bool removed = false;
-        std::function<void(Args...)> call;
 
         bool Alive() const {
             if (ownerId == 0) return true;
-            const Object* owner = detail::LookupObject(ownerId, ownerSlot);
-            return owner && !owner->IsDestroyed();
+            // The slot came from a live object, and the table never shrinks.
+            const detail::ObjectSlot& s = detail::objectSlots[ownerSlot];
+            return s.id == ownerId && !s.destroyed;
         }
     };
 
@@ -149,12 +167,11 @@ private:
         if (!GRAVIK_ASSERT(handler, "SCENE: Event::Add of an empty handler")) return {};
         const uint64_t id = ++nextToken_;
         slot.token = id;
-        slot.call = std::move(handler);
-        Push(std::move(slot));
+        slot.call = &CallHandler;
+        slot.handler = std::make_unique<Handler>(std::move(handler));
+        slots_.push_back(std::move(slot));
         return EventToken{id};
     }
-
-    void Push(Slot slot) { slots_.push_back(std::make_unique<Slot>(std::move(slot))); }
 
     // Takes the entry out now, or marks it while a dispatch may still be walking the list.
     void Retire(size_t index) {
@@ -162,16 +179,16 @@ private:
             slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(index));
             return;
         }
-        slots_[index]->removed = true;
+        slots_[index].removed = true;
         ++retired_;
     }
 
     void Compact() {
-        std::erase_if(slots_, [](const std::unique_ptr<Slot>& s) { return s->removed; });
+        std::erase_if(slots_, [](const Slot& s) { return s.removed; });
         retired_ = 0;
     }
 
-    std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<Slot> slots_;
     uint64_t nextToken_ = 0;
     int dispatching_ = 0;
     size_t retired_ = 0;

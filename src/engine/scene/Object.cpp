@@ -56,6 +56,7 @@ void Object::Free() {
 void Object::Request(Object* object) {
     if (object->destroyed_) return;
     object->destroyed_ = true;
+    detail::objectSlots[object->slot_].destroyed = true;
     object->OnDestroyRequested();
 }
 

@@ -69,6 +69,8 @@ namespace detail {
 struct ObjectSlot {
     Object* object = nullptr;
     int32_t id = 0;
+    // Object::IsDestroyed beside the id, so a liveness check reads this entry and not the object.
+    bool destroyed = false;
 };
 // The process-wide table behind handles; all access is on the main thread.
 inline std::vector<ObjectSlot> objectSlots;

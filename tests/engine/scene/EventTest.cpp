@@ -128,3 +128,39 @@ TEST_F(EventTest, HandlersOfDestroyedObjectsAreDroppedNotCalled) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "a:2"}));
     EXPECT_EQ(event.Count(), 1u);
 }
+
+namespace {
+struct Announcer : Behaviour {
+    virtual void OnValue(int v) { calls.push_back("base:" + std::to_string(v)); }
+};
+struct LoudAnnouncer : Announcer {
+    void OnValue(int v) override { calls.push_back("derived:" + std::to_string(v)); }
+};
+}  // namespace
+
+TEST_F(EventTest, MemberHandlersDispatchVirtually) {
+    Announcer* loud = Make("loud")->AddComponent<LoudAnnouncer>();
+    Announcer* plain = Make("plain")->AddComponent<Announcer>();
+    event.Add(loud, &Announcer::OnValue);
+    event.Add(plain, &Announcer::OnValue);
+    calls.clear();
+    event.Invoke(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"derived:3", "base:3"}));
+}
+
+// A handler that grows the list while it runs must still find its own state where it left it.
+TEST_F(EventTest, HandlerThatGrowsTheListKeepsItsState) {
+    const std::string label = "a label long enough to live on the heap";
+    std::vector<std::string> seen;
+    int later = 0;
+    event.Add([&, label](int) {
+        for (int i = 0; i < 64; ++i) event.Add([&later](int) { ++later; });
+        seen.push_back(label);
+    });
+    event.Invoke(1);
+    EXPECT_EQ(seen, std::vector<std::string>{label});
+    EXPECT_EQ(later, 0);  // added during dispatch: first called by the next one
+    event.Invoke(1);
+    EXPECT_EQ(later, 64);
+    EXPECT_EQ(seen.size(), 2u);
+}
