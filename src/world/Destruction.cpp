@@ -14,6 +14,7 @@
 #include "engine/path/GridGraph.h"
 #include "engine/path/PathSystem.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -50,6 +51,20 @@ void OpenWalls(const std::vector<Vector3>& positions) {
     for (engine::GridNode* node : touched) graph->RecalculateConnections(*node);
     graph->NodesChanged();
     GravikRVONavmesh::InitializeGraphObstacles();
+}
+
+// How long a break effect plays, in game seconds: its longest particle system's start delay,
+// emission and the life of the last particles emitted. A looping system counts one cycle (a break
+// plays once); an effect without particle systems has nothing to play.
+float EffectLength(const engine::SceneObject& effect) {
+    float longest = 0.0f;
+    for (const engine::ParticleSystem* system :
+         effect.GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        const auto& main = system->main;
+        const float speed = main.simulationSpeed > 0.0f ? main.simulationSpeed : 1.0f;
+        longest = std::max(longest, (main.startDelay + main.duration + main.startLifetime) / speed);
+    }
+    return longest;
 }
 
 }  // namespace
@@ -144,8 +159,11 @@ void DestructionManager::DestroyTilesInternal(const std::vector<engine::Transfor
         const ::DestructionType type = tile->DestructionType;
         map.SetTile(cell, nullptr);
         if (type != ::DestructionType::None) {
-            if (auto* effect = engine::Resources::Load<engine::SceneObject>(EffectTemplatePath(type)))
-                engine::Instantiate(*effect, p, engine::Quaternion::identity());
+            if (auto* effect = engine::Resources::Load<engine::SceneObject>(EffectTemplatePath(type))) {
+                // The copy goes once it has played, or every break would stay in the scene.
+                engine::SceneObject* played = engine::Instantiate(*effect, p, engine::Quaternion::identity());
+                if (played) engine::Object::Destroy(played, EffectLength(*played));
+            }
             SoundUtility::PlaySound3DAtVector3AndForget(SoundGroup(type), p);
         }
         if (layer == ::TileLayer::WallsAndProps &&

@@ -110,6 +110,24 @@ TEST_F(DestructionTest, ClearsTheCellsWithEffectAndSoundAndOpensDestroyedWalls) 
     EXPECT_EQ(light->blockingCellCount(), 0);             // the wall layer's light collider was rebuilt
 }
 
+// Each break effect plays its particles (0.5 s of emission, 0.5 s of particle life in the
+// content) and then leaves the scene; breaking more tiles later adds only their own effects.
+TEST_F(DestructionTest, BreakEffectsLeaveTheSceneOnceTheyHavePlayed) {
+    const char* effects[] = {"StoneDestructionParticlePrefab", "WoodDestructionParticlePrefab",
+                             "GrassDestructionParticlePrefab"};
+    DestructionManager::DestroyTilesAtTransforms({Location({4.5f, 2.5f, 0}), Location({7.5f, 4.5f, 0}),
+                                                  Location({6.5f, 2.5f, 0}, TileLayer::GroundProps)});
+    StepSeconds(0.9f);
+    for (const char* name : effects) EXPECT_EQ(Effects(name), 1) << name << " gone while it plays";
+    walls->SetTile({4, 2, 0}, stone);
+    DestructionManager::DestroyTilesAtTransforms({Location({4.5f, 2.5f, 0})});
+    EXPECT_EQ(Effects("StoneDestructionParticlePrefab"), 2);
+    StepSeconds(0.2f);
+    for (const char* name : effects) EXPECT_EQ(Effects(name), name == effects[0] ? 1 : 0) << name;
+    StepSeconds(1.0f);
+    EXPECT_EQ(Effects("StoneDestructionParticlePrefab"), 0);
+}
+
 TEST_F(DestructionTest, DelayedDestructionWaitsForGameTime) {
     SceneObject* group = Make("Breakable");
     auto* destroy = group->AddComponent<DestroyTilesAtLocations>();
