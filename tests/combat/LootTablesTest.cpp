@@ -121,6 +121,27 @@ TEST_F(LootTablesTest, AMissingScrapTemplateIsReportedOnce) {
     resources[DefaultLootTables::scrapTemplateGuid] = held;  // the database outlives the test
 }
 
+TEST_F(LootTablesTest, MalformedTablesInASceneAreReportedWithTheirFieldAndLeftOut) {
+    LogCapture log;
+    Scene& scene =
+        LoadSceneJson(R"({"objects":[{"name":"LootTables","components":[{"type":"DefaultLootTables",
+        "fields":{"DestructibleLootTables":[["Crate",{"LootDrops":"three scrap"}]],
+                  "MonsterLootTables":[["GiantBat",{"LootDrops":[{"Chance":"often"}]}]]}}]}]})",
+                      "Level9.8Scene");
+    SceneManager::SetActiveScene(scene);
+    for (const char* field :
+         {"Level9.8Scene: objects[0].components[0].fields.DestructibleLootTables[0].LootDrops:",
+          "Level9.8Scene: objects[0].components[0].fields.MonsterLootTables[0].LootDrops[0].Chance:"})
+        EXPECT_TRUE(log.Contains(LogType::Error, field)) << field;
+    // Whatever was read stays usable: no table holds an entry that could not be read.
+    if (LootTableRef crate = DefaultLootTables::GetDestructibleLootTable(DestructibleType::Crate)) {
+        EXPECT_TRUE(crate->LootDrops.empty());
+    }
+    if (LootTableRef bat = DefaultLootTables::GetMonsterLootTable(CombatCharacterType::GiantBat)) {
+        for (const auto& drop : bat->LootDrops) EXPECT_EQ(drop->Chance, 1.0f);
+    }
+}
+
 TEST_F(LootTablesTest, ASceneWithoutTablesHasNoneAndTheNextSceneIsSearchedAgain) {
     EXPECT_FALSE(DefaultLootTables::HasDestructibleLootTable(DestructibleType::Crate));
     EXPECT_FALSE(DefaultLootTables::GetMonsterLootTable(CombatCharacterType::GiantBat));
