@@ -17,21 +17,26 @@ using namespace engine;
 
 namespace {
 
-// A collectible part that may refuse, and records what the magnet told it.
-class Part : public Behaviour, public ICollectible {
-public:
+// What the magnet told a part; kept by the test, since collected loot is freed.
+struct Tally {
     bool allow = true;
     int collected = 0;
     int refused = 0;
     int32_t collector = -1;
+};
+
+// A collectible part that may refuse.
+class Part : public Behaviour, public ICollectible {
+public:
+    Tally* tally = nullptr;
 
     void OnSpawned() override {}
     void OnCollected(int32_t id) override {
-        ++collected;
-        collector = id;
+        ++tally->collected;
+        tally->collector = id;
     }
-    bool CanCollect(int32_t) override { return allow; }
-    void OnCollectFailed(int32_t) override { ++refused; }
+    bool CanCollect(int32_t) override { return tally->allow; }
+    void OnCollectFailed(int32_t) override { ++tally->refused; }
 };
 
 }  // namespace
@@ -58,7 +63,7 @@ protected:
         Step();
     }
     // Loot with a trigger on the collectible layer and one collectible part.
-    Part* Loot(Vector3 at, bool allow = true) {
+    Part* Loot(Vector3 at, Tally& tally) {
         SceneObject* loot = Make("Coin");
         loot->SetLayer(17);
         loot->transform().SetPosition(at);
@@ -66,7 +71,7 @@ protected:
         circle->SetRadius(0.2f);
         circle->SetIsTrigger(true);
         Part* part = loot->AddComponent<Part>();
-        part->allow = allow;
+        part->tally = &tally;
         return part;
     }
     float Distance(const Part* part) const {
@@ -83,8 +88,9 @@ TEST_F(CollectLootTest, TheMagnetIsTheHerosAndSitsOnTheCollectorLayer) {
 }
 
 TEST_F(CollectLootTest, LootInTheCircleIsPulledFasterAndFasterAndCollectedOnArrival) {
-    Part* near = Loot({2.5f, 0, 0});
-    Part* far = Loot({8, 0, 0});
+    Tally nearTally, farTally;
+    Part* near = Loot({2.5f, 0, 0}, nearTally);
+    Part* far = Loot({8, 0, 0}, farTally);
     Handle<SceneObject> nearObject(&near->sceneObject());
     std::vector<float> distances;
     for (int frame = 0; frame < 200 && nearObject; ++frame) {
@@ -92,54 +98,62 @@ TEST_F(CollectLootTest, LootInTheCircleIsPulledFasterAndFasterAndCollectedOnArri
         Step();
     }
     ASSERT_FALSE(nearObject) << "never collected";
+    EXPECT_EQ(nearTally.collected, 1);
     ASSERT_GE(distances.size(), 6u);
     // Each frame covers more ground than the one before.
     for (size_t i = 3; i < distances.size(); ++i)
         EXPECT_GT(distances[i - 2] - distances[i - 1], distances[i - 3] - distances[i - 2]) << i;
     EXPECT_GT(distances.back(), 0.0f);
     EXPECT_FLOAT_EQ(far->transform().position().x, 8.0f);  // outside the circle
-    EXPECT_EQ(far->collected, 0);
+    EXPECT_EQ(farTally.collected, 0);
 }
 
 TEST_F(CollectLootTest, PartsHearTheCollectorsEntity) {
-    Part* part = Loot({1, 0, 0});
-    Part* second = part->sceneObject().AddComponent<Part>();
+    Tally first, second;
+    Part* part = Loot({1, 0, 0}, first);
+    part->sceneObject().AddComponent<Part>()->tally = &second;
     StepSeconds(2.0f);
-    EXPECT_EQ(part->collected, 1);
-    EXPECT_EQ(second->collected, 1);
-    EXPECT_EQ(part->collector, EntityManager::GetID(*magnet));
+    EXPECT_EQ(first.collected, 1);
+    EXPECT_EQ(second.collected, 1);
+    EXPECT_EQ(first.collector, EntityManager::GetID(*magnet));
 }
 
 TEST_F(CollectLootTest, RefusedLootStaysUntilReachedThenIsDroppedAndTakenUpWhenItComesBack) {
-    Part* potion = Loot({2, 0, 0}, false);
+    Tally tally;
+    tally.allow = false;
+    Part* potion = Loot({2, 0, 0}, tally);
+    Handle<SceneObject> object(&potion->sceneObject());
     StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(potion->transform().position().x, 2.0f);  // listed, not moved
-    EXPECT_EQ(potion->refused, 0);
+    EXPECT_EQ(tally.refused, 0);
 
     magnet->transform().SetPosition({1.7f, 0, 0});  // the hero walks up to it
     Step(2);
-    EXPECT_EQ(potion->refused, 1);
-    EXPECT_EQ(potion->collected, 0);
-    ASSERT_FALSE(potion->sceneObject().IsDestroyed());
+    EXPECT_EQ(tally.refused, 1);
+    EXPECT_EQ(tally.collected, 0);
+    ASSERT_TRUE(object);
     Step(10);
-    EXPECT_EQ(potion->refused, 1);  // no longer listed
+    EXPECT_EQ(tally.refused, 1);  // no longer listed
 
-    potion->allow = true;  // the hero is hurt now
+    tally.allow = true;  // the hero is hurt now
     potion->transform().SetPosition({20, 0, 0});
     Step(2);
     potion->transform().SetPosition({3.5f, 0, 0});
     StepSeconds(2.0f);
-    EXPECT_EQ(potion->collected, 1);
+    EXPECT_EQ(tally.collected, 1);
+    EXPECT_FALSE(object);
 }
 
 TEST_F(CollectLootTest, AddedLootIsPulledFromAnywhereAndLootDestroyedMeanwhileIsForgotten) {
-    Part* stone = Loot({12, 5, 0});
-    Part* gone = Loot({40, 0, 0});
+    Tally stoneTally, goneTally;
+    Part* stone = Loot({12, 5, 0}, stoneTally);
+    Part* gone = Loot({40, 0, 0}, goneTally);
     magnet->AddLoot(stone->transform());
     magnet->AddLoot(gone->transform());
     Object::Destroy(&gone->sceneObject());
     StepSeconds(4.0f);
-    EXPECT_EQ(stone->collected, 1);
+    EXPECT_EQ(stoneTally.collected, 1);
+    EXPECT_EQ(goneTally.collected, 0);
 }
 
 }  // namespace

@@ -156,11 +156,12 @@ TEST_F(LootTablesTest, ASecondCopyInTheSceneRemovesItself) {
     SceneObject* first = Make("Tables");
     first->AddComponent<DefaultLootTables>()->DestructibleLootTables[DestructibleType::Pot] =
         std::make_shared<LootTable>();
-    SceneObject* second = Make("MoreTables");
+    Handle<SceneObject> second(Make("MoreTables"));
     second->AddComponent<DefaultLootTables>();
+    Handle<SceneObject> kept(first);
     Step();
-    EXPECT_FALSE(first->IsDestroyed());
-    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(second);
     EXPECT_TRUE(DefaultLootTables::HasDestructibleLootTable(DestructibleType::Pot));
 }
 
