@@ -1,7 +1,10 @@
 // <regex> trips a false -Wmaybe-uninitialized inside std::function when optimised with the
 // sanitizers (libstdc++ 12). The warning is raised where the templates are instantiated, so the
-// pragma must precede every standard header; this file holds nothing else.
+// pragma must precede every standard header; this file holds nothing else. clang has no such
+// warning and would warn about the pragma.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <regex>
 #include <stdexcept>
