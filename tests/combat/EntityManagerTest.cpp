@@ -182,8 +182,10 @@ TEST_F(EntityManagerTest, CountIsPerExactKeyWhicheverObjectIsPassed) {
 TEST_F(EntityManagerTest, MissingComponentsAndTypesAreReportedAndNotStored) {
     SceneObject* host = Make("Host");
     Probe* registering = host->AddComponent<Probe>();
+    // Destroyed this frame: still allocated until the frame's destruction flush, but none already.
     Probe* gone = Make("Gone")->AddComponent<Probe>();
-    Object::DestroyImmediate(gone);
+    Object::Destroy(gone);
+    ASSERT_TRUE(gone->IsDestroyed());
     struct Case {
         const char* what;
         std::function<void()> call;
