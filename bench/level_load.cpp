@@ -140,6 +140,30 @@ void BM_LoadLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLevel)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 
+// Leaving a loaded level: the world torn down with its tile maps' colliders, right after the load
+// (no physics step between) and after one step, as when a player leaves a level they played.
+void BM_LeaveLevel(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const bool stepped = state.range(1) != 0;
+    Content::SetRoot(ContentRoot());
+    const std::vector<uint8_t> bytes = MakeLevel(size);
+    std::optional<Level> level;
+    for (auto _ : state) {
+        state.PauseTiming();
+        level.emplace(size);
+        level->Load(bytes);
+        if (stepped) level->world.Step(0.02f);
+        state.ResumeTiming();
+        level.reset();
+    }
+    TilemapUtility::ClearCache();
+    Resources::UnloadAll();
+}
+BENCHMARK(BM_LeaveLevel)
+    ->ArgsProduct({{64, 256}, {0, 1}})
+    ->ArgNames({"size", "stepped"})
+    ->Unit(benchmark::kMillisecond);
+
 // The reading of the bytes alone, to tell it from the filling.
 void BM_ReadTileData(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));

@@ -143,6 +143,10 @@ uint64_t PhysicsScene2D::shapesBuilt() const {
     return impl_->shapesBuilt;
 }
 
+int PhysicsScene2D::shapeCount() const {
+    return impl_->physics.GetProxyCount();
+}
+
 uint64_t PhysicsScene2D::bodiesSynced() const {
     return impl_->bodiesSynced;
 }
@@ -295,7 +299,14 @@ void PhysicsScene2D::Impl::Attach(ColliderEntry& entry) {
 void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
     BodyEntry* body = entry.body;
     if (!body) return;
-    DestroyFixtures(entry);
+    if (entry.ownBody) {
+        // The body holds only this collider's fixtures: destroying it frees them all in one pass,
+        // where one fixture at a time would search the body's list for each.
+        if (FixtureCount(entry) > kBulkFixtures) FlushNewProxies();
+        entry.parts.clear();
+    } else {
+        DestroyFixtures(entry);
+    }
     body->colliders.erase(std::remove(body->colliders.begin(), body->colliders.end(), &entry),
                           body->colliders.end());
     if (entry.ownBody) {
@@ -340,9 +351,34 @@ Collider2D* PhysicsScene2D::Impl::ReportedFor(const Collider2D& collider, const 
 
 void PhysicsScene2D::Impl::DestroyFixtures(ColliderEntry& entry) {
     if (!entry.body) return;
-    for (auto& [part, fixtures] : entry.parts)
-        for (b2Fixture* f : fixtures) entry.body->body->DestroyFixture(f);
+    if (FixtureCount(entry) > kBulkFixtures) {
+        FlushNewProxies();
+        // Box2D finds a fixture by walking the body's list from the newest: walking the list once
+        // and destroying this collider's fixtures as they come keeps each search short.
+        b2Body* body = entry.body->body;
+        for (b2Fixture* f = body->GetFixtureList(); f;) {
+            b2Fixture* next = f->GetNext();
+            if (EntryOf(f) == &entry) body->DestroyFixture(f);
+            f = next;
+        }
+    } else {
+        for (auto& [part, fixtures] : entry.parts)
+            for (b2Fixture* f : fixtures) entry.body->body->DestroyFixture(f);
+    }
     entry.parts.clear();
+}
+
+size_t PhysicsScene2D::Impl::FixtureCount(const ColliderEntry& entry) {
+    size_t n = 0;
+    for (const auto& [part, fixtures] : entry.parts) n += fixtures.size();
+    return n;
+}
+
+void PhysicsScene2D::Impl::FlushNewProxies() {
+    // Each destroyed proxy is searched for in the broad phase's list of proxies created or moved
+    // since the last step; pairing them now empties that list, which the next step would do anyway.
+    if (physics.IsLocked()) return;
+    const_cast<b2ContactManager&>(physics.GetContactManager()).FindNewContacts();
 }
 
 void PhysicsScene2D::Impl::UpdateTriggerList(ColliderEntry& entry) {

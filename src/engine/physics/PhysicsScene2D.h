@@ -51,6 +51,8 @@ public:
     // up to date with their transforms.
     uint64_t shapesBuilt() const;
     uint64_t bodiesSynced() const;
+    // Shapes the physics world holds now (broad-phase entries).
+    int shapeCount() const;
 
     struct Impl;  // engine/physics internals
 

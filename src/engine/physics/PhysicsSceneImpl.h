@@ -96,6 +96,10 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void Rebuild(ColliderEntry& entry);
     void BuildPart(ColliderEntry& entry, uint64_t part, const std::vector<ColliderShape>& shapes);
     void DestroyFixtures(ColliderEntry& entry);
+    // Above this many fixtures a collider's are destroyed in bulk.
+    static constexpr size_t kBulkFixtures = 64;
+    static size_t FixtureCount(const ColliderEntry& entry);
+    void FlushNewProxies();
     void UpdateTriggerList(ColliderEntry& entry);
     void ApplyMass(BodyEntry& body);
     Collider2D* ReportedFor(const Collider2D& collider, const BodyEntry& body) const;

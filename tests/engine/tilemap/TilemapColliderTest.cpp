@@ -127,6 +127,61 @@ TEST_F(TilemapColliderTest, DestroyingOneCellRebuildsOnlyItsNeighbourhood) {
     }
 }
 
+// A big map's collider is torn down in bulk: every shape leaves the physics world, whether it
+// had its own body or shared a rigidbody's, before or after a step paired the new shapes, and a
+// body resting against a wall hears the contact end.
+TEST_F(TilemapColliderTest, RemovingABigMapColliderRemovesAllItsShapes) {
+    class ExitCounter : public Behaviour {
+    public:
+        int exits = 0;
+        void OnCollisionExit2D(Collision2D&) override { ++exits; }
+    };
+    struct Case {
+        const char* what;
+        bool sharedBody;
+        bool stepped;
+    };
+    for (const Case& c : {Case{"own body", false, false}, Case{"own body, stepped", false, true},
+                          Case{"on a rigidbody", true, false}, Case{"on a rigidbody, stepped", true, true}}) {
+        SCOPED_TRACE(c.what);
+        SceneObject* level = Make("Level", &root->transform());
+        auto* levelMap = level->AddComponent<Tilemap>();
+        map = levelMap;
+        Room(40, &wall);
+        Collider2D* other = nullptr;
+        if (c.sharedBody) {
+            level->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+            SceneObject* post = Make("Post", &level->transform());
+            post->transform().SetLocalPosition({20.5f, 20.5f, 0});
+            other = post->AddComponent<BoxCollider2D>();
+        }
+        auto* collider = level->AddComponent<TilemapCollider2D>();
+        SceneObject* hero = Make("Hero");
+        hero->transform().SetPosition({1.45f, 20.5f, 0});
+        hero->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+        hero->AddComponent<Rigidbody2D>();
+        auto* exits = hero->AddComponent<ExitCounter>();
+        ASSERT_NE(Physics2D::OverlapPoint({0.5f, 20.5f}), nullptr);  // built
+        PhysicsScene2D* scene = PhysicsScene2D::Current();
+        const int kept = c.sharedBody ? 2 : 1;  // the hero's circle and the post
+        ASSERT_GT(scene->shapeCount() - kept, 100);
+        if (c.stepped) Step();
+
+        Object::DestroyImmediate(collider);
+        EXPECT_EQ(scene->shapeCount(), kept);
+        EXPECT_EQ(Physics2D::OverlapPoint({0.5f, 20.5f}), nullptr);
+        EXPECT_EQ(Physics2D::OverlapPoint({39.5f, 39.5f}), nullptr);
+        if (other) {
+            EXPECT_EQ(Physics2D::OverlapPoint({20.5f, 20.5f}), other);
+        }
+        EXPECT_EQ(exits->exits, c.stepped ? 1 : 0);
+        Step();  // the world steps on without the destroyed shapes
+        EXPECT_EQ(exits->exits, c.stepped ? 1 : 0);
+        Object::DestroyImmediate(hero);
+        Object::DestroyImmediate(level);
+    }
+}
+
 TEST_F(TilemapColliderTest, AsATriggerOnACompositeItReportsTheWholeMap) {
     class Counter : public Behaviour {
     public:
