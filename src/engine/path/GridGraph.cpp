@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/physics/Physics2D.h"
 
@@ -80,10 +81,25 @@ bool GridGraph::CheckWalkable(const GridNode& node) const {
 }
 
 void GridGraph::Scan() {
-    for (GridNode& node : nodes_) {
-        node.tag = 0;
-        node.penalty = initialPenalty;
-        node.walkable = CheckWalkable(node);
+    // A graph that keeps the default check asks physics a row at a time, with the same answers;
+    // a subclass's own check is asked node by node.
+    const bool byRow = obstacleLayers != 0 && typeid(*this) == typeid(GridGraph);
+    const float radius = collisionDiameter * nodeSize_ * 0.5f;
+    std::vector<Vector2> centers;
+    for (int y = 0; y < depth_; ++y) {
+        GridNode* row = nodes_.data() + static_cast<size_t>(y) * width_;
+        std::vector<uint8_t> blocked;
+        if (byRow) {
+            centers.clear();
+            for (int x = 0; x < width_; ++x) centers.emplace_back(row[x].position.x, row[x].position.y);
+            blocked = Physics2D::OverlapCircleEach(centers, radius, obstacleLayers);
+        }
+        for (int x = 0; x < width_; ++x) {
+            GridNode& node = row[x];
+            node.tag = 0;
+            node.penalty = initialPenalty;
+            node.walkable = byRow ? blocked[x] == 0 : CheckWalkable(node);
+        }
     }
     RecalculateConnections();
 }

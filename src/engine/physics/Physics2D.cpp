@@ -157,6 +157,13 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
     return scene->OverlapCircle(point, radius, layerMask);
 }
 
+std::vector<uint8_t> Physics2D::OverlapCircleEach(const std::vector<Vector2>& centers, float radius,
+                                                  int32_t layerMask) {
+    PhysicsScene2D* scene = PhysicsScene2D::Current();
+    if (!scene) return std::vector<uint8_t>(centers.size(), 0);
+    return scene->OverlapCircleEach(centers, radius, layerMask);
+}
+
 Collider2D* Physics2D::OverlapBox(Vector2 point, Vector2 size, float angle, int32_t layerMask) {
     return First(OverlapBoxAll(point, size, angle, layerMask));
 }

@@ -70,6 +70,10 @@ public:
     static Collider2D* OverlapCircle(Vector2 point, float radius, int32_t layerMask = DefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
                                                      int32_t layerMask = DefaultRaycastLayers);
+    // For each centre, 1 when a collider in the mask overlaps the circle there (as OverlapCircle
+    // finds one), else 0. Many nearby circles, such as a row of grid cells, cost one broad query.
+    static std::vector<uint8_t> OverlapCircleEach(const std::vector<Vector2>& centers, float radius,
+                                                  int32_t layerMask = DefaultRaycastLayers);
     // A box of the size centred on the point, turned by the angle (degrees).
     static Collider2D* OverlapBox(Vector2 point, Vector2 size, float angle,
                                   int32_t layerMask = DefaultRaycastLayers);

@@ -309,6 +309,58 @@ std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& 
 
 }  // namespace
 
+std::vector<uint8_t> PhysicsScene2D::OverlapCircleEach(const std::vector<Vector2>& centers, float radius,
+                                                       int32_t layerMask) {
+    std::vector<uint8_t> hit(centers.size(), 0);
+    if (centers.empty() || std::isnan(radius) || radius < 0.0f) return hit;
+    impl_->Sync();
+    b2Vec2 lo{centers[0].x, centers[0].y}, hi = lo;
+    for (const Vector2& c : centers) {
+        lo = b2Min(lo, {c.x, c.y});
+        hi = b2Max(hi, {c.x, c.y});
+    }
+    const float reach = radius + kMargin;  // as OverlapCircle's candidate box
+    // One tree query for the lot; each circle then tests only the shapes whose boxes meet its
+    // own, found through the boxes sorted by their left edges.
+    struct Candidate {
+        b2AABB box;
+        b2Fixture* fixture;
+        int child;
+    };
+    std::vector<Candidate> candidates;
+    float widest = 0.0f;
+    for (b2Fixture* fixture : impl_->Candidates(Box(lo, hi, reach))) {
+        if (!Reported(fixture, layerMask)) continue;
+        for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            Candidate c{{}, fixture, child};
+            fixture->GetShape()->ComputeAABB(&c.box, fixture->GetBody()->GetTransform(), child);
+            widest = std::max(widest, c.box.upperBound.x - c.box.lowerBound.x);
+            candidates.push_back(c);
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+    b2Transform identity;
+    identity.SetIdentity();
+    b2CircleShape probe;
+    probe.m_radius = radius;
+    for (size_t i = 0; i < centers.size(); ++i) {
+        probe.m_p = {centers[i].x, centers[i].y};
+        const b2AABB box = Box(probe.m_p, probe.m_p, reach);
+        auto it = std::lower_bound(candidates.begin(), candidates.end(), box.lowerBound.x - widest,
+                                   [](const Candidate& c, float x) { return c.box.lowerBound.x < x; });
+        for (; it != candidates.end() && it->box.lowerBound.x <= box.upperBound.x; ++it) {
+            if (!b2TestOverlap(it->box, box)) continue;
+            if (ShapesOverlap(probe, 0, identity, *it->fixture->GetShape(), it->child,
+                              it->fixture->GetBody()->GetTransform())) {
+                hit[i] = 1;
+                break;
+            }
+        }
+    }
+    return hit;
+}
+
 std::vector<Collider2D*> PhysicsScene2D::OverlapCircle(Vector2 center, float radius, int32_t layerMask) {
     if (std::isnan(radius) || radius < 0.0f) return {};
     impl_->Sync();

@@ -42,6 +42,8 @@ public:
                                          int32_t layerMask, bool all);
     std::vector<Collider2D*> OverlapPoint(Vector2 point, int32_t layerMask);
     std::vector<Collider2D*> OverlapCircle(Vector2 center, float radius, int32_t layerMask);
+    std::vector<uint8_t> OverlapCircleEach(const std::vector<Vector2>& centers, float radius,
+                                           int32_t layerMask);
     std::vector<Collider2D*> OverlapBox(Vector2 center, Vector2 size, float angle, int32_t layerMask);
 
     // Contacts already made are checked again against the layer collision matrix.
