@@ -1,6 +1,4 @@
 #pragma once
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,7 +8,6 @@
 #include "app/GravikApplicationSettings.h"
 #include "app/SaveFileManager.h"
 #include "app/SettingsManager.h"
-#include "engine/io/PersistentData.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
@@ -20,23 +17,12 @@ class AppTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() / ("gravik-app-" + std::to_string(getpid()) + "-" +
-                                                           info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::PersistentData::SetFolder(folder);
+        folder = dataFolder();
         GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
         SaveFileManager::ClearStagedChanges();
         SaveFileManager::Load();
         SettingsManager::ClearStagedChanges();
         SettingsManager::Load();
-    }
-
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::PersistentData::SetFolder({});
-        std::filesystem::remove_all(folder);
     }
 
     // Makes a scene of that name the active one.

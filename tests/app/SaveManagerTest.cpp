@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +22,6 @@
 #include "core/objects/ContainerManager.h"
 #include "core/scene/SceneObjectX.h"
 #include "engine/base/Log.h"
-#include "engine/io/PersistentData.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
@@ -79,12 +77,6 @@ protected:
         content.Write("Resources/ResourceDatabase.json",
                       std::string(R"({"$type":"ResourceDatabase","resources":{")") + kCrateGuid +
                           R"(":{"$asset":"Templates/Crate"}}})");
-        data = std::filesystem::temp_directory_path() /
-               ("gravik-saving-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        PersistentData::SetFolder(data);
         GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
         EngineTest::SetUp();
         SaveFileManager::UseDefaultFile();
@@ -92,11 +84,7 @@ protected:
         SaveFileManager::Load();
         SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        PersistentData::SetFolder({});
-        std::filesystem::remove_all(data);
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 
     // Loads (or reloads) the level and runs its first frame, after which the manager has started.
     void LoadLevel() {
@@ -132,7 +120,6 @@ protected:
     static SaveData Stored() { return SaveFileManager::ReadOnlyState().GetAndDeserializeSaveData(); }
 
     ContentFolder content;
-    std::filesystem::path data;
 };
 
 TEST_F(SaveLevelTest, ACheckpointRestoresCreatedDestroyedAndChangedObjects) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +17,6 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/Files.h"
-#include "engine/io/PersistentData.h"
 #include "engine/io/Serializer.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
@@ -84,10 +82,6 @@ protected:
         ASSERT_TRUE(content) << "ctest sets GRAVIK_CONTENT_DIR";
         fixture = std::filesystem::path(content) / ".." / "tests" / "content" / "saving";
         Content::SetRoot(fixture);
-        data = std::filesystem::temp_directory_path() / ("gravik-saving-run-" + std::to_string(getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        PersistentData::SetFolder(data);
         EngineTest::SetUp();
         InputSystem::Reset();
         InputSystem::Install(world());
@@ -98,9 +92,7 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         InputSystem::Reset();
-        PersistentData::SetFolder({});
         Content::Reset();
-        std::filesystem::remove_all(data);
     }
 
     SaveFile OnDisk() const {
@@ -112,7 +104,7 @@ protected:
         return decoded.Ok() ? decoded.Value().second : SaveFile{};
     }
 
-    std::filesystem::path fixture, data;
+    std::filesystem::path fixture;
 };
 
 TEST_F(SavingRunTest, ThePlaytestScriptRestoresTheCheckpointAfterTheRestart) {

@@ -2,21 +2,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <cmath>
 
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
+#include "engine/io/PersistentData.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSerializer.h"
 
 void EngineTest::SetUp() {
     // Scene loads by name and asset references read the content folder the tests point at.
     engine::Content::Install();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';  // parameterised names
+    dataFolder_ =
+        std::filesystem::temp_directory_path() / ("gravik-test-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(dataFolder_);
+    std::filesystem::create_directories(dataFolder_);
+    engine::PersistentData::SetFolder(dataFolder_);
     world_ = std::make_unique<engine::World>();
 }
 
 void EngineTest::TearDown() {
     world_.reset();
+    engine::PersistentData::SetFolder({});
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
 }
 
 void EngineTest::Step(int frames) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,13 +10,16 @@
 #include "engine/scene/World.h"
 
 // A fresh World per test on a virtual clock: every Step advances it by the frame delta. Scenes
-// and resources come from the content folder ($GRAVIK_CONTENT_DIR, which ctest sets).
+// and resources come from the content folder ($GRAVIK_CONTENT_DIR, which ctest sets). Saves and
+// settings go to an empty data folder of the test's own, never the user's, and never one that a
+// test running beside it writes.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     engine::World& world() { return *world_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
     // Runs frames of the current frame delta (default 1/60 s).
     void Step(int frames = 1);
@@ -34,5 +38,6 @@ protected:
 
 private:
     std::unique_ptr<engine::World> world_;
+    std::filesystem::path dataFolder_;
     float frameDelta_ = 1.0f / 60.0f;
 };

@@ -62,8 +62,8 @@ TEST_P(LevelContentTest, TileDataReadsWholeWithEveryTileOnItsLayer) {
 }
 
 // The first level's building has a hall light under its roof and lanterns on its front wall.
-// (That the level loads without errors is level_screenshot's check, in a data folder of its own.)
 TEST_F(LevelContentTest, TheFirstLevelsRoofSwitchesItsBuildingsLights) {
+    LogCapture log;
     ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
     Step(2);
     SceneObject* roofObject = SceneObject::Find("Roof");
@@ -76,6 +76,7 @@ TEST_F(LevelContentTest, TheFirstLevelsRoofSwitchesItsBuildingsLights) {
     roof->HideRoofNow();
     EXPECT_TRUE(roof->InteriorLights()[0]->activeSelf());
     EXPECT_FALSE(roof->ExteriorLights()[1]->activeSelf());
+    EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContentTest,

@@ -77,7 +77,7 @@ void View::Change(bool show, bool instant) {
 
 // ---- Views
 
-Views::Views(World& world) : world_(world) {}
+Views::Views(World&) {}
 
 Views* Views::Current() {
     World* w = World::Current();

@@ -98,7 +98,6 @@ private:
     void Shown(View& view);
     void Hidden(View& view);
 
-    World& world_;
     std::vector<View*> views_;
     std::vector<View*> visible_;
     std::map<std::string, Event<>, std::less<>> gameEvents_;
