@@ -35,13 +35,6 @@ GRAVIK_REFLECT(DropLoot, "DropLoot") {
 
 namespace {
 
-std::string WithoutTemplate(std::string name) {
-    static const std::string word = "Template";
-    for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at))
-        name.erase(at, word.size());
-    return name;
-}
-
 // The loot container; a scene without a level root has none, and loot goes to the scene root.
 Transform* LootContainer(const DropLoot& owner) {
     try {
@@ -183,7 +176,7 @@ DropLoot::DropLootResult DropLoot::TryDropLoot() {
 
             SceneObject* loot = engine::Instantiate(*lootTemplate, origin, Quaternion::identity(), container);
             if (!loot) continue;
-            loot->SetName(WithoutTemplate(lootTemplate->name()));
+            loot->SetName(SceneObjectX::WithoutTemplate(lootTemplate->name()));
             TweenUtility::PlayDropAnimation(*loot, landing, flightDelay);
             Handle<SceneObject> spawned(loot);
             ComponentX::DoIn(

@@ -4,6 +4,7 @@
 
 #include "core/objects/ContainerManager.h"
 #include "core/scene/ComponentX.h"
+#include "core/scene/SceneObjectX.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/MathCodecs.h"
@@ -14,13 +15,6 @@
 using namespace engine;
 
 namespace {
-
-std::string WithoutTemplate(std::string name) {
-    static const std::string word = "Template";
-    for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at))
-        name.erase(at, word.size());
-    return name;
-}
 
 // Whether a copy of that name is already where it would go: among the persistent objects without
 // a parent, else among the parent's direct children.
@@ -66,7 +60,7 @@ void InstantiateOnAwake::Instantiate() {
                        this);
             continue;
         }
-        std::string name = WithoutTemplate(original->name());
+        std::string name = SceneObjectX::WithoutTemplate(original->name());
         Transform* parent = Parent.get();
         if (Persistent && NameTaken(name, parent)) continue;
 

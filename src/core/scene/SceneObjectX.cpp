@@ -70,6 +70,13 @@ SceneObject& SceneObjectX::SetName(SceneObject& object, std::string name) {
     return object;
 }
 
+std::string SceneObjectX::WithoutTemplate(std::string name) {
+    static const std::string word = "Template";
+    for (size_t at = name.find(word); at != std::string::npos; at = name.find(word, at))
+        name.erase(at, word.size());
+    return name;
+}
+
 std::string SceneObjectX::GetPath(const SceneObject& object) {
     std::string path = "/" + object.name();
     for (const Transform* t = object.transform().parent(); t; t = t->parent())

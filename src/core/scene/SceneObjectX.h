@@ -59,6 +59,8 @@ struct SceneObjectX {
     static engine::SceneObject& SetName(engine::SceneObject& object, std::string name);
     // "/Level/Towers/Tower": every name from the root down, each after a "/".
     static std::string GetPath(const engine::SceneObject& object);
+    // A copy's name: its template's with every "Template" taken out.
+    static std::string WithoutTemplate(std::string name);
 
     // Layers. The lists hold the object's own layer first, then its descendants' in depth-first
     // pre-order.
