@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AssertRecorder.h"
+#include "TempFolder.h"
 #include "engine/io/IoResult.h"
 #include "engine/io/PersistentData.h"
 
@@ -24,7 +25,10 @@ TEST(IoMisuse, ReadingTheValueOfAFailureAssertsAndGivesADefault) {
 }
 
 TEST(IoMisuse, APathGivenForABareFileNameStaysInTheDataFolder) {
+    TempFolder data;  // never the user's folder
+    PersistentData::SetFolder(data.Path());
     AssertRecorder recorder;
     EXPECT_EQ(PersistentData::PathOf("../outside/save.dat"), PersistentData::PathOf("save.dat"));
     EXPECT_EQ(recorder.Messages().size(), 1u);
+    PersistentData::SetFolder({});
 }
