@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "LootDrops.h"
 #include "combat/DropLoot.h"
 #include "combat/Health.h"
 #include "combat/IDropLootListener.h"
@@ -66,12 +67,7 @@ protected:
                                {"type":"CircleCollider2D","fields":{"isTrigger":true}}]}]})");
     }
     static std::shared_ptr<LootDrop> Drop(SceneObject* lootTemplate, float chance, int min, int max) {
-        auto drop = std::make_shared<LootDrop>();
-        drop->LootTemplate = lootTemplate;
-        drop->Chance = chance;
-        drop->Amount.Min = min;
-        drop->Amount.Max = max;
-        return drop;
+        return MakeLootDrop(lootTemplate, chance, min, max);
     }
     DropLoot* Dropper(std::vector<std::shared_ptr<LootDrop>> drops, bool exclusive = false) {
         auto* dropLoot = owner->AddComponent<DropLoot>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "LootDrops.h"
 #include "app/saving/ResourceDatabase.h"
 #include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
@@ -33,12 +34,7 @@ protected:
         other = MakeTemplate(R"({"objects":[{"name":"PotionTemplate"}]})");
     }
     static std::shared_ptr<LootDrop> Drop(SceneObject* lootTemplate, float chance, int min, int max) {
-        auto drop = std::make_shared<LootDrop>();
-        drop->LootTemplate = lootTemplate;
-        drop->Chance = chance;
-        drop->Amount.Min = min;
-        drop->Amount.Max = max;
-        return drop;
+        return MakeLootDrop(lootTemplate, chance, min, max);
     }
     // A scene, made active, with default tables read from its file: a Crate table, an Any table
     // for destructibles, a GiantBat table, no garrison tables.
