@@ -133,15 +133,11 @@ public:
     static bool IsSelf(const engine::SceneObject& x, int32_t otherId) { return GetID(x) == otherId; }
 
 private:
-    // Kept per T once found: registered types keep their address, and the registry's own lookup
-    // takes a lock and hashes the type's name on every call.
+    // The registry remembers each T's entry once found, so this costs a load after the first call.
     template <typename T>
     static const engine::TypeInfo* KeyOf() {
-        static const engine::TypeInfo* found = nullptr;
-        if (!found) {
-            found = engine::TypeRegistry::Find<T>();
-            GRAVIK_ASSERT(found, "ENTITY: EntityManager needs a type registered with reflection");
-        }
+        const engine::TypeInfo* found = engine::TypeRegistry::Find<T>();
+        GRAVIK_ASSERT(found, "ENTITY: EntityManager needs a type registered with reflection");
         return found;
     }
     template <typename T>
