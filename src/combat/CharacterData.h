@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseDataUtility.h"
 #include "combat/CharacterType.h"
 #include "engine/assets/Asset.h"
+#include "services/data/BaseDataUtility.h"
 
 // A character's data asset. Only its texts so far: the combat subsystem adds the rest.
 class CharacterData : public engine::DataAsset {

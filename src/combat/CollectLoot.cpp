@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "ai/LineOfSightX.h"
-#include "combat/EntityManager.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/Layer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
+#include "shared/EntityManager.h"
 #include "towers/ICollectible.h"
 
 using namespace engine;

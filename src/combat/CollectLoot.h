@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/IDestroyOnDie.h"
+#include "core/objects/IDestroyOnDie.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"

@@ -1,9 +1,9 @@
 #include "combat/DefaultLootTables.h"
 
-#include "app/SceneManagerUtility.h"
-#include "app/saving/ResourceDatabase.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "services/saving/ResourceDatabase.h"
+#include "services/screens/SceneManagerUtility.h"
 
 using namespace engine;
 

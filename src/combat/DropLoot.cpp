@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/EntityManager.h"
 #include "combat/Health.h"
 #include "combat/IDropLootListener.h"
 #include "core/collections/Exceptions.h"
@@ -17,6 +16,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "fx/TweenUtility.h"
+#include "shared/EntityManager.h"
 #include "towers/ICollectible.h"
 #include "world/PositionUtility.h"
 

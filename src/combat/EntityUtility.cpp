@@ -6,12 +6,12 @@
 
 #include "ai/AStarTag.h"
 #include "ai/LineOfSightX.h"
-#include "combat/EntityManager.h"
 #include "core/scene/Layer.h"
 #include "engine/path/Seeker.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Transform.h"
+#include "shared/EntityManager.h"
 #include "towers/FireProjectile.h"
 
 using namespace engine;

@@ -1,5 +1,5 @@
 #pragma once
-#include "combat/IDestroyOnDie.h"
+#include "core/objects/IDestroyOnDie.h"
 
 // A component that needs time after its entity's death; the entity stays until the longest delay
 // of its components has passed.

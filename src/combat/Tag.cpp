@@ -1,6 +1,6 @@
 #include "combat/Tag.h"
 
-#include "combat/EntityManager.h"
+#include "shared/EntityManager.h"
 
 bool Tag::IsTagged(int32_t entityId, std::string_view tag) {
     const engine::SceneObject* root = EntityManager::Get(entityId);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/calls/RoutineManager.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
+#include "services/screens/RoutineManager.h"
 
 using namespace engine;
 

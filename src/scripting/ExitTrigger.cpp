@@ -1,10 +1,10 @@
 #include "scripting/ExitTrigger.h"
 
-#include "app/SaveFileManager.h"
-#include "app/ScreenManager.h"
-#include "core/calls/RoutineManager.h"
 #include "engine/reflect/Reflect.h"
 #include "scripting/CheckpointTrigger.h"
+#include "services/screens/RoutineManager.h"
+#include "services/screens/ScreenManager.h"
+#include "services/session/SaveFileManager.h"
 
 engine::Event<> ExitTrigger::LevelCompleted;
 

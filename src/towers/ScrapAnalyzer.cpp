@@ -1,9 +1,9 @@
 #include "towers/ScrapAnalyzer.h"
 
-#include "app/saving/ResourceDatabase.h"
 #include "combat/DropLoot.h"
 #include "core/values/NumberX.h"
 #include "engine/reflect/Reflect.h"
+#include "services/saving/ResourceDatabase.h"
 
 using namespace engine;
 

@@ -1,6 +1,5 @@
 #include "ui/UILevelSelect.h"
 
-#include "app/ScreenManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -8,8 +7,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "services/screens/LevelUtility.h"
+#include "services/screens/ScreenManager.h"
 #include "ui/UIMenu.h"
-#include "world/LevelUtility.h"
 
 using namespace engine;
 

@@ -1,12 +1,12 @@
 #include "ui/UIMainMenu.h"
 
-#include "app/GravikApplicationSettings.h"
-#include "app/SaveFileManager.h"
-#include "app/ScreenManager.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "services/screens/ScreenManager.h"
+#include "services/session/SaveFileManager.h"
+#include "services/settings/GravikApplicationSettings.h"
 #include "ui/UIMenu.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/GameScreen.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "services/screens/GameScreen.h"
 
 namespace engine {
 class Button;

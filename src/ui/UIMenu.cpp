@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/InputConsts.h"
-#include "app/ScreenManager.h"
 #include "core/objects/Liveness.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Player.h"
@@ -12,6 +10,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Views.h"
+#include "services/input/InputConsts.h"
+#include "services/screens/ScreenManager.h"
 
 using namespace engine;
 

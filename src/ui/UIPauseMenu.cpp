@@ -1,10 +1,10 @@
 #include "ui/UIPauseMenu.h"
 
-#include "app/PauseGame.h"
-#include "app/ScreenManager.h"
+#include "app/screens/PauseGame.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Views.h"
+#include "services/screens/ScreenManager.h"
 #include "ui/UIMenu.h"
 
 using namespace engine;

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/GravikApplicationSettings.h"
 #include "core/values/NumberX.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -10,6 +9,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/tilemap/TilemapView.h"
+#include "services/settings/GravikApplicationSettings.h"
 
 using engine::Handle;
 using engine::Sprite;

@@ -2,12 +2,12 @@
 
 #include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
-#include "combat/Entity.h"
-#include "combat/EntityManager.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/SceneObjectX.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "shared/Entity.h"
+#include "shared/EntityManager.h"
 #include "towers/ScrapAnalyzer.h"
 
 using namespace engine;

@@ -1,12 +1,12 @@
 #include "world/LevelLocation.h"
 
 #include "ai/GraphUpdater.h"
-#include "app/ScreenManager.h"
 #include "engine/base/Bounds.h"
 #include "engine/input/Input.h"
 #include "engine/path/PathSystem.h"
 #include "engine/reflect/Reflect.h"
-#include "ui/UINotificationWindow.h"
+#include "services/screens/ScreenManager.h"
+#include "shared/UINotificationWindow.h"
 
 using namespace engine;
 

@@ -14,7 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tilemap/Tilemap.h"
-#include "world/LevelUtility.h"
+#include "services/screens/LevelUtility.h"
 #include "world/TilemapData.h"
 #include "world/TilemapUtility.h"
 

@@ -1,8 +1,8 @@
 #include "world/LocationData.h"
 
-#include "app/BaseDataUtility.h"
-#include "app/LocUtil.h"
 #include "engine/reflect/Reflect.h"
+#include "services/data/BaseDataUtility.h"
+#include "services/loc/LocUtil.h"
 
 std::string LocationData::Name() const {
     return data_utility::WithoutData(name());

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "combat/EntityManager.h"
 #include "core/scene/RaycastUtility2D.h"
 #include "core/scene/TransformX.h"
 #include "core/values/Vector3X.h"
@@ -13,8 +12,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tilemap/Tilemap.h"
+#include "services/data/TowerData.h"
+#include "shared/EntityManager.h"
 #include "towers/Build.h"
-#include "towers/TowerUtility.h"
 #include "world/BaseTile.h"
 #include "world/TilemapUtility.h"
 
@@ -92,7 +92,7 @@ std::vector<engine::Transform*> PositionUtility::GetNearbyHeroAndTurretTransform
         out.push_back(&hero->transform());
     if (amount <= 1 || !hero) return out;
     for (int32_t id : hero->PlacedTowerIDs()) {
-        if (!TowerUtility::IsTurret(id)) continue;
+        if (!TowerUtility::Instance().IsTurret(id)) continue;
         engine::SceneObject* tower = EntityManager::Get(id);
         if (tower && IsWithinDistance(tower->transform().position(), position, minDistance, maxDistance))
             out.push_back(&tower->transform());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/EntityManager.h"
 #include "combat/Tag.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/TransformX.h"
@@ -15,6 +14,7 @@
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "shared/EntityManager.h"
 #include "world/TilemapUtility.h"
 
 using engine::Color;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "app/GravikApplicationSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
+#include "services/settings/GravikApplicationSettings.h"
 #include "world/AdvancedTile.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "combat/IDestroyOnDie.h"
+#include "core/objects/IDestroyOnDie.h"
 #include "core/values/EnumList.h"
 #include "engine/scene/Behaviour.h"
 

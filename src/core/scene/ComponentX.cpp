@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "combat/EntityManager.h"
 #include "core/objects/Liveness.h"
+#include "core/scene/EntityLookup.h"
 #include "engine/scene/Layers.h"
 
 using namespace engine;
@@ -179,7 +179,7 @@ SceneObjectList ComponentX::GetAllByLayerMask(const Behaviour*, int32_t layermas
 }
 
 int32_t ComponentX::GetID(const Behaviour* host) {
-    return EntityManager::GetID(host->sceneObject());
+    return EntityLookup::Id(host->sceneObject());
 }
 
 void ComponentX::SetActive(Behaviour* host, bool active) {

@@ -1,6 +1,6 @@
 #include "core/scene/SceneObjectX.h"
 
-#include "combat/EntityManager.h"
+#include "core/scene/EntityLookup.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
@@ -148,8 +148,7 @@ bool SceneObjectX::IsTagged(const SceneObject& object, const Names& tags) {
 }
 
 bool SceneObjectX::IsEntityTagged(SceneObject& object, const Names& tags) {
-    SceneObject* root = EntityManager::Get(object);
-    return HasTag(root ? *root : object, tags);
+    return HasTag(EntityLookup::Root(object), tags);
 }
 
 void SceneObjectX::ActivateChildren(Transform& transform) {

@@ -12,7 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/Codec.h"
-#include "towers/TowerType.h"
+#include "shared/TowerType.h"
 
 using engine::LogCapture;
 using engine::LogType;

@@ -1,0 +1,16 @@
+#include "app/hotkeys/OnHotkeyPress.h"
+
+#include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+
+void OnHotkeyPress::Update() {
+    for (engine::KeyCode key : Keys) {
+        if (!engine::Input::GetKeyDown(key)) continue;
+        Event.Invoke();
+        return;
+    }
+}
+
+GRAVIK_REFLECT(OnHotkeyPress, "OnHotkeyPress") {
+    type.Base<engine::Behaviour>().Field("Keys", &OnHotkeyPress::Keys);
+}

@@ -1,0 +1,5 @@
+#include "core/objects/IDestroyOnDie.h"
+
+#include "engine/reflect/Reflect.h"
+
+GRAVIK_REFLECT_INTERFACE(IDestroyOnDie, "IDestroyOnDie");

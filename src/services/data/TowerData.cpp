@@ -1,0 +1,13 @@
+#include "services/data/TowerData.h"
+
+#include "engine/reflect/Reflect.h"
+
+bool TowerUtility::IsTurret(int32_t) const {
+    return false;
+}
+
+GRAVIK_REFLECT(TowerData, "TowerData") {
+    type.Base<engine::DataAsset>()
+        .Field("DisplayName", &TowerData::DisplayName)
+        .Field("Description", &TowerData::Description);
+}

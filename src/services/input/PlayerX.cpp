@@ -1,0 +1,7 @@
+#include "services/input/PlayerX.h"
+
+#include "services/input/InputConsts.h"
+
+engine::Vector2 PlayerX::GetMovementAxis(const engine::Player& player) {
+    return player.GetAxis2DRaw(InputConsts::Action::Move_Horizontally, InputConsts::Action::Move_Vertically);
+}

@@ -1,0 +1,25 @@
+#include "shared/EntityID.h"
+
+#include "engine/reflect/Reflect.h"
+#include "shared/Entity.h"
+
+using namespace engine;
+
+void EntityID::Init(Entity& boundEntity) {
+    if (Entity* previous = entity.get()) previous->OnDestroyed.Remove(this, &EntityID::OnEntityDestroyed);
+    entity = Handle<Entity>(&boundEntity);
+    ID = boundEntity.ID();
+    boundEntity.OnDestroyed.Add(this, &EntityID::OnEntityDestroyed);
+}
+
+void EntityID::OnDestroy() {
+    if (Entity* bound = entity.get()) bound->OnDestroyed.Remove(this, &EntityID::OnEntityDestroyed);
+}
+
+void EntityID::OnEntityDestroyed() {
+    Object::Destroy(&sceneObject());
+}
+
+GRAVIK_REFLECT(EntityID, "EntityID") {
+    type.Base<engine::Behaviour>().Field("ID", &EntityID::ID);
+}
