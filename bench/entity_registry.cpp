@@ -13,6 +13,7 @@
 #include "shared/EntityManager.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "services/session/SaveFileManager.h"
 #include "services/settings/SettingsManager.h"
 
+using namespace Gravik;
+
 namespace {
 
 std::filesystem::path BenchFolder() {

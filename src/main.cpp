@@ -6,6 +6,8 @@
 #include "engine/app/Runtime.h"
 #include "services/settings/GravikApplicationSettings.h"
 
+using Gravik::GravikApplicationSettings;
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const auto editions = GravikApplicationSettings::EditionNames();

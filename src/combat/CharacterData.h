@@ -6,6 +6,8 @@
 #include "engine/assets/Asset.h"
 #include "services/data/BaseDataUtility.h"
 
+namespace Gravik {
+
 // A character's data asset. Only its texts so far: the combat subsystem adds the rest.
 class CharacterData : public engine::DataAsset {
 public:
@@ -26,3 +28,5 @@ class CombatCharacterUtility
 protected:
     std::string dataPath() const override { return "MonsterData"; }
 };
+
+}  // namespace Gravik

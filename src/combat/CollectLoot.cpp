@@ -12,10 +12,13 @@
 #include "towers/ICollectible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(CollectLoot, "CollectLoot") {
     type.Base<Behaviour>().Interface<IDestroyOnDie>().Field("Acceleration", &CollectLoot::Acceleration);
 }
+
+namespace Gravik {
 
 namespace {
 
@@ -133,3 +136,5 @@ void CollectLoot::Update() {
         ++i;
     }
 }
+
+}  // namespace Gravik

@@ -21,6 +21,7 @@
 #include "world/PositionUtility.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(DropLoot, "DropLoot") {
     type.Base<Behaviour>()
@@ -32,6 +33,8 @@ GRAVIK_REFLECT(DropLoot, "DropLoot") {
         .Field("UseCustomMaxTries", &DropLoot::UseCustomMaxTries)
         .Field("MaxTries", &DropLoot::MaxTries);
 }
+
+namespace Gravik {
 
 namespace {
 
@@ -195,3 +198,5 @@ DropLoot::DropLootResult DropLoot::TryDropLoot() {
     if (SceneObject* copy = failedCopy.get()) Object::Destroy(copy);
     return result;
 }
+
+}  // namespace Gravik

@@ -16,6 +16,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 bool EntityUtility::IsFlying(const SceneObject& object) {
     const Seeker* seeker = object.GetComponent<Seeker>();
     return seeker && (seeker->traversableTags & (1u << static_cast<int>(AStarTag::Pit))) != 0;
@@ -58,3 +60,5 @@ std::vector<Transform*> EntityUtility::GetNearbyEntities(Team targetTeam, const 
                                                          const std::vector<ColliderFilter>& filters) {
     return GetNearbyEntities(targetTeam, source.position(), distance, filters);
 }
+
+}  // namespace Gravik

@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 void TweenUtility::PlayDropAnimation(SceneObject& object, const Vector3& endPosition, float delay,
                                      std::function<void()> onComplete, std::function<void()> onFalling) {
     Handle<SceneObject> target(&object);
@@ -21,3 +23,5 @@ void TweenUtility::PlayDropAnimation(SceneObject& object, const Vector3& endPosi
     };
     RoutineManager::DoIn(std::move(land), delay + flightDuration);
 }
+
+}  // namespace Gravik

@@ -5,6 +5,10 @@
 #include "services/session/SaveFileManager.h"
 #include "shared/EntityManager.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 engine::Event<> CheckpointTrigger::CheckpointReached;
 
 // Conversations have no save data yet, so the save runs at once.
@@ -26,6 +30,8 @@ void CheckpointTrigger::OnDestroy() {
     if (EntityManager::Get<CheckpointTrigger>(Checkpoint) == this)
         EntityManager::Unregister(Checkpoint, *engine::TypeRegistry::Find<CheckpointTrigger>());
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(CheckpointTrigger, "CheckpointTrigger") {
     type.Base<engine::Behaviour>().Field("Checkpoint", &CheckpointTrigger::Checkpoint);

@@ -6,6 +6,10 @@
 #include "services/screens/ScreenManager.h"
 #include "services/session/SaveFileManager.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 engine::Event<> ExitTrigger::LevelCompleted;
 
 void ExitTrigger::ExitLevel(bool specificLevel, int chapter, int level, int checkpoint, float delay) {
@@ -19,6 +23,8 @@ void ExitTrigger::ExitLevel(bool specificLevel, int chapter, int level, int chec
     CheckpointTrigger::PerformSave(0);
     RoutineManager::DoIn([](const CallArgs&) { ScreenManager::LoadLevel(); }, delay);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(ExitTrigger, "ExitTrigger") {
     type.Base<engine::Behaviour>();

@@ -8,6 +8,9 @@
 #include "shared/EntityManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -49,6 +52,8 @@ void Entity::BindToChildEntity(SceneObject& object) {
         }
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(Entity, "Entity") {
     type.Base<engine::Behaviour>();

@@ -8,6 +8,8 @@ namespace engine {
 class SceneObject;
 }
 
+namespace Gravik {
+
 // The root of an entity: its id is the root object's instance id, and every object of its
 // hierarchy carries an EntityID bound to it. Destroying the root takes every object it ever
 // stamped along, even ones moved out of the hierarchy since.
@@ -32,3 +34,5 @@ public:
 private:
     bool init = false;
 };
+
+}  // namespace Gravik

@@ -4,6 +4,9 @@
 #include "shared/Entity.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void EntityID::Init(Entity& boundEntity) {
     if (Entity* previous = entity.get()) previous->OnDestroyed.Remove(this, &EntityID::OnEntityDestroyed);
@@ -19,6 +22,8 @@ void EntityID::OnDestroy() {
 void EntityID::OnEntityDestroyed() {
     Object::Destroy(&sceneObject());
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(EntityID, "EntityID") {
     type.Base<engine::Behaviour>().Field("ID", &EntityID::ID);

@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 class Entity;
 
 // Stamped on every object of an entity: the entity id, so that a component anywhere below the
@@ -24,3 +26,5 @@ public:
 private:
     void OnEntityDestroyed();
 };
+
+}  // namespace Gravik

@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 using Warehouse = DataWarehouse<const TypeInfo*, int32_t, Handle<Component>>;
@@ -138,3 +140,5 @@ int32_t EntityManager::ToNameId(int32_t id, std::string_view name) {
     for (unsigned char c : key) hash = (hash ^ c) * 16777619u;
     return static_cast<int32_t>(hash);
 }
+
+}  // namespace Gravik

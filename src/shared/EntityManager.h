@@ -11,6 +11,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // The process-wide registry through which gameplay components find each other: components stored
 // under a run-time type key and an entity id (or a name sub-key of it). It is never cleared;
 // entries leave only through Unregister, and a destroyed component reads as no entry.
@@ -159,3 +161,5 @@ private:
     static std::vector<engine::Component*> Values(const engine::TypeInfo* type);
     static int CountExact(const engine::TypeInfo& type);
 };
+
+}  // namespace Gravik

@@ -4,6 +4,9 @@
 #include "shared/EntityManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -45,6 +48,8 @@ void RegisterEntityComponentAs::OnDestroy() {
     for (const auto& [type, name] : types)
         if (type) EntityManager::Unregister(*registeredId, *type, name);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(RegisterEntityComponent, "RegisterEntityComponent") {
     type.Base<engine::Behaviour>()

@@ -8,6 +8,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // Registers components chosen in the scene, whose classes do not register themselves, under their
 // run-time types for this object's entity (or a custom id), and unregisters them when destroyed.
 class RegisterEntityComponent : public engine::Behaviour {
@@ -44,3 +46,5 @@ private:
     std::vector<std::pair<const engine::TypeInfo*, std::string>> types;
     std::optional<int32_t> registeredId;
 };
+
+}  // namespace Gravik

@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(TowerType, "TowerType") {
     using T = TowerType;
@@ -54,6 +55,8 @@ GRAVIK_REFLECT(TowerFlags, "TowerFlags") {
     });
 }
 
+namespace Gravik {
+
 TowerFlags TowerTypeX::WithTower(TowerFlags flags, TowerType type) {
     int index = static_cast<int>(type) - 1;
     if (index < 0 || index > 30) {
@@ -75,3 +78,5 @@ std::vector<TowerType> TowerTypeX::GetTowerTypes(TowerFlags flags) {
     }
     return types;
 }
+
+}  // namespace Gravik

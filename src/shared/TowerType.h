@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Gravik {
+
 // Kinds of tower; build slots of the save record store the value.
 enum class TowerType : int32_t {
     None = 0,
@@ -53,3 +55,5 @@ struct TowerTypeX {
     // The tower kind of every single-kind flag set, in ascending flag order.
     static std::vector<TowerType> GetTowerTypes(TowerFlags flags);
 };
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // The heads-up display as the layers below the interface see it: the calls they make of it. The
 // panel itself will be a component of src/ui that these calls reach. Not built yet: only its debug
 // switch, remembered for whoever asks.
@@ -11,3 +13,5 @@ public:
 private:
     static inline bool visibleDebug = true;
 };
+
+}  // namespace Gravik

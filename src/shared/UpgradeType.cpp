@@ -5,6 +5,8 @@
 #include "core/collections/EnumUtility.h"
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(UpgradeType, "UpgradeType") {
     using U = UpgradeType;
     type.Values({
@@ -131,6 +133,8 @@ GRAVIK_REFLECT(UpgradeType, "UpgradeType") {
     });
 }
 
+namespace Gravik {
+
 namespace {
 const char* const kHero = "Hero";
 }
@@ -144,3 +148,5 @@ const std::vector<UpgradeType>& UpgradeUtility::GetTowerUpgrades() {
     }();
     return towerUpgrades;
 }
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Gravik {
+
 // Tower and hero upgrades. The save keeps one character per value at the value's index, and the
 // names carry the tower kind before the first '_': values and names must never change.
 enum class UpgradeType : uint8_t {
@@ -131,3 +133,5 @@ struct UpgradeUtility {
     // Every upgrade whose name does not contain "Hero" (values 0 to 111), in value order.
     static const std::vector<UpgradeType>& GetTowerUpgrades();
 };
+
+}  // namespace Gravik

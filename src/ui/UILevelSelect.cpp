@@ -12,6 +12,9 @@
 #include "ui/UIMenu.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void UILevelSelect::Start() {
     if (!buttonTemplate || !list || !menu) {
@@ -41,6 +44,8 @@ void UILevelSelect::Start() {
     menu->items = std::move(buttons);
     menu->SelectFirst();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UILevelSelect, "UILevelSelect") {
     type.Base<engine::Behaviour>()

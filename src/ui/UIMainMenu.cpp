@@ -10,6 +10,9 @@
 #include "ui/UIMenu.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -63,6 +66,8 @@ void UIMainMenu::NewGame() {
 void UIScreenButton::Awake() {
     if (button) button->onClick.Add(this, [this] { ScreenManager::Load(Screen); });
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UIMainMenu, "UIMainMenu") {
     type.Base<engine::Behaviour>()

@@ -9,6 +9,8 @@ class SceneObject;
 class Text;
 }  // namespace engine
 
+namespace Gravik {
+
 class UIMenu;
 
 // The main menu's choices. Continue shows in the full game and the demo when the save's progress
@@ -40,3 +42,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace Gravik

@@ -14,6 +14,9 @@
 #include "services/screens/ScreenManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 constexpr int UI_Move_Vertically = InputConsts::Action::UI_Move_Vertically;
@@ -93,6 +96,8 @@ void UIMenu::Highlight() {
         if (Text* label = ButtonLabel(*items[i])) label->color = i == selected_ ? selectedColor : normalColor;
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UIMenu, "UIMenu") {
     type.Base<engine::Behaviour>()

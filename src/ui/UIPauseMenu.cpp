@@ -8,6 +8,9 @@
 #include "ui/UIMenu.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void UIPauseMenu::Awake() {
     if (Views* views = Views::Current()) {
@@ -33,6 +36,8 @@ void UIPauseMenu::Open() {
 void UIPauseMenu::Close() {
     if (view) view->Hide();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UIPauseMenu, "UIPauseMenu") {
     type.Base<engine::Behaviour>()

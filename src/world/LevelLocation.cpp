@@ -9,6 +9,9 @@
 #include "shared/UINotificationWindow.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void LevelLocation::Show(const Handle<Sprite>& sprite) {
     if (SpriteRenderer) SpriteRenderer->sprite = sprite;
@@ -36,6 +39,8 @@ void LevelLocation::OnTriggerStay2D(Collider2D&) {
 void LevelLocation::OnTriggerExit2D(Collider2D&) {
     onLocation = false;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LevelLocation, "LevelLocation") {
     type.Base<Behaviour>()

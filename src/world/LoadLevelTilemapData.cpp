@@ -19,6 +19,9 @@
 #include "world/TilemapUtility.h"
 
 using engine::Log;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -180,6 +183,8 @@ void LoadLevelTilemapData::LoadTilemapFromData(TilemapData& data) {
 void LoadLevelTilemapData::ClearTilemap() {
     for (engine::Tilemap* map : TilemapUtility::GetAllTilemapsBySortOrderAsc()) map->ClearAllTiles();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LoadLevelTilemapData, "LoadLevelTilemapData") {
     type.Base<engine::Behaviour>()

@@ -24,6 +24,8 @@ using engine::RaycastHit2D;
 using engine::Vector2;
 using engine::Vector3;
 
+namespace Gravik {
+
 namespace {
 
 Vector2 Flat(const Vector3& v) {
@@ -161,9 +163,10 @@ bool PositionUtility::IsOverPit(const Vector3& position, float radius) {
     return PitColliderAt(position, radius) != nullptr;
 }
 
-bool PositionUtility::IsOverPit(const Vector3& position, PitType& pitType, ::Biome& biome, float radius) {
+bool PositionUtility::IsOverPit(const Vector3& position, PitType& pitType, Gravik::Biome& biome,
+                                float radius) {
     pitType = PitType::None;
-    biome = ::Biome::None;
+    biome = Gravik::Biome::None;
     Collider2D* collider = PitColliderAt(position, radius);
     if (!collider) return false;
     auto* tilemap = collider->sceneObject().GetComponent<engine::Tilemap>();
@@ -176,8 +179,8 @@ bool PositionUtility::IsOverPit(const Vector3& position, PitType& pitType, ::Bio
     }
     pitType = tile->GetPitType();
     biome = tile->Biome;
-    if (pitType == PitType::Water && biome == ::Biome::None) {
-        biome = ::Biome::Forest;
+    if (pitType == PitType::Water && biome == Gravik::Biome::None) {
+        biome = Gravik::Biome::Forest;
         engine::Log::Error("Pit type 'Water' must have a biome type (cannot be 'None')", tile);
     }
     return true;
@@ -221,3 +224,5 @@ std::vector<Vector3> PositionUtility::GetAdjacentPositions(const Vector3& p) {
     return {p + Vector3(0, 1, 0),  p + Vector3(1, 1, 0),   p + Vector3(1, 0, 0),  p + Vector3(1, -1, 0),
             p + Vector3(0, -1, 0), p + Vector3(-1, -1, 0), p + Vector3(-1, 0, 0), p + Vector3(-1, 1, 0)};
 }
+
+}  // namespace Gravik

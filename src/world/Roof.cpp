@@ -20,6 +20,9 @@
 using engine::Color;
 using engine::Tilemap;
 using engine::Vector3Int;
+using namespace Gravik;
+
+namespace Gravik {
 
 engine::Event<bool>& Roof::OnVisibilityChanged() {
     static engine::Event<bool> event;
@@ -200,6 +203,8 @@ void Roof::UpdateLights(std::vector<engine::Handle<engine::SceneObject>>& lights
         ++i;
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(Roof, "Roof") {
     type.Base<engine::Behaviour>()

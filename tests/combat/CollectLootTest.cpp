@@ -14,6 +14,7 @@
 #include "towers/ICollectible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

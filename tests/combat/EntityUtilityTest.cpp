@@ -14,6 +14,7 @@
 #include "towers/FireProjectile.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "towers/ScrapAnalyzer.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "shared/RegisterEntityComponent.h"
 
 using namespace engine;
+using namespace Gravik;
 
 // The registry lives for the whole process and keeps every type key it ever made, so each test
 // that depends on which keys exist uses types of its own.

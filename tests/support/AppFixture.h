@@ -11,6 +11,8 @@
 #include "services/settings/GravikApplicationSettings.h"
 #include "services/settings/SettingsManager.h"
 
+namespace Gravik {
+
 // A world on the virtual clock with an empty data folder of its own, the sessions read from it and
 // the full game as the edition.
 class AppTest : public EngineTest {
@@ -41,3 +43,5 @@ protected:
 
     std::filesystem::path folder;
 };
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 
+namespace Gravik {
+
 // An app world with the game's input project loaded and the poll installed.
 class InputAppTest : public AppTest {
 protected:
@@ -40,3 +42,5 @@ protected:
         Step();
     }
 };
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@
 #include "engine/scene/Behaviour.h"
 #include "services/saving/SaveProperty.h"
 
+namespace Gravik {
+
 // A puzzle counter as the game's components register their properties: on its own object's
 // SaveProperty when it is created. Registered as "Test.TallyCounter".
 class TallyCounter : public engine::Behaviour {
@@ -16,3 +18,5 @@ public:
                 {"TallyCounter.Count", [this] { return Count; }, [this](int32_t v) { Count = v; }});
     }
 };
+
+}  // namespace Gravik

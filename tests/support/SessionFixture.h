@@ -15,6 +15,8 @@
 #include "services/settings/GravikApplicationSettings.h"
 #include "services/settings/SettingsManager.h"
 
+namespace Gravik {
+
 // Each test gets an empty data folder of its own and the sessions pointed at it, with nothing
 // staged, the default file in use and the full game as the edition.
 class SessionFixture : public ::testing::Test {
@@ -89,3 +91,5 @@ protected:
 
     std::filesystem::path folder;
 };
+
+}  // namespace Gravik

@@ -12,6 +12,7 @@
 #include "world/AdvancedTile.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

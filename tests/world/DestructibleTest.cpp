@@ -18,6 +18,7 @@
 #include "world/Destructible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

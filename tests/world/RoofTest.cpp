@@ -14,6 +14,7 @@
 #include "world/Roof.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -13,6 +13,9 @@
 #include "shared/EntityManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -49,7 +52,7 @@ void AnalyticsManager::ResubscribeToAllEvents() {
 // A level without a hero still reports checkpoints and its completion; only deaths go unheard.
 void AnalyticsManager::SubcribeToEvents() {
     startTime = Time::time();
-    build = EntityManager::Get<::Build>(0);
+    build = EntityManager::Get<Gravik::Build>(0);
     playerHealth = build ? EntityManager::Get<Health>(*build) : nullptr;
     if (!playerHealth)
         Log::Warning(
@@ -97,6 +100,8 @@ void AnalyticsManager::OnLevelCompleted() {
     AnalyticsData.DeathsSinceLastCheckpoint = 0;
     AnalyticsData.TotalDeathsInLevel = 0;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(AnalyticsData, "AnalyticsData") {
     type.Field("DeathsSinceLastCheckpoint", &AnalyticsData::DeathsSinceLastCheckpoint)

@@ -8,14 +8,16 @@
 #include "services/screens/GameScreen.h"
 #include "towers/Build.h"
 
+namespace Gravik {
+
 // Reports where and how often the hero dies, how long each checkpoint took and which levels were
 // completed, as analytics events. The events stay on this machine (the engine's analytics file in
 // the data folder). The counters are reset only by checkpoints and completed levels, so deaths
 // before a restart count toward the level's total.
 class AnalyticsManager : public engine::Behaviour {
 public:
-    ::AnalyticsData AnalyticsData;
-    engine::Handle<::Build> build;
+    Gravik::AnalyticsData AnalyticsData;
+    engine::Handle<Gravik::Build> build;
     engine::Handle<Health> playerHealth;
     // Game time of the last subscription.
     float startTime = 0;
@@ -36,3 +38,5 @@ protected:
 private:
     void OnScreenLoaded(GameScreen screen);
 };
+
+}  // namespace Gravik

@@ -13,9 +13,12 @@
 #include "spawning/SpawnModifiers.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
-float CheckedFactor(float factor, const DifficultySettingsProfile* profile, ::Difficulty difficulty,
+float CheckedFactor(float factor, const DifficultySettingsProfile* profile, Gravik::Difficulty difficulty,
                     const char* field) {
     DifficultySettingsProfile named;
     named.Difficulty = difficulty;
@@ -33,12 +36,13 @@ float CheckedFactor(float factor, const DifficultySettingsProfile* profile, ::Di
 }
 }  // namespace
 
-float DifficultyManager::HeroFactor(const DifficultySettingsProfile* profile, ::Difficulty difficulty) {
+float DifficultyManager::HeroFactor(const DifficultySettingsProfile* profile, Gravik::Difficulty difficulty) {
     return CheckedFactor(profile ? profile->HeroHealthMultiplier : 1, profile, difficulty,
                          "HeroHealthMultiplier");
 }
 
-float DifficultyManager::EnemyFactor(const DifficultySettingsProfile* profile, ::Difficulty difficulty) {
+float DifficultyManager::EnemyFactor(const DifficultySettingsProfile* profile,
+                                     Gravik::Difficulty difficulty) {
     return CheckedFactor(profile ? profile->EnemyHealthMultiplier : 1, profile, difficulty,
                          "EnemyHealthMultiplier");
 }
@@ -87,11 +91,13 @@ void DifficultyManager::OnUpdateDifficulty() {
 
 void DifficultyManager::OnSettingsUpdated(Settings settings) {
     if (settings.Difficulty == currentDifficulty) return;
-    const ::Difficulty previous = currentDifficulty;
+    const Gravik::Difficulty previous = currentDifficulty;
     currentDifficulty = settings.Difficulty;
     ScaleHero(HeroFactor(DifficultySettings::GetProfile(previous), previous), true);
     OnUpdateDifficulty();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(DifficultyManager, "DifficultyManager") {
     type.Base<Behaviour>();

@@ -4,6 +4,8 @@
 #include "services/settings/Difficulty.h"
 #include "services/settings/Settings.h"
 
+namespace Gravik {
+
 class Health;
 class ModifySpawnDamage;
 class ModifySpawnHealth;
@@ -23,12 +25,14 @@ public:
     engine::Handle<Health> playerHealth;
     engine::Handle<ModifySpawnDamage> damageModifier;
     engine::Handle<ModifySpawnHealth> healthModifier;
-    ::Difficulty currentDifficulty = ::Difficulty::Normal;
+    Gravik::Difficulty currentDifficulty = Gravik::Difficulty::Normal;
 
 private:
     // The factor of a profile; 1, with an error, when the difficulty has none or a factor that could
     // not be undone.
-    static float HeroFactor(const DifficultySettingsProfile* profile, ::Difficulty difficulty);
-    static float EnemyFactor(const DifficultySettingsProfile* profile, ::Difficulty difficulty);
+    static float HeroFactor(const DifficultySettingsProfile* profile, Gravik::Difficulty difficulty);
+    static float EnemyFactor(const DifficultySettingsProfile* profile, Gravik::Difficulty difficulty);
     void ScaleHero(float factor, bool divide);
 };
+
+}  // namespace Gravik

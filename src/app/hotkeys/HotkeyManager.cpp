@@ -18,6 +18,9 @@
 
 using engine::Input;
 using engine::KeyCode;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -88,6 +91,8 @@ void HotkeyManager::Update() {
     if (Pressed(KeyCode::S)) SaveFileManager::Save(AddResources);
     if (Pressed(KeyCode::U)) SaveFileManager::Save(UnlockAllTowers);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(HotkeyManager, "HotkeyManager") {
     type.Base<engine::Behaviour>();

@@ -3,6 +3,10 @@
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 void OnHotkeyPress::Update() {
     for (engine::KeyCode key : Keys) {
         if (!engine::Input::GetKeyDown(key)) continue;
@@ -10,6 +14,8 @@ void OnHotkeyPress::Update() {
         return;
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(OnHotkeyPress, "OnHotkeyPress") {
     type.Base<engine::Behaviour>().Field("Keys", &OnHotkeyPress::Keys);

@@ -5,6 +5,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
+namespace Gravik {
+
 // Raises its event once in a frame in which any of its keys went down.
 class OnHotkeyPress : public engine::Behaviour {
 public:
@@ -14,3 +16,5 @@ public:
 protected:
     void Update() override;
 };
+
+}  // namespace Gravik

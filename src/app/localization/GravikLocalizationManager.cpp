@@ -10,6 +10,9 @@
 #include "shared/EntityManager.h"
 
 using engine::Localization;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 constexpr float kForcedRefreshDelay = 1.0f;
@@ -79,6 +82,8 @@ ControlRemapper* GravikLocalizationManager::getControlRemapper() {
     if (!controlRemapper) controlRemapper = EntityManager::Get<ControlRemapper>(0);
     return controlRemapper.get();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(GravikLocalizationManager, "GravikLocalizationManager") {
     type.Base<engine::Behaviour>();

@@ -5,6 +5,8 @@
 #include "services/screens/GameScreen.h"
 #include "services/settings/Settings.h"
 
+namespace Gravik {
+
 // Applies the settings' language to the localization library, the conversation library and the
 // control-remapping screen at start, on every settings change and after every scene load. The library gets
 // the language first one second after start (or at an earlier change that finds another language); after that
@@ -33,3 +35,5 @@ protected:
     void Start() override;
     void OnDestroy() override;
 };
+
+}  // namespace Gravik

@@ -9,6 +9,9 @@
 #include "services/screens/ScreenManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace CorsairGame {
 
@@ -53,6 +56,8 @@ void CorsairManager::SetBiomeState(std::optional<std::string> state) {
 }
 
 }  // namespace CorsairGame
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(CorsairGame::CorsairManager, "CorsairGame.CorsairManager") {
     type.Base<Behaviour>();

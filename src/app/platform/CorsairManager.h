@@ -5,6 +5,8 @@
 #include "core/objects/SingletonBehaviour.h"
 #include "services/screens/GameScreen.h"
 
+namespace Gravik {
+
 namespace CorsairGame {
 
 // Keeps the lighting state of the current level's biome. It only records the state and never calls
@@ -35,3 +37,5 @@ private:
 };
 
 }  // namespace CorsairGame
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // The dash button: the hero dashes the way it faces, while gameplay input is on and a dash is
 // allowed.
 class MobileDash : public engine::Behaviour {
@@ -14,3 +16,5 @@ public:
 protected:
     void Start() override;
 };
+
+}  // namespace Gravik

@@ -3,6 +3,10 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 void MobileDebugger::BeginPress() {
     pressTime = engine::Time::time();
 }
@@ -10,6 +14,8 @@ void MobileDebugger::BeginPress() {
 void MobileDebugger::EndPress() {
     if (engine::Time::time() - pressTime < HoldDuration) OpenMobileKeyboard();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(MobileDebugger, "MobileDebugger") {
     type.Base<engine::Behaviour>().Field("HoldDuration", &MobileDebugger::HoldDuration);

@@ -4,6 +4,9 @@
 #include "engine/scene/Time.h"
 
 using engine::Time;
+using namespace Gravik;
+
+namespace Gravik {
 
 void MobileTouch::Press() {
     const float now = Time::time();
@@ -42,6 +45,8 @@ void MobileTouch::Update() {
     else
         OnTouch.Invoke();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(MobileTouch, "MobileTouch") {
     type.Base<engine::Behaviour>()

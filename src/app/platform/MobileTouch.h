@@ -2,6 +2,8 @@
 #include "engine/scene/Event.h"
 #include "engine/ui/EventSystem.h"
 
+namespace Gravik {
+
 // A touch area: a press on its UI graphic or its collider starts a touch, which raises OnTouch every
 // frame and OnHold once held long enough; a second press soon after the first is a double tap. All
 // times are game time, which stands still while the game is paused.
@@ -28,3 +30,5 @@ protected:
 private:
     void Press();
 };
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "scripting/IMachineAction.h"
 
+namespace Gravik {
+
 // A machine action that records a biome's lighting state on the peripheral-lighting manager.
 class SetCorsairState : public engine::Behaviour, public IMachineAction {
 public:
@@ -12,3 +14,5 @@ public:
 
     void DoAction() override;
 };
+
+}  // namespace Gravik

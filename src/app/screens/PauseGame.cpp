@@ -17,6 +17,9 @@
 #include "shared/UIGravikPopup.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 Event<> PauseGame::BeforePaused;
 Event<> PauseGame::Paused;
@@ -149,6 +152,8 @@ void PauseGame::Update() {
 void PauseGame::OnDestroy() {
     if (instance.get() == this) instance = Handle<PauseGame>();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(PauseGame, "PauseGame") {
     type.Base<engine::Behaviour>();

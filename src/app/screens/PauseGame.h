@@ -8,6 +8,8 @@ namespace engine {
 class Player;
 }
 
+namespace Gravik {
+
 // The pause controller: stops game time and gameplay input, pauses the conversation clock and asks
 // the interface for the pause menu; undoes all of it when the menu closes. One lives at a time.
 class PauseGame : public engine::Behaviour {
@@ -57,3 +59,5 @@ private:
     // Paused was raised and Unpaused not since, whichever controller raised it.
     static inline bool pauseAnnounced_ = false;
 };
+
+}  // namespace Gravik

@@ -10,6 +10,9 @@
 #include "services/session/SaveFileManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void LoadGameScreen::DoAction() {
     const bool towardsLevel = Mode == LoadLevelMode::CustomLevel || Mode == LoadLevelMode::NextLevel;
@@ -45,6 +48,8 @@ void GoToScene::GoTo() {
 void RestartSceneScript::Update() {
     if (Input::GetKeyDown(KeyCode::R)) SceneManager::LoadScene(SceneManager::GetActiveScene().name());
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LoadGameScreen::LoadLevelMode, "LoadGameScreen.LoadLevelMode") {
     using M = LoadGameScreen::LoadLevelMode;

@@ -5,6 +5,8 @@
 #include "scripting/IMachineAction.h"
 #include "services/screens/GameScreen.h"
 
+namespace Gravik {
+
 // A machine action that goes to a screen: from a level towards a level by its exit, otherwise
 // straight through the screen manager.
 class LoadGameScreen : public engine::Behaviour, public IMachineAction {
@@ -45,3 +47,5 @@ class RestartSceneScript : public engine::Behaviour {
 public:
     void Update() override;
 };
+
+}  // namespace Gravik

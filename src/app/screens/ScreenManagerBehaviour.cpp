@@ -20,6 +20,9 @@
 #include "shared/UINotificationWindow.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -240,6 +243,8 @@ void ScreenManagerBehaviour::Start() {
 void ScreenManagerBehaviour::OnDestroy() {
     if (instance.get() == this) instance = Handle<ScreenManager>();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(ScreenManagerBehaviour, "ScreenManager") {
     type.Base<engine::Behaviour>();

@@ -5,6 +5,8 @@
 #include "engine/scene/Routine.h"
 #include "services/screens/ScreenManager.h"
 
+namespace Gravik {
+
 // The component that carries the screen manager (services/screens/ScreenManager.h): it becomes the
 // manager when it wakes, and does the scene changes the manager's calls ask for, with the loading
 // views, on routines of its own. Scene files name it "ScreenManager".
@@ -36,3 +38,5 @@ private:
     // A duplicate under a second managers' root: it never becomes the manager and does nothing.
     bool inert_ = false;
 };
+
+}  // namespace Gravik

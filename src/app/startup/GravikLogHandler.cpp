@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 // Reading the version may load the settings asset, which may itself log an error.
 thread_local bool gatheringInformation = false;
@@ -50,3 +52,5 @@ std::string GravikLogHandler::GetAdditionalInformation(const Object* context) {
         path = SceneObjectX::GetPath(component->sceneObject());
     return "\nAdditional info:\n - Path: " + path + "\n - Scene: " + scene + "\n - Version: " + version;
 }
+
+}  // namespace Gravik

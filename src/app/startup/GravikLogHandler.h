@@ -7,6 +7,8 @@ namespace engine {
 class Object;
 }
 
+namespace Gravik {
+
 // Appends to every error the object that logged it, the active scene and the build's version, so a
 // player's log alone locates the fault. Other lines pass through unchanged.
 class GravikLogHandler {
@@ -32,3 +34,5 @@ private:
     // Where every line ends: the handler the log had before the first GravikLogHandler.
     engine::LogHandler defaultLogHandler;
 };
+
+}  // namespace Gravik

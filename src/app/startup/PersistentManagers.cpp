@@ -4,6 +4,9 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void PersistentManagers::Awake() {
     if (Liveness::IsLive(instance) && instance.get() != &sceneObject()) {
@@ -13,6 +16,8 @@ void PersistentManagers::Awake() {
     instance = &sceneObject();
     SceneObject::DontDestroyOnLoad(instance.get());
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(PersistentManagers, "PersistentManagers") {
     type.Base<engine::Behaviour>();

@@ -3,6 +3,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // Marks the root that carries the process-wide managers: the first one created survives every
 // scene change, and a later copy (a scene that carries its own for starting from it) destroys its
 // whole object. Managers that share an object with a copy must stay inert meanwhile; each keeps its
@@ -13,3 +15,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace Gravik

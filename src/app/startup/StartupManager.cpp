@@ -6,6 +6,9 @@
 #include "services/settings/SettingsManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void StartupManager::Initialize() {
     SingletonBehaviour<StartupManager>::Initialize();
@@ -30,6 +33,8 @@ void StartupManager::OnDestroy() {
 void StartupManager::OnSettingsUpdated(Settings) {
     SettingsManager::RefreshResolution();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(StartupManager, "StartupManager") {
     type.Base<engine::Behaviour>();

@@ -2,6 +2,8 @@
 #include "core/objects/SingletonBehaviour.h"
 #include "services/settings/Settings.h"
 
+namespace Gravik {
+
 // Starts the process-wide services from the first scene: the log handler, the frame rate and the
 // screen resolution from the settings file, re-applied on every settings change.
 class StartupManager : public SingletonBehaviour<StartupManager> {
@@ -18,3 +20,5 @@ private:
     void OnSettingsUpdated(Settings settings);
     bool subscribed_ = false;
 };
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@
 #include "core/values/EnumList.h"
 #include "engine/scene/Behaviour.h"
 
+namespace Gravik {
+
 // Which registries a CacheObject puts its object in (bit flags; All leaves out Custom).
 #define GRAVIK_CACHE_MODE_LIST(X, E) \
     X(E, None, 0)                    \
@@ -43,3 +45,5 @@ private:
     int registeredLayer_ = 0;
     std::string registeredCustom_;
 };
+
+}  // namespace Gravik

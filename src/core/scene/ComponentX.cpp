@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 void ComponentX::Do(Behaviour* host, const std::function<void(int32_t)>& action, int32_t iterations) {
     (void)host;
     for (int32_t i = 0; i < iterations; ++i) action(i);
@@ -204,3 +206,5 @@ bool ComponentX::IsLive(const Component* component) {
     const Behaviour* behaviour = dynamic_cast<const Behaviour*>(component);
     return !behaviour || IsEnabledAndActiveInHierarchy(behaviour);
 }
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 namespace {
 EntityLookup::IdOf idOf = nullptr;
 EntityLookup::RootOf rootOf = nullptr;
@@ -20,3 +22,5 @@ engine::SceneObject& EntityLookup::Root(engine::SceneObject& object) {
     engine::SceneObject* root = rootOf ? rootOf(object) : nullptr;
     return root ? *root : object;
 }
+
+}  // namespace Gravik

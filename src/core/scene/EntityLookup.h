@@ -5,6 +5,8 @@ namespace engine {
 class SceneObject;
 }
 
+namespace Gravik {
+
 // What the core library asks of the entity registry, which sits in a layer above it
 // (shared/EntityManager.h): the registry passes its two answers in once, from a static initialiser.
 // Before that, and in a program without the registry, every object is an entity of its own.
@@ -19,3 +21,5 @@ struct EntityLookup {
     // The object of the entity the object belongs to, or the object itself: EntityManager::Get.
     static engine::SceneObject& Root(engine::SceneObject& object);
 };
+
+}  // namespace Gravik

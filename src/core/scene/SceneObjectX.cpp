@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 // A pointer to the `type` part of a component, or nullptr when the component is not a `type`.
@@ -208,3 +210,5 @@ SceneObject* SceneObjectX::FindOrCreateSceneObject(const std::string& name, Tran
     created->transform().SetParent(parent, true);
     return created;
 }
+
+}  // namespace Gravik

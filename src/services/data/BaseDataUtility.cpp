@@ -1,5 +1,7 @@
 #include "services/data/BaseDataUtility.h"
 
+namespace Gravik {
+
 namespace data_utility {
 namespace {
 void RemoveAll(std::string& text, std::string_view part) {
@@ -27,3 +29,5 @@ std::string WithoutData(std::string_view assetName) {
     return name;
 }
 }  // namespace data_utility
+
+}  // namespace Gravik

@@ -12,6 +12,8 @@
 #include "engine/scene/SceneObject.h"
 #include "shared/EntityManager.h"
 
+namespace Gravik {
+
 namespace data_utility {
 // The object name as a value name would stand in it: without every "Prefab" and "(Clone)", then cut
 // before its first space and its first "_" (neither counted at the very start).
@@ -110,3 +112,5 @@ private:
     std::map<TEnum, Cached> datas;
     std::set<std::string, std::less<>> notValid;
 };
+
+}  // namespace Gravik

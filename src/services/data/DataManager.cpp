@@ -12,6 +12,9 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void DataManager::Awake() {
     if (instance && instance.get() != this) return;
@@ -56,6 +59,8 @@ void DataManager::LoadFolder(const std::string& entry) {
         list->second.emplace_back(asset);
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(DataManager, "DataManager") {
     type.Base<Behaviour>().Field("DataPaths", &DataManager::DataPaths);

@@ -8,6 +8,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // Loads, when its scene creates it, every data asset of the resource folders named in DataPaths and
 // hands them out by type. One manager is in use at a time: the first one created; a later one stays
 // idle until that one is destroyed with its scene.
@@ -54,3 +56,5 @@ private:
     // Keyed by the run-time type of the first asset a folder gave.
     std::vector<std::pair<const engine::TypeInfo*, Assets>> data;
 };
+
+}  // namespace Gravik

@@ -2,9 +2,15 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 bool TowerUtility::IsTurret(int32_t) const {
     return false;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(TowerData, "TowerData") {
     type.Base<engine::DataAsset>()

@@ -7,6 +7,8 @@
 #include "services/data/BaseDataUtility.h"
 #include "shared/TowerType.h"
 
+namespace Gravik {
+
 // A tower kind's data asset. Only its texts so far: the towers subsystem adds the rest.
 class TowerData : public engine::DataAsset {
 public:
@@ -24,3 +26,5 @@ public:
 protected:
     std::string dataPath() const override { return "TowerData"; }
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include "engine/scene/Behaviour.h"
 #include "services/loc/GravikLanguageData.h"
 
+namespace Gravik {
+
 // The input library's control-remapping screen with the game's texts, registered for entity 0.
 // Not built yet: only its language object, which the localization manager keeps current, and the
 // reset that would redraw its texts.
@@ -11,3 +13,5 @@ public:
 
     void Reset() {}
 };
+
+}  // namespace Gravik

@@ -3,6 +3,10 @@
 #include "engine/input/Cursor.h"
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 engine::Event<bool> CursorManager::CursorUpdated;
 
 bool CursorManager::Visible() {
@@ -19,6 +23,8 @@ void CursorManager::Visible(bool visible) {
 void CursorManager::Start() {
     engine::Cursor::SetVisible(false);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(CursorManager, "CursorManager") {
     type.Base<engine::Behaviour>();

@@ -2,6 +2,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
+namespace Gravik {
+
 // The mouse cursor's visibility for the game: hidden from the manager's first frame on, shown by
 // whoever needs a pointer (the pause menu).
 class CursorManager : public engine::Behaviour {
@@ -16,3 +18,5 @@ public:
 protected:
     void Start() override;
 };
+
+}  // namespace Gravik

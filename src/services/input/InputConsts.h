@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // The identifiers of the input project's actions, map categories, layouts and players.
 struct InputConsts {
     struct Action {
@@ -42,3 +44,5 @@ struct InputConsts {
         static constexpr int Player0 = 0;
     };
 };
+
+}  // namespace Gravik

@@ -13,6 +13,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 engine::Event<bool> InputManager::IsGameplayInputEnabledChanged;
 engine::Event<bool> InputManager::IsBackButtonEnabledChanged;
 
@@ -164,3 +166,5 @@ std::string InputManager::GetHotKey(int actionId) {
 std::string InputManager::GetTurretHotKey(int index) {
     return GetHotKey(GetTowerBuildAction(index));
 }
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@
 #include "engine/input/InputMaps.h"
 #include "engine/scene/Event.h"
 
+namespace Gravik {
+
 // The game's input facade over player 0 of the input system. Both switches start on and keep their
 // values across scene changes.
 //
@@ -52,3 +54,5 @@ public:
     static std::string GetHotKey(int actionId);
     static std::string GetTurretHotKey(int index);
 };
+
+}  // namespace Gravik

@@ -2,6 +2,10 @@
 
 #include "services/input/InputConsts.h"
 
+namespace Gravik {
+
 engine::Vector2 PlayerX::GetMovementAxis(const engine::Player& player) {
     return player.GetAxis2DRaw(InputConsts::Action::Move_Horizontally, InputConsts::Action::Move_Vertically);
 }
+
+}  // namespace Gravik

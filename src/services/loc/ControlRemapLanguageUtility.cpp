@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(ControlRemapLanguageData, "ControlRemapLanguageData") {
     type.Base<engine::DataAsset>()
         .Field("Title", &ControlRemapLanguageData::Title)

@@ -5,6 +5,8 @@
 #include "services/data/BaseDataUtility.h"
 #include "services/loc/LanguageConsts.h"
 
+namespace Gravik {
+
 // The control-remapping screen's own texts in one language. Action names are not here: the screen
 // takes them from the game's terms ("Input/<name>").
 class ControlRemapLanguageData : public engine::DataAsset {
@@ -24,3 +26,5 @@ class ControlRemapLanguageUtility
 protected:
     std::string dataPath() const override { return "ControlRemapLanguages"; }
 };
+
+}  // namespace Gravik

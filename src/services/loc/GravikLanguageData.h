@@ -5,6 +5,8 @@
 #include "engine/scene/Handle.h"
 #include "services/loc/ControlRemapLanguageUtility.h"
 
+namespace Gravik {
+
 // The control-remapping screen's texts: its own from the language data in use, the action names
 // from the game's terms in the current language.
 class GravikLanguageData {
@@ -17,3 +19,5 @@ public:
     // source has shows as the term, with a log line).
     std::string GetActionName(std::string_view name) const;
 };
+
+}  // namespace Gravik

@@ -4,6 +4,10 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 namespace {
 
 using L = LanguageConsts;
@@ -112,6 +116,8 @@ std::string LanguageConsts::SystemLanguageToLocale(std::string_view systemLangua
     const auto found = known.find(systemLanguage);
     return found == known.end() ? EnglishLocale : found->second;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LanguageConsts::Langauge, "LanguageConsts.Langauge") {
     type.Values({{"English", LanguageConsts::Langauge::English},

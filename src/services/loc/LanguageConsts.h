@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Gravik {
+
 // The languages the game knows: names, locale codes and native names, and the ones it offers. The
 // tables are in the order of the language list, except Locales, whose order differs: never pair
 // two lists by index, use the maps.
@@ -72,3 +74,5 @@ struct LanguageConsts {
     // without one of its own gives "en".
     static std::string SystemLanguageToLocale(std::string_view systemLanguage);
 };
+
+}  // namespace Gravik

@@ -9,6 +9,8 @@
 using engine::Localization;
 using engine::Log;
 
+namespace Gravik {
+
 namespace {
 
 bool IsBlank(std::string_view text) {
@@ -55,3 +57,5 @@ std::string LocUtil::GetSetTranslation(std::string_view defaultTranslation) {
 std::string LocUtil::GetSetTranslation(const LocalizationTerms::Term& term) {
     return GetSetTranslation(term.first, term.second);
 }
+
+}  // namespace Gravik

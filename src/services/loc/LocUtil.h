@@ -5,6 +5,8 @@
 
 #include "services/loc/LocalizationTerms.h"
 
+namespace Gravik {
+
 // Texts by term, with the English default text where the code has one.
 class LocUtil {
 public:
@@ -20,3 +22,5 @@ public:
     static std::string GetSetTranslation(std::string_view defaultTranslation);
     static std::string GetSetTranslation(const LocalizationTerms::Term& term);
 };
+
+}  // namespace Gravik

@@ -1,6 +1,8 @@
 #pragma once
 #include <utility>
 
+namespace Gravik {
+
 // The terms code asks for, each with its English default text. The outer constants are term and
 // default at once; the nested tables hold (term, default text) pairs for LocUtil::GetSetTranslation.
 struct LocalizationTerms {
@@ -88,3 +90,5 @@ struct LocalizationTerms {
         static constexpr Term Move_Down = {"Input/Move Down", "Move Down"};
     };
 };
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace Gravik {
+
 // The game's facade over a peripheral-lighting SDK. This build links no such SDK and loads no
 // native library: every call returns at once with the failure value, and the error query reports
 // success, so callers all over the game can send their names without caring.
@@ -58,3 +60,5 @@ public:
 };
 
 }  // namespace CorsairBridge
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // The lighting states and one-shot events the game sends to the peripheral facade, by the names the
 // SDK's profiles define.
 namespace CorsairConsts {
@@ -35,3 +37,5 @@ struct Events {
 };
 
 }  // namespace CorsairConsts
+
+}  // namespace Gravik

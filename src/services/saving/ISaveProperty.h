@@ -3,6 +3,8 @@
 
 #include "services/saving/PropertySaver.h"
 
+namespace Gravik {
+
 // A save action holding property savers, which the restore asks by property id.
 class ISaveProperty {
 public:
@@ -10,3 +12,5 @@ public:
     // The saver of that id, or nullptr.
     virtual PropertySaver<>* GetPropertySaver(std::string_view propertyId) = 0;
 };
+
+}  // namespace Gravik

@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "services/saving/SavedValue.h"
 
+namespace Gravik {
+
 template <typename T = void>
 class PropertySaver;
 
@@ -91,3 +93,5 @@ public:
         return !saved_value::Same(SavedValue(Getter()), SavedValue(DefaultValue));
     }
 };
+
+}  // namespace Gravik

@@ -6,6 +6,9 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 Handle<ResourceDatabase> instance;
@@ -34,6 +37,8 @@ Object* ResourceDatabase::Find(std::string_view guid) const {
     Object* asset = entry->second.get();
     return Liveness::IsLive(asset) ? asset : nullptr;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(ResourceFolder, "ResourceFolder") {
     type.Field("AssetFolder", &ResourceFolder::AssetFolder)

@@ -7,6 +7,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // Authoring configuration: a folder whose assets the database lists.
 struct ResourceFolder {
     std::string AssetFolder;
@@ -37,3 +39,5 @@ public:
 private:
     engine::Object* Find(std::string_view guid) const;
 };
+
+}  // namespace Gravik

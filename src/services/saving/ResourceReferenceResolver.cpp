@@ -2,6 +2,8 @@
 
 #include "services/saving/ResourceDatabase.h"
 
+namespace Gravik {
+
 bool ResourceReferenceResolver::CanReference(const engine::Object* value, std::string& id) {
     id.clear();
     return value != nullptr;
@@ -11,3 +13,5 @@ bool ResourceReferenceResolver::TryResolveReference(const std::string& id, engin
     value = ResourceDatabase::GetResourceByGuid<engine::Object>(id);
     return value != nullptr;
 }
+
+}  // namespace Gravik

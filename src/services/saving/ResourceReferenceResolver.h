@@ -3,6 +3,8 @@
 
 #include "engine/reflect/ReferenceResolver.h"
 
+namespace Gravik {
+
 // Lets serialized data name assets by their id in the resource database. It only reads such
 // data: the ids are written by the authoring side, so CanReference gives none.
 class ResourceReferenceResolver : public engine::IStringReferenceResolver {
@@ -14,3 +16,5 @@ public:
     bool CanReference(const engine::Object* value, std::string& id) override;
     bool TryResolveReference(const std::string& id, engine::Object*& value) override;
 };
+
+}  // namespace Gravik

@@ -5,6 +5,9 @@
 #include "services/saving/Saver.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 Saver* SaveAction::saver() {
     if (Saver* cached = saver_.get(); cached && !cached->IsDestroyed()) return cached;
@@ -25,6 +28,8 @@ void SaveAction::CaptureDefault(PropertySaver<>& saver) const {
     else
         saver.UpdateDefaultValue();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SaveAction, "SaveAction") {
     type.Base<Behaviour>();

@@ -3,6 +3,8 @@
 #include "engine/scene/Handle.h"
 #include "services/saving/PropertySaver.h"
 
+namespace Gravik {
+
 class Saver;
 
 // The base of the components that record and restore a saved object's state. Each is set up once,
@@ -31,3 +33,5 @@ protected:
 private:
     engine::Handle<Saver> saver_;
 };
+
+}  // namespace Gravik

@@ -8,6 +8,9 @@
 #include "engine/reflect/MathCodecs.h"
 
 using namespace engine;
+
+namespace Gravik {
+
 using nlohmann::json;
 
 namespace {
@@ -166,3 +169,5 @@ SaveData SaveData::FromJson(std::string_view text, std::string_view source) {
     ReadList(root, "Properties", data.Properties, source, ReadProperty);
     return data;
 }
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@
 
 #include "services/saving/SaveRecords.h"
 
+namespace Gravik {
+
 // What changed in a level since it was loaded from its authored state. It travels as JSON text
 // inside the save record: {"Instantiations": [...], "Destructions": [...], "Properties": [...]}, each
 // entry an object of its record's fields, and each property value an object with one key naming
@@ -27,3 +29,5 @@ public:
 
     bool operator==(const SaveData&) const = default;
 };
+
+}  // namespace Gravik

@@ -10,6 +10,9 @@
 #include "services/saving/Saver.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void SaveDestruction::TrySetup() {
     if (!enabled() || isSetup) return;
@@ -28,7 +31,7 @@ void SaveDestruction::OnDestroy() {
     if (SaveManager::EnableLogs())
         Log::Info("Saving destruction: " + SceneObjectX::GetPath(sceneObject()), &sceneObject());
     const std::string& id = owner->SaveId();
-    ::SaveData& data = manager->SaveData;
+    Gravik::SaveData& data = manager->SaveData;
     std::erase_if(data.Instantiations, [&](const auto& r) { return r.SaveId == id; });
     std::erase_if(data.Properties, [&](const auto& r) { return r.SaveId == id; });
     // Once per id: the restore destroys a recorded object again at every load, and each of those
@@ -37,6 +40,8 @@ void SaveDestruction::OnDestroy() {
                      [&](const auto& r) { return r.SaveId == id; }))
         data.Destructions.push_back({id});
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SaveDestruction, "SaveDestruction") {
     type.Base<SaveAction>();

@@ -2,6 +2,8 @@
 #include "services/saving/SaveAction.h"
 #include "services/saving/SaveRecords.h"
 
+namespace Gravik {
+
 // Records that a saved object was destroyed, so that the restore destroys it again.
 class SaveDestruction : public SaveAction {
 public:
@@ -13,3 +15,5 @@ public:
     void TrySetup() override;
     void OnDestroy() override;
 };
+
+}  // namespace Gravik

@@ -10,6 +10,9 @@
 #include "services/saving/Saver.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 SceneObject* SaveInstantiationData::Template() const {
     return ResourceDatabase::GetResourceByGuid<SceneObject>(TemplateGuid);
@@ -40,6 +43,8 @@ void SaveInstantiation::TrySetup() {
     if (!owner) return;
     manager->SaveData.Instantiations.push_back({owner->SaveId(), container, TemplateGuid});
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SaveInstantiation, "SaveInstantiation") {
     type.Base<SaveAction>().Field("TemplateGuid", &SaveInstantiation::TemplateGuid);

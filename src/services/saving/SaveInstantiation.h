@@ -4,6 +4,8 @@
 #include "services/saving/SaveAction.h"
 #include "services/saving/SaveRecords.h"
 
+namespace Gravik {
+
 // Records a saved object made during play, with its template's asset id and its container, so that
 // the restore makes it again. Objects of the loaded scene and copies made by the restore record
 // nothing.
@@ -16,3 +18,5 @@ public:
 
     void TrySetup() override;
 };
+
+}  // namespace Gravik

@@ -14,6 +14,9 @@
 #include "services/session/SaveFileManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 SaveManager* SaveManager::Current() {
     return HasInstance() ? &Instance() : nullptr;
@@ -24,11 +27,11 @@ bool SaveManager::EnableLogs() {
     return manager && manager->EnableLogging;
 }
 
-::SaveData& SaveManager::GetSaveDataSnapshot() {
+Gravik::SaveData& SaveManager::GetSaveDataSnapshot() {
     SaveManager* manager = Current();
     if (!manager) {
         // A scene without saved objects has nothing to record; the caller stores an empty record.
-        static ::SaveData none;
+        static Gravik::SaveData none;
         none.Clear();
         Log::Warning("SaveManager: no save manager in the scene; the snapshot is empty");
         return none;
@@ -173,7 +176,7 @@ void SaveManager::RestoreProperty(const SavePropertyData& record) {
 // Conversations have no save data yet, so there is nothing to wait for and the stored dialogue
 // text is kept as it is.
 bool SaveManager::SaveCheckpoint(int32_t checkpoint) {
-    std::string snapshot = checkpoint == 0 ? ::SaveData{}.ToJson() : GetSaveDataSnapshot().ToJson();
+    std::string snapshot = checkpoint == 0 ? Gravik::SaveData{}.ToJson() : GetSaveDataSnapshot().ToJson();
     SaveFileManager::Stage([checkpoint, snapshot](Ref<SaveFile>& file) {
         if (checkpoint != 0) file.Value.CurrentCheckpoint(checkpoint);
         file.Value.SaveManagerSaveData = snapshot;
@@ -200,6 +203,8 @@ void SaveManager::TestSave() {
 void SaveManager::TestClear() {
     SaveFileManager::Clear(std::nullopt);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SaveManager, "SaveManager") {
     type.Base<Behaviour>().Field("EnableLogging", &SaveManager::EnableLogging);

@@ -8,6 +8,8 @@
 #include "engine/scene/Handle.h"
 #include "services/saving/SaveData.h"
 
+namespace Gravik {
+
 class Saver;
 
 // One per level scene: the level's record of changed scene objects, the registry of its saved
@@ -15,7 +17,7 @@ class Saver;
 class SaveManager : public SingletonBehaviour<SaveManager> {
 public:
     bool EnableLogging = false;
-    ::SaveData SaveData;
+    Gravik::SaveData SaveData;
     bool HasStarted = false;
     bool IsLoadingSaveData = false;
     std::map<std::string, engine::Handle<Saver>> Savers;
@@ -30,7 +32,7 @@ public:
 
     // The record to store at a checkpoint: the property entries rebuilt, the instance's record
     // itself. Without a manager, an empty record (after an assertion).
-    static ::SaveData& GetSaveDataSnapshot();
+    static Gravik::SaveData& GetSaveDataSnapshot();
 
     // The save a checkpoint makes: the staged progress committed with the checkpoint and written,
     // past checkpoint 0 with the snapshot above, at 0 with an empty record and then also as the
@@ -77,3 +79,5 @@ private:
 
     bool restorePending_ = false;
 };
+
+}  // namespace Gravik

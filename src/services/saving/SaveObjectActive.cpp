@@ -7,6 +7,9 @@
 #include "services/saving/Saver.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 // Bound here rather than when the scene is authored: the saver lives in this component.
 SaveObjectActive::SaveObjectActive() {
@@ -39,6 +42,8 @@ PropertySaver<>* SaveObjectActive::GetPropertySaver(std::string_view propertyId)
 void SaveObjectActive::OnDestroy() {
     SaveManager::RemoveSaving(this, &SaveObjectActive::OnSaving);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SaveObjectActive, "SaveObjectActive") {
     // The saver is stored by its id; its getter and setter are bound when the component is made.

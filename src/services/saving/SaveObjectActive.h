@@ -6,6 +6,8 @@
 #include "services/saving/PropertySaver.h"
 #include "services/saving/SaveAction.h"
 
+namespace Gravik {
+
 // Saves whether the object itself is active (its own flag, not the one inherited from parents),
 // under the GUID its saver got when the component was made, which the scene keeps.
 class SaveObjectActive : public SaveAction, public ISaveProperty {
@@ -21,3 +23,5 @@ public:
 
     void OnDestroy() override;
 };
+
+}  // namespace Gravik

@@ -7,6 +7,9 @@
 #include "services/saving/Saver.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -79,6 +82,8 @@ void SaveProperty::Validate() {
 void SaveProperty::OnDestroy() {
     SaveManager::RemoveSaving(this, &SaveProperty::OnSaving);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT_INTERFACE(ISaveProperty, "ISaveProperty");
 

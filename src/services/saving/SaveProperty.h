@@ -9,12 +9,14 @@
 #include "services/saving/PropertySaver.h"
 #include "services/saving/SaveAction.h"
 
+namespace Gravik {
+
 // The general property-saving action: components of the object register savers of their own
 // properties on it, under "<their type name>.<property name>", before the object's Saver is set up.
 class SaveProperty : public SaveAction, public ISaveProperty {
 public:
     template <typename T = void>
-    using PropertySaver = ::PropertySaver<T>;
+    using PropertySaver = Gravik::PropertySaver<T>;
     template <typename T>
     using List = std::vector<std::unique_ptr<PropertySaver<T>>>;
 
@@ -58,3 +60,5 @@ private:
     template <typename T>
     void SaveChanged(const List<T>& list);
 };
+
+}  // namespace Gravik

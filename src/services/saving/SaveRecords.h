@@ -8,6 +8,8 @@ namespace engine {
 class SceneObject;
 }
 
+namespace Gravik {
+
 // The three kinds of entry of a level's scene-object record. Each save action names its own as
 // `<Action>::Data`; they live here so that the record can hold them without the components.
 
@@ -38,3 +40,5 @@ struct SavePropertyData {
                saved_value::Same(Value, other.Value);
     }
 };
+
+}  // namespace Gravik

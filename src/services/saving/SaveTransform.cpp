@@ -8,6 +8,9 @@
 #include "services/saving/Saver.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void SaveTransform::TryInitialize() {
     if (!enabled()) return;
@@ -66,6 +69,8 @@ PropertySaver<>* SaveTransform::GetPropertySaver(std::string_view propertyId) {
 void SaveTransform::OnDestroy() {
     SaveManager::RemoveSaving(this, &SaveTransform::OnSaving);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SaveTransform, "SaveTransform") {
     type.Base<SaveAction>()

@@ -8,6 +8,8 @@
 #include "services/saving/PropertySaver.h"
 #include "services/saving/SaveAction.h"
 
+namespace Gravik {
+
 // Saves the object's world position, world rotation and local scale, each when its switch is on,
 // under the property ids "p", "r" and "s".
 class SaveTransform : public SaveAction, public ISaveProperty {
@@ -33,3 +35,5 @@ public:
 
     void OnDestroy() override;
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/base/Format.h"
 
+namespace Gravik {
+
 namespace saved_value {
 
 const char* KindName(const SavedValue& value) {
@@ -40,3 +42,5 @@ bool Same(const SavedValue& a, const SavedValue& b) {
 }
 
 }  // namespace saved_value
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
 
+namespace Gravik {
+
 // A saved property's value with its run-time type: the closed set of kinds a snapshot may hold.
 // Stored data names one of these kinds and nothing else, so a save file can never ask for a type.
 using SavedValue = std::variant<bool, int32_t, float, std::string, engine::Vector3, engine::Quaternion>;
@@ -23,3 +25,5 @@ std::string ToText(const SavedValue& value);
 // Exact equality, component by component, no tolerance: a change of one float counts.
 bool Same(const SavedValue& a, const SavedValue& b);
 }  // namespace saved_value
+
+}  // namespace Gravik

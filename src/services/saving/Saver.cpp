@@ -8,6 +8,9 @@
 #include "services/saving/SaveManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 Saver::Saver() : saveId(Guid::NewGuid().ToString()) {}
 
@@ -64,6 +67,8 @@ void Saver::OnDestroy() {
         entry != manager->Savers.end() && entry->second.get() == this)
         manager->Savers.erase(entry);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(Saver, "Saver") {
     type.Base<Behaviour>().Field("saveId", &Saver::saveId);

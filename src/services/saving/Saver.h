@@ -3,6 +3,8 @@
 
 #include "engine/scene/Behaviour.h"
 
+namespace Gravik {
+
 // Gives a saved object its identity: a save id, a GUID made when the component is made and kept
 // in the scene data. Save actions of the same object record and restore under it.
 class Saver : public engine::Behaviour {
@@ -29,3 +31,5 @@ public:
 private:
     bool setup = false;
 };
+
+}  // namespace Gravik

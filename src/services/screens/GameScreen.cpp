@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(GameScreen, "GameScreen") {
     type.Values({{"MainMenuScene", GameScreen::MainMenuScene},
                  {"TutorialScene", GameScreen::TutorialScene},

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // A screen kind; every screen but LevelScene is a scene named exactly like its value.
 enum class GameScreen : int32_t {
     MainMenuScene = 0,
@@ -10,3 +12,5 @@ enum class GameScreen : int32_t {
     IntroBackstoryScene = 4,
     GravikShockedScene = 5,
 };
+
+}  // namespace Gravik

@@ -13,6 +13,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 struct Registry {
@@ -166,3 +168,5 @@ std::optional<std::string> LevelUtility::GetActiveLevelDescription() {
     const Scene* scene = ActiveScene();
     return scene ? GetLevelDescription(scene->name()) : std::nullopt;
 }
+
+}  // namespace Gravik

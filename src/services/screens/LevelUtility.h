@@ -10,6 +10,8 @@ namespace engine {
 class Scene;
 }
 
+namespace Gravik {
+
 // The registry of the build's level scenes by chapter and level, and what can be read from a level
 // scene's name ("Level<chapter>.<level>Scene", optionally "_" and a description). The registry is
 // read from the build scene list at first use, and again only when that list or the edition changes.
@@ -48,3 +50,5 @@ public:
     static std::optional<std::string> GetActiveLevelName();
     static std::optional<std::string> GetActiveLevelDescription();
 };
+
+}  // namespace Gravik

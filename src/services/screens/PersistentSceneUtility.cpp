@@ -4,6 +4,9 @@
 #include "engine/scene/Scene.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 std::vector<SceneObject*> PersistentSceneUtility::GetPersistentRootObjects() {
     return Instance().sceneObject().scene()->GetRootObjects();
@@ -13,6 +16,8 @@ void PersistentSceneUtility::Initialize() {
     SingletonBehaviour<PersistentSceneUtility>::Initialize();
     if (!sceneObject().IsDestroyed()) SceneObject::DontDestroyOnLoad(&sceneObject());
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(PersistentSceneUtility, "PersistentSceneUtility") {
     type.Base<engine::Behaviour>();

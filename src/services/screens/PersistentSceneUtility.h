@@ -7,6 +7,8 @@ namespace engine {
 class SceneObject;
 }
 
+namespace Gravik {
+
 // Lives in the engine's persistent scene and lists that scene's roots.
 class PersistentSceneUtility : public SingletonBehaviour<PersistentSceneUtility> {
 public:
@@ -16,3 +18,5 @@ public:
 protected:
     void Initialize() override;
 };
+
+}  // namespace Gravik

@@ -7,10 +7,13 @@
 #include "services/screens/ScreenManager.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(RoutineManager, "RoutineManager") {
     type.Base<Behaviour>();
 }
+
+namespace Gravik {
 
 namespace {
 // Keeps the manager out of the editor's hierarchy view; the engine gives the flag no meaning.
@@ -57,3 +60,5 @@ void RoutineManager::OnScreenUnloaded(GameScreen) {
     sceneObject().SetActive(false);
     sceneObject().SetActive(true);
 }
+
+}  // namespace Gravik

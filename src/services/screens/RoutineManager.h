@@ -6,6 +6,8 @@
 #include "engine/scene/Routine.h"
 #include "services/screens/GameScreen.h"
 
+namespace Gravik {
+
 // A host for routines of code that has no component of its own, or must not lose its routine when
 // its own object is switched off. Everything on it is dropped at each screen change, so nothing
 // scheduled in one scene fires in the next. The first call makes the manager when none exists.
@@ -27,3 +29,5 @@ protected:
 private:
     void OnScreenUnloaded(GameScreen screen);
 };
+
+}  // namespace Gravik

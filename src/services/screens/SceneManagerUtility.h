@@ -9,6 +9,8 @@
 #include "engine/scene/SceneObject.h"
 #include "services/screens/PersistentSceneUtility.h"
 
+namespace Gravik {
+
 // Questions about the root objects of the active scene and of the persistent scene. A filter left
 // empty lets every object through.
 class SceneManagerUtility {
@@ -89,3 +91,5 @@ private:
         return all;
     }
 };
+
+}  // namespace Gravik

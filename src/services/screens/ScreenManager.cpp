@@ -12,6 +12,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 Event<> ScreenManager::StartScreenLoad;
 ScreenManager::ScreenLoadedHandler ScreenManager::ScreenUnloaded;
 ScreenManager::ScreenLoadedHandler ScreenManager::ScreenLoaded;
@@ -105,3 +107,5 @@ std::optional<GameScreen> ScreenManager::GetScreenUsingActiveScene() {
     if (EnumUtility::TryParse<GameScreen>(SceneManager::GetActiveScene().name(), screen)) return screen;
     return std::nullopt;
 }
+
+}  // namespace Gravik

@@ -13,6 +13,8 @@ class AsyncOperation;
 class View;
 }  // namespace engine
 
+namespace Gravik {
+
 // Every scene change: which screen shows, what the save file holds before a level loads, the staged
 // session changes across the change, and the loading views while the next scene loads.
 //
@@ -94,3 +96,5 @@ private:
     // The live manager for a navigation, or null (with a log line) when there is none or it is loading.
     static ScreenManager* ForNavigation(const char* operation);
 };
+
+}  // namespace Gravik

@@ -9,6 +9,8 @@
 #include "engine/io/PersistentData.h"
 #include "services/settings/GravikApplicationSettings.h"
 
+namespace Gravik {
+
 namespace session_files {
 namespace {
 std::string Lower(std::string text) {
@@ -79,3 +81,5 @@ void LogSanitized(std::string_view fileName) {
 }
 
 }  // namespace session_files
+
+}  // namespace Gravik

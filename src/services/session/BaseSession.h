@@ -16,6 +16,8 @@
 #include "services/session/IResettable.h"
 #include "services/session/Ref.h"
 
+namespace Gravik {
+
 namespace session_files {
 // "<edition>.<record>.<fileId>.dat", the first two in lower case, for the build's edition.
 std::string FileName(std::string_view recordTypeName, std::string_view fileId);
@@ -218,3 +220,5 @@ private:
     std::vector<Mutation> mutations;
     engine::Event<TState> stateUpdated;
 };
+
+}  // namespace Gravik

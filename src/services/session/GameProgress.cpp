@@ -4,6 +4,10 @@
 #include "engine/reflect/Reflect.h"
 #include "services/screens/LevelUtility.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 bool GameProgress::HasNextLevel() const {
     return LevelUtility::DoesLevelExists(Chapter, Level + 1);
 }
@@ -40,6 +44,8 @@ int32_t GameProgress::GetHashCode() const {
     const auto shl = [](int32_t v, int n) { return static_cast<int32_t>(static_cast<uint32_t>(v) << n); };
     return Chapter ^ shl(Level, 4) ^ (Level >> 28) ^ (Checkpoint >> 4) ^ shl(Checkpoint, 28);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(GameProgress, "GameProgress") {
     type.Field("Chapter", &GameProgress::Chapter)

@@ -4,6 +4,8 @@
 
 #include "engine/base/VectorInt.h"
 
+namespace Gravik {
+
 // A place in the game: chapter (from 1), level and checkpoint (0 is the level's start).
 struct GameProgress {
     int32_t Chapter = 0;
@@ -35,3 +37,5 @@ struct GameProgress {
     bool operator==(const GameProgress&) const = default;
     int32_t GetHashCode() const;
 };
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // A session record: `Reset` writes its starting values into a zero-initialised record.
 class IResettable {
 public:
@@ -11,3 +13,5 @@ protected:
     IResettable(const IResettable&) = default;
     IResettable& operator=(const IResettable&) = default;
 };
+
+}  // namespace Gravik

@@ -11,6 +11,9 @@
 #include "services/session/SaveFileManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -51,6 +54,8 @@ void LoadSaveFile::Start() {
     prepared->Sanitize();
     SaveFileManager::Save([record = *prepared](Ref<SaveFile>& file) { file.Value = record; });
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LoadSaveFile::SaveFileType, "LoadSaveFile.SaveFileType") {
     type.Values({{"Asset", LoadSaveFile::SaveFileType::Asset}, {"Bytes", LoadSaveFile::SaveFileType::Bytes}});

@@ -5,6 +5,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // Replaces the progress save with a prepared record when its scene starts, so a level can be played
 // from a chosen state. The record is committed and written at once.
 class LoadSaveFile : public engine::Behaviour {
@@ -21,3 +23,5 @@ public:
 
     void Start() override;
 };
+
+}  // namespace Gravik

@@ -1,6 +1,8 @@
 #pragma once
 #include <utility>
 
+namespace Gravik {
+
 // A value passed by reference into a mutation, which changes `Value` in place.
 template <typename T>
 class Ref {
@@ -9,3 +11,5 @@ public:
 
     T Value;
 };
+
+}  // namespace Gravik

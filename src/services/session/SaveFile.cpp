@@ -8,6 +8,10 @@
 #include "services/saving/SaveData.h"
 #include "services/settings/GravikApplicationSettings.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 void SaveFile::Reset() {
     if (GravikApplicationSettings::Instance().IsGravikOrGravikPrologue())
         Reset_Gravik();
@@ -157,6 +161,8 @@ bool SaveFile::Sanitize() {
     }
     return changed;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SaveFile, "SaveFile") {
     type.Field("Version", &SaveFile::Version)

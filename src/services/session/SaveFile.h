@@ -10,6 +10,8 @@
 #include "shared/TowerType.h"
 #include "shared/UpgradeType.h"
 
+namespace Gravik {
+
 class SaveData;
 class TowerData;
 
@@ -98,3 +100,5 @@ public:
     // True when something changed.
     bool Sanitize();
 };
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 #include "engine/base/Format.h"
 #include "services/settings/GravikApplicationSettings.h"
 
+namespace Gravik {
+
 std::string SaveFileManager::DebugSaveFileId() {
     return ReadOnlyState().CurrentProgressString();
 }
@@ -18,3 +20,5 @@ bool SaveFileManager::DoesSaveFileExist() {
     const int firstLevel = GravikApplicationSettings::Instance().IsGravikOrGravikPrologue() ? 0 : 1;
     return view.CurrentLevel() > firstLevel;
 }
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 #include "services/session/BaseSession.h"
 #include "services/session/SaveFile.h"
 
+namespace Gravik {
+
 // The progress save: the session over SaveFile, in "<edition>.savefile.<id>.dat", with a restart
 // save per level beside the main one.
 class SaveFileManager : public BaseSession<SaveFileManager, SaveFile> {
@@ -19,3 +21,5 @@ private:
     friend class BaseSession<SaveFileManager, SaveFile>;
     SaveFileManager() = default;
 };
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+namespace Gravik {
+
 bool ApplicationUtility::IsChinese() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
@@ -11,3 +13,5 @@ bool ApplicationUtility::IsChinese() {
     }
     return false;
 }
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // Questions about the platform the game runs on.
 class ApplicationUtility {
 public:
@@ -9,3 +11,5 @@ public:
     // environment names (LC_ALL, then LC_MESSAGES, then LANG) starts with "zh".
     static bool IsChinese();
 };
+
+}  // namespace Gravik

@@ -4,8 +4,12 @@
 #include "engine/reflect/Reflect.h"
 #include "services/loc/LocUtil.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 std::string DifficultySettingsProfile::DisplayName() const {
-    const engine::TypeInfo* names = engine::TypeRegistry::Find<::Difficulty>();
+    const engine::TypeInfo* names = engine::TypeRegistry::Find<Gravik::Difficulty>();
     const std::string* name = names ? names->NameOf(static_cast<int64_t>(Difficulty)) : nullptr;
     return name ? *name : std::to_string(static_cast<int>(Difficulty));
 }
@@ -19,11 +23,13 @@ std::string DifficultySettingsProfile::LocalizedDescription() const {
                                       Description.value_or(""));
 }
 
-const DifficultySettingsProfile* DifficultySettings::GetProfile(::Difficulty difficulty) {
+const DifficultySettingsProfile* DifficultySettings::GetProfile(Gravik::Difficulty difficulty) {
     for (const auto& profile : Instance().Profiles)
         if (profile.Difficulty == difficulty) return &profile;
     return nullptr;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(DifficultySettingsProfile, "DifficultySettingsProfile") {
     type.Field("Difficulty", &DifficultySettingsProfile::Difficulty)

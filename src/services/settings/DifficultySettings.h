@@ -6,9 +6,11 @@
 #include "core/objects/SingletonAsset.h"
 #include "services/settings/Difficulty.h"
 
+namespace Gravik {
+
 // How one difficulty scales the hero's and the monsters' health.
 struct DifficultySettingsProfile {
-    ::Difficulty Difficulty = ::Difficulty::Story;
+    Gravik::Difficulty Difficulty = Gravik::Difficulty::Story;
     std::optional<std::string> Description;
     float EnemyHealthMultiplier = 1;
     float HeroHealthMultiplier = 1;
@@ -28,5 +30,7 @@ public:
     std::vector<DifficultySettingsProfile> Profiles;
 
     // The first profile of that difficulty; none when the asset lacks it.
-    static const DifficultySettingsProfile* GetProfile(::Difficulty difficulty);
+    static const DifficultySettingsProfile* GetProfile(Gravik::Difficulty difficulty);
 };
+
+}  // namespace Gravik

@@ -3,6 +3,10 @@
 #include "engine/base/Assert.h"
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 GravikApplicationSettings::GravikApplicationSettings()
     : GameMode(requestedEdition().value_or(Game::Gravik)) {}
 
@@ -55,6 +59,8 @@ std::string GravikApplicationSettings::EditionName(Game game) {
     GRAVIK_ASSERT(false, "APP: edition value outside Gravik, GravikClassicTD and GravikPrologue");
     return "Gravik";
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(GravikApplicationSettings::Game, "GravikApplicationSettings.Game") {
     type.Values({{"Gravik", GravikApplicationSettings::Game::Gravik},

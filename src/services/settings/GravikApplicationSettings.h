@@ -7,6 +7,8 @@
 
 #include "core/objects/SingletonAsset.h"
 
+namespace Gravik {
+
 // The build's configuration: which edition it is, its version text and the cheat switch. Loaded from
 // the resources under "GravikApplicationSettings"; nothing changes it at run time.
 class GravikApplicationSettings : public SingletonAsset<GravikApplicationSettings> {
@@ -49,3 +51,5 @@ public:
 private:
     static std::optional<Game>& requestedEdition();
 };
+
+}  // namespace Gravik

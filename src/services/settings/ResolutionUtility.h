@@ -3,6 +3,8 @@
 
 #include "engine/render/Screen.h"
 
+namespace Gravik {
+
 struct ResolutionUtility {
     // The first entry with the same width and height (refresh rates aside), or -1.
     static int IndexOf(std::span<const engine::Resolution> resolutions, const engine::Resolution& search) {
@@ -12,3 +14,5 @@ struct ResolutionUtility {
         return -1;
     }
 };
+
+}  // namespace Gravik

@@ -6,6 +6,10 @@
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/BossManager.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 void Settings::Reset() {
     MusicVolume = 0.7f;
     SoundEffectsVolume = 1.0f;
@@ -17,7 +21,7 @@ void Settings::Reset() {
     ResetResolution();
     LanguageLocale = "zh-CN";
     // A build has no authoring editor to run inside, so the build's default applies.
-    Difficulty = ::Difficulty::Normal;
+    Difficulty = Gravik::Difficulty::Normal;
 }
 
 void Settings::ResetResolution() {
@@ -60,6 +64,8 @@ void Settings::LanguageNative(std::string_view native) {
     const auto& names = LanguageConsts::NativeToLanguage();
     if (const auto found = names.find(native); found != names.end()) Language(found->second);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(Difficulty, "Difficulty") {
     type.Values({{"Story", Difficulty::Story},

@@ -9,6 +9,8 @@
 #include "services/settings/Difficulty.h"
 #include "services/settings/DifficultySettings.h"
 
+namespace Gravik {
+
 // The player's options. All ten fields are stored, the three private ones included.
 class Settings : public IResettable {
 public:
@@ -18,7 +20,7 @@ public:
     bool ShowBlood = false;
     bool Fullscreen = false;
     std::optional<std::string> LanguageLocale;
-    ::Difficulty Difficulty = ::Difficulty::Story;
+    Gravik::Difficulty Difficulty = Gravik::Difficulty::Story;
 
     void Reset() override;
     // The last of the display's full-screen resolutions; with none offered the size stays as it was.
@@ -33,7 +35,7 @@ public:
     // Width and height only; a refresh rate is neither stored nor given back.
     engine::Resolution Resolution() const { return {screenWidth, screenHeight, 0}; }
     // The profile of the chosen difficulty; none when the difficulty asset lacks it.
-    const ::DifficultySettingsProfile* DifficultySettingsProfile() const {
+    const Gravik::DifficultySettingsProfile* DifficultySettingsProfile() const {
         return DifficultySettings::GetProfile(Difficulty);
     }
     // The stored locale's language name; "English" for a locale the game does not know.
@@ -54,3 +56,5 @@ private:
     int screenWidth = 0;
     int screenHeight = 0;
 };
+
+}  // namespace Gravik

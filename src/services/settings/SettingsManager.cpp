@@ -4,6 +4,8 @@
 #include "services/settings/ApplicationUtility.h"
 #include "services/settings/ResolutionUtility.h"
 
+namespace Gravik {
+
 void SettingsManager::ValidateResolution() {
     const auto& offered = engine::Screen::resolutions();
     if (offered.empty()) return;
@@ -32,3 +34,5 @@ void SettingsManager::RefreshResolution() {
     }
     Screen::SetResolution(size.width, size.height, settings.Fullscreen);
 }
+
+}  // namespace Gravik

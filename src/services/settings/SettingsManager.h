@@ -3,6 +3,8 @@
 #include "services/session/BaseSession.h"
 #include "services/settings/Settings.h"
 
+namespace Gravik {
+
 // The player's options: the session over Settings, in "<edition>.settings.<id>.dat".
 class SettingsManager : public BaseSession<SettingsManager, Settings> {
 public:
@@ -17,3 +19,5 @@ private:
     friend class BaseSession<SettingsManager, Settings>;
     SettingsManager() = default;
 };
+
+}  // namespace Gravik

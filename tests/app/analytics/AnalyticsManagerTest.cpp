@@ -14,6 +14,8 @@
 #include "shared/EntityID.h"
 #include "shared/EntityManager.h"
 
+using namespace Gravik;
+
 using ::testing::ElementsAre;
 
 // The analytics file of the data folder, read back as "event=value" for design events and

@@ -13,6 +13,7 @@
 #include "spawning/SpawnModifiers.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

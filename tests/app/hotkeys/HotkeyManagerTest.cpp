@@ -11,6 +11,8 @@
 
 using engine::KeyCode;
 
+using namespace Gravik;
+
 class HotkeyManagerTest : public InputAppTest {
 protected:
     void SetUp() override {

@@ -18,6 +18,9 @@
 using engine::Localization;
 using engine::LogCapture;
 using engine::LogType;
+
+using namespace Gravik;
+
 using T = LocalizationTerms;
 
 TEST(LanguageConstsTest, TheTablesAgreeThroughTheirMapsAndNotByIndex) {

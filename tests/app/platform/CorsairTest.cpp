@@ -6,6 +6,8 @@
 #include "services/peripherals/Corsair.h"
 #include "services/screens/ScreenManager.h"
 
+using namespace Gravik;
+
 using namespace CorsairBridge;
 using CorsairGame::CorsairManager;
 

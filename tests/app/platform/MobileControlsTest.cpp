@@ -13,6 +13,8 @@
 
 using engine::Time;
 
+using namespace Gravik;
+
 class MobileTouchTest : public AppTest {
 protected:
     void SetUp() override {

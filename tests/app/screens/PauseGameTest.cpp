@@ -11,6 +11,7 @@
 #include "services/input/InputManager.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "services/session/SaveFileManager.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -16,6 +16,9 @@
 
 using engine::LogCapture;
 using engine::LogType;
+
+using namespace Gravik;
+
 using Queue = PriorityQueue<int, std::string>;
 
 namespace {

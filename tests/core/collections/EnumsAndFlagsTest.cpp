@@ -15,6 +15,8 @@
 #include "shared/TowerType.h"
 #include "shared/UpgradeType.h"
 
+using namespace Gravik;
+
 namespace {
 
 // Declared out of value order, with a negative value that sorts last as unsigned.

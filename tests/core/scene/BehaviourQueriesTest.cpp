@@ -18,6 +18,8 @@
 #include "shared/EntityID.h"
 
 using namespace engine;
+using namespace Gravik;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

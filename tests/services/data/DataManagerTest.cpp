@@ -12,6 +12,7 @@
 #include "services/data/TowerData.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "services/data/TowerData.h"
 
 using namespace engine;
+using namespace Gravik;
 
 // "Slime" is declared before "GiantSlime" here, so only the search from the highest value down
 // tells a name holding "GiantSlime" apart.

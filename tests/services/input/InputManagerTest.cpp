@@ -13,6 +13,8 @@
 #include "services/input/PlayerX.h"
 
 using namespace engine;
+using namespace Gravik;
+
 using Action = InputConsts::Action;
 
 class InputManagerTest : public InputAppTest {

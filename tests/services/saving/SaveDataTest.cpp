@@ -14,6 +14,8 @@ using engine::LogType;
 using engine::Quaternion;
 using engine::Vector3;
 
+using namespace Gravik;
+
 namespace {
 
 SaveData OneOfEach() {

@@ -24,6 +24,7 @@
 #include "services/session/SaveFileManager.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "services/settings/GravikApplicationSettings.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

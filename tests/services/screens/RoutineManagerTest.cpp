@@ -15,6 +15,8 @@
 #include "services/screens/ScreenManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

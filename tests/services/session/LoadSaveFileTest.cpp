@@ -13,6 +13,7 @@
 #include "services/session/LoadSaveFile.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "services/data/TowerData.h"
 
+using namespace Gravik;
+
 using Game = GravikApplicationSettings::Game;
 
 class SaveFileTest : public SessionFixture {};

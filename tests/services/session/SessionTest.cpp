@@ -5,6 +5,8 @@
 #include "SessionFixture.h"
 #include "engine/base/Log.h"
 
+using namespace Gravik;
+
 using Game = GravikApplicationSettings::Game;
 using engine::LogType;
 

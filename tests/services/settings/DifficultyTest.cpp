@@ -7,6 +7,8 @@
 #include "services/settings/Settings.h"
 #include "world/LocationData.h"
 
+using namespace Gravik;
+
 // The shipped profiles: one per difficulty in the enumeration's order, since the options menu maps
 // a row's index to the difficulty of the same value.
 TEST(DifficultyTest, TheShippedAssetHoldsOneProfilePerDifficultyInOrder) {

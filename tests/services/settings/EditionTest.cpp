@@ -3,6 +3,8 @@
 #include "engine/assets/Resources.h"
 #include "services/settings/GravikApplicationSettings.h"
 
+using namespace Gravik;
+
 using Game = GravikApplicationSettings::Game;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "services/settings/ResolutionUtility.h"
 
+using namespace Gravik;
+
 using Game = GravikApplicationSettings::Game;
 using engine::Resolution;
 using engine::Screen;
