@@ -58,7 +58,7 @@ public:
     static TSession& Instance() {
         if (!instance) {
             instance = new TSession();
-            instance->EditorState = instance->readOnlyState();
+            instance->EditorState = instance->ReadOnlyStateImpl();
         }
         return *instance;
     }
@@ -66,8 +66,8 @@ public:
     static std::string FileId() { return Instance().fileId; }
     // None means the default file. Nothing is read or written.
     static void SetFileId(std::optional<std::string> id) { Instance().fileId = id ? *id : DefaultFileId; }
-    static void UseDefaultFile() { Instance().useDefaultFile(); }
-    static std::filesystem::path FilePath() { return Instance().filePath(); }
+    static void UseDefaultFile() { Instance().UseDefaultFileImpl(); }
+    static std::filesystem::path FilePath() { return Instance().FilePathImpl(); }
     static std::filesystem::path GetFilePath(std::string_view id) {
         return session_files::PathOf(GetFileName(id));
     }
@@ -82,21 +82,23 @@ public:
         state.Reset();
         return state;
     }
-    static TState ReadOnlyState() { return Instance().readOnlyState(); }
+    static TState ReadOnlyState() { return Instance().ReadOnlyStateImpl(); }
     // True from any change until the view is next rebuilt, staged changes pending or not.
     static bool HasStagedChanged() { return Instance().isStagedStateDirty; }
     // Handlers get the view, in subscription order.
     static engine::Event<TState>& StateUpdated() { return Instance().stateUpdated; }
 
-    static void Stage(Mutation mutation) { Instance().stage(std::move(mutation)); }
-    static bool Save(const Mutation& mutation) { return Instance().save(mutation); }
-    static bool Save() { return Instance().save(); }
-    static bool SaveStagedChanges() { return Instance().saveStagedChanges(); }
-    static void Load() { Instance().load(); }
+    static void Stage(Mutation mutation) { Instance().StageImpl(std::move(mutation)); }
+    static bool Save(const Mutation& mutation) { return Instance().SaveImpl(mutation); }
+    static bool Save() { return Instance().SaveImpl(); }
+    static bool SaveStagedChanges() { return Instance().SaveStagedChangesImpl(); }
+    static void Load() { Instance().LoadImpl(); }
     // Deletes the files whose id begins with the given one (none: the default id). When that id is
     // in use, the state starts over, is written, and the staged changes go.
-    static bool Clear(std::optional<std::string> id) { return Instance().clear(id ? *id : DefaultFileId); }
-    static void ClearStagedChanges() { Instance().clearStagedChanges(); }
+    static bool Clear(std::optional<std::string> id) {
+        return Instance().ClearImpl(id ? *id : DefaultFileId);
+    }
+    static void ClearStagedChanges() { Instance().ClearStagedChangesImpl(); }
     // The committed state as JSON text; for debugging.
     static std::string GetJson() {
         const auto bytes = engine::Serializer::SerializeValue(Instance().state, engine::DataFormat::JSON);
@@ -109,11 +111,11 @@ protected:
 private:
     using Envelope = std::pair<std::string, TState>;
 
-    void useDefaultFile() { fileId = DefaultFileId; }
-    std::filesystem::path filePath() const { return GetFilePath(fileId); }
+    void UseDefaultFileImpl() { fileId = DefaultFileId; }
+    std::filesystem::path FilePathImpl() const { return GetFilePath(fileId); }
 
-    TState readOnlyState() {
-        if (!state) load();
+    TState ReadOnlyStateImpl() {
+        if (!state) LoadImpl();
         if (!stagedState || isStagedStateDirty) {
             Ref<TState> ref(*state);
             for (const auto& mutation : mutations) mutation(ref);
@@ -123,25 +125,25 @@ private:
         return *stagedState;
     }
 
-    void stage(Mutation mutation) {
+    void StageImpl(Mutation mutation) {
         mutations.push_back(std::move(mutation));
         isStagedStateDirty = true;
         OnSessionUpdated();
     }
 
-    bool save(const Mutation& mutation) {
+    bool SaveImpl(const Mutation& mutation) {
         if (!state) state = LoadFromDisk();
         Ref<TState> ref(*state);
         mutation(ref);
         state = std::move(ref.Value);
         isStagedStateDirty = true;
         OnSessionUpdated();
-        return save();
+        return SaveImpl();
     }
 
-    bool save() {
+    bool SaveImpl() {
         if (!state) {
-            load();
+            LoadImpl();
             return true;
         }
         const bool written = WriteToDisk();
@@ -149,29 +151,29 @@ private:
         return written;
     }
 
-    bool saveStagedChanges() {
-        state = readOnlyState();
+    bool SaveStagedChangesImpl() {
+        state = ReadOnlyStateImpl();
         ClearStagedChangesNoCallback();
-        return save();
+        return SaveImpl();
     }
 
-    void load() {
+    void LoadImpl() {
         state = LoadFromDisk();
         isStagedStateDirty = true;
         OnSessionUpdated();
     }
 
-    bool clear(const std::string& id) {
+    bool ClearImpl(const std::string& id) {
         bool ok = session_files::DeleteMatching(GetFileName(id + "*"));
         if (id == fileId) {
             state = DefaultState();
             ok = WriteToDisk() && ok;
-            clearStagedChanges();
+            ClearStagedChangesImpl();
         }
         return ok;
     }
 
-    void clearStagedChanges() {
+    void ClearStagedChangesImpl() {
         ClearStagedChangesNoCallback();
         OnSessionUpdated();
     }
@@ -184,7 +186,7 @@ private:
 
     void OnSessionUpdated() {
         if (stateUpdated.Count() == 0) return;
-        stateUpdated.Invoke(readOnlyState());
+        stateUpdated.Invoke(ReadOnlyStateImpl());
     }
 
     // The file names its record type inside, so a file of another record or format is refused.
