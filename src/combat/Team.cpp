@@ -6,7 +6,7 @@
 using namespace Gravik;
 
 GRAVIK_REFLECT(Team, "Team") {
-    type.Values({{"Hero", Team::Hero}, {"Monster", Team::Monster}, {"None", Team::None}});
+    type.Values();
 }
 
 // Behaviour trees (the monsters' among them) keep a side in a shared variable of type "Team".

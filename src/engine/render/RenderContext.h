@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -17,7 +18,7 @@ namespace engine {
 class Camera;
 class Texture2D;
 
-enum class BlendMode : int32_t { Alpha = 0, Additive = 1, Multiply = 2, Opaque = 3 };
+GRAVIK_ENUM(BlendMode, int32_t, (Alpha, 0), (Additive, 1), (Multiply, 2), (Opaque, 3));
 
 // What a camera shows, in world units: the view's centre, half its height and width, and its
 // rotation about z. View modifiers (camera effects) change it before culling and drawing.

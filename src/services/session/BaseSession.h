@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/values/TypeName.h"
+#include "engine/base/Enum.h"
 #include "engine/io/Serializer.h"
 #include "engine/scene/Event.h"
 #include "services/session/IResettable.h"
@@ -30,7 +31,7 @@ bool DeleteMatching(std::string_view wildcard);
 // The bytes of a session file, or none when there is none to use. A file that is there but cannot
 // be read is logged; `decode` answers an error text for bytes that do not hold the record, and
 // such a file is logged once and moved aside so the next write cannot destroy it.
-enum class ReadOutcome { Missing, Unreadable, Decoded };
+GRAVIK_ENUM(ReadOutcome, int, (Missing, 0), (Unreadable, 1), (Decoded, 2));
 ReadOutcome Read(std::string_view fileName, std::string_view recordTypeName,
                  const std::function<std::string(std::span<const uint8_t>)>& decode);
 // Atomic replace; false (logged) when the data folder refused it. The old file then stays whole.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/objects/SingletonAsset.h"
+#include "engine/base/Enum.h"
 
 namespace Gravik {
 
@@ -13,11 +14,7 @@ namespace Gravik {
 // the resources under "GravikApplicationSettings"; nothing changes it at run time.
 class GravikApplicationSettings : public SingletonAsset<GravikApplicationSettings> {
 public:
-    enum class Game : int32_t {
-        Gravik = 0,
-        GravikClassicTD = 1,
-        GravikPrologue = 2,
-    };
+    GRAVIK_NESTED_ENUM(Game, int32_t, (Gravik, 0), (GravikClassicTD, 1), (GravikPrologue, 2));
 
     GravikApplicationSettings();
 
