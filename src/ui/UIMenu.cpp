@@ -106,7 +106,11 @@ void UIMenu::Update() {
             Highlight();
         }
     } else if (!current || !current->activeInHierarchy()) {
-        SelectFirst();
+        // A press on empty space, or a hidden view coming back, leaves the choice where it was.
+        if (Usable(selected_))
+            Select(selected_);
+        else
+            SelectFirst();
     }
 }
 

@@ -40,6 +40,12 @@ protected:
         ADD_FAILURE() << "no button " << name;
         return {};
     }
+    void Click() {
+        InputSystem::Queue(InputEvent::MouseButton(MouseElement::LeftButton, true));
+        Step();
+        InputSystem::Queue(InputEvent::MouseButton(MouseElement::LeftButton, false));
+        Step(2);
+    }
     void Tap(KeyCode key) {
         Key(key, true);
         Step();
@@ -65,9 +71,15 @@ TEST_F(MenuInputTest, ThePointerArrivingSelectsAndAClickConfirms) {
     InputSystem::Queue(InputEvent::MouseMove(levelSelect));
     Step();
     EXPECT_EQ(Selected(), "LevelSelect");
-    Tap(KeyCode::UpArrow);
-    EXPECT_EQ(Selected(), "NewGame") << "a mouse at rest leaves the keys their choice";
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(Selected(), "Quit") << "a mouse at rest leaves the keys their choice";
+    InputSystem::Queue(InputEvent::MouseMove({100, 650}));
+    Click();
+    EXPECT_EQ(Selected(), "Quit") << "a click on empty space keeps the choice";
 
+    InputSystem::Queue(InputEvent::MouseMove(levelSelect));
+    Step();
+    EXPECT_EQ(Selected(), "LevelSelect");
     InputSystem::Queue(InputEvent::MouseButton(MouseElement::LeftButton, true));
     Step();
     InputSystem::Queue(InputEvent::MouseButton(MouseElement::LeftButton, false));
