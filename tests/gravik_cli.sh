@@ -53,6 +53,13 @@ printf '{"objects":[{"name":"Outside"}]}' >"$data/outside.json"
 ln -sf "$data/outside.json" "$dir/Scenes/Start.json"
 check "a scene linked from outside" 1 "a symbolic link leads outside the content folder" --headless --frames 2 --content "$dir"
 check "no content folder" 1 "BuildSettings.json" --headless --frames 2 --content "$data/no-such-content"
+# A data folder that cannot be made stops the run before the game starts, in one line naming it.
+mkdir -p "$data"; : >"$data/a-file"
+check "a data folder that cannot be made" 1 "Cannot create the data folder '$data/a-file/saves'" \
+  --headless --frames 2 --data-dir "$data/a-file/saves"
+lines=$("$gravik" --content "$content" --headless --frames 2 --data-dir "$data/a-file/saves" 2>&1 | wc -l)
+if [ "$lines" -ne 1 ]; then echo "FAIL a data folder that cannot be made: $lines lines, not one"; failures=$((failures + 1)); fi
+check "help on headless input" 0 "only --input gives input" --help
 script="$data/script.input"
 printf '2 press Dash\n4 release Dash\n' >"$script"
 check "input script" 0 "" --headless --frames 5 --input "$script"

@@ -20,7 +20,8 @@ bool ParseNumber(const std::string& text, T min, T& out) {
 
 std::string CommandLineHelp() {
     return "usage: gravik [options]\n"
-           "  --headless         run without a window, sound or input, on a virtual clock\n"
+           "  --headless         run without a window or sound, on a virtual clock; only --input gives "
+           "input\n"
            "  --frames N         stop after N frames\n"
            "  --seed N           seed the random generator (0 to 4294967295)\n"
            "  --scene NAME       start in the named scene instead of the first of the build list\n"

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "engine/app/Application.h"
@@ -82,6 +83,8 @@ int Run(const RunOptions& options) {
 
     auto scene = FirstScene(options);
     if (!scene) return 1;
+    // Nothing could be saved there: stop before the game starts (asking for it said why, naming it).
+    if (!std::filesystem::is_directory(PersistentData::Folder())) return 1;
 
     auto window = Window::Open({.headless = options.headless});
     if (!window) return 1;
