@@ -39,9 +39,10 @@ void Guid::SeedForRun(uint64_t seed) {
 Guid Guid::NewGuid() {
     IdSource& source = Source();
     Bytes bytes;
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        uint32_t word = source.Next();
-        for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<uint8_t>(word >> (8 * j));
+    uint32_t word = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 4 == 0) word = source.Next();
+        bytes[i] = static_cast<uint8_t>(word >> (8 * (i % 4)));
     }
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4: random
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant

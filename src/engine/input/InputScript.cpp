@@ -52,7 +52,10 @@ std::string ReadPadStep(const std::vector<std::string_view>& w, InputScriptStep&
             return Format("a pad's style is Generic, PlayStation or Nintendo, not '{0}'", w[4]);
         step.verb = Verb::PadConnect;
         step.style = style->second;
-        for (size_t i = 5; i < w.size(); ++i) step.action += (i > 5 ? " " : "") + std::string(w[i]);
+        for (size_t i = 5; i < w.size(); ++i) {
+            if (i > 5) step.action += ' ';
+            step.action.append(w[i]);
+        }
         return {};
     }
     if (what == "disconnect") {
