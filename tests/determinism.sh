@@ -3,7 +3,7 @@
 # the same seed and script ends in the same state, and so does a run that draws every frame (for
 # two scenes: drawing is slow). One input step moved ends in another state, and the dumps differ
 # only in the game clock. A run that records its input, replayed from the record, ends in its
-# state.
+# state, also when the run ends by the window's closing.
 # usage: determinism.sh GRAVIK CONTENT_DIR SCRIPT WORK
 set -u
 gravik=$1 content=$2 script=$3 work=$4
@@ -58,4 +58,14 @@ grep -q "^# seed: 5$" "$recorded" || fail "the record does not name its seed"
 b=$(hash_of b --seed 5 --frames 330 --input "$recorded")
 [ -n "$a" ] && [ "$a" = "$b" ] || fail "the replayed record ends in state $b, the recorded run in $a"
 [ "$failures" -eq 0 ] && echo "ok   a recorded run replays to its state"
+
+# A run that ends by the window's closing: the record says so, and its replay ends there too.
+closing="$work/closing.input"
+{ cat "$script"; echo "50 quit"; } >"$closing"
+a=$(hash_of a "${run[@]}" --input "$closing" --record-input "$recorded")
+grep -q "^50 quit$" "$recorded" && grep -q "^# frames: 49$" "$recorded" ||
+  fail "the record of a run closed before frame 50 does not say so"
+b=$(hash_of b --seed 5 --frames 330 --input "$recorded")
+[ -n "$a" ] && [ "$a" = "$b" ] || fail "the replayed closing ends in state $b, the recorded run in $a"
+[ "$failures" -eq 0 ] && echo "ok   a closed window is recorded and replays to the same end"
 exit $failures
