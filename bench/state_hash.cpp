@@ -86,7 +86,7 @@ void BuildScene() {
             o->transform().SetLocalPosition({float(g), float(i) * 0.5f, 0});
             o->AddComponent<SpriteRenderer>();
             auto* walker = o->AddComponent<Walker>();
-            o->AddComponent<Health>()->MaxHealth = 10 + i;
+            o->AddComponent<Gravik::Health>()->MaxHealth = 10 + i;
             if (!first) {
                 first = walker;
                 o->transform().SetParent(&group->transform());

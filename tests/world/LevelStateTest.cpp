@@ -6,16 +6,17 @@
 #include <string>
 
 #include "EngineTest.h"
-#include "combat/EntityManager.h"
 #include "combat/Health.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/StateDiff.h"
 #include "engine/scene/StateHash.h"
+#include "shared/EntityManager.h"
 #include "world/Destructible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

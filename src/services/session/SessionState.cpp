@@ -1,10 +1,11 @@
 // The save records are game state outside the scenes: the state hash covers each as committed
 // and with its staged changes, once the run has read it.
-#include "app/SaveFileManager.h"
-#include "app/SettingsManager.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/StateHash.h"
+#include "services/session/SaveFileManager.h"
+#include "services/settings/SettingsManager.h"
 
+namespace Gravik {
 namespace {
 
 template <typename Session, typename State>
@@ -31,3 +32,4 @@ void WriteSession(engine::StateWriter& out) {
 }();
 
 }  // namespace
+}  // namespace Gravik
