@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct ModifierEntry {
     RenderPipeline::ViewModifier run;
 };
 
+struct UpdateEntry {
+    std::string name;
+    std::function<void()> run;
+};
+
 std::vector<PassEntry>& Passes() {
     static std::vector<PassEntry> passes;
     return passes;
@@ -43,6 +49,15 @@ std::vector<PassEntry>& Passes() {
 std::vector<ModifierEntry>& Modifiers() {
     static std::vector<ModifierEntry> modifiers;
     return modifiers;
+}
+
+std::vector<UpdateEntry>& Updates() {
+    static std::vector<UpdateEntry> updates;
+    return updates;
+}
+
+void RunFrameUpdates() {
+    for (const auto& u : std::vector<UpdateEntry>(Updates())) u.run();
 }
 
 std::vector<RenderPipeline*>& Pipelines() {
@@ -109,6 +124,24 @@ bool InLoadedScene(const Renderer& r) {
     return !r.IsDestroyed() && !o.IsDestroyed() && r.isActiveAndEnabled() && o.scene() && !o.IsTemplate();
 }
 
+// Touching the edge counts as seen, so a zero-size renderer on the edge is kept.
+bool Seen(const Rect& r, const Rect& seen) {
+    return !(r.xMax() < seen.xMin() || r.xMin() > seen.xMax() || r.yMax() < seen.yMin() ||
+             r.yMin() > seen.yMax());
+}
+
+// The part of a screen this high that a camera draws into, in whole pixels, top-down for the
+// back end; none when it is empty.
+std::optional<SDL_Rect> ScreenPart(const Camera& camera, int height) {
+    const Rect part = camera.pixelRect();
+    const int x0 = static_cast<int>(std::lround(part.xMin())),
+              x1 = static_cast<int>(std::lround(part.xMax()));
+    const int y0 = static_cast<int>(std::lround(height - part.yMax())),
+              y1 = static_cast<int>(std::lround(height - part.yMin()));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void SendVisibility(Renderer& r, bool visible) {
     std::vector<Handle<Behaviour>> receivers;
     for (Behaviour* b : r.sceneObject().GetComponents<Behaviour>()) receivers.emplace_back(b);
@@ -127,7 +160,9 @@ void SendVisibility(Renderer& r, bool visible) {
 Vector3 RenderPipeline::transparencySortAxis{0.0f, 1.0f, 0.0f};
 
 struct RenderPipeline::Scratch {
-    std::vector<Item> items;  // kept between frames for its capacity
+    // Kept between frames for their capacity.
+    std::vector<Item> items;
+    std::vector<Camera*> cameras;
 };
 
 struct RenderPipeline::TextureCache {
@@ -279,6 +314,74 @@ void RenderPipeline::RemoveViewModifier(std::string_view name) {
     std::erase_if(Modifiers(), [&](const ModifierEntry& e) { return e.name == name; });
 }
 
+void RenderPipeline::AddFrameUpdate(std::string name, std::function<void()> update) {
+    Upsert(Updates(), UpdateEntry{std::move(name), std::move(update)});
+}
+
+void RenderPipeline::RemoveFrameUpdate(std::string_view name) {
+    std::erase_if(Updates(), [&](const UpdateEntry& e) { return e.name == name; });
+}
+
+void RenderPipeline::CollectCameras() {
+    std::vector<Camera*>& cameras = scratch_->cameras;
+    cameras.clear();
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled() && c->sceneObject().activeInHierarchy() && c->sceneObject().scene() &&
+            !c->sceneObject().IsTemplate())
+            cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderPipeline::Cull() {
+    RunFrameUpdates();
+    SDL_Renderer* sdl = window_.NativeRenderer();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl, &width, &height);
+    std::vector<Item>& items = scratch_->items;
+    items.clear();
+    for (Renderer* r : Renderer::All()) {
+        r->drawnThisFrame_ = false;
+        if (!InLoadedScene(*r)) continue;
+        const Bounds b = r->bounds();
+        items.push_back({r,
+                         {},
+                         {},
+                         Rect(b.min().x, b.min().y, b.size().x, b.size().y),
+                         1 << (r->sceneObject().layer() & 31)});
+    }
+    CollectCameras();
+    for (Camera* camera : scratch_->cameras) {
+        int w = width, h = height;
+        if (const RenderTexture* target = camera->targetTexture.get()) {
+            w = target->width();
+            h = target->height();
+        } else if (auto part = ScreenPart(*camera, height)) {
+            w = part->w;
+            h = part->h;
+        } else {
+            continue;
+        }
+        const Rect seen = ViewOf(*camera, w, h).WorldRect();
+        for (const Item& item : items)
+            if ((camera->cullingMask & item.layerBit) && Seen(item.rect, seen))
+                item.renderer->drawnThisFrame_ = true;
+    }
+    SendVisibilityChanges();
+}
+
+void RenderPipeline::SendVisibilityChanges() {
+    std::vector<Handle<Renderer>> changed;
+    for (Renderer* r : Renderer::All())
+        if (r->drawnThisFrame_ != r->visible_) changed.emplace_back(r);
+    for (auto& h : changed) {
+        Renderer* r = h.get();
+        if (!r) continue;
+        r->visible_ = r->drawnThisFrame_;
+        if (!r->IsDestroyed() && !r->sceneObject().IsDestroyed()) SendVisibility(*r, r->visible_);
+    }
+}
+
 CameraView RenderPipeline::ViewOf(const Camera& camera, int width, int height) {
     CameraView view;
     const Transform& t = camera.transform();
@@ -298,6 +401,7 @@ CameraView RenderPipeline::ViewOf(const Camera& camera, int width, int height) {
 }
 
 void RenderPipeline::Render() {
+    RunFrameUpdates();
     stats_ = {};
     SDL_Renderer* sdl = window_.NativeRenderer();
     int width = 0, height = 0;
@@ -331,13 +435,8 @@ void RenderPipeline::Render() {
     std::sort(items.begin(), items.end(), ItemBefore);
     stats_.renderers = static_cast<int>(items.size());
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : Camera::allCameras())
-        if (c->isActiveAndEnabled() && c->sceneObject().activeInHierarchy() && c->sceneObject().scene() &&
-            !c->sceneObject().IsTemplate())
-            cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    CollectCameras();
+    const std::vector<Camera*>& cameras = scratch_->cameras;
 
     auto runPasses = [&](RenderContext& into, Stage stage) {
         for (const auto& p : std::vector<PassEntry>(Passes())) {
@@ -363,12 +462,7 @@ void RenderPipeline::Render() {
         runPasses(into, Stage::BeforeScene);
         const Rect seen = view.WorldRect();
         for (const Item& item : items) {
-            if (!(camera.cullingMask & item.layerBit)) continue;
-            // Touching the edge counts as seen, so a zero-size renderer on the edge is kept.
-            const Rect& r = item.rect;
-            if (r.xMax() < seen.xMin() || r.xMin() > seen.xMax() || r.yMax() < seen.yMin() ||
-                r.yMin() > seen.yMax())
-                continue;
+            if (!(camera.cullingMask & item.layerBit) || !Seen(item.rect, seen)) continue;
             // A Draw may destroy things; a renderer destroyed earlier in the loop is skipped.
             if (item.renderer->IsDestroyed()) continue;
             item.renderer->Draw(into);
@@ -415,18 +509,14 @@ void RenderPipeline::Render() {
     }
     for (Camera* camera : cameras) {
         if (camera->targetTexture) continue;
-        const Rect part = camera->pixelRect();
-        // Whole pixels, top-down for the back end; Screen and the drawing target agree in size.
-        const int x0 = static_cast<int>(std::lround(part.xMin())),
-                  x1 = static_cast<int>(std::lround(part.xMax()));
-        const int y0 = static_cast<int>(std::lround(height - part.yMax())),
-                  y1 = static_cast<int>(std::lround(height - part.yMin()));
-        if (x1 <= x0 || y1 <= y0) continue;
-        if (x0 == 0 && y0 == 0 && x1 == width && y1 == height) {
+        // Screen and the drawing target agree in size.
+        const auto part = ScreenPart(*camera, height);
+        if (!part) continue;
+        if (part->x == 0 && part->y == 0 && part->w == width && part->h == height) {
             drawCamera(*camera, context, width, height);
         } else {
             context.Flush();
-            const SDL_Rect viewport{x0, y0, x1 - x0, y1 - y0};
+            const SDL_Rect viewport = *part;
             SDL_RenderSetViewport(sdl, &viewport);
             {
                 RenderContext into(sdl, viewport.w, viewport.h);
@@ -450,15 +540,7 @@ void RenderPipeline::Render() {
     textures_->Purge();
 
     // Visibility last, so callbacks that destroy or move things act on a finished frame.
-    std::vector<Handle<Renderer>> changed;
-    for (Renderer* r : Renderer::All())
-        if (r->drawnThisFrame_ != r->visible_) changed.emplace_back(r);
-    for (auto& h : changed) {
-        Renderer* r = h.get();
-        if (!r) continue;
-        r->visible_ = r->drawnThisFrame_;
-        if (!r->IsDestroyed() && !r->sceneObject().IsDestroyed()) SendVisibility(*r, r->visible_);
-    }
+    SendVisibilityChanges();
 }
 
 }  // namespace engine

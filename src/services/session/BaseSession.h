@@ -83,6 +83,11 @@ public:
         return state;
     }
     static TState ReadOnlyState() { return Instance().readOnlyState(); }
+    // The state as last read or written, before the staged changes; null while the session has
+    // not read its file. Neither makes nor loads the session (the state hash reads it).
+    static const TState* CommittedState() {
+        return instance && instance->state ? &*instance->state : nullptr;
+    }
     // True from any change until the view is next rebuilt, staged changes pending or not.
     static bool HasStagedChanged() { return Instance().isStagedStateDirty; }
     // Handlers get the view, in subscription order.
