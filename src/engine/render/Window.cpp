@@ -220,6 +220,10 @@ SDL_Renderer* Window::NativeRenderer() const {
     return backend_->renderer;
 }
 
+SDL_Surface* Window::OffscreenSurface() const {
+    return backend_->surface;
+}
+
 std::unique_ptr<Texture2D> Window::ReadPixels() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(backend_->renderer, &w, &h);
