@@ -13,6 +13,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFiles.h"
+#include "engine/render/RenderResources.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -165,123 +166,9 @@ struct RenderPipeline::Scratch {
     std::vector<Camera*> cameras;
 };
 
-struct RenderPipeline::TextureCache {
-    SDL_Renderer* renderer;
-    struct Entry {
-        Handle<Texture2D> texture;
-        SDL_Texture* sdl = nullptr;
-        uint32_t revision = 0;
-        FilterMode filter = FilterMode::Bilinear;
-    };
-    std::unordered_map<int32_t, Entry> entries;
-    int framesSincePurge = 0;
-
-    explicit TextureCache(SDL_Renderer* r) : renderer(r) {}
-    ~TextureCache() {
-        for (auto& [id, e] : entries)
-            if (e.sdl) SDL_DestroyTexture(e.sdl);
-        for (auto& [id, e] : targets)
-            if (e.sdl) SDL_DestroyTexture(e.sdl);
-    }
-
-    static SDL_Texture* Get(void* self, const Texture2D& texture) {
-        return static_cast<TextureCache*>(self)->Upload(texture);
-    }
-
-    SDL_Texture* Upload(const Texture2D& texture) {
-        Entry& e = entries[texture.InstanceId()];
-        if (e.sdl && e.texture.get() == &texture && e.revision == texture.revision() &&
-            e.filter == texture.filterMode)
-            return e.sdl;
-        const int w = texture.width(), h = texture.height();
-        if (w == 0 || h == 0) return nullptr;
-        if (e.sdl && e.texture.get() != &texture) {
-            SDL_DestroyTexture(e.sdl);
-            e.sdl = nullptr;
-        }
-        if (!e.sdl) {
-            // ARGB: the format the software blitters have fast paths for.
-            e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (!e.sdl) {
-                Log::Error(Format("RENDER: cannot make a {0} x {1} texture: {2}", w, h, SDL_GetError()),
-                           &texture);
-                entries.erase(texture.InstanceId());
-                return nullptr;
-            }
-        }
-        // Rows go top-down to the back end, as ARGB words.
-        std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
-        const auto& pixels = texture.GetPixels();
-        for (int y = 0; y < h; ++y) {
-            const Color32* from = pixels.data() + static_cast<ptrdiff_t>(y) * w;
-            uint32_t* to = rows.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
-            for (int x = 0; x < w; ++x)
-                to[x] = uint32_t(from[x].a) << 24 | uint32_t(from[x].r) << 16 | uint32_t(from[x].g) << 8 |
-                        from[x].b;
-        }
-        SDL_UpdateTexture(e.sdl, nullptr, rows.data(), w * 4);
-        SDL_SetTextureScaleMode(
-            e.sdl, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        e.texture = Handle<Texture2D>(const_cast<Texture2D*>(&texture));
-        e.revision = texture.revision();
-        e.filter = texture.filterMode;
-        return e.sdl;
-    }
-
-    // The back-end target of a render texture, made again when its size changed.
-    struct TargetEntry {
-        Handle<RenderTexture> texture;
-        SDL_Texture* sdl = nullptr;
-        int w = 0, h = 0;
-    };
-    std::unordered_map<int32_t, TargetEntry> targets;
-
-    SDL_Texture* Target(const RenderTexture& texture) {
-        TargetEntry& e = targets[texture.InstanceId()];
-        if (e.sdl && e.texture.get() == &texture && e.w == texture.width() && e.h == texture.height())
-            return e.sdl;
-        if (e.sdl) SDL_DestroyTexture(e.sdl);
-        e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  texture.width(), texture.height());
-        if (!e.sdl) {
-            Log::Error(Format("RENDER: cannot draw into a {0} x {1} texture: {2}", texture.width(),
-                              texture.height(), SDL_GetError()),
-                       &texture);
-            targets.erase(texture.InstanceId());
-            return nullptr;
-        }
-        e.texture = Handle<RenderTexture>(const_cast<RenderTexture*>(&texture));
-        e.w = texture.width();
-        e.h = texture.height();
-        return e.sdl;
-    }
-
-    // Frees the back-end copies of textures that are gone.
-    void Purge() {
-        if (++framesSincePurge < 60) return;
-        framesSincePurge = 0;
-        for (auto it = targets.begin(); it != targets.end();) {
-            if (!it->second.texture) {
-                if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-                it = targets.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (!it->second.texture) {
-                if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-                it = entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-};
-
 RenderPipeline::RenderPipeline(Window& window)
     : window_(window),
-      textures_(std::make_unique<TextureCache>(window.NativeRenderer())),
+      resources_(std::make_unique<RenderResources>(window.NativeRenderer())),
       scratch_(std::make_unique<Scratch>()) {
     Pipelines().push_back(this);
 }
@@ -407,7 +294,8 @@ void RenderPipeline::Render() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(sdl, &width, &height);
     RenderContext context(sdl, width, height);
-    context.SetTextureSource(&TextureCache::Get, textures_.get());
+    context.SetResources(resources_.get());
+    context.SetSurface(window_.OffscreenSurface());
 
     // Collect and sort once.
     std::vector<Item>& items = scratch_->items;
@@ -477,11 +365,11 @@ void RenderPipeline::Render() {
     for (Camera* camera : cameras) {
         RenderTexture* target = camera->targetTexture.get();
         if (!target) continue;
-        SDL_Texture* sdlTarget = textures_->Target(*target);
+        SDL_Texture* sdlTarget = resources_->Target(*target);
         if (!sdlTarget || SDL_SetRenderTarget(sdl, sdlTarget) != 0) continue;
         {
             RenderContext into(sdl, target->width(), target->height());
-            into.SetTextureSource(&TextureCache::Get, textures_.get());
+            into.SetResources(resources_.get());
             drawCamera(*camera, into, target->width(), target->height());
             stats_.batches += into.batches();
         }
@@ -520,7 +408,8 @@ void RenderPipeline::Render() {
             SDL_RenderSetViewport(sdl, &viewport);
             {
                 RenderContext into(sdl, viewport.w, viewport.h);
-                into.SetTextureSource(&TextureCache::Get, textures_.get());
+                into.SetResources(resources_.get());
+                into.SetSurface(window_.OffscreenSurface());
                 drawCamera(*camera, into, viewport.w, viewport.h, true);
                 stats_.batches += into.batches();
             }
@@ -537,7 +426,7 @@ void RenderPipeline::Render() {
     runPasses(context, Stage::Overlay);
     context.Flush();
     stats_.batches += context.batches();
-    textures_->Purge();
+    resources_->Purge();
 
     // Visibility last, so callbacks that destroy or move things act on a finished frame.
     SendVisibilityChanges();

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class RenderResources;
 class Texture2D;
 class Window;
 
@@ -78,16 +79,13 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-    // Engine use: the back-end texture for a Texture2D, uploaded when its revision changed.
-    struct TextureCache;
-
 private:
     struct Scratch;
     void CollectCameras();
     // Renderers whose visibility changed this frame get OnBecameVisible / OnBecameInvisible.
     static void SendVisibilityChanges();
     Window& window_;
-    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<RenderResources> resources_;
     std::unique_ptr<Scratch> scratch_;
     Stats stats_;
 };

@@ -193,20 +193,22 @@ private:
     }
 
     // The file names its record type inside, so a file of another record or format is refused.
+    // Fields the file leaves out keep their starting values.
     TState LoadFromDisk() const {
         const std::string recordName = TypeName::Of<TState>();
         TState loaded = DefaultState();
-        session_files::Read(
-            GetFileName(fileId), recordName, [&](std::span<const uint8_t> bytes) -> std::string {
-                auto decoded = engine::Serializer::TryDeserializeValue<Envelope>(bytes, SerializationFormat);
-                if (!decoded) return decoded.Error();
-                if (decoded.Value().first != recordName)
-                    return "it holds a '" + decoded.Value().first + "' record";
-                loaded = std::move(decoded.Value().second);
-                if constexpr (requires(TState & s) { s.Sanitize(); })
-                    if (loaded.Sanitize()) session_files::LogSanitized(GetFileName(fileId));
-                return {};
-            });
+        session_files::Read(GetFileName(fileId), recordName,
+                            [&](std::span<const uint8_t> bytes) -> std::string {
+                                auto decoded = engine::Serializer::TryDeserializeOnto(
+                                    Envelope({}, DefaultState()), bytes, SerializationFormat);
+                                if (!decoded) return decoded.Error();
+                                if (decoded.Value().first != recordName)
+                                    return "it holds a '" + decoded.Value().first + "' record";
+                                loaded = std::move(decoded.Value().second);
+                                if constexpr (requires(TState & s) { s.Sanitize(); })
+                                    if (loaded.Sanitize()) session_files::LogSanitized(GetFileName(fileId));
+                                return {};
+                            });
         return loaded;
     }
 
