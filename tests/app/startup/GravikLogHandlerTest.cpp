@@ -96,7 +96,7 @@ TEST(LogHandlerWithoutWorld, ErrorsPassWithoutContextWhenNoSceneCanBeAsked) {
 // that error must not ask for the version again.
 TEST(LogHandlerWithBrokenSettings, AnErrorWhileGatheringTheContextIsLoggedWithoutIt) {
     ContentFolder content;
-    content.Write("Resources/GravikApplicationSettings.json", "{ not json");
+    content.Write("Resources/Editions/Gravik/GravikApplicationSettings.json", "{ not json");
     Resources::UnloadAll();
     World world;
     LogCapture log;
@@ -112,15 +112,15 @@ TEST(LogHandlerWithBrokenSettings, AnUnreadableSettingsAssetIsReportedAsWhatItIs
     ContentFolder content;
     World world;
     Object::DestroyImmediate(&GravikApplicationSettings::Instance());  // one an earlier test left
-    content.Write("Resources/GravikApplicationSettings.json", "{ not json");
+    const std::string file = "Resources/" + GravikApplicationSettings::InstanceResourcePath() + ".json";
+    content.Write(file, "{ not json");
     Resources::UnloadAll();
     LogCapture log;
     GravikLogHandler::Initialize();
     GravikApplicationSettings::Instance();
     const std::vector<std::string> errors = log.Messages(LogType::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Resources/GravikApplicationSettings.json: not valid JSON", 0), 0u)
-        << errors[0];
+    EXPECT_EQ(errors[0].rfind(file + ": not valid JSON", 0), 0u) << errors[0];
     // The version is not known while the asset that holds it loads.
     EXPECT_TRUE(errors[0].ends_with("\n - Version: ")) << errors[0];
     EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u);  // one default made, not two
