@@ -150,14 +150,15 @@ void PathSystem::ApplyUpdate(GraphUpdateObject& update) {
     for (auto& g : graphs) {
         std::vector<GridNode*> region = g->GetNodesInRegion(update.bounds);
         if (region.empty()) continue;
+        GridRegion cells;
         for (GridNode* node : region) {
             if (update.updatePhysics) node->walkable = g->CheckWalkable(*node);
             update.Apply(*node);
+            cells = cells.Union({node->x, node->y, node->x, node->y});
         }
-        if (update.ChangesLinks()) {
-            for (GridNode* node : region) g->RecalculateConnectionsAround(*node);
-        }
-        g->NodesChanged();
+        // A node's walkability decides its neighbours' links too.
+        if (update.ChangesLinks()) g->RecalculateConnections(cells.Grown(1));
+        g->NodesChanged(cells);
     }
 }
 
