@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Process.h"
@@ -108,11 +109,11 @@ void BM_DrawMovingSprites(benchmark::State& state) {
     state.counters["batches"] = pipeline.stats().batches;
 }
 BENCHMARK(BM_DrawMovingSprites)
-    ->ArgsProduct({{2000, 5000}, {0, 1}})
+    ->ArgsProduct({BenchSmoke() ? std::vector<int64_t>{2000} : std::vector<int64_t>{2000, 5000}, {0, 1}})
     ->ArgNames({"sprites", "game_art"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(BenchSmoke() ? 1e-6 : 3.0);
 
 std::string FindTestsprite2() {
     if (const char* set = std::getenv("TESTSPRITE2"); set && *set) return set;
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     if (!tool.empty()) iconFile = folder + "/icon.bmp";
     Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (BenchSmoke()) return 0;
     if (tool.empty()) {
         std::printf("testsprite2 not found (install libsdl2-tests or set TESTSPRITE2): no comparison\n");
         return 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -263,7 +264,7 @@ void BM_PhysicsStepBesideBareBox2D(benchmark::State& state) {
     state.counters["ratio"] = Mean(engineMs) / Mean(bareMs);
     state.counters["trigger_enters"] = static_cast<double>(enters);
 }
-BENCHMARK(BM_PhysicsStepBesideBareBox2D)->Iterations(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepBesideBareBox2D)->Iterations(BenchSmoke() ? 20 : 1500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
