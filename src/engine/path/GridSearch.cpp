@@ -13,44 +13,6 @@ uint64_t Key(uint64_t g, uint64_t h) {
 
 }  // namespace
 
-// A four-ary heap: half the levels of a binary one, and the four children of an entry share a
-// cache line.
-void GridSearch::Push(uint64_t f, uint32_t node) {
-    size_t at = heap_.size();
-    heap_.push_back({f, node});
-    Entry* h = heap_.data();
-    while (at > 0) {
-        const size_t up = (at - 1) >> 2;
-        if (h[up].f <= f) break;
-        h[at] = h[up];
-        at = up;
-    }
-    h[at] = {f, node};
-}
-
-GridSearch::Entry GridSearch::Pop() {
-    Entry* h = heap_.data();
-    const Entry top = h[0];
-    const Entry last = heap_.back();
-    heap_.pop_back();
-    const size_t n = heap_.size();
-    if (n == 0) return top;
-    size_t at = 0;
-    for (;;) {
-        const size_t first = (at << 2) + 1;
-        if (first >= n) break;
-        size_t best = first;
-        const size_t end = std::min(first + 4, n);
-        for (size_t c = first + 1; c < end; ++c)
-            if (h[c].f < h[best].f) best = c;
-        if (h[best].f >= last.f) break;
-        h[at] = h[best];
-        at = best;
-    }
-    h[at] = last;
-    return top;
-}
-
 void GridSearch::Prepare(const GridGraph& graph) {
     if (graph_ != &graph || cells_.size() != graph.nodeCount() || width_ != graph.width()) {
         Rebuild(graph);
@@ -256,11 +218,11 @@ GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
     const std::array<uint32_t, 32>* tagPenalty = query.tagPenalties;
 
     state[query.start] = {0, query.start, open};
-    Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
-                                     gy - static_cast<int>(query.start / uw))),
-         query.start);
+    heap_.Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
+                                           gy - static_cast<int>(query.start / uw))),
+               query.start);
     while (!heap_.empty()) {
-        const Entry e = Pop();
+        const MinHeap::Entry e = heap_.Pop();
         State& s = state[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;
@@ -285,9 +247,9 @@ GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
             if constexpr (TagCosts) g += (*tagPenalty)[n.tag];
             if (t.mark == open && g >= t.g) continue;
             t = {g, e.node, open};
-            Push(Key(g, GridCosts::Heuristic(gx - (x + GridDirections::dx[static_cast<size_t>(d)]),
-                                             gy - (y + GridDirections::dy[static_cast<size_t>(d)]))),
-                 to);
+            heap_.Push(Key(g, GridCosts::Heuristic(gx - (x + GridDirections::dx[static_cast<size_t>(d)]),
+                                                   gy - (y + GridDirections::dy[static_cast<size_t>(d)]))),
+                       to);
         }
     }
     return result;
@@ -359,11 +321,11 @@ GridSearchResult GridSearch::Jump(const GridGraph&, const GridQuery& query) {
     const int gx = static_cast<int>(query.goal % uw), gy = static_cast<int>(query.goal / uw);
 
     state_[query.start] = {0, query.start, open};
-    Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
-                                     gy - static_cast<int>(query.start / uw))),
-         query.start);
+    heap_.Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
+                                           gy - static_cast<int>(query.start / uw))),
+               query.start);
     while (!heap_.empty()) {
-        const Entry e = Pop();
+        const MinHeap::Entry e = heap_.Pop();
         State& s = state_[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;
@@ -431,7 +393,7 @@ GridSearchResult GridSearch::Jump(const GridGraph&, const GridQuery& query) {
             const uint64_t g = s.g + GridCosts::Heuristic(jx - x, jy - y);
             if (t.mark == open && g >= t.g) continue;
             t = {g, e.node, open};
-            Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to);
+            heap_.Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to);
         }
     }
     return result;

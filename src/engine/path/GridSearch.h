@@ -5,6 +5,7 @@
 
 #include "engine/path/GridComponents.h"
 #include "engine/path/GridGraph.h"
+#include "engine/path/MinHeap.h"
 
 namespace engine {
 
@@ -68,10 +69,6 @@ private:
         uint32_t parent;
         uint32_t mark;  // generation << 1 | closed
     };
-    struct Entry {
-        uint64_t f;
-        uint32_t node;
-    };
     // What a search reads of a node, eight bytes instead of the node's forty.
     struct Cell {
         uint32_t penalty;
@@ -91,12 +88,10 @@ private:
     GridSearchResult Jump(const GridGraph& graph, const GridQuery& query);
     int JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const;
     int JumpStraight(int x, int y, int dx, int dy, int gx, int gy) const;
-    void Push(uint64_t f, uint32_t node);
-    Entry Pop();
     bool Open(uint32_t cell) const { return open_[cell] != 0; }
 
     std::vector<State> state_;
-    std::vector<Entry> heap_;
+    MinHeap heap_;
     uint32_t generation_ = 0;
 
     // The graph the copy is of, and its change count when the copy was last brought up to date.
