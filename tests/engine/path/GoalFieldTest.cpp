@@ -22,13 +22,8 @@ namespace {
 TEST(GoalFieldTest, EveryStartCostsWhatItsOwnSearchFinds) {
     std::mt19937 rng(11);
     for (int map = 0; map < 8; ++map) {
-        const int w = 24 + 5 * map, d = 20 + 3 * map;
-        std::vector<std::string> rows(static_cast<size_t>(d), std::string(static_cast<size_t>(w), '.'));
-        std::bernoulli_distribution wall(0.12 + 0.02 * map), tagged(0.1);
-        for (auto& row : rows)
-            for (char& c : row) c = wall(rng) ? '#' : tagged(rng) ? '1' : '.';
         GridGraph graph;
-        FillGrid(graph, rows);
+        FillGrid(graph, RandomRows(rng, 24 + 5 * map, 20 + 3 * map, 0.12 + 0.02 * map, 0.1, '1'));
         if (map % 2 == 1)
             for (auto& n : graph.nodes()) n.penalty = static_cast<uint32_t>(rng() % 3) * 400;
         graph.NodesChanged();

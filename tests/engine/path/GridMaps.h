@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,4 +52,15 @@ inline uint64_t WalkCost(const engine::GridGraph& g, const std::vector<uint32_t>
                 (tagPenalty ? (*tagPenalty)[b.tag] : 0);
     }
     return cost;
+}
+
+// Rows for FillGrid: each cell a wall with chance `walls`, else the tag character with chance
+// `tagged`, else open.
+inline std::vector<std::string> RandomRows(std::mt19937& rng, int width, int depth, double walls,
+                                           double tagged, char tag) {
+    std::vector<std::string> rows(static_cast<size_t>(depth), std::string(static_cast<size_t>(width), '.'));
+    std::bernoulli_distribution wall(walls), tagRoll(tagged);
+    for (auto& row : rows)
+        for (char& c : row) c = wall(rng) ? '#' : tagRoll(rng) ? tag : '.';
+    return rows;
 }

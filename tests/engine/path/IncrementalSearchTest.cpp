@@ -17,13 +17,10 @@ namespace {
 TEST(IncrementalSearchTest, RegionChangesAnswerAsAWholeRebuild) {
     std::mt19937 rng(21);
     for (int map = 0; map < 4; ++map) {
-        const int w = 40 + 53 * map, d = 36 + 47 * map;
-        std::vector<std::string> rows(static_cast<size_t>(d), std::string(static_cast<size_t>(w), '.'));
-        std::bernoulli_distribution wall(0.12 + 0.04 * map), tagged(map % 2 ? 0.05 : 0.0);
-        for (auto& row : rows)
-            for (char& c : row) c = wall(rng) ? '#' : tagged(rng) ? '2' : '.';
+        // Up to 127 x 113: rows of several bit words and parts across several sectors.
+        const int w = 40 + 29 * map, d = 36 + 27 * map;
         GridGraph graph;
-        FillGrid(graph, rows);
+        FillGrid(graph, RandomRows(rng, w, d, 0.12 + 0.04 * map, map % 2 ? 0.05 : 0.0, '2'));
         GridSearch kept, keptPlain;
         keptPlain.allowJumpPoints = false;
         std::uniform_int_distribution<int> px(0, w - 1), py(0, d - 1), size(1, 3), kind(0, 5);
