@@ -63,7 +63,7 @@ SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name
 }
 
 void SceneObject::ComponentsChanged() {
-    lookups_.clear();
+    lookups_.fill({});
     componentsRevision_ = NextComponentsRevision();
 }
 
