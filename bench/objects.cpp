@@ -91,28 +91,8 @@ void BM_HandleFreed(benchmark::State& state) {
 }
 BENCHMARK(BM_HandleFreed);
 
-template <typename T>
-void BM_GetComponent(benchmark::State& state) {
-    World world;
-    SceneObject* object = SceneObject::Create("Crowded");
-    object->AddComponent<Part<0>>();
-    object->AddComponent<Part<1>>();
-    object->AddComponent<Part<2>>();
-    object->AddComponent<Part<3>>();
-    object->AddComponent<Part<4>>();
-    object->AddComponent<Part<5>>();
-    object->AddComponent<Part<6>>();
-    if (object->Components().size() != 8) state.SkipWithError("expected eight components");
-    for (auto _ : state) benchmark::DoNotOptimize(object->GetComponent<T>());
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK_TEMPLATE(BM_GetComponent, FirstPart);
-BENCHMARK_TEMPLATE(BM_GetComponent, LastPart);
-BENCHMARK_TEMPLATE(BM_GetComponent, Absent);
-
-constexpr int kCrowd = 4096;
-
-// An object of eight components, as a projectile or a monster might have.
+// An object of eight components (the transform and seven parts), as a projectile or a monster
+// might have.
 SceneObject* Crowded() {
     SceneObject* object = SceneObject::Create("Crowded");
     object->AddComponent<Part<0>>();
@@ -124,6 +104,21 @@ SceneObject* Crowded() {
     object->AddComponent<Part<6>>();
     return object;
 }
+
+// One object asked the same question again and again.
+template <typename T>
+void BM_GetComponent(benchmark::State& state) {
+    World world;
+    SceneObject* object = Crowded();
+    if (object->Components().size() != 8) state.SkipWithError("expected eight components");
+    for (auto _ : state) benchmark::DoNotOptimize(object->GetComponent<T>());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_TEMPLATE(BM_GetComponent, FirstPart);
+BENCHMARK_TEMPLATE(BM_GetComponent, LastPart);
+BENCHMARK_TEMPLATE(BM_GetComponent, Absent);
+
+constexpr int kCrowd = 4096;
 
 // The first question asked of each of many fresh objects (new ones made, untimed, as the old
 // ones run out): what every new projectile and status effect pays.

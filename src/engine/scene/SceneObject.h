@@ -34,8 +34,7 @@ template <typename T>
 inline CastSlot castSlots[32];
 
 template <typename T>
-T* CastComponent(Component* c) {
-    const std::type_info* type = &typeid(*c);
+T* CastComponent(Component* c, const std::type_info* type) {
     CastSlot& slot = castSlots<T>[(reinterpret_cast<uintptr_t>(type) >> 4) & 31u];
     if (slot.type != type) {
         T* t = dynamic_cast<T*>(c);
@@ -98,8 +97,8 @@ public:
         for (const LookupEntry& e : lookups_)
             if (e.key == key) return static_cast<T*>(e.found);
         U* found = nullptr;
-        for (const auto& c : components_) {
-            if ((found = detail::CastComponent<U>(c.get()))) break;
+        for (size_t i = 0, n = components_.size(); i < n; ++i) {
+            if ((found = detail::CastComponent<U>(components_[i].get(), types_[i]))) break;
         }
         lookups_[nextLookup_] = {key, found};
         nextLookup_ = (nextLookup_ + 1) % kLookups;
@@ -185,8 +184,9 @@ private:
 
     template <typename T>
     void CollectOwn(std::vector<T*>& out) const {
-        for (const auto& c : components_)
-            if (T* t = detail::CastComponent<std::remove_cv_t<T>>(c.get())) out.push_back(t);
+        for (size_t i = 0, n = components_.size(); i < n; ++i)
+            if (T* t = detail::CastComponent<std::remove_cv_t<T>>(components_[i].get(), types_[i]))
+                out.push_back(t);
     }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -202,6 +202,9 @@ private:
     };
 
     std::vector<std::unique_ptr<Component>> components_;
+    // The concrete type of each component, beside it: a lookup reads this list, not the
+    // components, until it finds its answer.
+    std::vector<const std::type_info*> types_;
     // The latest answers of GetComponent<T> since components_ last changed; cleared by every
     // change.
     static constexpr uint8_t kLookups = 4;
