@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/light/Light2D.h"
 #include "engine/light/LightCollider2D.h"
 #include "engine/light/LightingManager.h"
@@ -97,7 +98,7 @@ BENCHMARK(BM_LightPass)
     ->ArgNames({"lights", "texel_px", "shadows"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(BenchSmoke() ? 1e-6 : 2.0);
 
 }  // namespace
 
