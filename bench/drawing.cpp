@@ -107,6 +107,12 @@ void BM_DrawMovingSprites(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["batches"] = pipeline.stats().batches;
+    // The picture made here is the benchmark's own; the game's belongs to the resource cache.
+    if (!gameArt) {
+        Texture2D* atlas = sprite->texture();
+        Object::DestroyImmediate(sprite);
+        Object::DestroyImmediate(atlas);
+    }
 }
 BENCHMARK(BM_DrawMovingSprites)
     ->ArgsProduct({BenchSmoke() ? std::vector<int64_t>{2000} : std::vector<int64_t>{2000, 5000}, {0, 1}})

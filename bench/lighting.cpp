@@ -55,8 +55,8 @@ void BM_LightPass(benchmark::State& state) {
     floorPixels->Apply();
     SceneObject* floor = SceneObject::Create("floor");
     floor->transform().SetLocalScale({24, 14, 1});
-    floor->AddComponent<SpriteRenderer>()->sprite =
-        Sprite::Create(floorPixels, Rect(0, 0, 64, 64), {0.5f, 0.5f}, 64);
+    Sprite* floorSprite = Sprite::Create(floorPixels, Rect(0, 0, 64, 64), {0.5f, 0.5f}, 64);
+    floor->AddComponent<SpriteRenderer>()->sprite = floorSprite;
 
     Wall wall;
     SceneObject* grid = SceneObject::Create("grid");
@@ -88,6 +88,8 @@ void BM_LightPass(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Object::DestroyImmediate(floorSprite);
+    Object::DestroyImmediate(floorPixels);
 }
 BENCHMARK(BM_LightPass)
     ->Args({0, 4, 1})
