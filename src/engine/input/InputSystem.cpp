@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/assets/Content.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/input/ColliderPointer.h"
 #include "engine/input/InputScript.h"
@@ -657,12 +658,12 @@ IoResult<void> InputSystem::PlayScript(const InputScript& script) {
             (step.verb != InputScriptStep::Verb::Press && step.verb != InputScriptStep::Verb::Release))
             continue;
         if (!FindAction(step.action))
-            return IoResult<void>::Failure(
-                Format("{0}:{1}: no input action is called '{2}'", script.source(), step.line, step.action));
+            return IoResult<void>::Failure(Format("{0}:{1}: no input action is called '{2}'", script.source(),
+                                                  step.line, TextExcerpt(step.action)));
         if (!ResolveAction(step.action, step.pole))
             return IoResult<void>::Failure(
                 Format("{0}:{1}: no key or mouse button of player 0 is bound to '{2}{3}'", script.source(),
-                       step.line, step.action, step.pole == Pole::Negative ? "-" : "+"));
+                       step.line, TextExcerpt(step.action), step.pole == Pole::Negative ? "-" : "+"));
     }
     System& s = S();
     s.script = script.steps();
