@@ -152,6 +152,7 @@ void TalkSystem::SeedFrom(const Database& db) {
 }
 
 void TalkSystem::ClearToInitialValues() {
+    if (sandbox_) sandbox_->ForgetHostValues();
     variables_.clear();
     actorFields_.clear();
     itemFields_.clear();
