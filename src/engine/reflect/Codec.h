@@ -16,7 +16,9 @@
 
 #include "engine/reflect/CodecFwd.h"
 #include "engine/reflect/DecodeError.h"
+#include "engine/reflect/TolerantList.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/WalkPath.h"
 
 // How a value becomes a JSON tree and back: the one conversion behind scene files, saves, copies and
 // by-name access. Enums are their integer value (a name is accepted when reading); registered
@@ -187,6 +189,7 @@ struct SequenceCodec {
         for (const auto& e : j) {
             Elem elem{};
             try {
+                WalkElement element(i);
                 Codec<Elem>::Decode(e, elem);
             } catch (const DecodeError& err) {
                 throw err.Within("[" + std::to_string(i) + "]");
@@ -222,6 +225,7 @@ struct MapCodec {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 V val{};
                 try {
+                    WalkElement element(it.key());
                     Codec<V>::Decode(it.value(), val);
                 } catch (const DecodeError& err) {
                     throw err.Within("[" + it.key() + "]");
@@ -237,6 +241,7 @@ struct MapCodec {
                 K key{};
                 V val{};
                 try {
+                    WalkElement element(i);
                     Codec<K>::Decode(pair[0], key);
                     Codec<V>::Decode(pair[1], val);
                 } catch (const DecodeError& err) {
@@ -253,6 +258,29 @@ struct MapCodec {
 
 template <typename T, typename A>
 struct Codec<std::vector<T, A>> : detail::SequenceCodec<std::vector<T, A>, T> {};
+
+template <typename T>
+struct Codec<TolerantList<T>> {
+    static nlohmann::json Encode(const TolerantList<T>& v) { return Codec<std::vector<T>>::Encode(v); }
+    static void Decode(const nlohmann::json& j, TolerantList<T>& v) {
+        if (!j.is_array()) detail::ThrowWrongType("a list", j);
+        TolerantList<T> result;
+        for (size_t i = 0; i < j.size(); ++i) {
+            T elem{};
+            try {
+                detail::WalkElement element(i);
+                Codec<T>::Decode(j[i], elem);
+            } catch (const DecodeError& err) {
+                const DecodeError within = err.Within("[" + std::to_string(i) + "]");
+                if (!detail::ReportLeftOut(within)) throw within;
+                continue;
+            }
+            result.push_back(std::move(elem));
+            result.positions.push_back(i);
+        }
+        v = std::move(result);
+    }
+};
 template <typename T, typename C, typename A>
 struct Codec<std::set<T, C, A>> : detail::SequenceCodec<std::set<T, C, A>, T> {};
 template <typename K, typename V, typename C, typename A>

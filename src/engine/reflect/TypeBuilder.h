@@ -92,6 +92,21 @@ public:
         return *this;
     }
 
+    // What a record read from a file must satisfy beyond the types of its fields: `check(const T&)`
+    // throws DecodeError naming the field at fault (DecodeError("must be above 0", "frameRate")).
+    // The field walk runs it once the fields read, and reports a fault at the record's place.
+    template <typename F>
+    TypeBuilder& Check(F check) {
+        info_.check_ = [check](const void* self) { check(*static_cast<const T*>(self)); };
+        return *this;
+    }
+
+    // The field or property registered last must be present in every file that holds the type.
+    TypeBuilder& Required() {
+        if (!info_.fields_.empty()) info_.fields_.back().required = true;
+        return *this;
+    }
+
     TypeBuilder& NotSerialized(std::string name) {
         for (auto& f : info_.fields_)
             if (f.name == name) f.serialized = false;

@@ -26,6 +26,7 @@ struct FieldInfo {
     bool isProperty = false;  // accessor pair rather than a data member
     bool isPublic = true;
     bool serialized = true;  // part of saving, scene files and copies
+    bool required = false;   // a file that leaves it out is at fault ("missing")
 
     std::function<std::any(const void*)> get;
     std::function<void(void*, const std::any&)> set;  // throws std::bad_any_cast on a wrong type
@@ -115,6 +116,11 @@ public:
     void Decode(void* self, const nlohmann::json& value) const;
     // Copies the serialized fields from one object of this type to another.
     void CopyFields(const void* from, void* to) const;
+    // The type's own check of an object whose fields were just read from a file (TypeBuilder::
+    // Check); throws DecodeError naming the field at fault. Nothing for most types.
+    void CheckRead(const void* self) const {
+        if (check_) check_(self);
+    }
 
     // Enums: entries in declaration order.
     const std::vector<EnumEntry>& Entries() const { return entries_; }
@@ -145,6 +151,7 @@ private:
     std::vector<const TypeInfo*> interfaceList_;
     std::function<void*()> create_;
     std::function<void(void*)> destroy_;
+    std::function<void(const void*)> check_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<EnumEntry> entries_;
