@@ -104,8 +104,8 @@ TEST(AudioMixerFile, AMalformedFileNamesTheFirstBadField) {
          "parameters[0].property: 'gain'"},
         {R"({"groups": [{"name": "Master"}], "snapshots": [{"name": "S", "values": [{"group": "Master",
             "property": "volume", "value": "loud"}]}]})",
-         "snapshots[0].values[0].value: needs a number"},
-        {R"({"groups": [{"name": "Master", "volume": "x"}]})", "groups[0].volume: needs a number"},
+         "snapshots[0].values[0].value: expected a number"},
+        {R"({"groups": [{"name": "Master", "volume": "x"}]})", "groups[0].volume: expected a number"},
     };
     for (const Case& c : cases) {
         LogCapture log;
