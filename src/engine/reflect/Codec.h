@@ -285,6 +285,32 @@ template <typename T, typename C, typename A>
 struct Codec<std::set<T, C, A>> : detail::SequenceCodec<std::set<T, C, A>, T> {};
 template <typename K, typename V, typename C, typename A>
 struct Codec<std::map<K, V, C, A>> : detail::MapCodec<std::map<K, V, C, A>, K, V> {};
+
+template <typename V>
+struct Codec<TolerantMap<V>> {
+    static nlohmann::json Encode(const TolerantMap<V>& m) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [k, val] : m) out[k] = Codec<V>::Encode(val);
+        return out;
+    }
+    static void Decode(const nlohmann::json& j, TolerantMap<V>& m) {
+        if (!j.is_object()) detail::ThrowWrongType("a map", j);
+        TolerantMap<V> result;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            V val{};
+            try {
+                detail::WalkElement element(it.key());
+                Codec<V>::Decode(it.value(), val);
+            } catch (const DecodeError& err) {
+                const DecodeError within = err.Within("[" + it.key() + "]");
+                if (!detail::ReportLeftOut(within)) throw within;
+                continue;
+            }
+            result.emplace(it.key(), std::move(val));
+        }
+        m = std::move(result);
+    }
+};
 template <typename K, typename V, typename H, typename E, typename A>
 struct Codec<std::unordered_map<K, V, H, E, A>> : detail::MapCodec<std::unordered_map<K, V, H, E, A>, K, V> {
 };

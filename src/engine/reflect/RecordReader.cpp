@@ -12,9 +12,7 @@ bool ReadRecord(const nlohmann::json& json, std::type_index type, void* record, 
                 const std::string& path) {
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!GRAVIK_ASSERT(info, "REFLECT: a content record's type is not registered")) return false;
-    const int before = report.Errors();
-    ReadFields(*info, record, json, path, report);
-    return report.Errors() == before;
+    return ReadFields(*info, record, json, path, report) == 0;
 }
 
 bool ReadRecordText(std::string_view text, std::type_index type, void* record, FieldReport& report) {

@@ -21,7 +21,8 @@
 namespace engine {
 
 // Reads `json` (an object of fields) into `record`, an object of the registered type `type`; true
-// when nothing was at fault (unknown keys only warn). A type that was never registered is misuse.
+// when every field read (unknown keys only warn, and entries left out of a tolerant list or map
+// were reported without failing their field). A type that was never registered is misuse.
 bool ReadRecord(const nlohmann::json& json, std::type_index type, void* record, FieldReport& report,
                 const std::string& path = {});
 // The same from a file's text; text that is not JSON is one error.

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -16,5 +18,10 @@ struct TolerantList : std::vector<T> {
     std::vector<size_t> positions;
     size_t PositionOf(size_t i) const { return i < positions.size() ? positions[i] : i; }
 };
+
+// The same for a map of a content file by text keys ("variables": {"gold": 8, ...}): an entry at
+// fault is reported and left out, the others stay.
+template <typename V>
+struct TolerantMap : std::map<std::string, V, std::less<>> {};
 
 }  // namespace engine
