@@ -104,13 +104,17 @@ void FieldReport::Error(const std::string& path, const std::string& message) {
     std::string line =
         path.empty() ? Format("{0}: {1}", source_, message) : Format("{0}: {1}: {2}", source_, path, message);
     if (!consequence_.empty()) line += "; " + consequence_;
-    Log::Error(line, context_);
+    Emit(LogType::Error, line);
+}
+
+void FieldReport::Emit(LogType type, const std::string& line) {
+    Log::Write(type, line, context_);
 }
 
 void FieldReport::UnknownKey(const std::string& path, std::string_view key, const TypeInfo& type) {
     const std::string where = JoinFieldPath(path, key);
     if (!warned_.insert(where).second) return;
-    Log::Warning(Format("{0}: {1}: {2} has no field '{3}'", source_, where, type.Name(), key), context_);
+    Emit(LogType::Warning, Format("{0}: {1}: {2} has no field '{3}'", source_, where, type.Name(), key));
 }
 
 int ReadFields(const TypeInfo& type, void* self, const nlohmann::json& fields, const std::string& path,

@@ -10,6 +10,7 @@ namespace engine {
 
 class Object;
 class TypeInfo;
+enum class LogType;
 
 // What the field walk says about one source (a scene file, a template, a data asset, a platform
 // format's file): a field that can't be read is an error with its path, a key that names no field
@@ -30,6 +31,11 @@ public:
 
     const std::string& Source() const { return source_; }
     int Errors() const { return errors_; }
+
+protected:
+    // Where the lines go: the log, with the report's context object. A reader that must decide
+    // what a fault costs before saying so may hold them back.
+    virtual void Emit(LogType type, const std::string& line);
 
 private:
     std::string source_;
