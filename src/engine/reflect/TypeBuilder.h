@@ -7,6 +7,7 @@
 
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/FieldCopy.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -237,9 +238,6 @@ template <typename T>
 using TypeBuilderFor = std::conditional_t<std::is_enum_v<T>, EnumBuilder<T>, TypeBuilder<T>>;
 
 template <typename T>
-struct Reflector;
-
-template <typename T>
 bool RegisterType(const char* name, void (*build)(TypeBuilderFor<T>&)) {
     TypeInfo::Kind kind = std::is_enum_v<T> ? TypeInfo::Kind::Enum : TypeInfo::Kind::Class;
     TypeInfo& info = TypeRegistry::Add(name, typeid(T), kind);
@@ -273,8 +271,3 @@ bool RegisterInterface(const char* name) {
 #define GRAVIK_REFLECT_INTERFACE(Type, Name)                                                  \
     [[maybe_unused]] static const bool GRAVIK_REFLECT_CONCAT(gravikReflected_, __COUNTER__) = \
         engine::RegisterInterface<Type>(Name)
-
-// Inside a class: lets its registration reach private members.
-#define GRAVIK_REFLECT_FRIEND \
-    template <typename>       \
-    friend struct ::engine::Reflector
