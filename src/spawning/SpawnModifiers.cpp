@@ -4,6 +4,10 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 namespace {
 std::vector<ISpawnModifier*>& Modifiers() {
     static std::vector<ISpawnModifier*> modifiers;
@@ -23,6 +27,8 @@ void SpawnPooler::RemoveSpawnModifier(ISpawnModifier* modifier) {
 const std::vector<ISpawnModifier*>& SpawnPooler::SpawnModifiers() {
     return Modifiers();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(ModifySpawnDamage, "ModifySpawnDamage") {
     type.Base<engine::Behaviour>().Field("DamageMultiplier", &ModifySpawnDamage::DamageMultiplier);

@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // A change the spawn pooler applies to every pooled and every later spawned monster.
 class ISpawnModifier {
 public:
@@ -31,3 +33,5 @@ public:
     static void RemoveSpawnModifier(ISpawnModifier* modifier);
     static const std::vector<ISpawnModifier*>& SpawnModifiers();
 };
+
+}  // namespace Gravik

@@ -8,6 +8,7 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(CacheMode, "CacheMode") {
     type.Values({GRAVIK_ENUM_NAMES(CacheMode, GRAVIK_CACHE_MODE_LIST)}).Flags();
@@ -20,6 +21,8 @@ GRAVIK_REFLECT(CacheObject, "CacheObject") {
         .Field("CacheAs", &CacheObject::CacheAs)
         .Property("cacheByCustom", &CacheObject::cacheByCustom);
 }
+
+namespace Gravik {
 
 namespace {
 
@@ -100,3 +103,5 @@ void CacheObject::OnDestroy() {
     if (Has(CacheMode::Custom)) UnregisterName(CacheAs, self);
     if (customWas) UnregisterName(registeredCustom_, self);
 }
+
+}  // namespace Gravik

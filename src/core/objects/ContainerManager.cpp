@@ -15,6 +15,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 struct State {
@@ -75,3 +77,5 @@ Transform* ContainerManager::getLevelTransform() {
     }
     return level.get();
 }
+
+}  // namespace Gravik

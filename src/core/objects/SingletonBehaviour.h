@@ -13,6 +13,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // A component singleton made from a template resource rather than on an empty object. The class
 // names the template as `static constexpr const char* kResourcePath` and returns it here, so the
 // path is known before any instance exists.
@@ -94,3 +96,5 @@ private:
     static inline engine::Handle<T> instance;
     static inline bool autoInit = true;
 };
+
+}  // namespace Gravik
