@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/scene/Handle.h"
 #include "world/BaseTile.h"
 #include "world/TilesetLayout.h"

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/io/DataFormat.h"
 #include "engine/io/IoResult.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/DecodeError.h"
@@ -16,10 +17,6 @@
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
-
-// JSON: the value tree as compact UTF-8 text. Binary: MessagePack of the same tree, smaller and
-// faster; what saves and level data use.
-enum class DataFormat { Binary, JSON };
 
 template <typename T>
 using SerializeResult = IoResult<T>;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -154,6 +155,22 @@ struct Codec<std::optional<T>> {
         T inner{};
         Codec<T>::Decode(j, inner);
         v = std::move(inner);
+    }
+};
+
+// A record held by reference: written as the record itself, or null for none; reading makes a
+// new one.
+template <typename T>
+struct Codec<std::shared_ptr<T>> {
+    static nlohmann::json Encode(const std::shared_ptr<T>& v) { return v ? Codec<T>::Encode(*v) : nullptr; }
+    static void Decode(const nlohmann::json& j, std::shared_ptr<T>& v) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        auto record = std::make_shared<T>();
+        Codec<T>::Decode(j, *record);
+        v = std::move(record);
     }
 };
 

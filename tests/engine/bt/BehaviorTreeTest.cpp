@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/bt/Composites.h"
+#include "engine/bt/SharedVariableCodec.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
