@@ -240,7 +240,7 @@ bool InputSystem::Start() {
         Log::Error(Format("INPUT: cannot read the input project: {0}; no actions are bound", text.Error()));
         return false;
     }
-    const bool ok = LoadProject(text.Value(), path.string());
+    const bool ok = LoadProject(text.Value(), Content::Describe(path));
     LoadBindings();
     return ok;
 }
@@ -645,6 +645,7 @@ void InputSystem::LoadBindings() {
     const auto path = BindingsPath();
     if (!Files::Exists(path)) return;
     BindingsReport report(path.string());
+    report.SetStrict(true);
     std::vector<MapKey> saved;
     if (auto text = Files::ReadAllText(path); !text) {
         report.Error("", text.Error());

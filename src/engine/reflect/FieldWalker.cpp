@@ -107,6 +107,11 @@ void FieldReport::Error(const std::string& path, const std::string& message) {
     Emit(LogType::Error, line);
 }
 
+void FieldReport::LeftOut(const std::string& path, const std::string& message) {
+    ++errors_;
+    Emit(LogType::Error, Format("{0}: {1}: {2}; the entry is left out", source_, path, message));
+}
+
 void FieldReport::Emit(LogType type, const std::string& line) {
     Log::Write(type, line, context_);
 }
@@ -199,9 +204,8 @@ WalkElement::~WalkElement() {
 }
 
 bool ReportLeftOut(const DecodeError& error) {
-    if (!current) return false;
-    current->report->Error(JoinFieldPath(current->Path(), error.Path()),
-                           error.Message() + "; the entry is left out");
+    if (!current || current->report->Strict()) return false;
+    current->report->LeftOut(JoinFieldPath(current->Path(), error.Path()), error.Message());
     return true;
 }
 

@@ -28,6 +28,12 @@ public:
     virtual void EnterField(const std::string& path) { (void)path; }
     // What the errors from here on cost ("the tree will not start"); empty says nothing more.
     void SetConsequence(std::string consequence) { consequence_ = std::move(consequence); }
+    // An entry of a tolerant list or map that does not read, said as left out while the rest of
+    // the file loads. A strict report (a reader that refuses the whole file at any fault) has no
+    // entry left out: the entry's fault fails its list like any other.
+    void LeftOut(const std::string& path, const std::string& message);
+    void SetStrict(bool strict) { strict_ = strict; }
+    bool Strict() const { return strict_; }
 
     const std::string& Source() const { return source_; }
     int Errors() const { return errors_; }
@@ -41,6 +47,7 @@ private:
     std::string source_;
     const Object* context_;
     std::string consequence_;
+    bool strict_ = false;
     std::set<std::string> warned_;
     int errors_ = 0;
 };

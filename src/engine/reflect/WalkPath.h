@@ -23,8 +23,9 @@ private:
     bool pushed_;
 };
 
-// An entry of a tolerant list that did not read: reported to the walk in progress, at the list's
-// place and the error's path, as left out. False when no walk is in progress.
+// An entry of a tolerant list or map that did not read: reported to the walk in progress, at the
+// list's place and the error's path, as left out. False when no walk is in progress or its report
+// is strict (the caller then throws, failing the list).
 bool ReportLeftOut(const DecodeError& error);
 
 }  // namespace detail
