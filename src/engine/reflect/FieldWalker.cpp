@@ -49,8 +49,12 @@ class WalkScope {
 public:
     WalkScope(FieldReport& report, const std::string& path) : walk_{&report, &path, {}}, outer_(current) {
         current = &walk_;
+        ++detail::walksInProgress;
     }
-    ~WalkScope() { current = outer_; }
+    ~WalkScope() {
+        current = outer_;
+        --detail::walksInProgress;
+    }
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
 
@@ -62,7 +66,7 @@ private:
 // A field of a nested record, named to the walk in progress while it decodes.
 class FieldStep {
 public:
-    explicit FieldStep(std::string_view name) : pushed_(current != nullptr) {
+    explicit FieldStep(std::string_view name) : pushed_(detail::walksInProgress > 0) {
         if (pushed_) current->steps.push_back({Segment::Kind::Field, name});
     }
     ~FieldStep() {
@@ -191,16 +195,16 @@ void DecodeNested(const TypeInfo& type, void* self, const nlohmann::json& fields
     type.CheckRead(self);
 }
 
-WalkElement::WalkElement(size_t index) : pushed_(current != nullptr) {
-    if (pushed_) current->steps.push_back({Segment::Kind::Index, {}, index});
+void WalkElement::Push(size_t index) {
+    current->steps.push_back({Segment::Kind::Index, {}, index});
 }
 
-WalkElement::WalkElement(std::string_view key) : pushed_(current != nullptr) {
-    if (pushed_) current->steps.push_back({Segment::Kind::Key, key});
+void WalkElement::Push(std::string_view key) {
+    current->steps.push_back({Segment::Kind::Key, key});
 }
 
-WalkElement::~WalkElement() {
-    if (pushed_) current->steps.pop_back();
+void WalkElement::Pop() {
+    current->steps.pop_back();
 }
 
 bool ReportLeftOut(const DecodeError& error) {
