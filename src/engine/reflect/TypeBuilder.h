@@ -8,6 +8,7 @@
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/FieldCopy.h"
 #include "engine/reflect/ReflectFriend.h"
+#include "engine/reflect/StateWriter.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -21,6 +22,24 @@ struct FieldCopy {
     static void Copy(const T& from, T& to) { Codec<T>::Decode(Codec<T>::Encode(from), to); }
 };
 
+namespace detail {
+// Writes a registered class's hashed fields; false when the type is not registered.
+bool WriteRegisteredState(std::type_index id, const void* value, StateWriter& out);
+}  // namespace detail
+
+// A class or record: its registered fields, else its codec's tree.
+template <typename T, typename Enable>
+struct StateOf {
+    static void Write(StateWriter& w, const T& v) {
+        if (!detail::WriteRegisteredState(typeid(T), &v, w)) w.Json(Codec<T>::Encode(v));
+    }
+};
+
+template <>
+struct StateOf<nlohmann::json> {
+    static void Write(StateWriter& w, const nlohmann::json& v) { w.Json(v); }
+};
+
 // Registers one C++ type's run-time description. Used through GRAVIK_REFLECT in the type's .cpp:
 //
 //   GRAVIK_REFLECT(Spawner, "Spawner") {
@@ -28,6 +47,8 @@ struct FieldCopy {
 //           .Field("SpawnDelay", &Spawner::SpawnDelay)
 //           .Property("IsActive", &Spawner::GetIsActive, &Spawner::SetIsActive);
 //   }
+//
+// Every serialized field is part of the state hash unless NotHashed leaves it out.
 //
 // A class whose private members are registered declares GRAVIK_REFLECT_FRIEND.
 template <typename T>
@@ -89,6 +110,9 @@ public:
         f.copy = [member](const void* from, void* to) {
             detail::CopyField(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member);
         };
+        f.writeState = [member](const void* self, StateWriter& w) {
+            StateOf<F>::Write(w, static_cast<const T*>(self)->*member);
+        };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
@@ -114,6 +138,14 @@ public:
         return *this;
     }
 
+    // Leaves a field out of the state hash and dump: one that only drawing or the wall clock
+    // decides, so that a run that draws and one that does not still hash the same.
+    TypeBuilder& NotHashed(std::string name) {
+        for (auto& f : info_.fields_)
+            if (f.name == name) f.hashed = false;
+        return *this;
+    }
+
     // A property from accessors; either may be null. Properties are not serialized unless asked.
     template <typename G, typename S = std::nullptr_t>
     TypeBuilder& Property(std::string name, G getter, S setter = nullptr, Access access = Access::Public,
@@ -132,6 +164,9 @@ public:
             };
             f.encode = [getter](const void* self) {
                 return Codec<V>::Encode(std::invoke(getter, *static_cast<const T*>(self)));
+            };
+            f.writeState = [getter](const void* self, StateWriter& w) {
+                StateOf<V>::Write(w, std::invoke(getter, *static_cast<const T*>(self)));
             };
         }
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {

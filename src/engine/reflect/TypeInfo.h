@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class StateWriter;
 class TypeInfo;
 
 // A field or property reachable by name. Accessors take a pointer to the owning type's object
@@ -27,6 +28,9 @@ struct FieldInfo {
     bool isPublic = true;
     bool serialized = true;  // part of saving, scene files and copies
     bool required = false;   // a file that leaves it out is at fault ("missing")
+    // Part of the state hash and dump (when serialized). Off for what only drawing or the wall
+    // clock decides (TypeBuilder::NotHashed).
+    bool hashed = true;
 
     std::function<std::any(const void*)> get;
     std::function<void(void*, const std::any&)> set;  // throws std::bad_any_cast on a wrong type
@@ -35,6 +39,8 @@ struct FieldInfo {
     // From an original to its copy (member fields only; properties copy through encode and
     // decode). Throws DecodeError.
     std::function<void(const void* from, void* to)> copy;
+    // The value as the state hash sees it (StateOf).
+    std::function<void(const void*, StateWriter&)> writeState;
 
     bool CanRead() const { return static_cast<bool>(get); }
     bool CanWrite() const { return static_cast<bool>(set); }
@@ -121,6 +127,8 @@ public:
     void CheckRead(const void* self) const {
         if (check_) check_(self);
     }
+    // The serialized, hashed fields of `self` as one object of the state stream, in field order.
+    void WriteState(const void* self, StateWriter& out) const;
 
     // Enums: entries in declaration order.
     const std::vector<EnumEntry>& Entries() const { return entries_; }

@@ -135,7 +135,7 @@ int LoadInputProject(ContentFormatsTest& t, const std::string& text) {
 // 3 when the player's file moved Jump to E, 1 when the project's Space stayed.
 int LoadInputBindings(ContentFormatsTest& t, const std::string& text) {
     t.WriteProject();
-    Files::WriteAllText(t.dataFolder() / InputSystem::BindingsFile, text);
+    if (!Files::WriteAllText(t.dataFolder() / InputSystem::BindingsFile, text)) return -2;
     InputSystem::Reset();
     InputSystem::Start();
     const Player* player = InputSystem::GetPlayer(0);
