@@ -5,7 +5,9 @@
 // Slice rectangles are in image pixels from the image's top-left corner (as image tools show
 // them); a slice's pivot and pixelsPerUnit default to the file's. A file with slices is an atlas:
 // "Sprites/Hero/Idle" names one slice, "Sprites/Hero" its first, and LoadAll<Sprite>("Sprites/Hero")
-// (or of a folder holding the file) gives every slice in file order.
+// (or of a folder holding the file) gives every slice in file order. A key the file does not know
+// warns; a value at fault is an error with its path, and the default stands (a slice at fault is
+// left out).
 #include <filesystem>
 #include <map>
 #include <optional>
