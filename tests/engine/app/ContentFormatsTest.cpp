@@ -33,6 +33,14 @@ namespace {
 
 class ContentFormatsTest;
 
+// The formats' caches, which outlive a world: the next test reads its own files.
+void ForgetWhatWasRead() {
+    SoundLibrary::Reset();
+    SortingLayer::Reset();
+    InputSystem::Reset();
+    Resources::UnloadAll();
+}
+
 // One format: how the game reads a text of it, and what it gives back of the value the text sets
 // correctly (3 in every row's texts, unless said otherwise).
 struct Format {
@@ -56,10 +64,7 @@ public:
         content.Write("BuildSettings.json", R"({"scenes":[]})");
     }
     void TearDown() override {
-        SoundLibrary::Reset();
-        SortingLayer::Reset();
-        InputSystem::Reset();
-        Resources::UnloadAll();
+        ForgetWhatWasRead();
         EngineTest::TearDown();
     }
 
@@ -261,10 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ContentFormatsTest, ::testing::ValuesIn(kForma
 class CommittedContentTest : public EngineTest {
 protected:
     void TearDown() override {
-        SoundLibrary::Reset();
-        SortingLayer::Reset();
-        InputSystem::Reset();
-        Resources::UnloadAll();
+        ForgetWhatWasRead();
         EngineTest::TearDown();
     }
 };
