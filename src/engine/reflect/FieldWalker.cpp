@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Codec.h"
@@ -18,7 +19,7 @@ namespace {
 
 // One step below the walk's starting path: a field, a map entry or a list element.
 struct Segment {
-    enum class Kind { Field, Key, Index };
+    GRAVIK_NESTED_ENUM(Kind, int32_t, (Field, 0), (Key, 1), (Index, 2));
     Kind kind = Kind::Field;
     std::string_view key;
     size_t index = 0;
