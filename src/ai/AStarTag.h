@@ -12,4 +12,10 @@ GRAVIK_ENUM(AStarTag, int32_t, (None, 0), (Pit, 1), (Structure, 2), (Tower, 3), 
 // The elevation of a cell.
 GRAVIK_ENUM(AStarElevation, int32_t, (Ground, 0), (Cliff, 1), (Stairs, 2));
 
+struct AStarTagX {
+    // How a tag update ranks against the tag a node carries: an update never replaces a tag of
+    // higher priority. A removal ranks 50 whatever its tag; a value outside the tags ranks 0.
+    static int GetPriority(AStarTag tag, bool unsetTag);
+};
+
 }  // namespace Gravik

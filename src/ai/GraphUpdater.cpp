@@ -2,22 +2,67 @@
 
 #include <memory>
 
+#include "ai/PathGraphUtility.h"
 #include "engine/base/Log.h"
-#include "engine/path/GraphUpdate.h"
 #include "engine/path/PathSystem.h"
+#include "engine/scene/World.h"
 
 namespace Gravik {
 
-void GraphUpdater::SetTag(const engine::Bounds& box, AStarTag tag, bool unsetTag) {
-    engine::PathSystem* paths = engine::PathSystem::active();
+namespace {
+
+struct TagNotices : engine::WorldService {
+    explicit TagNotices(engine::World&) {}
+    EventGroup<uint32_t, engine::GridNode*> tagUpdated;
+    bool canIssue = true;
+};
+
+TagNotices* Notices() {
+    engine::World* world = engine::World::Current();
+    return world ? &world->Service<TagNotices>() : nullptr;
+}
+
+}  // namespace
+
+void GravikGraphUpdateObject::Apply(engine::GridNode& node) {
+    const auto old = static_cast<AStarTag>(node.tag);
+    engine::GraphUpdateObject::Apply(node);
+    if (AStarTagX::GetPriority(static_cast<AStarTag>(setTag), unsetTag) < AStarTagX::GetPriority(old, false))
+        node.tag = static_cast<uint8_t>(old);
+}
+
+EventGroup<uint32_t, engine::GridNode*>& GraphUpdater::TagUpdated() {
+    static EventGroup<uint32_t, engine::GridNode*> outsideAWorld;
+    TagNotices* notices = Notices();
+    return notices ? notices->tagUpdated : outsideAWorld;
+}
+
+bool GraphUpdater::canIssueTagUpdated() {
+    TagNotices* notices = Notices();
+    return !notices || notices->canIssue;
+}
+
+void GraphUpdater::SetTag(const engine::Bounds& bounds, AStarTag tag, bool unsetTag) {
+    engine::PathSystem* paths = engine::World::Current() ? engine::PathSystem::active() : nullptr;
     if (!paths) {
         engine::Log::Error("GraphUpdater: no path-finding object in the scene; the tag is not set.");
         return;
     }
-    auto update = std::make_unique<engine::GraphUpdateObject>(box);
+    auto update = std::make_unique<GravikGraphUpdateObject>(bounds);
     update->modifyTag = true;
-    update->setTag = static_cast<uint32_t>(unsetTag ? AStarTag::None : tag);
+    update->setTag = static_cast<uint32_t>(tag);
+    update->unsetTag = unsetTag;
     paths->UpdateGraphs(std::move(update));
+    TryIssueTagUpdated(bounds);
+}
+
+void GraphUpdater::TryIssueTagUpdated(const engine::Bounds& bounds) {
+    TagNotices* notices = Notices();
+    if (!notices || !notices->canIssue) return;
+    notices->canIssue = false;
+    for (engine::GridNode* node : PathGraphUtility::GetNodesInRegion(bounds))
+        notices->tagUpdated.Invoke(node->index, node);
+    notices->canIssue = true;
 }
 
 }  // namespace Gravik

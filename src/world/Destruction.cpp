@@ -33,12 +33,12 @@ namespace {
 
 // Every destroyed wall cell walkable with tag None, then the links of those nodes and their
 // in-grid neighbours recomputed once each.
-void OpenWalls(const std::vector<Vector3>& positions) {
+void OpenWalls(const std::vector<Vector3Int>& cells) {
     engine::GridGraph* graph = PathGraphUtility::GetGraph();
     if (!graph) return;
     std::vector<engine::GridNode*> touched;
-    for (const Vector3& p : positions) {
-        engine::GridNode* node = PathGraphUtility::GetNode(p);
+    for (const Vector3Int& cell : cells) {
+        engine::GridNode* node = PathGraphUtility::GetNodeOfCell(cell);
         if (!node) continue;
         node->walkable = true;
         node->tag = 0;
@@ -142,7 +142,7 @@ void DestructionManager::DestroyTilesAtTransforms(const std::vector<engine::Tran
 
 void DestructionManager::DestroyTilesInternal(const std::vector<engine::Transform*>& transforms) {
     if (allTilemaps_.empty()) FindTilemaps();
-    std::vector<Vector3> walkable;
+    std::vector<Vector3Int> walkable;
     for (engine::Transform* location : transforms) {
         if (!location) continue;
         const Vector3 p = location->position();
@@ -170,8 +170,8 @@ void DestructionManager::DestroyTilesInternal(const std::vector<engine::Transfor
             SoundUtility::PlaySound3DAtVector3AndForget(SoundGroup(type), p);
         }
         if (layer == Gravik::TileLayer::WallsAndProps &&
-            std::find(walkable.begin(), walkable.end(), p) == walkable.end())
-            walkable.push_back(p);
+            std::find(walkable.begin(), walkable.end(), cell) == walkable.end())
+            walkable.push_back(cell);
     }
     if (engine::PathSystem* paths = engine::PathSystem::active())
         paths->AddWorkItem([walkable](engine::PathSystem&) { OpenWalls(walkable); });

@@ -24,26 +24,6 @@ using namespace Gravik;
 
 namespace Gravik {
 
-namespace {
-
-// The level name without "Scene": Level2.3Scene_Crossing gives Level2.3.
-std::string LevelDataName(std::string_view sceneName) {
-    std::string name = LevelUtility::GetLevelName(sceneName).value_or(std::string(sceneName));
-    for (size_t at; (at = name.find("Scene")) != std::string::npos;) name.erase(at, 5);
-    return name;
-}
-
-std::string ScenePathOf(std::string_view sceneName) {
-    for (const std::string& path : engine::BuildSettings::ScenePaths()) {
-        const size_t slash = path.find_last_of('/');
-        if (std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1) == sceneName)
-            return path;
-    }
-    return std::string(sceneName);
-}
-
-}  // namespace
-
 LoadLevelTilemapData* LoadLevelTilemapData::Instance() {
     if (instance_) return instance_.get();
     if (!engine::World::Current()) return nullptr;
@@ -74,11 +54,8 @@ std::string LoadLevelTilemapData::GetTilemapDataPath(std::string_view scenePath,
                            levelSceneAssetPath, scenePath));
         return defaultTilemapDataPath();
     }
-    const std::string_view rest = scenePath.substr(levelSceneAssetPath.size());
-    const size_t slash = rest.find_last_of('/');
-    const std::string folder =
-        slash == std::string_view::npos ? "" : std::string(rest.substr(0, slash)) + "/";
-    return std::string(tilemapDataPath) + folder + LevelDataName(sceneName) + "TilemapData";
+    return std::string(tilemapDataPath) + LevelUtility::GetLevelSceneSubFolder(scenePath) +
+           LevelUtility::GetLevelDataName(sceneName) + "TilemapData";
 }
 
 void LoadLevelTilemapData::Awake() {
@@ -117,7 +94,7 @@ void LoadLevelTilemapData::LoadTilemapFromResources() {
     if (!IsEnabled()) return;
     const std::string scene = GetActiveLevelSceneName();
     if (scene.empty()) return;
-    std::string path = GetTilemapDataPath(ScenePathOf(scene), scene);
+    std::string path = GetTilemapDataPath(LevelUtility::GetScenePath(scene), scene);
     engine::TextAsset* asset = engine::Resources::TryLoad<engine::TextAsset>(path);
     if (!asset) {
         Log::Warning("Creating default tilemap since tilemap data not found: " + path);

@@ -5,6 +5,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "services/screens/LevelUtility.h"
 
 namespace engine {
 class TilemapLightCollider2D;
@@ -22,7 +23,7 @@ public:
     engine::Handle<engine::TextAsset> CustomTilemapData;
 
     // Level scenes live below this folder of the content (its sub-folders name the data's).
-    static constexpr std::string_view levelSceneAssetPath = "Scenes/";
+    static constexpr std::string_view levelSceneAssetPath = LevelUtility::LevelScenesFolder;
     static constexpr std::string_view tilemapDataPath = "Data/TilemapData/";
     static constexpr std::string_view defaultTilemapDataName = "DefaultTilemapData";
     static std::string defaultTilemapDataPath() { return "Data/TilemapData/DefaultTilemapData"; }

@@ -38,7 +38,8 @@ protected:
         props->SetTile({6, 2, 0}, bush);
         paths = Make("Pathfinding")->AddComponent<PathSystem>();
         graph = &paths->AddGridGraph();
-        graph->center = Vector3(5, 3, 0);
+        // Laid out as the levels' graphs are: node (x, y) is the node of tile cell (x, y).
+        graph->center = Vector3(5.5f, 3.5f, 0);
         graph->SetDimensions(10, 6, 1.0f);
         for (Vector3Int wall :
              {Vector3Int(4, 2, 0), Vector3Int(2, 2, 0), Vector3Int(7, 4, 0), Vector3Int(6, 2, 0)}) {

@@ -94,6 +94,28 @@ std::optional<std::string> LevelUtility::GetLevelName(std::string_view sceneName
     return std::string(sceneName.substr(0, sceneName.find('_')));
 }
 
+std::string LevelUtility::GetLevelDataName(std::string_view sceneName) {
+    std::string name = GetLevelName(sceneName).value_or(std::string(sceneName));
+    for (size_t at; (at = name.find("Scene")) != std::string::npos;) name.erase(at, 5);
+    return name;
+}
+
+std::string LevelUtility::GetScenePath(std::string_view sceneName) {
+    for (const std::string& path : engine::BuildSettings::ScenePaths()) {
+        const size_t slash = path.find_last_of('/');
+        if (std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1) == sceneName)
+            return path;
+    }
+    return std::string(sceneName);
+}
+
+std::string LevelUtility::GetLevelSceneSubFolder(std::string_view scenePath) {
+    if (!scenePath.starts_with(LevelScenesFolder)) return {};
+    const std::string_view rest = scenePath.substr(LevelScenesFolder.size());
+    const size_t slash = rest.find_last_of('/');
+    return slash == std::string_view::npos ? std::string() : std::string(rest.substr(0, slash)) + "/";
+}
+
 std::optional<std::string> LevelUtility::GetLevelDescription(int chapter, int level) {
     auto sceneName = GetLevelSceneName(chapter, level);
     return sceneName ? GetLevelDescription(*sceneName) : std::nullopt;

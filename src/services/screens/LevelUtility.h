@@ -32,6 +32,18 @@ public:
     static std::optional<std::string> GetLevelDescription(int chapter, int level);
     static std::optional<std::string> GetLevelDescription(std::string_view sceneName);
 
+    // ---- Where a level's data lies: its data assets are named after the level (Level2.3Scene_Boss
+    // gives Level2.3) and sorted as its scene is below the level-scene folder ("Scenes/").
+    static constexpr std::string_view LevelScenesFolder = "Scenes/";
+    // The level name with every "Scene" removed.
+    static std::string GetLevelDataName(std::string_view sceneName);
+    // The scene's path in the build list ("Scenes/Level1.1Scene"), or the name itself when the list
+    // does not hold it.
+    static std::string GetScenePath(std::string_view sceneName);
+    // The folders between the level-scene folder and the scene, with a closing "/"; empty for a
+    // scene directly in it or outside it.
+    static std::string GetLevelSceneSubFolder(std::string_view scenePath);
+
     static bool IsLevelScene(std::string_view sceneName);
     static bool IsLevelScene(const engine::Scene* scene);
     static bool IsActiveSceneLevelScene();
