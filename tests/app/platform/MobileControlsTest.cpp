@@ -93,10 +93,10 @@ public:
 
 TEST_F(AppTest, TheDashButtonDashesTheWayTheHeroFacesOnlyWhileItMay) {
     DashRecorder* movement = Make("Hero")->AddComponent<DashRecorder>();
-    EntityManager::Register(0, *engine::TypeRegistry::Find<Movement>(), movement);
-    movement->Facing = {1, 0, 0};
+    movement->IsDashEnabled = true;  // the dash upgrade
     MobileDash* button = Make("Dash")->AddComponent<MobileDash>();
     Step();
+    movement->Facing = {1, 0, 0};  // the mover faces down on its first frame
 
     button->Dash();
     InputManager::IsGameplayInputEnabled(false);  // a conversation
