@@ -17,6 +17,7 @@ void CutBeforeFirst(std::string& text, char c) {
 std::string WorkName(std::string_view name) {
     std::string work(name);
     RemoveAll(work, "Prefab");
+    RemoveAll(work, "Template");
     RemoveAll(work, "(Clone)");
     CutBeforeFirst(work, ' ');
     CutBeforeFirst(work, '_');

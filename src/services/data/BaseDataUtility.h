@@ -15,7 +15,8 @@
 namespace Gravik {
 
 namespace data_utility {
-// The object name as a value name would stand in it: without every "Prefab" and "(Clone)", then cut
+// The object name as a value name would stand in it: without every "Prefab", "Template" and
+// "(Clone)" (gameplay templates name the kind they make, "SlimeTemplate"), then cut
 // before its first space and its first "_" (neither counted at the very start).
 std::string WorkName(std::string_view name);
 // Every "Data" removed: "CrossbowTurretData" gives "CrossbowTurret".
