@@ -111,3 +111,50 @@ TEST_F(MovementControllersTest, OnAPhoneTheStickMovesTheHeroWhileGameplayInputIs
 }
 
 }  // namespace
+
+namespace {
+
+class RTSMovementControllerTest : public MovementTest {
+protected:
+    void SetUp() override {
+        MovementTest::SetUp();
+        AddMover();
+        rts = hero->AddComponent<RTSMovementController>();
+        rts->DestinationReached.Add([this] { events += 'D'; });
+        rts->MovementCancelled.Add([this] { events += 'C'; });
+        rts->TargetUpdated.Add([this](Vector3 last) {
+            events += 'T';
+            target = last;
+        });
+        Step();
+        events.clear();
+    }
+    RTSMovementController* rts = nullptr;
+    Vector3 target;
+};
+
+TEST_F(RTSMovementControllerTest, WalksThePathToTheCellAskedForAroundAWall) {
+    for (int y = 3; y <= 7; ++y) graph->GetNode(5, y)->walkable = false;
+    graph->RecalculateConnections();
+    rts->TryMoveTo({7.3f, 4.6f, 0});
+    EXPECT_EQ(rts->newTarget, Vector3(7, 5, 0));
+    for (int i = 0; i < 300 && events.find('D') == std::string::npos; ++i) Step();
+    EXPECT_EQ(events.substr(0, 1), "T");
+    EXPECT_EQ(target, Vector3(7, 5, 0));
+    EXPECT_NE(events.find('D'), std::string::npos) << events;
+    EXPECT_LT(Vector3::Distance(At(), Vector3(7, 5, 0)), 0.6f);
+    EXPECT_FALSE(rts->isFollowingPath());
+}
+
+TEST_F(RTSMovementControllerTest, TheHerosOwnCellOrAPendingOneIsNoNewTargetAndClearingCancels) {
+    rts->TryMoveTo({3.2f, 4.9f, 0});
+    EXPECT_FALSE(rts->newTarget) << "the hero's own cell";
+    rts->TryMoveTo({6, 5, 0});
+    rts->TryMoveTo({6.1f, 5, 0});
+    EXPECT_EQ(rts->newTarget, Vector3(6, 5, 0));
+    rts->ClearPath(true);
+    EXPECT_FALSE(rts->newTarget);
+    EXPECT_EQ(events, "C");
+}
+
+}  // namespace
