@@ -1,9 +1,8 @@
 #include "engine/bt/BehaviorTree.h"
 
-#include <cassert>
-
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/base/VectorInt.h"
 #include "engine/reflect/JsonRead.h"
@@ -20,10 +19,11 @@ struct TreeError {
     std::string message;
 };
 
-const TypeInfo& TaskType() {
+// None only when the engine's own registration of Task is missing: no tree can be read then.
+const TypeInfo* TaskType() {
     const TypeInfo* t = TypeRegistry::Find<Task>();
-    assert(t && "Task is registered");
-    return *t;
+    GRAVIK_ASSERT(t, "BT: the Task type is not registered");
+    return t;
 }
 
 const char* AbortNames[] = {"None", "Self", "LowerPriority", "Both"};
@@ -46,10 +46,12 @@ std::unique_ptr<Task> BehaviorTree::ReadTask(const nlohmann::json& json, const s
     const std::string typeName = type->get<std::string>();
     const TypeInfo* info = TypeRegistry::Find(typeName);
     if (!info) throw TreeError{path, Format("unknown task type \"{0}\"", typeName)};
-    if (!info->IsA(TaskType()) || !info->CanCreate())
+    const TypeInfo* taskType = TaskType();
+    if (!taskType) throw TreeError{path, "task types are not registered"};
+    if (!info->IsA(*taskType) || !info->CanCreate())
         throw TreeError{path, Format("\"{0}\" is not a task type", typeName)};
     void* raw = info->CreateRaw();
-    std::unique_ptr<Task> task(static_cast<Task*>(info->Upcast(raw, TaskType())));
+    std::unique_ptr<Task> task(static_cast<Task*>(info->Upcast(raw, *taskType)));
     task->tree_ = this;
     task->parent_ = parent;
     auto* parentTask = dynamic_cast<ParentTask*>(task.get());
@@ -253,8 +255,7 @@ bool BehaviorTree::SetVariableValue(std::string_view name, const std::any& value
 }
 
 bool BehaviorTree::SetVariable(std::string_view name, std::unique_ptr<SharedVariable> variable) {
-    assert(variable && "SetVariable needs a variable");
-    if (!variable) return false;
+    if (!GRAVIK_ASSERT(variable, "BT: SetVariable needs a variable")) return false;
     variable->name = std::string(name);
     for (auto& slot : variables_) {
         if (slot->name != name) continue;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -80,8 +79,8 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
-    World* world = World::Current();
-    if (!GRAVIK_ASSERT(world, "SCENE: SceneObject::Create needs a World")) return nullptr;
+    World* world = World::Require("SCENE: SceneObject::Create needs a World");
+    if (!world) return nullptr;
     Scene& scene = parent ? *parent->sceneObject().scene_ : world->activeScene();
     auto* object = new SceneObject(std::move(name), scene);
     if (parent && !parent->sceneObject().IsDestroyed()) {
