@@ -22,8 +22,7 @@ struct PointerState {
 };
 
 PointerState& State() {
-    static PointerState state;
-    return state;
+    return WorldState<PointerState>();
 }
 
 // To the object's behaviours as they stand when the call begins, skipping those that a callback

@@ -294,4 +294,23 @@ private:
     bool tearingDown_ = false;
 };
 
+// The current World's T, made on first use: the state a module keeps per World behind static
+// calls. Without a World a call works on an empty T of its own, which keeps nothing.
+template <typename T>
+T& WorldState() {
+    if (World* world = World::Current()) return world->Service<PerWorld<T>>().value;
+    // Never freed: a destructor may reach it while statics are destroyed at exit.
+    static auto* none = new T();
+    *none = T();
+    return *none;
+}
+
+// The live objects of one kind in the current World, in the order they joined: the list a
+// component type keeps to be found by (the cameras, the canvases), so one World never sees
+// another's.
+template <typename T>
+std::vector<T*>& WorldList() {
+    return WorldState<std::vector<T*>>();
+}
+
 }  // namespace engine

@@ -17,8 +17,7 @@ namespace engine {
 namespace {
 
 std::vector<Selectable*>& Registry() {
-    static std::vector<Selectable*> all;
-    return all;
+    return WorldList<Selectable>();
 }
 
 Vector2 Center(const Selectable& s) {
