@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ struct Misuse {
     const char* message;
     std::function<bool()> run;
 };
+
+inline void PrintTo(const Misuse& misuse, std::ostream* out) {
+    *out << misuse.name;
+}
 
 // Runs each case of a module's table twice, in a fresh Fixture: with the assertions recorded
 // (exactly one, with the message, and the defined result holds; a fixture with a frame loop
