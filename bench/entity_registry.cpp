@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/Entity.h"
-#include "combat/EntityManager.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "shared/Entity.h"
+#include "shared/EntityManager.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

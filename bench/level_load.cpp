@@ -28,6 +28,7 @@
 #include "world/TilemapUtility.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/SaveFileManager.h"
-#include "app/SettingsManager.h"
 #include "engine/io/PersistentData.h"
+#include "services/session/SaveFileManager.h"
+#include "services/settings/SettingsManager.h"
+
+using namespace Gravik;
 
 namespace {
 

@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GravikApplicationSettings.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Runtime.h"
+#include "services/settings/GravikApplicationSettings.h"
+
+using Gravik::GravikApplicationSettings;
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

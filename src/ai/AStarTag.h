@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // The path tag of a grid-graph node, and so of the tile that marks it.
 enum class AStarTag : int32_t {
     None = 0,
@@ -19,3 +21,5 @@ enum class AStarElevation : int32_t {
     Cliff = 1,
     Stairs = 2,
 };
+
+}  // namespace Gravik

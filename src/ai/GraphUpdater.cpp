@@ -6,6 +6,8 @@
 #include "engine/path/GraphUpdate.h"
 #include "engine/path/PathSystem.h"
 
+namespace Gravik {
+
 void GraphUpdater::SetTag(const engine::Bounds& box, AStarTag tag, bool unsetTag) {
     engine::PathSystem* paths = engine::PathSystem::active();
     if (!paths) {
@@ -17,3 +19,5 @@ void GraphUpdater::SetTag(const engine::Bounds& box, AStarTag tag, bool unsetTag
     update->setTag = static_cast<uint32_t>(unsetTag ? AStarTag::None : tag);
     paths->UpdateGraphs(std::move(update));
 }
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include "ai/AStarTag.h"
 #include "engine/base/Bounds.h"
 
+namespace Gravik {
+
 // Tag-only updates of the active path graph.
 class GraphUpdater {
 public:
@@ -10,3 +12,5 @@ public:
     // logs an error and does nothing.
     static void SetTag(const engine::Bounds& box, AStarTag tag, bool unsetTag);
 };
+
+}  // namespace Gravik

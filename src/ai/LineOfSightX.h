@@ -7,6 +7,8 @@ namespace engine {
 class Transform;
 }
 
+namespace Gravik {
+
 // Line of sight between a point and a target. Not built yet: until it is, nothing blocks a view,
 // so every target counts as visible.
 struct LineOfSightX {
@@ -14,3 +16,5 @@ struct LineOfSightX {
                                int targetLayer, float width, bool fullyVisible, bool allowPivot,
                                const std::vector<int>* obstacleLayers = nullptr);
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
 
+namespace Gravik {
+
 // The hero's movement, registered for entity 0. Not built yet: the state other subsystems read; the
 // dash itself moves nothing.
 class Movement : public engine::Behaviour {
@@ -13,3 +15,5 @@ public:
 
     virtual void Dash(engine::Vector3 direction) { (void)direction; }
 };
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 #include "engine/path/GridGraph.h"
 #include "engine/path/PathSystem.h"
 
+namespace Gravik {
+
 engine::GridGraph* PathGraphUtility::GetGraph() {
     engine::PathSystem* system = engine::PathSystem::active();
     return system && !system->graphs.empty() ? system->graphs.front().get() : nullptr;
@@ -17,3 +19,5 @@ engine::GridNode* PathGraphUtility::GetNode(const engine::Vector3& position) {
     const engine::Vector3 snapped = Vector3X::Snap(position, 1.0f);
     return graph->GetNode(engine::Vector3(snapped.x - 0.5f, snapped.y - 0.5f, 0.0f));
 }
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@ struct GridNode;
 class GridGraph;
 }  // namespace engine
 
+namespace Gravik {
+
 // The level's grid graph, as the path-finding additions see it.
 struct PathGraphUtility {
     // The graph of the scene's active path-finding object, or nullptr.
@@ -18,3 +20,5 @@ struct PathGraphUtility {
 struct GravikRVONavmesh {
     static void InitializeGraphObstacles() {}
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/audio/SoundLibrary.h"
 
+namespace Gravik {
+
 void SoundUtility::PlaySound3DAtVector3AndForget(const std::string& group, const engine::Vector3& position,
                                                  float volumePercentage, std::optional<float> pitch,
                                                  float delay, const std::string& variation) {
@@ -12,3 +14,5 @@ void SoundUtility::PlaySound3DAtVector3AndForget(const std::string& group, const
     options.variation = variation;
     engine::SoundLibrary::PlayAt(group, position, options);
 }
+
+}  // namespace Gravik

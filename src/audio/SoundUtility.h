@@ -4,6 +4,8 @@
 
 #include "engine/base/Vector3.h"
 
+namespace Gravik {
+
 // The game's sound wrapper over the engine's sound groups.
 struct SoundUtility {
     // Plays the group once at the position; the sound frees itself when it ends.
@@ -11,3 +13,5 @@ struct SoundUtility {
                                               float volumePercentage = 1.0f, std::optional<float> pitch = {},
                                               float delay = 0.0f, const std::string& variation = "");
 };
+
+}  // namespace Gravik

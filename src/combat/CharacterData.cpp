@@ -3,6 +3,7 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(CombatCharacterType, "CombatCharacterType") {
     using T = CombatCharacterType;

@@ -2,9 +2,11 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseDataUtility.h"
 #include "combat/CharacterType.h"
 #include "engine/assets/Asset.h"
+#include "services/data/BaseDataUtility.h"
+
+namespace Gravik {
 
 // A character's data asset. Only its texts so far: the combat subsystem adds the rest.
 class CharacterData : public engine::DataAsset {
@@ -26,3 +28,5 @@ class CombatCharacterUtility
 protected:
     std::string dataPath() const override { return "MonsterData"; }
 };
+
+}  // namespace Gravik

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // The monster kinds; value 0 only keys the default loot tables.
 enum class CombatCharacterType : int32_t {
     Any_DefaultLootTableUseOnly = 0,
@@ -66,3 +68,5 @@ enum class CharacterType : int32_t {
     Bunny = 16,
     Ginnar = 17,
 };
+
+}  // namespace Gravik

@@ -3,19 +3,22 @@
 #include <algorithm>
 
 #include "ai/LineOfSightX.h"
-#include "combat/EntityManager.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/Layer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
+#include "shared/EntityManager.h"
 #include "towers/ICollectible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(CollectLoot, "CollectLoot") {
     type.Base<Behaviour>().Interface<IDestroyOnDie>().Field("Acceleration", &CollectLoot::Acceleration);
 }
+
+namespace Gravik {
 
 namespace {
 
@@ -133,3 +136,5 @@ void CollectLoot::Update() {
         ++i;
     }
 }
+
+}  // namespace Gravik

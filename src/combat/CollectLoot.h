@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "combat/IDestroyOnDie.h"
+#include "core/objects/IDestroyOnDie.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
@@ -10,6 +10,8 @@
 namespace engine {
 class CircleCollider2D;
 }
+
+namespace Gravik {
 
 // The hero's loot magnet: pulls loot that enters its circle and that it can see toward the hero,
 // faster and faster, and hands it to the loot's collectible parts when it arrives.
@@ -45,3 +47,5 @@ private:
     engine::Handle<engine::CircleCollider2D> circleCollider;
     int32_t collectorId = 0;
 };
+
+}  // namespace Gravik

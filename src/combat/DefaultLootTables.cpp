@@ -1,11 +1,12 @@
 #include "combat/DefaultLootTables.h"
 
-#include "app/SceneManagerUtility.h"
-#include "app/saving/ResourceDatabase.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "services/saving/ResourceDatabase.h"
+#include "services/screens/SceneManagerUtility.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(DefaultLootTables, "DefaultLootTables") {
     type.Base<Behaviour>()
@@ -13,6 +14,8 @@ GRAVIK_REFLECT(DefaultLootTables, "DefaultLootTables") {
         .Field("MonsterLootTables", &DefaultLootTables::MonsterLootTables)
         .Field("DestructibleLootTables", &DefaultLootTables::DestructibleLootTables);
 }
+
+namespace Gravik {
 
 Handle<DefaultLootTables> DefaultLootTables::instance;
 
@@ -91,3 +94,5 @@ LootTableRef DefaultLootTables::GetDestructibleLootTable(DestructibleType type) 
     DefaultLootTables* tables = getInstance();
     return tables ? Find(tables->DestructibleLootTables, type) : nullptr;
 }
+
+}  // namespace Gravik

@@ -8,6 +8,8 @@
 #include "engine/scene/Handle.h"
 #include "spawning/GarrisonType.h"
 
+namespace Gravik {
+
 // The scene's loot tables by monster, garrison and destructible kind, for owners without a table of
 // their own. In each map the table under key 0 stands in for every kind that has none. Entries
 // without a template drop scrap.
@@ -38,3 +40,5 @@ private:
 
     static engine::Handle<DefaultLootTables> instance;
 };
+
+}  // namespace Gravik

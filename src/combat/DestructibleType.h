@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // Kinds of destructible object; default loot tables are keyed by it and saves store the value.
 enum class DestructibleType : int32_t {
     Any_DefaultLootTableUseOnly = 0,
@@ -25,3 +27,5 @@ enum class DestructibleType : int32_t {
     DestructibleSunfellCrystal1 = 19,
     DestructibleSunfellCrystal2 = 20,
 };
+
+}  // namespace Gravik

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/EntityManager.h"
 #include "combat/Health.h"
 #include "combat/IDropLootListener.h"
 #include "core/collections/Exceptions.h"
@@ -17,10 +16,12 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "fx/TweenUtility.h"
+#include "shared/EntityManager.h"
 #include "towers/ICollectible.h"
 #include "world/PositionUtility.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(DropLoot, "DropLoot") {
     type.Base<Behaviour>()
@@ -32,6 +33,8 @@ GRAVIK_REFLECT(DropLoot, "DropLoot") {
         .Field("UseCustomMaxTries", &DropLoot::UseCustomMaxTries)
         .Field("MaxTries", &DropLoot::MaxTries);
 }
+
+namespace Gravik {
 
 namespace {
 
@@ -195,3 +198,5 @@ DropLoot::DropLootResult DropLoot::TryDropLoot() {
     if (SceneObject* copy = failedCopy.get()) Object::Destroy(copy);
     return result;
 }
+
+}  // namespace Gravik

@@ -9,6 +9,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 
+namespace Gravik {
+
 class Health;
 
 // Rolls its loot table when its entity dies (or a chest opens) and throws the loot onto free spots
@@ -65,3 +67,5 @@ private:
 
     engine::Handle<Health> health;
 };
+
+}  // namespace Gravik

@@ -6,15 +6,17 @@
 
 #include "ai/AStarTag.h"
 #include "ai/LineOfSightX.h"
-#include "combat/EntityManager.h"
 #include "core/scene/Layer.h"
 #include "engine/path/Seeker.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/Transform.h"
+#include "shared/EntityManager.h"
 #include "towers/FireProjectile.h"
 
 using namespace engine;
+
+namespace Gravik {
 
 bool EntityUtility::IsFlying(const SceneObject& object) {
     const Seeker* seeker = object.GetComponent<Seeker>();
@@ -58,3 +60,5 @@ std::vector<Transform*> EntityUtility::GetNearbyEntities(Team targetTeam, const 
                                                          const std::vector<ColliderFilter>& filters) {
     return GetNearbyEntities(targetTeam, source.position(), distance, filters);
 }
+
+}  // namespace Gravik

@@ -11,6 +11,8 @@ class SceneObject;
 class Transform;
 }  // namespace engine
 
+namespace Gravik {
+
 // Queries over entities.
 struct EntityUtility {
     using ColliderFilter = std::function<bool(engine::Collider2D&)>;
@@ -29,3 +31,5 @@ struct EntityUtility {
                                                              float distance,
                                                              const std::vector<ColliderFilter>& filters = {});
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(Health, "Health") {
     type.Base<engine::Behaviour>().Field("MaxHealth", &Health::MaxHealth);
 }

@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
+namespace Gravik {
+
 // An entity's hit points. Not built yet: the values and the death event that other subsystems read
 // and hear; nothing deals damage, so nothing raises Died in play.
 class Health : public engine::Behaviour {
@@ -21,3 +23,5 @@ public:
 private:
     int32_t currentHealth = 0;
 };
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
-#include "combat/IDestroyOnDie.h"
+#include "core/objects/IDestroyOnDie.h"
+
+namespace Gravik {
 
 // A component that needs time after its entity's death; the entity stays until the longest delay
 // of its components has passed.
@@ -7,3 +9,5 @@ class IDestroyOnDieWithDelay : public IDestroyOnDie {
 public:
     virtual float DieDelay() const = 0;
 };
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 class DropLoot;
 
 // On a loot template: hears its own drop.
@@ -11,3 +13,5 @@ public:
     // On a temporary copy of the template, once for every object of an entry that found no spot.
     virtual void OnDropLootFailed() = 0;
 };
+
+}  // namespace Gravik

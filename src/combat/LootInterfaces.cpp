@@ -4,7 +4,12 @@
 #include "towers/ICollectible.h"
 #include "towers/IScrapCounter.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT_INTERFACE(IDestroyOnDieWithDelay, "IDestroyOnDieWithDelay");
+
 GRAVIK_REFLECT_INTERFACE(IDropLootListener, "IDropLootListener");
+
 GRAVIK_REFLECT_INTERFACE(ICollectible, "ICollectible");
+
 GRAVIK_REFLECT_INTERFACE(IScrapCounter, "IScrapCounter");

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(LootDrop, "LootDrop") {
     type.Field("LootTemplate", &LootDrop::LootTemplate)
         .Field("Chance", &LootDrop::Chance)

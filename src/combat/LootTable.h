@@ -7,6 +7,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // One entry of a loot table. Entries are shared by reference: every dropper that holds the same
 // table holds the same entries, so an amount drawn once is the amount of every later drop.
 struct LootDrop {
@@ -31,6 +33,8 @@ struct LootTable {
 // A table held by reference; empty stands for no table.
 using LootTableRef = std::shared_ptr<LootTable>;
 
+}  // namespace Gravik
+
 namespace engine::detail {
 // A shared record is written as the record itself, or null for none; reading makes a new one.
 template <typename T>
@@ -49,6 +53,8 @@ struct SharedRecordCodec {
 }  // namespace engine::detail
 
 template <>
-struct engine::Codec<std::shared_ptr<LootDrop>> : engine::detail::SharedRecordCodec<LootDrop> {};
+struct engine::Codec<std::shared_ptr<Gravik::LootDrop>>
+    : engine::detail::SharedRecordCodec<Gravik::LootDrop> {};
 template <>
-struct engine::Codec<std::shared_ptr<LootTable>> : engine::detail::SharedRecordCodec<LootTable> {};
+struct engine::Codec<std::shared_ptr<Gravik::LootTable>>
+    : engine::detail::SharedRecordCodec<Gravik::LootTable> {};

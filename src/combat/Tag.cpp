@@ -1,6 +1,8 @@
 #include "combat/Tag.h"
 
-#include "combat/EntityManager.h"
+#include "shared/EntityManager.h"
+
+namespace Gravik {
 
 bool Tag::IsTagged(int32_t entityId, std::string_view tag) {
     const engine::SceneObject* root = EntityManager::Get(entityId);
@@ -10,3 +12,5 @@ bool Tag::IsTagged(int32_t entityId, std::string_view tag) {
 bool Tag::IsPlayer(const engine::SceneObject& object) {
     return IsPlayer(EntityManager::GetID(object));
 }
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@ namespace engine {
 class SceneObject;
 }
 
+namespace Gravik {
+
 // Entity tags: the engine tag of the object that carries an entity's `Entity`.
 struct Tag {
     static constexpr const char* Player = "Player";
@@ -15,3 +17,5 @@ struct Tag {
     static bool IsPlayer(int32_t entityId) { return IsTagged(entityId, Player); }
     static bool IsPlayer(const engine::SceneObject& object);
 };
+
+}  // namespace Gravik

@@ -1,5 +1,9 @@
 #include "fx/LightOffsetTypeX.h"
 
+namespace Gravik {
+
 LightOffsetSetting LightOffsetTypeX::GetSettings(LightOffsetType) {
     return {};
 }
+
+}  // namespace Gravik

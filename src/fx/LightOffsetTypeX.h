@@ -2,6 +2,8 @@
 #include "engine/base/Vector2.h"
 #include "world/TileEnums.h"
 
+namespace Gravik {
+
 // Where a tile's light and its glow sit relative to the cell, one row per offset type.
 struct LightOffsetSetting {
     engine::Vector2 LightSourceOffset = engine::Vector2::zero();
@@ -21,3 +23,5 @@ struct LightOffsetTypeX {
     }
     static bool ShouldHideGlow(LightOffsetType type) { return GetSettings(type).HideGlow; }
 };
+
+}  // namespace Gravik

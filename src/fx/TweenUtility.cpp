@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "core/calls/RoutineManager.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
+#include "services/screens/RoutineManager.h"
 
 using namespace engine;
+
+namespace Gravik {
 
 void TweenUtility::PlayDropAnimation(SceneObject& object, const Vector3& endPosition, float delay,
                                      std::function<void()> onComplete, std::function<void()> onFalling) {
@@ -21,3 +23,5 @@ void TweenUtility::PlayDropAnimation(SceneObject& object, const Vector3& endPosi
     };
     RoutineManager::DoIn(std::move(land), delay + flightDuration);
 }
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 #include "engine/base/Vector3.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 struct TweenUtility {
     static constexpr float flightDuration = 0.5f;
 
@@ -15,3 +17,5 @@ struct TweenUtility {
                                   float delay, std::function<void()> onComplete = {},
                                   std::function<void()> onFalling = {});
 };
+
+}  // namespace Gravik

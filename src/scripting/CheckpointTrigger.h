@@ -5,6 +5,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
+namespace Gravik {
+
 // A level's checkpoint. Not built yet beyond the save it performs, the event its trigger raises and
 // its registration: while it lives it is found in the entity registry under its checkpoint number.
 // No trigger volume exists, so nothing raises the event in play.
@@ -25,3 +27,5 @@ public:
     void Awake() override;
     void OnDestroy() override;
 };
+
+}  // namespace Gravik

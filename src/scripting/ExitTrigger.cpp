@@ -1,10 +1,14 @@
 #include "scripting/ExitTrigger.h"
 
-#include "app/SaveFileManager.h"
-#include "app/ScreenManager.h"
-#include "core/calls/RoutineManager.h"
 #include "engine/reflect/Reflect.h"
 #include "scripting/CheckpointTrigger.h"
+#include "services/screens/RoutineManager.h"
+#include "services/screens/ScreenManager.h"
+#include "services/session/SaveFileManager.h"
+
+using namespace Gravik;
+
+namespace Gravik {
 
 engine::Event<> ExitTrigger::LevelCompleted;
 
@@ -19,6 +23,8 @@ void ExitTrigger::ExitLevel(bool specificLevel, int chapter, int level, int chec
     CheckpointTrigger::PerformSave(0);
     RoutineManager::DoIn([](const CallArgs&) { ScreenManager::LoadLevel(); }, delay);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(ExitTrigger, "ExitTrigger") {
     type.Base<engine::Behaviour>();

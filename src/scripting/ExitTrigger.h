@@ -2,6 +2,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
+namespace Gravik {
+
 // A level's exit. Only the exit itself is built: no trigger volume, keys or heads-up display yet.
 class ExitTrigger : public engine::Behaviour {
 public:
@@ -13,3 +15,5 @@ public:
     // the level.
     static void ExitLevel(bool specificLevel, int chapter, int level, int checkpoint, float delay);
 };
+
+}  // namespace Gravik

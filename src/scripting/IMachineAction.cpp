@@ -2,4 +2,6 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT_INTERFACE(IMachineAction, "IMachineAction");

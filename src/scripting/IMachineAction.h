@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // Something a designer places in a machine-action slot of a scene component: it runs when the slot
 // fires.
 class IMachineAction {
@@ -7,3 +9,5 @@ public:
     virtual ~IMachineAction() = default;
     virtual void DoAction() = 0;
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(GarrisonType, "GarrisonType") {
     using G = GarrisonType;
     type.Values({

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // Kinds of monster den; default loot tables are keyed by it.
 enum class GarrisonType : int32_t {
     Any_DefaultLootTableUseOnly = 0,
@@ -11,3 +13,5 @@ enum class GarrisonType : int32_t {
     BeefairyHive = 5,
     RootDen = 6,
 };
+
+}  // namespace Gravik

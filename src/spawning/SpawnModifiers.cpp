@@ -5,6 +5,10 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 
+using namespace Gravik;
+
+namespace Gravik {
+
 namespace {
 
 // The current World's modifiers, as handles: a modifier destroyed without being removed drops out.
@@ -30,6 +34,8 @@ std::vector<ISpawnModifier*> SpawnPooler::SpawnModifiers() {
             if (ISpawnModifier* m = h.get()) live.push_back(m);
     return live;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(ModifySpawnDamage, "ModifySpawnDamage") {
     type.Base<engine::Behaviour>().Field("DamageMultiplier", &ModifySpawnDamage::DamageMultiplier);

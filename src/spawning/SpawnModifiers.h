@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // A change the spawn pooler applies to every pooled and every later spawned monster.
 class ISpawnModifier {
 public:
@@ -32,3 +34,5 @@ public:
     // The live ones, in the order added.
     static std::vector<ISpawnModifier*> SpawnModifiers();
 };
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // A monster spawner. Not built yet: no spawner exists, so none is ever active.
 class Spawner {
 public:
@@ -8,3 +10,5 @@ public:
     static Spawner* GetActiveSpawner(int) { return nullptr; }
     void KillSpawnerAndSpawns() {}
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
-GRAVIK_REFLECT(::Build, "Build") {
+using namespace Gravik;
+
+GRAVIK_REFLECT(Gravik::Build, "Build") {
     type.Base<engine::Behaviour>();
 }

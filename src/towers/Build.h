@@ -5,6 +5,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
 
+namespace Gravik {
+
 // The hero's tower building, registered for entity 0. Not built yet: the event listeners subscribe
 // to and the placed towers, of which there are none.
 class Build : public engine::Behaviour {
@@ -14,3 +16,5 @@ public:
 
     std::vector<int32_t> PlacedTowerIDs() const { return {}; }
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(FireProjectile, "FireProjectile") {
     type.Base<engine::Behaviour>();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // The part of a loot object that the hero's loot magnet takes and the loot drop tells of its flight.
 class ICollectible {
 public:
@@ -13,3 +15,5 @@ public:
     // The collector reached it but it may not be taken.
     virtual void OnCollectFailed(int32_t collectorID) = 0;
 };
+
+}  // namespace Gravik

@@ -1,17 +1,20 @@
 #include "towers/ScrapAnalyzer.h"
 
-#include "app/saving/ResourceDatabase.h"
 #include "combat/DropLoot.h"
 #include "core/values/NumberX.h"
 #include "engine/reflect/Reflect.h"
+#include "services/saving/ResourceDatabase.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(ScrapAnalyzer, "ScrapAnalyzer") {
     type.Base<Behaviour>()
         .Field("iterations", &ScrapAnalyzer::iterations)
         .Field("AverageScrapDrop", &ScrapAnalyzer::AverageScrapDrop);
 }
+
+namespace Gravik {
 
 Handle<SceneObject> ScrapAnalyzer::scrapTemplate;
 
@@ -41,3 +44,5 @@ float ScrapAnalyzer::CountScrap(const SceneObject* object) {
     if (!object) return 0.0f;
     return CountScrap(object->GetComponentInChildren<DropLoot>(false));
 }
+
+}  // namespace Gravik

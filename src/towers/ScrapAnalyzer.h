@@ -6,6 +6,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 class DropLoot;
 
 // Estimates the scrap that loot holds: one draw per call.
@@ -31,3 +33,5 @@ public:
 private:
     static engine::Handle<engine::SceneObject> scrapTemplate;
 };
+
+}  // namespace Gravik

@@ -1,6 +1,5 @@
 #include "ui/UILevelSelect.h"
 
-#include "app/ScreenManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -8,10 +7,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "services/screens/LevelUtility.h"
+#include "services/screens/ScreenManager.h"
 #include "ui/UIMenu.h"
-#include "world/LevelUtility.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void UILevelSelect::Start() {
     if (!buttonTemplate || !list || !menu) {
@@ -41,6 +44,8 @@ void UILevelSelect::Start() {
     menu->items = std::move(buttons);
     menu->SelectFirst();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UILevelSelect, "UILevelSelect") {
     type.Base<engine::Behaviour>()

@@ -7,6 +7,8 @@ class SceneObject;
 class Transform;
 }  // namespace engine
 
+namespace Gravik {
+
 class UIMenu;
 
 // One button per registered level, made from a template under a list, each starting its level at
@@ -19,3 +21,5 @@ public:
 
     void Start() override;
 };
+
+}  // namespace Gravik

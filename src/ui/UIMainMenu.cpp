@@ -1,15 +1,18 @@
 #include "ui/UIMainMenu.h"
 
-#include "app/GravikApplicationSettings.h"
-#include "app/SaveFileManager.h"
-#include "app/ScreenManager.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "services/screens/ScreenManager.h"
+#include "services/session/SaveFileManager.h"
+#include "services/settings/GravikApplicationSettings.h"
 #include "ui/UIMenu.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -63,6 +66,8 @@ void UIMainMenu::NewGame() {
 void UIScreenButton::Awake() {
     if (button) button->onClick.Add(this, [this] { ScreenManager::Load(Screen); });
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UIMainMenu, "UIMainMenu") {
     type.Base<engine::Behaviour>()

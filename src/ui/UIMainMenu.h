@@ -1,13 +1,15 @@
 #pragma once
-#include "app/GameScreen.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "services/screens/GameScreen.h"
 
 namespace engine {
 class Button;
 class SceneObject;
 class Text;
 }  // namespace engine
+
+namespace Gravik {
 
 class UIMenu;
 
@@ -40,3 +42,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace Gravik

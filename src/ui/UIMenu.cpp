@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/InputConsts.h"
-#include "app/ScreenManager.h"
 #include "core/objects/Liveness.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Player.h"
@@ -12,8 +10,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Views.h"
+#include "services/input/InputConsts.h"
+#include "services/screens/ScreenManager.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 constexpr int UI_Move_Vertically = InputConsts::Action::UI_Move_Vertically;
@@ -93,6 +96,8 @@ void UIMenu::Highlight() {
         if (Text* label = ButtonLabel(*items[i])) label->color = i == selected_ ? selectedColor : normalColor;
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UIMenu, "UIMenu") {
     type.Base<engine::Behaviour>()

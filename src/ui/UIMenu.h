@@ -12,6 +12,8 @@ class Text;
 class View;
 }  // namespace engine
 
+namespace Gravik {
+
 // A vertical list of buttons driven by player 0's interface actions: UI_Move_Vertically moves the
 // selection (up is positive), UI_Make_Selection presses the selected button. Inactive while its
 // view (when it has one) is not fully shown and while a screen loads. The selected button's label
@@ -44,3 +46,5 @@ private:
 
 // The label of a button: the first text below it.
 engine::Text* ButtonLabel(engine::Button& button);
+
+}  // namespace Gravik

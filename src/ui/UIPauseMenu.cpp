@@ -1,13 +1,16 @@
 #include "ui/UIPauseMenu.h"
 
-#include "app/PauseGame.h"
-#include "app/ScreenManager.h"
+#include "app/screens/PauseGame.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Views.h"
+#include "services/screens/ScreenManager.h"
 #include "ui/UIMenu.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void UIPauseMenu::Awake() {
     if (Views* views = Views::Current()) {
@@ -33,6 +36,8 @@ void UIPauseMenu::Open() {
 void UIPauseMenu::Close() {
     if (view) view->Hide();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(UIPauseMenu, "UIPauseMenu") {
     type.Base<engine::Behaviour>()

@@ -7,6 +7,8 @@ class Button;
 class View;
 }  // namespace engine
 
+namespace Gravik {
+
 class UIMenu;
 
 // The pause menu: shown when the pause controller asks for it, hidden when it closes; resume,
@@ -25,3 +27,5 @@ private:
     void Open();
     void Close();
 };
+
+}  // namespace Gravik

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/GravikApplicationSettings.h"
 #include "core/values/NumberX.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -10,6 +9,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/tilemap/TilemapView.h"
+#include "services/settings/GravikApplicationSettings.h"
 
 using engine::Handle;
 using engine::Sprite;
@@ -17,6 +17,9 @@ using engine::TileAnimationData;
 using engine::TileData;
 using engine::TilemapView;
 using engine::Vector3Int;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -62,7 +65,7 @@ void AdvancedTile::Refresh() {
 }
 
 Handle<Sprite> AdvancedTile::GetVariantSprite(int i) const {
-    if (VariantProvider != ::VariantProvider::Default)
+    if (VariantProvider != Gravik::VariantProvider::Default)
         return VariantProviderX::GetVariantSprite(VariantProvider, i, allSprites);
     if (allSprites.empty()) return {};
     const size_t n = allSprites.size();
@@ -198,6 +201,8 @@ void DEPRECATED_AdvancedTile::GetTileData(const Vector3Int& p, const TilemapView
     data.sprite = At(sprites, index);
     data.colliderType = ColliderType;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(DEPRECATED_TileBitmaskType, "DEPRECATED_TileBitmaskType") {
     type.Values({{"DEPRECATED_Blob47", DEPRECATED_TileBitmaskType::DEPRECATED_Blob47},

@@ -11,6 +11,8 @@ namespace engine {
 class Sprite;
 }
 
+namespace Gravik {
+
 // One complete sprite sheet.
 struct SpriteCollection {
     std::vector<engine::Handle<engine::Sprite>> Sprites;
@@ -36,7 +38,7 @@ public:
     float MaxFps = 1.0f;
     bool HasVariants = false;
     std::vector<float> Chances;
-    ::VariantProvider VariantProvider = ::VariantProvider::Default;
+    Gravik::VariantProvider VariantProvider = Gravik::VariantProvider::Default;
     TilesetLayout Layout = TilesetLayout::Terrain;
     bool CliffHasWall = false;
 
@@ -95,3 +97,5 @@ private:
     GRAVIK_REFLECT_FRIEND;
     std::vector<engine::Handle<engine::Sprite>> sprites;
 };
+
+}  // namespace Gravik

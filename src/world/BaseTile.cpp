@@ -8,13 +8,17 @@
 #include "fx/LightOffsetTypeX.h"
 #include "world/TilemapUtility.h"
 
-bool BaseTile::HasTag(::TileTag tag) const {
+using namespace Gravik;
+
+namespace Gravik {
+
+bool BaseTile::HasTag(Gravik::TileTag tag) const {
     return std::find(TileTags.begin(), TileTags.end(), tag) != TileTags.end();
 }
 
 PitType BaseTile::GetPitType() const {
-    if (TileTag == ::TileTag::Pit || HasTag(::TileTag::Pit)) return PitType::Pit;
-    if (TileTag == ::TileTag::Water || HasTag(::TileTag::Water)) return PitType::Water;
+    if (TileTag == Gravik::TileTag::Pit || HasTag(Gravik::TileTag::Pit)) return PitType::Pit;
+    if (TileTag == Gravik::TileTag::Water || HasTag(Gravik::TileTag::Water)) return PitType::Water;
     return PitType::Pit;
 }
 
@@ -32,7 +36,7 @@ bool BaseTile::ShouldHideGlow() const {
 
 bool BaseTile::IsCorrectTilemap(const engine::Tilemap& tilemap) const {
     if (name() == "Layer1") return true;
-    const std::optional<::TileLayer> layer = TilemapUtility::GetTileLayer(tilemap);
+    const std::optional<Gravik::TileLayer> layer = TilemapUtility::GetTileLayer(tilemap);
     return layer && *layer == TileLayer;
 }
 
@@ -47,6 +51,8 @@ engine::Tilemap* BaseTile::GetCorrectTilemap() const {
         if (tilemap && IsCorrectTilemap(*tilemap)) return tilemap;
     return nullptr;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(BaseTile, "BaseTile") {
     type.Base<engine::TileAsset>()

@@ -14,20 +14,22 @@ class Tilemap;
 class TilemapView;
 }  // namespace engine
 
+namespace Gravik {
+
 // The game's tile asset: the per-tile data every kind of tile carries. Shared by all cells that
 // show it; holds no per-cell state.
 class BaseTile : public engine::TileAsset {
 public:
-    ::TileLayer TileLayer = ::TileLayer::GroundAndPits;
+    Gravik::TileLayer TileLayer = Gravik::TileLayer::GroundAndPits;
     engine::TileColliderType ColliderType = engine::TileColliderType::None;
-    ::AStarTag AStarTag = ::AStarTag::None;
-    ::AStarElevation AStarElevation = ::AStarElevation::Ground;
-    ::LightSourceType LightSource = ::LightSourceType::None;
+    Gravik::AStarTag AStarTag = Gravik::AStarTag::None;
+    Gravik::AStarElevation AStarElevation = Gravik::AStarElevation::Ground;
+    Gravik::LightSourceType LightSource = Gravik::LightSourceType::None;
     LightOffsetType LightOffset = LightOffsetType::FloorPillar;
-    ::DestructionType DestructionType = ::DestructionType::None;
-    ::TileTag TileTag = ::TileTag::None;
-    std::vector<::TileTag> TileTags;
-    ::Biome Biome = ::Biome::None;
+    Gravik::DestructionType DestructionType = Gravik::DestructionType::None;
+    Gravik::TileTag TileTag = Gravik::TileTag::None;
+    std::vector<Gravik::TileTag> TileTags;
+    Gravik::Biome Biome = Gravik::Biome::None;
     // Authoring data, kept unchanged through play.
     bool AutoPaint = false;
     engine::Handle<BaseTile> AutoPaintTile;
@@ -43,7 +45,9 @@ public:
     bool IsCorrectTilemap(const engine::TilemapView& tilemap, std::string& name) const;
     // The lowest tile map in drawing order that the tile belongs on, or nullptr.
     engine::Tilemap* GetCorrectTilemap() const;
-    bool HasTag(::TileTag tag) const;
+    bool HasTag(Gravik::TileTag tag) const;
     // Never None: an untagged tile counts as a pit.
     PitType GetPitType() const;
 };
+
+}  // namespace Gravik

@@ -2,15 +2,16 @@
 
 #include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
-#include "combat/Entity.h"
-#include "combat/EntityManager.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/SceneObjectX.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "shared/Entity.h"
+#include "shared/EntityManager.h"
 #include "towers/ScrapAnalyzer.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(Destructible, "Destructible") {
     type.Base<Behaviour>()
@@ -19,6 +20,8 @@ GRAVIK_REFLECT(Destructible, "Destructible") {
         .Field("UseCustomLootTable", &Destructible::UseCustomLootTable)
         .Field("LootTable", &Destructible::LootTable);
 }
+
+namespace Gravik {
 
 LootTableRef Destructible::GetLootTable() const {
     if (UseCustomLootTable) return LootTable;
@@ -49,3 +52,5 @@ void Destructible::Start() {
     if (DropLoot* dropLoot = ComponentX::GetComponentInChildrenOnly<DropLoot>(this, true, false))
         dropLoot->LootTable = GetLootTable();
 }
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "towers/IScrapCounter.h"
 
+namespace Gravik {
+
 // A destructible object: the entity that takes the hits is a child; this component picks the loot
 // table that the child's DropLoot drops.
 class Destructible : public engine::Behaviour, public IScrapCounter {
@@ -21,3 +23,5 @@ public:
     void Awake() override;
     void Start() override;
 };
+
+}  // namespace Gravik

@@ -25,6 +25,9 @@
 
 using engine::Vector3;
 using engine::Vector3Int;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -83,19 +86,19 @@ void DestroyTilesAtLocations::Start() {
     if (isDestroyed_) DestroyTilesNow();
 }
 
-std::string DestructionManager::EffectTemplatePath(::DestructionType type) {
-    if (type == ::DestructionType::None) return {};
+std::string DestructionManager::EffectTemplatePath(Gravik::DestructionType type) {
+    if (type == Gravik::DestructionType::None) return {};
     return "Prefabs/DestructionParticles/" + EnumUtility::GetName(type).value_or("") +
            "DestructionParticlePrefab";
 }
 
-std::string DestructionManager::SoundGroup(::DestructionType type) {
+std::string DestructionManager::SoundGroup(Gravik::DestructionType type) {
     switch (type) {
-        case ::DestructionType::Wood:
+        case Gravik::DestructionType::Wood:
             return "ObjectCrateDie";
-        case ::DestructionType::Stone:
+        case Gravik::DestructionType::Stone:
             return "ObjectTileStoneDie";
-        case ::DestructionType::Grass:
+        case Gravik::DestructionType::Grass:
             return "ObjectShrubDie";
         default:
             return {};
@@ -144,7 +147,7 @@ void DestructionManager::DestroyTilesInternal(const std::vector<engine::Transfor
         if (!location) continue;
         const Vector3 p = location->position();
         auto* target = location->sceneObject().GetComponent<DestructionLocation>();
-        const ::TileLayer layer = target ? target->TargetLayer : ::TileLayer::WallsAndProps;
+        const Gravik::TileLayer layer = target ? target->TargetLayer : Gravik::TileLayer::WallsAndProps;
         const std::string layerName = EnumUtility::GetName(layer).value_or("");
         auto found = allTilemaps_.find(layerName);
         if (found == allTilemaps_.end() || !found->second) {
@@ -156,9 +159,9 @@ void DestructionManager::DestroyTilesInternal(const std::vector<engine::Transfor
         const Vector3Int cell = TilemapX::CellNearPosition(map, p);
         BaseTile* tile = map.GetTile<BaseTile>(cell);
         if (!tile) continue;
-        const ::DestructionType type = tile->DestructionType;
+        const Gravik::DestructionType type = tile->DestructionType;
         map.SetTile(cell, nullptr);
-        if (type != ::DestructionType::None) {
+        if (type != Gravik::DestructionType::None) {
             if (auto* effect = engine::Resources::Load<engine::SceneObject>(EffectTemplatePath(type))) {
                 // The copy goes once it has played, or every break would stay in the scene.
                 engine::SceneObject* played = engine::Instantiate(*effect, p, engine::Quaternion::identity());
@@ -166,7 +169,7 @@ void DestructionManager::DestroyTilesInternal(const std::vector<engine::Transfor
             }
             SoundUtility::PlaySound3DAtVector3AndForget(SoundGroup(type), p);
         }
-        if (layer == ::TileLayer::WallsAndProps &&
+        if (layer == Gravik::TileLayer::WallsAndProps &&
             std::find(walkable.begin(), walkable.end(), p) == walkable.end())
             walkable.push_back(p);
     }
@@ -184,6 +187,8 @@ void DestroyOnTrigger::OnTriggerEnter2D(engine::Collider2D&) {
     for (const auto& other : Others)
         if (other) Destroy(other.get(), Delay);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(DestructionLocation, "DestructionLocation") {
     type.Base<engine::Behaviour>().Field("TargetLayer", &DestructionLocation::TargetLayer);

@@ -15,10 +15,12 @@ class Tilemap;
 class Transform;
 }  // namespace engine
 
+namespace Gravik {
+
 // A location object whose tile on the target layer a DestroyTilesAtLocations removes.
 class DestructionLocation : public engine::Behaviour {
 public:
-    ::TileLayer TargetLayer = ::TileLayer::WallsAndProps;
+    Gravik::TileLayer TargetLayer = Gravik::TileLayer::WallsAndProps;
 };
 
 // Destroys the tiles at its direct children's positions, now or after Delay; a restored
@@ -49,8 +51,8 @@ public:
 
     // "Prefabs/DestructionParticles/<Type>DestructionParticlePrefab" and its sound group; empty
     // texts for None.
-    static std::string EffectTemplatePath(::DestructionType type);
-    static std::string SoundGroup(::DestructionType type);
+    static std::string EffectTemplatePath(Gravik::DestructionType type);
+    static std::string SoundGroup(Gravik::DestructionType type);
 
     void Awake() override;
     void Start() override;
@@ -73,3 +75,5 @@ public:
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 };
+
+}  // namespace Gravik

@@ -1,14 +1,17 @@
 #include "world/LevelLocation.h"
 
 #include "ai/GraphUpdater.h"
-#include "app/ScreenManager.h"
 #include "engine/base/Bounds.h"
 #include "engine/input/Input.h"
 #include "engine/path/PathSystem.h"
 #include "engine/reflect/Reflect.h"
-#include "ui/UINotificationWindow.h"
+#include "services/screens/ScreenManager.h"
+#include "shared/UINotificationWindow.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void LevelLocation::Show(const Handle<Sprite>& sprite) {
     if (SpriteRenderer) SpriteRenderer->sprite = sprite;
@@ -36,6 +39,8 @@ void LevelLocation::OnTriggerStay2D(Collider2D&) {
 void LevelLocation::OnTriggerExit2D(Collider2D&) {
     onLocation = false;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LevelLocation, "LevelLocation") {
     type.Base<Behaviour>()

@@ -4,6 +4,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // A level's marker on a world map: standing on it and pressing Return starts the level.
 class LevelLocation : public engine::Behaviour {
 public:
@@ -26,3 +28,5 @@ public:
 private:
     void Show(const engine::Handle<engine::Sprite>& sprite);
 };
+
+}  // namespace Gravik

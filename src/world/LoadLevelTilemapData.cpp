@@ -14,11 +14,14 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tilemap/Tilemap.h"
-#include "world/LevelUtility.h"
+#include "services/screens/LevelUtility.h"
 #include "world/TilemapData.h"
 #include "world/TilemapUtility.h"
 
 using engine::Log;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -180,6 +183,8 @@ void LoadLevelTilemapData::LoadTilemapFromData(TilemapData& data) {
 void LoadLevelTilemapData::ClearTilemap() {
     for (engine::Tilemap* map : TilemapUtility::GetAllTilemapsBySortOrderAsc()) map->ClearAllTiles();
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LoadLevelTilemapData, "LoadLevelTilemapData") {
     type.Base<engine::Behaviour>()

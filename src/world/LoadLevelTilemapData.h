@@ -6,10 +6,13 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
-class TilemapData;
 namespace engine {
 class TilemapLightCollider2D;
 }
+
+namespace Gravik {
+
+class TilemapData;
 
 // Fills the level's tile maps from its level tile data when the level starts: every map under
 // the root "Tilemap" is cleared and given the tiles of its export layer.
@@ -54,3 +57,5 @@ private:
     // Kept disabled from creation until the tiles are in, so it never reads the scene's stale ones.
     engine::Handle<engine::TilemapLightCollider2D> lightTilemapCollider_;
 };
+
+}  // namespace Gravik

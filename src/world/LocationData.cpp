@@ -1,8 +1,12 @@
 #include "world/LocationData.h"
 
-#include "app/BaseDataUtility.h"
-#include "app/LocUtil.h"
 #include "engine/reflect/Reflect.h"
+#include "services/data/BaseDataUtility.h"
+#include "services/loc/LocUtil.h"
+
+using namespace Gravik;
+
+namespace Gravik {
 
 std::string LocationData::Name() const {
     return data_utility::WithoutData(name());
@@ -15,6 +19,8 @@ std::string LocationData::LocalizedDisplayName() const {
 std::string LocationData::LocalizedDescription() const {
     return LocUtil::GetSetTranslation("Location/" + Name() + ":Description", Description.value_or(""));
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(LocationData, "LocationData") {
     type.Base<engine::DataAsset>()

@@ -4,6 +4,8 @@
 
 #include "engine/assets/Asset.h"
 
+namespace Gravik {
+
 // A named place of the world: its title and description, localized by the asset's name.
 class LocationData : public engine::DataAsset {
 public:
@@ -17,3 +19,5 @@ public:
     // "Location/<Name>:Description", with Description as the default text.
     std::string LocalizedDescription() const;
 };
+
+}  // namespace Gravik

@@ -10,6 +10,9 @@ using engine::TileAnimationData;
 using engine::TileData;
 using engine::TilemapView;
 using engine::Vector3Int;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -95,6 +98,8 @@ bool AnimatedTile::GetTileAnimationData(const Vector3Int&, const TilemapView&, T
     data.animationSpeed = engine::Random::Range(MinFps, MaxFps);
     return true;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SimpleTile, "SimpleTile") {
     type.Base<BaseTile>().Field("Sprite", &SimpleTile::Sprite);

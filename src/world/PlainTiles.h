@@ -10,6 +10,8 @@ namespace engine {
 class Sprite;
 }
 
+namespace Gravik {
+
 // One sprite for every cell.
 class SimpleTile : public BaseTile {
 public:
@@ -64,3 +66,5 @@ public:
     bool GetTileAnimationData(const engine::Vector3Int& position, const engine::TilemapView& tilemap,
                               engine::TileAnimationData& data) override;
 };
+
+}  // namespace Gravik

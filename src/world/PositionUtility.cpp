@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "combat/EntityManager.h"
 #include "core/scene/RaycastUtility2D.h"
 #include "core/scene/TransformX.h"
 #include "core/values/Vector3X.h"
@@ -13,8 +12,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tilemap/Tilemap.h"
+#include "services/data/TowerData.h"
+#include "shared/EntityManager.h"
 #include "towers/Build.h"
-#include "towers/TowerUtility.h"
 #include "world/BaseTile.h"
 #include "world/TilemapUtility.h"
 
@@ -23,6 +23,8 @@ using engine::Physics2D;
 using engine::RaycastHit2D;
 using engine::Vector2;
 using engine::Vector3;
+
+namespace Gravik {
 
 namespace {
 
@@ -92,7 +94,7 @@ std::vector<engine::Transform*> PositionUtility::GetNearbyHeroAndTurretTransform
         out.push_back(&hero->transform());
     if (amount <= 1 || !hero) return out;
     for (int32_t id : hero->PlacedTowerIDs()) {
-        if (!TowerUtility::IsTurret(id)) continue;
+        if (!TowerUtility::Instance().IsTurret(id)) continue;
         engine::SceneObject* tower = EntityManager::Get(id);
         if (tower && IsWithinDistance(tower->transform().position(), position, minDistance, maxDistance))
             out.push_back(&tower->transform());
@@ -161,9 +163,10 @@ bool PositionUtility::IsOverPit(const Vector3& position, float radius) {
     return PitColliderAt(position, radius) != nullptr;
 }
 
-bool PositionUtility::IsOverPit(const Vector3& position, PitType& pitType, ::Biome& biome, float radius) {
+bool PositionUtility::IsOverPit(const Vector3& position, PitType& pitType, Gravik::Biome& biome,
+                                float radius) {
     pitType = PitType::None;
-    biome = ::Biome::None;
+    biome = Gravik::Biome::None;
     Collider2D* collider = PitColliderAt(position, radius);
     if (!collider) return false;
     auto* tilemap = collider->sceneObject().GetComponent<engine::Tilemap>();
@@ -176,8 +179,8 @@ bool PositionUtility::IsOverPit(const Vector3& position, PitType& pitType, ::Bio
     }
     pitType = tile->GetPitType();
     biome = tile->Biome;
-    if (pitType == PitType::Water && biome == ::Biome::None) {
-        biome = ::Biome::Forest;
+    if (pitType == PitType::Water && biome == Gravik::Biome::None) {
+        biome = Gravik::Biome::Forest;
         engine::Log::Error("Pit type 'Water' must have a biome type (cannot be 'None')", tile);
     }
     return true;
@@ -221,3 +224,5 @@ std::vector<Vector3> PositionUtility::GetAdjacentPositions(const Vector3& p) {
     return {p + Vector3(0, 1, 0),  p + Vector3(1, 1, 0),   p + Vector3(1, 0, 0),  p + Vector3(1, -1, 0),
             p + Vector3(0, -1, 0), p + Vector3(-1, -1, 0), p + Vector3(-1, 0, 0), p + Vector3(-1, 1, 0)};
 }
+
+}  // namespace Gravik

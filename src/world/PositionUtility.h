@@ -12,6 +12,8 @@ class Transform;
 struct RaycastHit2D;
 }  // namespace engine
 
+namespace Gravik {
+
 // Placement and terrain questions about world positions, answered by 2D physics on the game's
 // wall, boss and pit layers (and the tile under a pit for its kind).
 class PositionUtility {
@@ -60,7 +62,7 @@ public:
                                                        engine::RaycastHit2D& hit, float radius = 0.0f);
 
     static bool IsOverPit(const engine::Vector3& position, float radius = 0.0f);
-    static bool IsOverPit(const engine::Vector3& position, PitType& pitType, ::Biome& biome,
+    static bool IsOverPit(const engine::Vector3& position, PitType& pitType, Gravik::Biome& biome,
                           float radius = 0.0f);
     static bool IsPitInDirection(const engine::Vector3& position, const engine::Vector3& direction,
                                  float magnitude, engine::Vector3& pit,
@@ -70,3 +72,5 @@ public:
                                           const engine::Vector3& position);
     static std::vector<engine::Vector3> GetAdjacentPositions(const engine::Vector3& position);
 };
+
+}  // namespace Gravik

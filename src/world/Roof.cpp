@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "combat/EntityManager.h"
 #include "combat/Tag.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/TransformX.h"
@@ -15,11 +14,15 @@
 #include "engine/tilemap/Tilemap.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
+#include "shared/EntityManager.h"
 #include "world/TilemapUtility.h"
 
 using engine::Color;
 using engine::Tilemap;
 using engine::Vector3Int;
+using namespace Gravik;
+
+namespace Gravik {
 
 engine::Event<bool>& Roof::OnVisibilityChanged() {
     static engine::Event<bool> event;
@@ -200,6 +203,8 @@ void Roof::UpdateLights(std::vector<engine::Handle<engine::SceneObject>>& lights
         ++i;
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(Roof, "Roof") {
     type.Base<engine::Behaviour>()

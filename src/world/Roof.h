@@ -15,6 +15,8 @@ class SpriteRenderer;
 class Tilemap;
 }  // namespace engine
 
+namespace Gravik {
+
 // A building's roof: finds the building's cells on the building tile maps by flood fill and
 // fades them (and its extra pictures) out to show the interior, or back in.
 class Roof : public engine::Behaviour {
@@ -70,3 +72,5 @@ private:
     bool visible_ = true;
     bool started_ = false;
 };
+
+}  // namespace Gravik

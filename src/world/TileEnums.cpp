@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(TileLayer, "TileLayer") {
     type.Values({
         {"GroundAndPits", TileLayer::GroundAndPits},

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // Tile enumerations. The values are stored in tile assets and level tile data, so they never move.
 
 enum class TileLayer : int32_t {
@@ -116,3 +118,5 @@ enum class LightOffsetType : int32_t {
 };
 
 enum class PitType : int32_t { None = 0, Pit = 1, Water = 2 };
+
+}  // namespace Gravik

@@ -12,6 +12,9 @@
 
 using engine::Handle;
 using engine::TileAsset;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -121,6 +124,8 @@ TilemapData TilemapData::FromBytes(std::span<const uint8_t> bytes, std::vector<s
     }
     return data;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(TilemapSerializeData, "TilemapSerializeData") {
     type.Field("Tiles", &TilemapSerializeData::Tiles)

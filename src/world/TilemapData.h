@@ -11,6 +11,8 @@
 #include "engine/tilemap/TileAsset.h"
 #include "world/TileEnums.h"
 
+namespace Gravik {
+
 // The stored form of a level's tiles: a palette of tile assets (written as their asset
 // identifiers), and per export layer the cells and the palette index of each cell's tile.
 struct TilemapSerializeData {
@@ -37,3 +39,5 @@ public:
     static TilemapData FromBytes(std::span<const uint8_t> bytes,
                                  std::vector<std::string>* problems = nullptr);
 };
+
+}  // namespace Gravik

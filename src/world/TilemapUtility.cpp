@@ -22,6 +22,9 @@ using engine::BoundsInt;
 using engine::Tilemap;
 using engine::Vector3;
 using engine::Vector3Int;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -234,7 +237,7 @@ void TilemapUtility::BuildElevations_EditorOnly() {
             const Vector3Int cell(x, y, 0);
             TilemapElevationInfo info;
             for (Tilemap* map : ground->second) {
-                ::BaseTile* tile = map->GetTile<::BaseTile>(cell);
+                Gravik::BaseTile* tile = map->GetTile<Gravik::BaseTile>(cell);
                 if (!tile) continue;
                 if (tile->AStarElevation == AStarElevation::Cliff) {
                     info.Elevation += 1;
@@ -255,9 +258,10 @@ void TilemapUtility::BuildElevations_EditorOnly() {
         }
 }
 
-::BaseTile* TilemapUtility::GetTopmostTileAtLocation(const Vector3Int& position, const TilemapFilter& check) {
+Gravik::BaseTile* TilemapUtility::GetTopmostTileAtLocation(const Vector3Int& position,
+                                                           const TilemapFilter& check) {
     Tilemap* map = GetTilemapOfTopmostTileAtLocation(position, check);
-    return map ? map->GetTile<::BaseTile>(position) : nullptr;
+    return map ? map->GetTile<Gravik::BaseTile>(position) : nullptr;
 }
 
 Tilemap* TilemapUtility::GetTilemapOfTopmostTileAtLocation(std::span<const Vector3Int> positions,
@@ -307,7 +311,7 @@ std::vector<Vector3Int> TilemapUtility::FloodFillGetTiles(Tilemap& tilemap, cons
         const Vector3Int cell = stack.back();
         stack.pop_back();
         if (!visited.insert(cell).second) continue;
-        ::BaseTile* tile = tilemap.GetTile<::BaseTile>(cell);
+        Gravik::BaseTile* tile = tilemap.GetTile<Gravik::BaseTile>(cell);
         if (!tile || (check && !check(*tile))) continue;
         taken.push_back(cell);
         stack.push_back(cell + Vector3Int(1, 0, 0));
@@ -318,8 +322,8 @@ std::vector<Vector3Int> TilemapUtility::FloodFillGetTiles(Tilemap& tilemap, cons
     return taken;
 }
 
-::BaseTile* TilemapX::GetBaseTile(const Tilemap& tilemap, const Vector3Int& position) {
-    return tilemap.GetTile<::BaseTile>(position);
+Gravik::BaseTile* TilemapX::GetBaseTile(const Tilemap& tilemap, const Vector3Int& position) {
+    return tilemap.GetTile<Gravik::BaseTile>(position);
 }
 
 Vector3Int TilemapX::CellNearPosition(const Tilemap& tilemap, const Vector3& position) {
@@ -329,7 +333,7 @@ Vector3Int TilemapX::CellNearPosition(const Tilemap& tilemap, const Vector3& pos
     return tilemap.LocalToCell(p);
 }
 
-::BaseTile* TilemapX::GetBaseTileNearPosition(const Tilemap& tilemap, const Vector3& position) {
+Gravik::BaseTile* TilemapX::GetBaseTileNearPosition(const Tilemap& tilemap, const Vector3& position) {
     return GetBaseTile(tilemap, CellNearPosition(tilemap, position));
 }
 
@@ -342,9 +346,12 @@ std::vector<engine::TileAsset*> TilemapX::GetAdjacentTiles(const Tilemap& tilema
     return out;
 }
 
-std::vector<::BaseTile*> TilemapX::GetAdjacentBaseTiles(const Tilemap& tilemap, const Vector3Int& position) {
-    return GetAdjacentTiles<::BaseTile>(tilemap, position);
+std::vector<Gravik::BaseTile*> TilemapX::GetAdjacentBaseTiles(const Tilemap& tilemap,
+                                                              const Vector3Int& position) {
+    return GetAdjacentTiles<Gravik::BaseTile>(tilemap, position);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(CliffMask, "CliffMask") {
     type.Base<engine::Behaviour>().Field("Size", &CliffMask::Size).Field("Offset", &CliffMask::Offset);

@@ -22,13 +22,16 @@ class Grid;
 class SceneObject;
 class TilemapLightCollider2D;
 }  // namespace engine
+
+namespace Gravik {
+
 class BaseTile;
 
 // The height of a ground cell, for the path graph's scan.
 struct TilemapElevationInfo {
     int32_t Elevation = 0;
-    ::AStarElevation AStarElevation = ::AStarElevation::Ground;
-    engine::Handle<::BaseTile> BaseTile;
+    Gravik::AStarElevation AStarElevation = Gravik::AStarElevation::Ground;
+    engine::Handle<Gravik::BaseTile> BaseTile;
 };
 
 enum class Borders : int32_t {
@@ -70,7 +73,7 @@ public:
 class TilemapUtility {
 public:
     using TilemapFilter = std::function<bool(const engine::Tilemap&)>;
-    using TileCheck = std::function<bool(const ::BaseTile&)>;
+    using TileCheck = std::function<bool(const Gravik::BaseTile&)>;
 
     static constexpr int32_t GroundElevation = 0;
     static constexpr int32_t StairElevation = -1;
@@ -115,8 +118,8 @@ public:
     // Computes the elevation table from the ground maps and the scene's cliff masks.
     static void BuildElevations_EditorOnly();
 
-    static ::BaseTile* GetTopmostTileAtLocation(const engine::Vector3Int& position,
-                                                const TilemapFilter& check = {});
+    static Gravik::BaseTile* GetTopmostTileAtLocation(const engine::Vector3Int& position,
+                                                      const TilemapFilter& check = {});
     static engine::Tilemap* GetTilemapOfTopmostTileAtLocation(std::span<const engine::Vector3Int> positions,
                                                               const TilemapFilter& check = {});
     static engine::Tilemap* GetTilemapOfTopmostTileAtLocation(const engine::Vector3Int& position,
@@ -153,12 +156,12 @@ public:
 // Helpers on one tile map.
 struct TilemapX {
     static bool IsEmpty(const engine::Tilemap& tilemap) { return tilemap.cellCount() == 0; }
-    static ::BaseTile* GetBaseTile(const engine::Tilemap& tilemap, const engine::Vector3Int& position);
+    static Gravik::BaseTile* GetBaseTile(const engine::Tilemap& tilemap, const engine::Vector3Int& position);
     // The position snapped to whole units, less 0.5 in x and y, as a cell of the map's grid.
     static engine::Vector3Int CellNearPosition(const engine::Tilemap& tilemap,
                                                const engine::Vector3& position);
-    static ::BaseTile* GetBaseTileNearPosition(const engine::Tilemap& tilemap,
-                                               const engine::Vector3& position);
+    static Gravik::BaseTile* GetBaseTileNearPosition(const engine::Tilemap& tilemap,
+                                                     const engine::Vector3& position);
     // The tiles of the eight neighbours (up, up-right, right, ..., up-left), empty ones left out.
     static std::vector<engine::TileAsset*> GetAdjacentTiles(const engine::Tilemap& tilemap,
                                                             const engine::Vector3Int& position);
@@ -170,8 +173,10 @@ struct TilemapX {
             if (T* t = dynamic_cast<T*>(tile)) out.push_back(t);
         return out;
     }
-    static std::vector<::BaseTile*> GetAdjacentBaseTiles(const engine::Tilemap& tilemap,
-                                                         const engine::Vector3Int& position);
+    static std::vector<Gravik::BaseTile*> GetAdjacentBaseTiles(const engine::Tilemap& tilemap,
+                                                               const engine::Vector3Int& position);
     static engine::TilemapView GetTilemapView(engine::Tilemap& tilemap) { return tilemap.view(); }
     static engine::Tilemap& GetTilemap(const engine::TilemapView& view) { return view.tilemap(); }
 };
+
+}  // namespace Gravik

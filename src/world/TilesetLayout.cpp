@@ -13,6 +13,9 @@
 
 using engine::TilemapView;
 using engine::Vector3Int;
+using namespace Gravik;
+
+namespace Gravik {
 
 const std::array<int32_t, 49> TilesetLayoutUtility::BlobLayout = {
     0,  4,   68,  92,  116, 64,  -1,   //
@@ -343,6 +346,8 @@ int TilesetLayoutUtility::GetSpriteIndexForSideWall(int mask) {
     }
     return mask < 0 ? -index : index;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(TilesetLayout, "TilesetLayout") {
     type.Values({

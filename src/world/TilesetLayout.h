@@ -7,6 +7,9 @@
 namespace engine {
 class TilemapView;
 }
+
+namespace Gravik {
+
 class BaseTile;
 
 // How an auto-tiled tile's sprite sheet is arranged.
@@ -70,3 +73,5 @@ struct TilesetLayoutUtility {
     static int GetSpriteIndexForThreeSlice(int mask);
     static int GetSpriteIndexForSideWall(int mask);
 };
+
+}  // namespace Gravik

@@ -13,6 +13,9 @@
 using engine::SpriteRenderer;
 using engine::Vector2;
 using engine::Vector3;
+using namespace Gravik;
+
+namespace Gravik {
 
 void TreeGroup::SetupTreeSprites() {
     const float width = 3.0f * static_cast<float>(Width);
@@ -88,6 +91,8 @@ void AnimateTrees::LateUpdate() {
     top->SetLocalRotation(source->localRotation());
     top->SetLocalScale(source->localScale());
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(TreeGroup, "TreeGroup") {
     type.Base<engine::Behaviour>().Field("Width", &TreeGroup::Width).Field("Height", &TreeGroup::Height);

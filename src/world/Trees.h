@@ -11,6 +11,8 @@ class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
+namespace Gravik {
+
 // A block of trees Width x Height trees large, drawn by the tiled sprites at "Core/Top" (the
 // crowns) and "Core/Bottom" (the trunk row). One tree is 3 units wide and 2 high.
 class TreeGroup : public engine::Behaviour {
@@ -52,3 +54,5 @@ private:
     static std::vector<engine::Handle<engine::Transform>>& templates();
     engine::Handle<engine::Transform> template_;
 };
+
+}  // namespace Gravik

@@ -5,15 +5,16 @@
 
 #include "EngineTest.h"
 #include "combat/CollectLoot.h"
-#include "combat/EntityManager.h"
 #include "engine/base/Vector3.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Handle.h"
+#include "shared/EntityManager.h"
 #include "towers/ICollectible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "towers/ICollectible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

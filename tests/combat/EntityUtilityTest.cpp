@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "combat/Entity.h"
-#include "combat/EntityManager.h"
 #include "combat/EntityUtility.h"
 #include "engine/path/Seeker.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/Transform.h"
+#include "shared/Entity.h"
+#include "shared/EntityManager.h"
 #include "towers/FireProjectile.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

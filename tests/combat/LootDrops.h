@@ -4,6 +4,8 @@
 #include "combat/LootTable.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // One entry of a loot table: that template at that chance, an amount drawn from [min, max].
 inline std::shared_ptr<LootDrop> MakeLootDrop(engine::SceneObject* lootTemplate, float chance, int min,
                                               int max) {
@@ -14,3 +16,5 @@ inline std::shared_ptr<LootDrop> MakeLootDrop(engine::SceneObject* lootTemplate,
     drop->Amount.Max = max;
     return drop;
 }
+
+}  // namespace Gravik

@@ -7,7 +7,6 @@
 
 #include "EngineTest.h"
 #include "LootDrops.h"
-#include "app/saving/ResourceDatabase.h"
 #include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
 #include "combat/LootTable.h"
@@ -16,9 +15,11 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "services/saving/ResourceDatabase.h"
 #include "towers/ScrapAnalyzer.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

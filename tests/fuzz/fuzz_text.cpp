@@ -10,6 +10,8 @@
 #include "core/values/UnicodeText.h"
 #include "engine/assets/Content.h"
 
+using namespace Gravik;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input = AsText(data, size);
     const size_t cut = input.find('\0');

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "app/GravikApplicationSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
+#include "services/settings/GravikApplicationSettings.h"
 #include "world/AdvancedTile.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "EngineTest.h"
 #include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
-#include "combat/EntityManager.h"
 #include "combat/Health.h"
 #include "core/objects/ContainerManager.h"
 #include "engine/assets/Resources.h"
@@ -14,10 +13,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "shared/EntityManager.h"
 #include "towers/ScrapAnalyzer.h"
 #include "world/Destructible.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "world/PlainTiles.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "world/TilemapData.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "world/BaseTile.h"
 #include "world/TilemapUtility.h"
 
+namespace Gravik {
+
 // A level's tile-map root "Tilemap" with a Grid and one tile map per named child, and tiles made
 // in memory that are freed with the test.
 class LevelFixture : public EngineTest {
@@ -46,3 +48,5 @@ protected:
     engine::SceneObject* root = nullptr;
     std::vector<engine::Object*> tiles;
 };
+
+}  // namespace Gravik

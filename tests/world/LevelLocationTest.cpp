@@ -12,6 +12,7 @@
 #include "world/LevelLocation.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

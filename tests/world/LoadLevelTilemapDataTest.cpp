@@ -19,6 +19,7 @@
 #include "world/TilemapUtility.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "world/PlainTiles.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

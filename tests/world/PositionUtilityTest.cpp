@@ -13,6 +13,7 @@
 #include "world/PositionUtility.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "LevelFixture.h"
-#include "combat/Entity.h"
-#include "combat/EntityManager.h"
-#include "combat/RegisterEntityComponent.h"
 #include "engine/light/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "shared/Entity.h"
+#include "shared/EntityManager.h"
+#include "shared/RegisterEntityComponent.h"
 #include "world/PlainTiles.h"
 #include "world/Roof.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "world/TilemapData.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

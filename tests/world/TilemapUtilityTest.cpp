@@ -6,6 +6,7 @@
 #include "world/PlainTiles.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "world/TilesetLayout.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

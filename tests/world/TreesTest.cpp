@@ -10,6 +10,7 @@
 #include "world/Trees.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "combat/EntityManager.h"
 #include "core/objects/SceneObjects.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
@@ -20,10 +19,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Views.h"
+#include "shared/EntityManager.h"
 #include "spawning/SpawnModifiers.h"
 #include "world/Trees.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

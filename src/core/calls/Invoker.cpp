@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(Invoker::InvokeFrequency, "Invoker.InvokeFrequency") {
     type.Values({{"Every", Invoker::InvokeFrequency::Every},
@@ -18,6 +19,8 @@ GRAVIK_REFLECT(Invoker::InvokeTerminator, "Invoker.InvokeTerminator") {
                  {"Until", Invoker::InvokeTerminator::Until},
                  {"While", Invoker::InvokeTerminator::While}});
 }
+
+namespace Gravik {
 
 Invoker::Invoker(Behaviour* host) : repetitions(1), invoker(host) {}
 
@@ -148,3 +151,5 @@ Routine Invoker::Run(std::shared_ptr<Invoker> self, CallAction action, CallArgs 
         }
     }
 }
+
+}  // namespace Gravik

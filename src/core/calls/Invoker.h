@@ -10,6 +10,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 
+namespace Gravik {
+
 // The untyped argument list of a delayed call: handed unchanged to every invocation of its action.
 using CallArgs = std::vector<std::any>;
 using CallAction = std::function<void(const CallArgs&)>;
@@ -93,3 +95,5 @@ private:
     engine::RoutineHandle Start(CallAction action, CallArgs args);
     static engine::Routine Run(std::shared_ptr<Invoker> self, CallAction action, CallArgs args);
 };
+
+}  // namespace Gravik

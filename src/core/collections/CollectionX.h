@@ -16,6 +16,8 @@
 
 #include "engine/base/Random.h"
 
+namespace Gravik {
+
 // A sequence pulled from a source, one element per call, until the source gives none. Copies
 // share the source, so a second walk continues where the first one stopped.
 template <typename T>
@@ -291,3 +293,5 @@ struct QueueX {
         for (const auto& element : collection) queue.push(element);
     }
 };
+
+}  // namespace Gravik

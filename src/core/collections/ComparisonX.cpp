@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(Comparison, "Comparison") {
     type.Values({GRAVIK_ENUM_NAMES(Comparison, GRAVIK_COMPARISON_LIST)});
 }

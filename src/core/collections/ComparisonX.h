@@ -3,6 +3,8 @@
 
 #include "core/values/EnumList.h"
 
+namespace Gravik {
+
 // A comparison operator chosen in a scene.
 #define GRAVIK_COMPARISON_LIST(X, E) \
     X(E, EqualTo, 0)                 \
@@ -36,3 +38,5 @@ struct ComparisonX {
         return false;
     }
 };
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 
 #include "core/values/EnumList.h"
 
+namespace Gravik {
+
 // The named parent objects that run-time objects are placed under. Each value's name is also its
 // container object's name, and saved objects record the value: never renumber.
 #define GRAVIK_CONTAINER_TYPE_LIST(X, E)      \
@@ -18,3 +20,5 @@
     X(E, Misc, 9)
 
 enum class ContainerType : int32_t { GRAVIK_ENUM_MEMBERS(GRAVIK_CONTAINER_TYPE_LIST) };
+
+}  // namespace Gravik

@@ -12,6 +12,8 @@
 #include "engine/base/Format.h"
 #include "engine/reflect/TypeInfo.h"
 
+namespace Gravik {
+
 // Typed access to a registered enum's names and values, read from the type registry.
 struct EnumUtility {
     // Names in ascending order of their values compared as unsigned numbers (so a negative value
@@ -103,3 +105,5 @@ private:
         return entries;
     }
 };
+
+}  // namespace Gravik

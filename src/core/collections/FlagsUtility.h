@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace Gravik {
+
 // A flag argument: a 32-bit integer or an enum stored in 32 bits. Anything else does not compile,
 // which is where an untyped reading of a wider or narrower value would have failed.
 template <typename T>
@@ -62,3 +64,5 @@ struct FlagsUtility {
         return WithFlagIndex(0, indices...);
     }
 };
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 
 #include "core/collections/Range.h"
 
+namespace Gravik {
+
 class IntRange : public Range<int32_t> {
 public:
     using Range::Range;
@@ -10,3 +12,5 @@ public:
     // The held value, or the midpoint of the bounds while none is held.
     float Avg() const;
 };
+
+}  // namespace Gravik

@@ -9,6 +9,8 @@
 
 #include "core/collections/Exceptions.h"
 
+namespace Gravik {
+
 // A three-way comparison held as an object: queues compare comparers by identity, as merging two
 // queues is only allowed when they share one.
 template <typename T>
@@ -197,3 +199,5 @@ private:
     std::vector<Pair> _baseHeap;
     ComparerPtr _comparer;
 };
+
+}  // namespace Gravik

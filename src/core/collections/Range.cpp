@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 template <typename T>
 Range<T>::Range(T min, T max) : Min(min), Max(max) {
     if (min > max) Log::Error("The min value cannot be greater than the max value");
@@ -37,3 +39,5 @@ int32_t Range<int32_t>::Draw() const {
 
 template class Range<float>;
 template class Range<int32_t>;
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace Gravik {
+
 // A designer-set span, both ends included, that yields one random value held until the owner asks
 // for a new one. Only Min and Max are stored; the held value belongs to the running game.
 template <typename T>
@@ -59,3 +61,5 @@ int32_t Range<int32_t>::Draw() const;
 
 extern template class Range<float>;
 extern template class Range<int32_t>;
+
+}  // namespace Gravik

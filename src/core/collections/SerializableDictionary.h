@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/Codec.h"
 
+namespace Gravik {
+
 // A dictionary the serializer stores as two parallel lists, {"keys": [...], "values": [...]}.
 // The lists are refreshed from the entries before each store and turned back into entries after
 // each load; between those they are only a cache.
@@ -55,9 +57,11 @@ private:
     mutable std::vector<TValue> values;
 };
 
+}  // namespace Gravik
+
 template <typename TKey, typename TValue>
-struct engine::Codec<SerializableDictionary<TKey, TValue>> {
-    using Dictionary = SerializableDictionary<TKey, TValue>;
+struct engine::Codec<Gravik::SerializableDictionary<TKey, TValue>> {
+    using Dictionary = Gravik::SerializableDictionary<TKey, TValue>;
 
     static nlohmann::json Encode(const Dictionary& d) {
         d.OnBeforeEncode();

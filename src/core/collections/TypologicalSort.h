@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Gravik {
+
 // Depth-first topological ordering: every item comes after the items it depends on.
 struct TypologicalSort {
     // The items of `source` and everything `dependencies` reaches from them, each once, in
@@ -34,3 +36,5 @@ private:
         sorted.push_back(item);
     }
 };
+
+}  // namespace Gravik

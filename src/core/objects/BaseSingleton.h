@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+namespace Gravik {
+
 // A plain object made on first use, one per concrete type T (which derives from BaseSingleton<T>).
 // Concurrent first calls create exactly one object; a constructor that throws stores nothing.
 template <typename T>
@@ -28,3 +30,5 @@ private:
     static inline std::atomic<T*> instance{nullptr};
     static inline std::unique_ptr<T> owner;
 };
+
+}  // namespace Gravik

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(CacheMode, "CacheMode") {
     type.Values({GRAVIK_ENUM_NAMES(CacheMode, GRAVIK_CACHE_MODE_LIST)}).Flags();
@@ -21,6 +22,8 @@ GRAVIK_REFLECT(CacheObject, "CacheObject") {
         .Field("CacheAs", &CacheObject::CacheAs)
         .Property("cacheByCustom", &CacheObject::cacheByCustom);
 }
+
+namespace Gravik {
 
 namespace {
 
@@ -112,3 +115,5 @@ void CacheObject::OnDestroy() {
     if (Has(CacheMode::Custom)) UnregisterName(CacheAs, self);
     if (customWas) UnregisterName(registeredCustom_, self);
 }
+
+}  // namespace Gravik

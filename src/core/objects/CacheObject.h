@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
-#include "combat/IDestroyOnDie.h"
+#include "core/objects/IDestroyOnDie.h"
 #include "core/values/EnumList.h"
 #include "engine/scene/Behaviour.h"
+
+namespace Gravik {
 
 // Which registries a CacheObject puts its object in (bit flags; All leaves out Custom).
 #define GRAVIK_CACHE_MODE_LIST(X, E) \
@@ -43,3 +45,5 @@ private:
     int registeredLayer_ = 0;
     std::string registeredCustom_;
 };
+
+}  // namespace Gravik

@@ -16,6 +16,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 struct State {
@@ -76,3 +78,5 @@ Transform* ContainerManager::getLevelTransform() {
     }
     return level.get();
 }
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@ namespace engine {
 class Transform;
 }
 
+namespace Gravik {
+
 // The parents that objects made during play are put under, one per ContainerType. A container is
 // the object registered under its type's name, else the child of that name of the active scene's
 // "Level" root, else a new child made there. Each is remembered and found again once a scene
@@ -19,3 +21,5 @@ private:
     // The first root of the active scene named "Level", or nullptr.
     static engine::Transform* getLevelTransform();
 };
+
+}  // namespace Gravik

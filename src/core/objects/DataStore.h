@@ -11,6 +11,8 @@
 #include "core/collections/Exceptions.h"
 #include "core/objects/BaseSingleton.h"
 
+namespace Gravik {
+
 // A keyed table. The static operations reach the one shared store of the pair <K, V>; instances
 // made with the constructor are private stores (a warehouse's inner stores).
 //
@@ -138,3 +140,5 @@ private:
     std::vector<K> keys_;
     std::vector<V> values_;
 };
+
+}  // namespace Gravik

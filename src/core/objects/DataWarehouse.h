@@ -7,6 +7,8 @@
 #include "core/objects/BaseSingleton.h"
 #include "core/objects/DataStore.h"
 
+namespace Gravik {
+
 // A two-level table: a first key leads to an inner DataStore<K1, V> owned by the warehouse. The
 // static operations reach the shared warehouse of the triple; constructed instances are private.
 //
@@ -114,3 +116,5 @@ private:
     std::vector<V> values_;
     bool isDirty_ = false;
 };
+
+}  // namespace Gravik

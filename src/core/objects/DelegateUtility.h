@@ -12,6 +12,8 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // Getters and setters bound to a property known only by its name, through the type registry. The
 // property is looked up among the public registered properties of the static type TTarget and its
 // bases; its accessors may be of any visibility. A failed binding never fails the caller: it gets a
@@ -125,3 +127,5 @@ private:
         return field;
     }
 };
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 #include "engine/base/Color.h"
 #include "engine/reflect/TypeInfo.h"
 
+namespace Gravik {
+
 // Declarations for the scene editor's inspector. The running game never reads them; they are kept
 // so content tools can describe fields the way the editor does.
 
@@ -49,3 +51,5 @@ struct CustomStyles {
         return style;
     }
 };
+
+}  // namespace Gravik

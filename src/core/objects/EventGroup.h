@@ -14,6 +14,8 @@
 #include "engine/scene/HandlerIdentity.h"
 #include "engine/scene/Object.h"
 
+namespace Gravik {
+
 // Identifies a free-function subscription of an EventGroup.
 struct EventGroupToken {
     uint64_t id = 0;
@@ -135,3 +137,5 @@ private:
     std::unordered_map<Key, std::vector<Entry>> map_;
     uint64_t nextToken_ = 0;
 };
+
+}  // namespace Gravik

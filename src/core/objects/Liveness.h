@@ -4,6 +4,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Object.h"
 
+namespace Gravik {
+
 // Whether an engine object still counts. An object whose destruction has been requested counts as
 // gone at once: its callbacks have stopped and it is freed at the end of the frame phase.
 struct Liveness {
@@ -19,3 +21,5 @@ struct Liveness {
         }
     }
 };
+
+}  // namespace Gravik

@@ -13,6 +13,8 @@
 
 #include "engine/base/Log.h"
 
+namespace Gravik {
+
 // What a Pool can hold: a copyable, hashable handle-like value whose default value means "no item"
 // (pointers, engine::Handle, std::shared_ptr). An item that reads as false is none: a borrow at the
 // limit returns one, and a queued item whose object has been destroyed is forgotten.
@@ -232,3 +234,5 @@ private:
     std::unordered_set<T> borrowed_;
     bool init_ = false;
 };
+
+}  // namespace Gravik

@@ -6,6 +6,7 @@
 #include "engine/scene/Instantiate.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT_INTERFACE(ISceneObjectPoolItem, "ISceneObjectPoolItem");
 
@@ -15,6 +16,8 @@ GRAVIK_REFLECT(SceneObjectPool, "SceneObjectPool") {
         .Field("Container", &SceneObjectPool::Container)
         .Field("Prewarm", &SceneObjectPool::Prewarm);
 }
+
+namespace Gravik {
 
 void SceneObjectPool::Start() {
     if (Prewarm > 0) AddObject(Prewarm);
@@ -51,3 +54,5 @@ void SceneObjectPool::ReturnToPool(SceneObject* object) {
     object->SetActive(false);
     pool.push_back(object);
 }
+
+}  // namespace Gravik

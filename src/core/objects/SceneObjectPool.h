@@ -6,6 +6,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+namespace Gravik {
+
 class SceneObjectPool;
 
 // A component of a pooled template that wants to know the pool its copy came from.
@@ -38,3 +40,5 @@ public:
 private:
     std::deque<engine::Handle<engine::SceneObject>> pool;
 };
+
+}  // namespace Gravik

@@ -7,6 +7,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // The process-wide registries of well-known scene objects, filled and emptied by CacheObject.
 // Each names the shared store of its type pair and adds nothing: `SceneObjects::Get("Hero")` is the
 // shared DataStore<std::string, Handle<SceneObject>>. Entries are handles, so an object that has
@@ -32,3 +34,5 @@ class LayeredObjects : public DataStore<int, std::shared_ptr<SceneObjectList>> {
 public:
     LayeredObjects() = default;
 };
+
+}  // namespace Gravik

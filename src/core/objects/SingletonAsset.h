@@ -10,6 +10,8 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Handle.h"
 
+namespace Gravik {
+
 // A data-asset singleton; T is the concrete class itself, registered with the type registry. Loaded
 // on first use from the resources under the type's name (or the path T's static InstanceResourcePath
 // gives, when it has one); when there is none, a default instance is made in memory (with a warning)
@@ -50,3 +52,5 @@ private:
     // Also what keeps an in-memory instance reachable: engine objects free themselves.
     static inline engine::Handle<T> instance;
 };
+
+}  // namespace Gravik

@@ -13,6 +13,8 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // A component singleton made from a template resource rather than on an empty object.
 class ILoadable {
 public:
@@ -104,3 +106,5 @@ private:
     static inline engine::Handle<T> instance;
     static inline bool autoInit = true;
 };
+
+}  // namespace Gravik

@@ -2,11 +2,13 @@
 
 #include <utility>
 
-#include "combat/EntityManager.h"
 #include "core/objects/Liveness.h"
+#include "core/scene/EntityLookup.h"
 #include "engine/scene/Layers.h"
 
 using namespace engine;
+
+namespace Gravik {
 
 void ComponentX::Do(Behaviour* host, const std::function<void(int32_t)>& action, int32_t iterations) {
     (void)host;
@@ -179,7 +181,7 @@ SceneObjectList ComponentX::GetAllByLayerMask(const Behaviour*, int32_t layermas
 }
 
 int32_t ComponentX::GetID(const Behaviour* host) {
-    return EntityManager::GetID(host->sceneObject());
+    return EntityLookup::Id(host->sceneObject());
 }
 
 void ComponentX::SetActive(Behaviour* host, bool active) {
@@ -204,3 +206,5 @@ bool ComponentX::IsLive(const Component* component) {
     const Behaviour* behaviour = dynamic_cast<const Behaviour*>(component);
     return !behaviour || IsEnabledAndActiveInHierarchy(behaviour);
 }
+
+}  // namespace Gravik

@@ -16,6 +16,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+namespace Gravik {
+
 // Short forms for game code on its own behaviour: delayed, repeated and conditional calls carried by
 // routines on the host, registry lookups, and component queries that can leave out what is not live.
 struct ComponentX {
@@ -193,3 +195,5 @@ private:
     static engine::Routine RunNextFrame(CallAction action, CallArgs args);
     static engine::Routine RunNextFixedUpdate(CallAction action, CallArgs args);
 };
+
+}  // namespace Gravik

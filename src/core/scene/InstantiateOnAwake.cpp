@@ -13,6 +13,9 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -79,6 +82,8 @@ void InstantiateOnAwake::Instantiate() {
         }
     }
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(InstantiateOnAwake, "InstantiateOnAwake") {
     type.Base<Behaviour>()

@@ -8,6 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+namespace Gravik {
+
 // Places copies of its templates when it is created, at once or after a delay of game time.
 class InstantiateOnAwake : public engine::Behaviour {
 public:
@@ -34,3 +36,5 @@ protected:
     // Places every template, in order.
     void Instantiate();
 };
+
+}  // namespace Gravik

@@ -8,6 +8,9 @@
 #include "engine/scene/Transform.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void InstantiateOverDistance::Update() {
     Vector3 here = transform().position();
@@ -25,6 +28,8 @@ void InstantiateOverDistance::Update() {
     copy->transform().SetPosition(here);
     mostRecentPosition = here;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(InstantiateOverDistance, "InstantiateOverDistance") {
     type.Base<Behaviour>()

@@ -6,6 +6,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // Leaves a trail: a copy of the template, under the Particles container, each time the object has
 // moved `Spacing` from the last copy. The first frame always places one.
 class InstantiateOverDistance : public engine::Behaviour {
@@ -20,3 +22,5 @@ public:
 private:
     bool reportedMissingTemplate_ = false;
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(Layer, "Layer") {
     for (const auto& entry : kLayerNames) type.Values({entry});
 }

@@ -4,6 +4,8 @@
 
 #include "core/values/EnumList.h"
 
+namespace Gravik {
+
 // The game's physics layers. The values are engine layer numbers and are written into scene files
 // and masks: never renumber. 6 and 7 are unused.
 #define GRAVIK_LAYER_LIST(X, E)   \
@@ -43,3 +45,5 @@ enum class Layer : int32_t { GRAVIK_ENUM_MEMBERS(GRAVIK_LAYER_LIST) };
 // Each named layer with its name, in value order: the one table behind the enum's registration and
 // the engine's layer names.
 inline constexpr std::pair<const char*, Layer> kLayerNames[] = {GRAVIK_ENUM_NAMES(Layer, GRAVIK_LAYER_LIST)};
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@
 #include "core/scene/Layer.h"
 #include "engine/scene/Layers.h"
 
+namespace Gravik {
+
 namespace {
 
 constexpr int kStaticWall = static_cast<int>(Layer::StaticWall);
@@ -46,3 +48,5 @@ void LayerUtility::InstallLayerNames() {
     for (const auto& [name, layer] : kLayerNames)
         engine::LayerMask::SetLayerName(static_cast<int>(layer), name);
 }
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Gravik {
+
 // The layer groups that gameplay tests against.
 struct LayerUtility {
     // New arrays on every call: callers may change them.
@@ -20,3 +22,5 @@ struct LayerUtility {
     // initialiser of this library; calling it again is harmless.
     static void InstallLayerNames();
 };
+
+}  // namespace Gravik

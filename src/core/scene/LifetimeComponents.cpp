@@ -5,6 +5,9 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void SetActiveFalseOnStart::Start() {
     sceneObject().SetActive(false);
@@ -29,6 +32,8 @@ void DestroyWhenBecomeInvisible::OnBecameInvisible() {
     Log::Info("DestroyWhenBecomeInvisible: no longer visible, destroying", this);
     Object::Destroy(ObjectToDestroy.get());
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SetActiveFalseOnStart, "SetActiveFalseOnStart") {
     type.Base<Behaviour>();

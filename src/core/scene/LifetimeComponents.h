@@ -5,6 +5,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Gravik {
+
 // Small components that hide, thin out or destroy objects at fixed points of their life.
 
 // Deactivates its object on the first frame.
@@ -43,3 +45,5 @@ public:
 
     void OnBecameInvisible() override;
 };
+
+}  // namespace Gravik

@@ -6,6 +6,9 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void FixedPosition::Awake() {
     globalPosition = transform().position();
@@ -89,6 +92,8 @@ void Unparent::Awake() {
 void SetScaleOnStart::Start() {
     TransformX::SetLocalScale(transform(), Scale);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT_INTERFACE(IOffset, "IOffset");
 

@@ -8,6 +8,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 
+namespace Gravik {
+
 // Small components that place their object at fixed points of its life.
 
 // Keeps the world position it had when created, whatever its parents do.
@@ -95,3 +97,5 @@ public:
 
     void Start() override;
 };
+
+}  // namespace Gravik

@@ -6,6 +6,9 @@
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void RandomFlipXY::Awake() {
     auto* renderer = GetComponent<SpriteRenderer>();
@@ -16,6 +19,8 @@ void RandomFlipXY::Awake() {
     if (!FreezeX) renderer->flipX = Random::Range(0, 2) == 1;
     if (!FreezeY) renderer->flipY = Random::Range(0, 2) == 1;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(RandomFlipXY, "RandomFlipXY") {
     type.Base<Behaviour>().Field("FreezeX", &RandomFlipXY::FreezeX).Field("FreezeY", &RandomFlipXY::FreezeY);

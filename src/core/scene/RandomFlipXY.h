@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/scene/Behaviour.h"
 
+namespace Gravik {
+
 // When created, flips its object's sprite renderer at random: each axis not frozen is mirrored
 // on a fair draw of 0 or 1.
 class RandomFlipXY : public engine::Behaviour {
@@ -10,3 +12,5 @@ public:
 
     void Awake() override;
 };
+
+}  // namespace Gravik

@@ -13,6 +13,9 @@
 #include "engine/scene/Transform.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 namespace {
 
@@ -173,6 +176,8 @@ bool RaycastUtility2D::MouseRaycastAll(const std::vector<int>& layers) {
 bool RaycastUtility2D::MouseRaycastAll(std::vector<RaycastHit2D>& hits, const std::vector<int>& layers) {
     return ScreenPointRaycastAll(Input::mousePosition(), hits, layers);
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(PointContext, "PointContext") {
     type.Values({{"WorldPoint", PointContext::WorldPoint}, {"ScreenPoint", PointContext::ScreenPoint}});

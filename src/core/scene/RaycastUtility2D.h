@@ -7,6 +7,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 
+namespace Gravik {
+
 // How a ray-cast point is given.
 enum class PointContext : int32_t { WorldPoint = 0, ScreenPoint = 1 };
 
@@ -86,3 +88,5 @@ public:
         return MouseRaycastAll<T>(components, layers);
     }
 };
+
+}  // namespace Gravik

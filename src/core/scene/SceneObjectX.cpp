@@ -1,12 +1,14 @@
 #include "core/scene/SceneObjectX.h"
 
-#include "combat/EntityManager.h"
+#include "core/scene/EntityLookup.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Instantiate.h"
 
 using namespace engine;
+
+namespace Gravik {
 
 namespace {
 
@@ -148,8 +150,7 @@ bool SceneObjectX::IsTagged(const SceneObject& object, const Names& tags) {
 }
 
 bool SceneObjectX::IsEntityTagged(SceneObject& object, const Names& tags) {
-    SceneObject* root = EntityManager::Get(object);
-    return HasTag(root ? *root : object, tags);
+    return HasTag(EntityLookup::Root(object), tags);
 }
 
 void SceneObjectX::ActivateChildren(Transform& transform) {
@@ -209,3 +210,5 @@ SceneObject* SceneObjectX::FindOrCreateSceneObject(const std::string& name, Tran
     created->transform().SetParent(parent, true);
     return created;
 }
+
+}  // namespace Gravik

@@ -11,6 +11,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
+namespace Gravik {
+
 // Chores on scene objects: get-or-add and copy components, hierarchy paths, layer walks and tests,
 // tags, child activation, find-or-create by name.
 struct SceneObjectX {
@@ -122,3 +124,5 @@ private:
     static void CopyPublicFields(const engine::TypeInfo* type, const void* from, void* to,
                                  const engine::SceneObject& context);
 };
+
+}  // namespace Gravik

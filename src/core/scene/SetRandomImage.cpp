@@ -5,6 +5,9 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
 
 void SetRandomImage::Start() {
     int draw = Random::Range(1, 101);
@@ -23,6 +26,8 @@ void SetRandomImage::Start() {
     }
     Image->sprite = sprite;
 }
+
+}  // namespace Gravik
 
 GRAVIK_REFLECT(SetRandomImage, "SetRandomImage") {
     type.Base<Behaviour>()

@@ -7,6 +7,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/ui/Image.h"
 
+namespace Gravik {
+
 // On the first frame, keeps its object with a chance of SpawnChance percent (a draw from 1 to 100
 // no greater than it) and deactivates it otherwise; a kept object's Image shows one of Sprites,
 // each as likely.
@@ -20,3 +22,5 @@ public:
 
     void Start() override;
 };
+
+}  // namespace Gravik

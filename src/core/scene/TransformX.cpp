@@ -16,6 +16,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 bool Matches(const Transform& candidate, bool exact, const TransformX::Names& names) {
@@ -134,19 +136,19 @@ Transform* TransformX::FindLikeRecursive(const Transform& transform, const Names
 }
 
 std::vector<Transform*> TransformX::FindAll(const Transform& transform, const Names& names) {
-    return ::FindAll(transform, false, true, names);
+    return Gravik::FindAll(transform, false, true, names);
 }
 
 std::vector<Transform*> TransformX::FindAllLike(const Transform& transform, const Names& names) {
-    return ::FindAll(transform, false, false, names);
+    return Gravik::FindAll(transform, false, false, names);
 }
 
 std::vector<Transform*> TransformX::FindAllRecursive(const Transform& transform, const Names& names) {
-    return ::FindAll(transform, true, true, names);
+    return Gravik::FindAll(transform, true, true, names);
 }
 
 std::vector<Transform*> TransformX::FindAllLikeRecursive(const Transform& transform, const Names& names) {
-    return ::FindAll(transform, true, false, names);
+    return Gravik::FindAll(transform, true, false, names);
 }
 
 void TransformX::AddChild(Transform& transform, Transform& other) {
@@ -486,3 +488,5 @@ bool TransformX::SetChildActive(Transform& transform, int index, bool active) {
 void TransformX::SetAllChildrenActive(Transform& transform, bool active) {
     for (Transform* child : GetChildren(transform)) child->sceneObject().SetActive(active);
 }
+
+}  // namespace Gravik

@@ -12,6 +12,8 @@ class Camera;
 class Transform;
 }  // namespace engine
 
+namespace Gravik {
+
 // Operations on transforms and plain positions. Searches take a list of names; a name matches
 // exactly (equal) or "like" (contained in the object's name), both case-sensitive. The transform
 // itself is never a search candidate.
@@ -159,3 +161,5 @@ struct TransformX {
     static bool SetChildActive(engine::Transform& transform, int index, bool active);
     static void SetAllChildrenActive(engine::Transform& transform, bool active);
 };
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 bool AnimatorX::HasState(const Animator& animator, int32_t stateHash) {
     for (int layer = 0; layer < animator.layerCount(); ++layer)
         if (animator.HasState(layer, stateHash)) return true;
@@ -59,3 +61,5 @@ void AnimatorX::TryFixCulling(Animator& animator, bool& wasEnabled, bool& cullCo
     }
     wasEnabled = enabled;
 }
+
+}  // namespace Gravik

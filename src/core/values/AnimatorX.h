@@ -6,6 +6,8 @@ namespace engine {
 class Animator;
 }
 
+namespace Gravik {
+
 // Questions about an animator that the entity and interface code ask every frame.
 struct AnimatorX {
     // Some layer, from layer 0 up, has a state with that short or full hash.
@@ -26,3 +28,5 @@ struct AnimatorX {
     // is enabled again, it is switched to always-animate and back so that it shows its pose once.
     static void TryFixCulling(engine::Animator& animator, bool& wasEnabled, bool& cullCompletely);
 };
+
+}  // namespace Gravik

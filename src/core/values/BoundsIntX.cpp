@@ -2,6 +2,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 BoundsInt BoundsIntX::Encapsulate(const BoundsInt& bounds, const Vector3Int& point) {
     BoundsInt grown;
     grown.SetMinMax(Vector3Int::Min(bounds.min(), point), Vector3Int::Max(bounds.max(), point));
@@ -19,3 +21,5 @@ Vector3Int BoundsIntX::GetFirstPosition(const BoundsInt& bounds) {
 bool BoundsX::Contains(const Bounds& bounds, const Bounds& target) {
     return bounds.Contains(target.min()) && bounds.Contains(target.max());
 }
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include "engine/base/Bounds.h"
 #include "engine/base/VectorInt.h"
 
+namespace Gravik {
+
 // Integer boxes by their minimum and maximum corners (as cells, the maximum is exclusive).
 struct BoundsIntX {
     // A copy grown to take in the point: component-wise min with the minimum, max with the maximum.
@@ -16,3 +18,5 @@ struct BoundsX {
     // Both corners of `target` lie inside `bounds` (faces included).
     static bool Contains(const engine::Bounds& bounds, const engine::Bounds& target);
 };
+
+}  // namespace Gravik

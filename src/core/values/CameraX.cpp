@@ -7,6 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/vcam/VirtualCamera.h"
 
+namespace Gravik {
+
 float CameraX::OrthoHeight(const engine::Camera& camera) {
     return 2.0f * camera.orthographicSize;
 }
@@ -39,3 +41,5 @@ void CameraX::DampTo(engine::Camera& camera, const engine::Vector3& target, engi
 void CameraX::ForceUpdateCameraPosition(engine::VirtualCamera& camera) {
     camera.ForceCameraPosition(camera.transform().position());
 }
+
+}  // namespace Gravik

@@ -7,6 +7,8 @@ class Camera;
 class VirtualCamera;
 }  // namespace engine
 
+namespace Gravik {
+
 // Sizes and moves of a camera that the camera, fog and interface code share.
 struct CameraX {
     // The full height of an orthographic view in world units.
@@ -22,3 +24,5 @@ struct CameraX {
     // Makes a virtual camera take its object's current place at once, without damping momentum.
     static void ForceUpdateCameraPosition(engine::VirtualCamera& camera);
 };
+
+}  // namespace Gravik

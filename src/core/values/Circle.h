@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // A circle in the plane; a value that does not change once built.
 class Circle {
 public:
@@ -22,3 +24,5 @@ private:
     float y_;
     float radius_;
 };
+
+}  // namespace Gravik

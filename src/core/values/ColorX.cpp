@@ -2,6 +2,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 struct Hsv {
@@ -53,3 +55,5 @@ std::vector<Color> ColorX::Inverted(std::span<const Color> colors) {
     for (const Color& c : colors) out.push_back(Inverted(c));
     return out;
 }
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 
 #include "engine/base/Color.h"
 
+namespace Gravik {
+
 struct ColorX {
     static engine::Color WithR(engine::Color color, float r) { return {r, color.g, color.b, color.a}; }
     static engine::Color WithG(engine::Color color, float g) { return {color.r, g, color.b, color.a}; }
@@ -36,3 +38,5 @@ struct ColorX {
         return color.r >= 0.0f && color.g >= 0.0f && color.b >= 0.0f && color.a >= 0.0f;
     }
 };
+
+}  // namespace Gravik

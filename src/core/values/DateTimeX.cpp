@@ -7,6 +7,8 @@
 
 using namespace std::chrono;
 
+namespace Gravik {
+
 std::string DateTimeX::Stamp(microseconds sinceEpoch) {
     // Four digits of year: time points outside years 0 to 9999 take the nearest end. Clamping
     // first also keeps the day arithmetic below from overflowing near the ends of the range.
@@ -22,3 +24,5 @@ std::string DateTimeX::Stamp(microseconds sinceEpoch) {
                           time.hours().count(), time.minutes().count(), time.seconds().count(),
                           tenThousandths);
 }
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include <chrono>
 #include <string>
 
+namespace Gravik {
+
 struct DateTimeX {
     // "yyyyMMddHHmmssffff": the calendar fields of the time point, then the first four digits of
     // the fraction of the second, cut (never rounded). System-clock time points give UTC fields;
@@ -20,3 +22,5 @@ private:
     // Microseconds reach far enough for any calendar year, and finer than the stamp shows.
     static std::string Stamp(std::chrono::microseconds sinceEpoch);
 };
+
+}  // namespace Gravik

@@ -6,6 +6,7 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
 
 GRAVIK_REFLECT(Direction, "Direction") {
     type.Values({GRAVIK_ENUM_NAMES(Direction, GRAVIK_DIRECTION_LIST)}).Flags();
@@ -14,6 +15,8 @@ GRAVIK_REFLECT(Direction, "Direction") {
 GRAVIK_REFLECT(DirectionType, "DirectionType") {
     type.Values({{"Four", DirectionType::Four}, {"Eight", DirectionType::Eight}});
 }
+
+namespace Gravik {
 
 Direction DirectionX::ToDirection(float angle, DirectionType directionType) {
     // fmod keeps the sign of the angle, so negative angles fall below the first sector. A
@@ -76,3 +79,5 @@ Vector2Int DirectionX::ToVector2Int(Direction direction) {
             return {0, 0};
     }
 }
+
+}  // namespace Gravik

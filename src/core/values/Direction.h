@@ -4,6 +4,8 @@
 #include "core/values/EnumList.h"
 #include "engine/base/VectorInt.h"
 
+namespace Gravik {
+
 // Compass directions as flags. The diagonals are flags of their own, not unions of two straight
 // directions: a union such as Up | Left names no single direction.
 #define GRAVIK_DIRECTION_LIST(X, E) \
@@ -35,3 +37,5 @@ struct DirectionX {
     // The grid step of one direction; None and unions of flags give (0, 0).
     static engine::Vector2Int ToVector2Int(Direction direction);
 };
+
+}  // namespace Gravik

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Gravik {
+
 // An enum whose names and values are written once, as a list macro taking an entry macro and the
 // enum's name: #define FRUIT_LIST(X, E) X(E, Apple, 0) X(E, Pear, 1)
 //   enum class Fruit : int32_t { GRAVIK_ENUM_MEMBERS(FRUIT_LIST) };
@@ -8,3 +10,5 @@
 #define GRAVIK_ENUM_NAME_(E, name, value) {#name, E::name},
 #define GRAVIK_ENUM_MEMBERS(LIST) LIST(GRAVIK_ENUM_MEMBER_, )
 #define GRAVIK_ENUM_NAMES(E, LIST) LIST(GRAVIK_ENUM_NAME_, E)
+
+}  // namespace Gravik

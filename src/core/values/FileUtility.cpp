@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 FileResult<void> FileUtility::WriteToFile(const std::filesystem::path& path, std::span<const uint8_t> data) {
     FileResult<void> result = Files::WriteAllBytes(path, data);
     if (!result) Log::Error(result.Error());
@@ -16,3 +18,5 @@ FileResult<std::vector<uint8_t>> FileUtility::ReadFromFile(const std::filesystem
     if (!result) Log::Error(result.Error());
     return result;
 }
+
+}  // namespace Gravik

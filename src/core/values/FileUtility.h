@@ -6,6 +6,8 @@
 
 #include "engine/io/IoResult.h"
 
+namespace Gravik {
+
 // Whole-file reads and writes. A failure (a missing file, no right to write) is logged and comes
 // back in the result.
 struct FileUtility {
@@ -15,3 +17,5 @@ struct FileUtility {
                                                 std::span<const uint8_t> data);
     static engine::FileResult<std::vector<uint8_t>> ReadFromFile(const std::filesystem::path& path);
 };
+
+}  // namespace Gravik

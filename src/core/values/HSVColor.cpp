@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 HSVColor HSVColor::FromColor(const Color& color) {
     float r = color.r, g = color.g, b = color.b;
     float max = Mathf::Max(r, Mathf::Max(g, b));
@@ -92,3 +94,5 @@ HSVColor HSVColor::Lerp(const HSVColor& a, const HSVColor& b, float t) {
 std::string HSVColor::ToString() const {
     return Format("H:{0} S:{1} V:{2}", H, S, V);
 }
+
+}  // namespace Gravik

@@ -3,6 +3,8 @@
 
 #include "engine/base/Color.h"
 
+namespace Gravik {
+
 // A colour as hue (a fraction of a full turn), saturation, value and alpha.
 struct HSVColor {
     float H = 0.0f;
@@ -25,3 +27,5 @@ struct HSVColor {
     // "H:0.5 S:1 V:1" (alpha is not shown).
     std::string ToString() const;
 };
+
+}  // namespace Gravik

@@ -4,6 +4,8 @@
 
 #include "engine/base/Format.h"
 
+namespace Gravik {
+
 std::string IntToTime::GetTimeFromInt(int seconds) {
     int64_t total = seconds < 0 ? -static_cast<int64_t>(seconds) : seconds;
     int64_t hours = total / 3600 % 24;
@@ -13,3 +15,5 @@ std::string IntToTime::GetTimeFromInt(int seconds) {
     if (seconds < 3600) return engine::Format("{0:02}:{1:02}", minutes, rest);
     return engine::Format("{0:02}:{1:02}:{2:02}", hours, minutes, rest);
 }
+
+}  // namespace Gravik

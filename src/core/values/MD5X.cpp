@@ -7,6 +7,8 @@
 
 #include "core/values/UnicodeText.h"
 
+namespace Gravik {
+
 namespace {
 
 constexpr std::array<uint32_t, 64> kSines = {
@@ -89,3 +91,5 @@ std::string MD5X::CalculateMD5Hash(std::string_view input) {
     }
     return text;
 }
+
+}  // namespace Gravik

@@ -7,6 +7,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 float MathX::Lerp(float from, float to, float value) {
     if (value < 0.0f) return from;
     if (value > 1.0f) return to;
@@ -110,3 +112,5 @@ std::string MathX::ConvertSeconds(int time) {
     if (!text.empty()) text.pop_back();
     return text;
 }
+
+}  // namespace Gravik

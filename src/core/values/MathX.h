@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace Gravik {
+
 // Clamps, interpolations, easing curves and an integer remainder over floats.
 struct MathX {
     // `min` when val compares below it, else `max` when it compares above it, else val.
@@ -49,3 +51,5 @@ struct MathX {
     // "2 minutes 5 seconds"; empty for 0 or less.
     static std::string ConvertSeconds(int time);
 };
+
+}  // namespace Gravik

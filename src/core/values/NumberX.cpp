@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 uint32_t BitMask(int index) {
@@ -121,3 +123,5 @@ std::string NumberX::ToBase64String(std::span<const uint8_t> bytes) {
     }
     return out;
 }
+
+}  // namespace Gravik

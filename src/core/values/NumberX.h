@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace Gravik {
+
 // Number helpers: chance rolls, grid rounding, remainders, bit fields, time texts, Base64.
 struct NumberX {
     // True when a draw in [0, 1] from the shared generator is at most `percent` (a fraction), so
@@ -42,3 +44,5 @@ struct NumberX {
     // Standard alphabet with padding, no line breaks.
     static std::string ToBase64String(std::span<const uint8_t> bytes);
 };
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Object.h"
 
+namespace Gravik {
+
 // Destroying many engine objects at once. Each call also has an extension form taking any
 // object first, which takes no part. Null and already-freed entries are skipped.
 struct ObjectUtility {
@@ -54,3 +56,5 @@ private:
         }
     }
 };
+
+}  // namespace Gravik

@@ -9,6 +9,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 constexpr std::string_view kAssets = "Assets";
@@ -87,3 +89,5 @@ std::vector<std::string> PathUtility::GetAssetPaths(std::string_view folderPath,
     std::sort(paths.begin(), paths.end());
     return paths;
 }
+
+}  // namespace Gravik

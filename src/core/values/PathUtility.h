@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Gravik {
+
 // Conversions between absolute paths, asset paths and resource paths. The data path is the
 // absolute content folder; asset paths name it "Assets" ("Assets/Resources/Data/Towers.json"),
 // and resource paths are what follows "Resources/".
@@ -25,3 +27,5 @@ struct PathUtility {
                                                   std::string_view extension = "asset",
                                                   bool recursive = false);
 };
+
+}  // namespace Gravik

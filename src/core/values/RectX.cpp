@@ -5,6 +5,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 bool CheckCount(int splitCount) {
@@ -53,3 +55,5 @@ std::vector<Rect> RectX::SplitVertically(const Rect& rect, int splitCount) {
     for (int i = 0; i < splitCount; ++i, x += width) bands.emplace_back(x, rect.y, width, rect.height);
     return bands;
 }
+
+}  // namespace Gravik

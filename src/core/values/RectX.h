@@ -3,6 +3,8 @@
 
 #include "engine/base/Rect.h"
 
+namespace Gravik {
+
 struct RectX {
     // Overlap with positive area: rectangles that only share an edge do not intersect.
     static bool Intersects(const engine::Rect& a, const engine::Rect& b);
@@ -16,3 +18,5 @@ struct RectX {
     static std::vector<engine::Rect> SplitVertically(const engine::Rect& rect);
     static std::vector<engine::Rect> SplitVertically(const engine::Rect& rect, int splitCount);
 };
+
+}  // namespace Gravik

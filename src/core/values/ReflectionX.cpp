@@ -9,6 +9,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 // The registered name, or the C++ name of a type the registry does not know.
@@ -84,3 +86,5 @@ std::any ReflectionX::Invoke(const Target& target, std::string_view name, std::s
     if (!method) NotFound("Method", name, "methodName", target.type, target.id);
     return method->invoke(target.type->Upcast(target.self, *method->owner), args);
 }
+
+}  // namespace Gravik

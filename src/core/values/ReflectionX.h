@@ -9,6 +9,8 @@
 
 #include "engine/reflect/TypeInfo.h"
 
+namespace Gravik {
+
 // Members of an object by name, public or not, through the type registry. The object's own
 // registered type is used (its dynamic type for polymorphic classes, else the static one).
 //
@@ -72,3 +74,5 @@ private:
     static void SetProperty(const Target& target, std::string_view name, const std::any& value);
     static std::any Invoke(const Target& target, std::string_view name, std::span<const std::any> args);
 };
+
+}  // namespace Gravik

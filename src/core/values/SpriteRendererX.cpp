@@ -4,6 +4,10 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 void SpriteRendererX::SetAlpha(SpriteRenderer& sprite, float alpha) {
     sprite.color.a = alpha;
 }
+
+}  // namespace Gravik

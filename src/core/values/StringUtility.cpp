@@ -8,6 +8,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 int StringUtility::ExtractIndex(std::string_view name) {
     size_t underscore = name.rfind('_');
     std::string_view digits = underscore == std::string_view::npos ? name : name.substr(underscore + 1);
@@ -40,3 +42,5 @@ std::string StringUtility::FindCommonPrefix(std::span<const std::string> strings
     if (!prefix.empty() && prefix.back() >= 0xD800 && prefix.back() <= 0xDBFF) prefix.pop_back();
     return Utf16ToUtf8(prefix);
 }
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace Gravik {
+
 struct StringUtility {
     // The integer after the last '_' ("Spawn_12" -> 12), or the whole name when it has none.
     // Throws std::invalid_argument when that is not a number, std::out_of_range when too large.
@@ -22,3 +24,5 @@ struct StringUtility {
         return FindCommonPrefix(std::span<const std::string>(copy));
     }
 };
+
+}  // namespace Gravik

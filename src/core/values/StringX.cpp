@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 // Exception texts name the parameter at fault, as argument errors do elsewhere in the game.
@@ -257,3 +259,5 @@ std::optional<std::string> StringX::WithMaxLength(std::optional<std::string_view
     WithMaxLength(value, maxLength, newValue);
     return newValue;
 }
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@
 
 #include "engine/base/Format.h"
 
+namespace Gravik {
+
 // Text helpers. Texts are UTF-8; lengths and positions count UTF-16 units. Where a text may be
 // missing the parameter is an optional (std::nullopt standing for no text).
 struct StringX {
@@ -47,3 +49,5 @@ struct StringX {
                               std::optional<std::string>& newValue);
     static std::optional<std::string> WithMaxLength(std::optional<std::string_view> value, int maxLength);
 };
+
+}  // namespace Gravik

@@ -13,6 +13,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 std::string StringX::ReplaceRegex(std::string_view str, const std::string& pattern,
                                   const std::string& replacement) {
     std::regex expression;
@@ -23,3 +25,5 @@ std::string StringX::ReplaceRegex(std::string_view str, const std::string& patte
     }
     return std::regex_replace(std::string(str), expression, replacement);
 }
+
+}  // namespace Gravik

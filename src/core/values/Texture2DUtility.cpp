@@ -2,6 +2,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 Texture2D* Texture2DUtility::Create(int width, int height, Color color) {
     auto* texture = new Texture2D(width, height);
     for (int x = 0; x < texture->width(); ++x)
@@ -9,3 +11,5 @@ Texture2D* Texture2DUtility::Create(int width, int height, Color color) {
     texture->Apply();
     return texture;
 }
+
+}  // namespace Gravik

@@ -8,6 +8,8 @@
 
 #include "engine/reflect/TypeInfo.h"
 
+namespace Gravik {
+
 // The full name of a type for logs and object names: its registered name (namespaces joined with
 // '.'), else the compiler's name of an unregistered type.
 struct TypeName {
@@ -20,3 +22,5 @@ struct TypeName {
         return status == 0 && demangled ? std::string(demangled.get()) : std::string(typeid(T).name());
     }
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/base/Utf16.h"
 
+namespace Gravik {
+
 namespace {
 
 bool In(char32_t c, char32_t first, char32_t last) {
@@ -168,3 +170,5 @@ std::string UnicodeText::Encode(std::u32string_view codePoints) {
     }
     return engine::Utf16ToUtf8(units);
 }
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+namespace Gravik {
+
 // Character classes and simple case mapping over code points, from tables of our own so results
 // never depend on the C library's locale. The tables cover ASCII, Latin (with the tone marks of
 // pinyin), Greek, Cyrillic, Armenian and the full-width forms; other scripts have no case.
@@ -29,3 +31,5 @@ struct UnicodeText {
     static std::u32string Decode(std::string_view utf8);
     static std::string Encode(std::u32string_view codePoints);
 };
+
+}  // namespace Gravik

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 GRAVIK_REFLECT(Vector2Short, "Vector2Short") {
     type.Field("X", &Vector2Short::X).Field("Y", &Vector2Short::Y);
 }

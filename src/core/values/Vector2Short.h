@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace Gravik {
+
 // A cell of the level tile data in 16 bits per axis. Built from wider integers it keeps their low
 // 16 bits, so 70000 reads back as 4464.
 struct Vector2Short {
@@ -12,3 +14,5 @@ struct Vector2Short {
 
     friend constexpr bool operator==(Vector2Short, Vector2Short) = default;
 };
+
+}  // namespace Gravik

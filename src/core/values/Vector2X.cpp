@@ -11,6 +11,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 Vector2 Vector2X::Snap(Vector2 v, float nearest) {
     return {NumberX::RoundToNearest(v.x, nearest), NumberX::RoundToNearest(v.y, nearest)};
 }
@@ -161,3 +163,5 @@ bool Vector2X::IsWholeVector(Vector2 v) {
 bool Vector2X::IsNaN(Vector2 vec) {
     return std::isnan(vec.x * vec.y);
 }
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@
 #include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
 
+namespace Gravik {
+
 // Operations on 2D vectors; those named as in Vector3X behave the same on x and y.
 struct Vector2X {
     static engine::Vector2 WithX(engine::Vector2 vec2, float x) { return {x, vec2.y}; }
@@ -77,3 +79,5 @@ struct Vector2X {
     // NaN when x * y is, so also for an infinite component times a zero one.
     static bool IsNaN(engine::Vector2 vec);
 };
+
+}  // namespace Gravik

@@ -10,6 +10,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 // Nearest whole number, halves away from zero, limited to one step.
@@ -232,3 +234,5 @@ Vector3 Vector3X::Maxamize(Vector3 vector) {
     if (vector.z > m) m = vector.z;
     return {vector.x / m, vector.y / m, vector.z / m};
 }
+
+}  // namespace Gravik

@@ -5,6 +5,8 @@
 #include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
 
+namespace Gravik {
+
 // Operations on 3D vectors. The game plays in the xy plane with z as depth, so the angle and
 // direction operations look at x and y only. Angles are degrees counter-clockwise from +x.
 struct Vector3X {
@@ -98,3 +100,5 @@ struct Vector3X {
     // caller's to avoid.
     static engine::Vector3 Maxamize(engine::Vector3 vector);
 };
+
+}  // namespace Gravik

@@ -6,6 +6,8 @@
 
 using namespace engine;
 
+namespace Gravik {
+
 namespace {
 
 // In floats from the start: the integer difference of far-apart cells could overflow.
@@ -27,3 +29,5 @@ Vector2Int Vector2IntX::SelectClosest(Vector2Int v, std::span<const Vector2Int> 
 Vector3Int Vector3IntX::SelectClosest(Vector3Int v, std::span<const Vector3Int> others) {
     return CollectionX::GetMin(others, [&](const auto& other) { return Distance(v, other); });
 }
+
+}  // namespace Gravik

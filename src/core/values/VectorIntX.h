@@ -5,6 +5,8 @@
 #include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
 
+namespace Gravik {
+
 struct Vector2IntX {
     static engine::Vector2Int WithX(engine::Vector2Int vec2, int x) { return {x, vec2.y}; }
     static engine::Vector2Int WithY(engine::Vector2Int vec2, int y) { return {vec2.x, y}; }
@@ -31,3 +33,5 @@ struct Vector3IntX {
     // The nearest by distance in three dimensions, the first of equals; zero for an empty span.
     static engine::Vector3Int SelectClosest(engine::Vector3Int v, std::span<const engine::Vector3Int> others);
 };
+
+}  // namespace Gravik

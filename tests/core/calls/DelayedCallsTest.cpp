@@ -15,6 +15,8 @@
 #include "engine/scene/Time.h"
 
 using namespace engine;
+using namespace Gravik;
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::FloatNear;

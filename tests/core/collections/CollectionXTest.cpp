@@ -16,6 +16,8 @@
 
 using engine::Random;
 
+using namespace Gravik;
+
 namespace {
 
 // Replays the shared generator from `seed`: the draw the helper under test will make.

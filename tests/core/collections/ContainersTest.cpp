@@ -12,10 +12,13 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/Codec.h"
-#include "towers/TowerType.h"
+#include "shared/TowerType.h"
 
 using engine::LogCapture;
 using engine::LogType;
+
+using namespace Gravik;
+
 using Queue = PriorityQueue<int, std::string>;
 
 namespace {

@@ -12,8 +12,10 @@
 #include "core/collections/FlagsUtility.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
-#include "towers/TowerType.h"
-#include "towers/UpgradeType.h"
+#include "shared/TowerType.h"
+#include "shared/UpgradeType.h"
+
+using namespace Gravik;
 
 namespace {
 

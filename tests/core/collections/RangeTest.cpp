@@ -15,6 +15,8 @@ using engine::LogCapture;
 using engine::LogType;
 using engine::Random;
 
+using namespace Gravik;
+
 TEST(Ranges, ValueIsHeldUntilNextValue) {
     Random::InitState(9);
     FloatRange f(0.0f, 100.0f);

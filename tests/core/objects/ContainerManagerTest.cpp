@@ -16,6 +16,8 @@ using engine::SceneObject;
 using engine::Transform;
 using engine::Vector3;
 
+using namespace Gravik;
+
 namespace {
 
 // ContainerManager remembers containers across Worlds; handles of an old World read as null, so

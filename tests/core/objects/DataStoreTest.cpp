@@ -8,6 +8,8 @@
 #include "core/objects/DataStore.h"
 #include "core/objects/DataWarehouse.h"
 
+using namespace Gravik;
+
 namespace {
 
 // Value types of their own, so the shared stores these tests touch belong to them alone.

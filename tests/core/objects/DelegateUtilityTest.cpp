@@ -15,6 +15,8 @@ using engine::LogType;
 using engine::Quaternion;
 using engine::Vector3;
 
+using namespace Gravik;
+
 namespace {
 
 class Button {

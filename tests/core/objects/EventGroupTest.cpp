@@ -15,6 +15,8 @@
 using engine::LogCapture;
 using engine::LogType;
 
+using namespace Gravik;
+
 namespace {
 
 struct Node {

@@ -12,6 +12,8 @@
 using engine::LogCapture;
 using engine::LogType;
 
+using namespace Gravik;
+
 namespace {
 
 struct Item {

@@ -19,6 +19,8 @@ using engine::LogType;
 using engine::SceneObject;
 using engine::Vector3;
 
+using namespace Gravik;
+
 namespace {
 
 class PoolItemProbe : public engine::Behaviour, public ISceneObjectPoolItem {

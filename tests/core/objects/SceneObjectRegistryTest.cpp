@@ -15,6 +15,8 @@ using engine::Handle;
 using engine::Object;
 using engine::SceneObject;
 
+using namespace Gravik;
+
 namespace {
 
 CacheMode Modes(CacheMode a, CacheMode b) {

@@ -29,6 +29,8 @@ using engine::LogType;
 using engine::SceneManager;
 using engine::SceneObject;
 
+using namespace Gravik;
+
 namespace {
 
 std::atomic<int> slowMade{0};

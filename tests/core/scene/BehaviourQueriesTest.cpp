@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "combat/EntityID.h"
 #include "core/objects/SceneObjects.h"
 #include "core/scene/ComponentX.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Layers.h"
+#include "shared/EntityID.h"
 
 using namespace engine;
+using namespace Gravik;
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 

@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

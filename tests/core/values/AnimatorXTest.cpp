@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/vcam/VirtualCamera.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "core/values/HSVColor.h"
 
 using namespace engine;
+using namespace Gravik;
 
 TEST(HSVColor, FromColorTable) {
     struct Case {

@@ -9,6 +9,8 @@
 
 using namespace std::chrono;
 
+using namespace Gravik;
+
 TEST(MD5X, KnownDigests) {
     struct Case {
         std::string text;

@@ -10,6 +10,7 @@
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
+using namespace Gravik;
 
 TEST(DirectionX, FourWayAnglesIncludingNegatives) {
     struct Case {

@@ -6,6 +6,8 @@
 #include "core/values/BoolX.h"
 #include "core/values/MathX.h"
 
+using namespace Gravik;
+
 TEST(MathX, ClampedInterpolations) {
     EXPECT_FLOAT_EQ(MathX::Lerp(2.0f, 4.0f, -1.0f), 2.0f);
     EXPECT_FLOAT_EQ(MathX::Lerp(2.0f, 4.0f, 0.5f), 3.0f);

@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 
 using namespace engine;
+using namespace Gravik;
 
 TEST(NumberX, RollComparesInclusiveAgainstTheDraw) {
     Random::InitState(7);

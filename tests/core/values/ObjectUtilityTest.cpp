@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 
 using namespace engine;
+using namespace Gravik;
 
 class ObjectUtilityTest : public EngineTest {};
 

@@ -11,6 +11,8 @@
 #include "engine/base/Log.h"
 
 using namespace engine;
+using namespace Gravik;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 
 using namespace engine;
+using namespace Gravik;
 
 TEST(RectX, IntersectsNeedsPositiveArea) {
     Rect a(0, 0, 2, 2);

@@ -8,6 +8,8 @@
 #include "core/values/ReflectionX.h"
 #include "engine/reflect/Reflect.h"
 
+using namespace Gravik;
+
 namespace {
 
 class PanelBase {

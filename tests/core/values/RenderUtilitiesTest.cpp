@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

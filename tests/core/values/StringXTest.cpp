@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 
 using namespace engine;
+using namespace Gravik;
 
 TEST(StringX, SplitCamelCase) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 
 using namespace engine;
+using namespace Gravik;
 
 namespace {
 

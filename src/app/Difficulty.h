@@ -1,9 +1,0 @@
-#pragma once
-#include <cstdint>
-
-enum class Difficulty : int32_t {
-    Story = 0,
-    Normal = 1,
-    Challenge = 2,
-    Extreme = 3,
-};

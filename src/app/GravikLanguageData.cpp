@@ -1,7 +1,0 @@
-#include "app/GravikLanguageData.h"
-
-#include "app/LocUtil.h"
-
-std::string GravikLanguageData::GetActionName(std::string_view name) const {
-    return LocUtil::GetTranslation("Input/" + std::string(name)).value_or(std::string(name));
-}

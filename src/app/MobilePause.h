@@ -1,8 +1,0 @@
-#pragma once
-#include "engine/scene/Behaviour.h"
-
-// The pause button of the phone layout: pauses with the pause menu.
-class MobilePause : public engine::Behaviour {
-public:
-    void ShowPauseMenu();
-};

@@ -1,7 +1,0 @@
-#include "app/PlayerX.h"
-
-#include "app/InputConsts.h"
-
-engine::Vector2 PlayerX::GetMovementAxis(const engine::Player& player) {
-    return player.GetAxis2DRaw(InputConsts::Action::Move_Horizontally, InputConsts::Action::Move_Vertically);
-}

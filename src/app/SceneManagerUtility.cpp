@@ -1,7 +1,0 @@
-#include "app/SceneManagerUtility.h"
-
-#include "engine/assets/BuildSettings.h"
-
-std::vector<std::string> SceneManagerUtility::GetBuildScenePaths() {
-    return engine::BuildSettings::ScenePaths();
-}

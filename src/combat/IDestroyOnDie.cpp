@@ -1,5 +1,0 @@
-#include "combat/IDestroyOnDie.h"
-
-#include "engine/reflect/Reflect.h"
-
-GRAVIK_REFLECT_INTERFACE(IDestroyOnDie, "IDestroyOnDie");

@@ -1,0 +1,224 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/values/TypeName.h"
+#include "engine/io/Serializer.h"
+#include "engine/scene/Event.h"
+#include "services/session/IResettable.h"
+#include "services/session/Ref.h"
+
+namespace Gravik {
+
+namespace session_files {
+// "<edition>.<record>.<fileId>.dat", the first two in lower case, for the build's edition.
+std::string FileName(std::string_view recordTypeName, std::string_view fileId);
+std::filesystem::path PathOf(std::string_view fileName);
+bool Exists(std::string_view fileName);
+void Delete(std::string_view fileName);
+// Deletes the files of the data folder that match the wildcard; false (logged) when one stays.
+bool DeleteMatching(std::string_view wildcard);
+
+// The bytes of a session file, or none when there is none to use. A file that is there but cannot
+// be read is logged; `decode` answers an error text for bytes that do not hold the record, and
+// such a file is logged once and moved aside so the next write cannot destroy it.
+enum class ReadOutcome { Missing, Unreadable, Decoded };
+ReadOutcome Read(std::string_view fileName, std::string_view recordTypeName,
+                 const std::function<std::string(std::span<const uint8_t>)>& decode);
+// Atomic replace; false (logged) when the data folder refused it. The old file then stays whole.
+bool Write(std::string_view fileName, std::span<const uint8_t> bytes);
+// A record decoded with values outside their ranges, which were put back to defaults.
+void LogSanitized(std::string_view fileName);
+}  // namespace session_files
+
+// One record of game state for the whole run, mirrored in a file of the persistent data folder.
+// Readers see the committed state with every staged mutation replayed on it in staging order; the
+// replay happens again at each rebuild, so a mutation states a change relative to its input.
+//
+// TSession is the concrete session itself; TState a registered value type deriving IResettable.
+// Operations that write answer false when the file could not be written: the state in memory then
+// holds the change and the next write tries again, and the file keeps its previous content.
+template <typename TSession, typename TState>
+class BaseSession {
+public:
+    using Mutation = std::function<void(Ref<TState>&)>;
+    static constexpr const char* DefaultFileId = "__default";
+    static constexpr engine::DataFormat SerializationFormat = engine::DataFormat::Binary;
+
+    TState EditorState{};
+
+    static TSession& Instance() {
+        if (!instance) {
+            instance = new TSession();
+            instance->EditorState = instance->readOnlyState();
+        }
+        return *instance;
+    }
+
+    static std::string FileId() { return Instance().fileId; }
+    // None means the default file. Nothing is read or written.
+    static void SetFileId(std::optional<std::string> id) { Instance().fileId = id ? *id : DefaultFileId; }
+    static void UseDefaultFile() { Instance().useDefaultFile(); }
+    static std::filesystem::path FilePath() { return Instance().filePath(); }
+    static std::filesystem::path GetFilePath(std::string_view id) {
+        return session_files::PathOf(GetFileName(id));
+    }
+    static std::string GetFileName(std::string_view id) {
+        return session_files::FileName(TypeName::Of<TState>(), id);
+    }
+    static bool FileExist(std::string_view id) { return session_files::Exists(GetFileName(id)); }
+    static void DeleteFile(std::string_view id) { session_files::Delete(GetFileName(id)); }
+
+    static TState DefaultState() {
+        TState state{};
+        state.Reset();
+        return state;
+    }
+    static TState ReadOnlyState() { return Instance().readOnlyState(); }
+    // True from any change until the view is next rebuilt, staged changes pending or not.
+    static bool HasStagedChanged() { return Instance().isStagedStateDirty; }
+    // Handlers get the view, in subscription order.
+    static engine::Event<TState>& StateUpdated() { return Instance().stateUpdated; }
+
+    static void Stage(Mutation mutation) { Instance().stage(std::move(mutation)); }
+    static bool Save(const Mutation& mutation) { return Instance().save(mutation); }
+    static bool Save() { return Instance().save(); }
+    static bool SaveStagedChanges() { return Instance().saveStagedChanges(); }
+    static void Load() { Instance().load(); }
+    // Deletes the files whose id begins with the given one (none: the default id). When that id is
+    // in use, the state starts over, is written, and the staged changes go.
+    static bool Clear(std::optional<std::string> id) { return Instance().clear(id ? *id : DefaultFileId); }
+    static void ClearStagedChanges() { Instance().clearStagedChanges(); }
+    // The committed state as JSON text; for debugging.
+    static std::string GetJson() {
+        const auto bytes = engine::Serializer::SerializeValue(Instance().state, engine::DataFormat::JSON);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+protected:
+    BaseSession() = default;
+
+private:
+    using Envelope = std::pair<std::string, TState>;
+
+    void useDefaultFile() { fileId = DefaultFileId; }
+    std::filesystem::path filePath() const { return GetFilePath(fileId); }
+
+    TState readOnlyState() {
+        if (!state) load();
+        if (!stagedState || isStagedStateDirty) {
+            Ref<TState> ref(*state);
+            for (const auto& mutation : mutations) mutation(ref);
+            stagedState = std::move(ref.Value);
+            isStagedStateDirty = false;
+        }
+        return *stagedState;
+    }
+
+    void stage(Mutation mutation) {
+        mutations.push_back(std::move(mutation));
+        isStagedStateDirty = true;
+        OnSessionUpdated();
+    }
+
+    bool save(const Mutation& mutation) {
+        if (!state) state = LoadFromDisk();
+        Ref<TState> ref(*state);
+        mutation(ref);
+        state = std::move(ref.Value);
+        isStagedStateDirty = true;
+        OnSessionUpdated();
+        return save();
+    }
+
+    bool save() {
+        if (!state) {
+            load();
+            return true;
+        }
+        const bool written = WriteToDisk();
+        OnSessionUpdated();
+        return written;
+    }
+
+    bool saveStagedChanges() {
+        state = readOnlyState();
+        ClearStagedChangesNoCallback();
+        return save();
+    }
+
+    void load() {
+        state = LoadFromDisk();
+        isStagedStateDirty = true;
+        OnSessionUpdated();
+    }
+
+    bool clear(const std::string& id) {
+        bool ok = session_files::DeleteMatching(GetFileName(id + "*"));
+        if (id == fileId) {
+            state = DefaultState();
+            ok = WriteToDisk() && ok;
+            clearStagedChanges();
+        }
+        return ok;
+    }
+
+    void clearStagedChanges() {
+        ClearStagedChangesNoCallback();
+        OnSessionUpdated();
+    }
+
+    void ClearStagedChangesNoCallback() {
+        mutations.clear();
+        stagedState.reset();
+        isStagedStateDirty = true;
+    }
+
+    void OnSessionUpdated() {
+        if (stateUpdated.Count() == 0) return;
+        stateUpdated.Invoke(readOnlyState());
+    }
+
+    // The file names its record type inside, so a file of another record or format is refused.
+    TState LoadFromDisk() const {
+        const std::string recordName = TypeName::Of<TState>();
+        TState loaded = DefaultState();
+        session_files::Read(
+            GetFileName(fileId), recordName, [&](std::span<const uint8_t> bytes) -> std::string {
+                auto decoded = engine::Serializer::TryDeserializeValue<Envelope>(bytes, SerializationFormat);
+                if (!decoded) return decoded.Error();
+                if (decoded.Value().first != recordName)
+                    return "it holds a '" + decoded.Value().first + "' record";
+                loaded = std::move(decoded.Value().second);
+                if constexpr (requires(TState & s) { s.Sanitize(); })
+                    if (loaded.Sanitize()) session_files::LogSanitized(GetFileName(fileId));
+                return {};
+            });
+        return loaded;
+    }
+
+    bool WriteToDisk() const {
+        const Envelope envelope(TypeName::Of<TState>(), *state);
+        return session_files::Write(GetFileName(fileId),
+                                    engine::Serializer::SerializeValue(envelope, SerializationFormat));
+    }
+
+    static inline TSession* instance = nullptr;
+
+    std::string fileId = DefaultFileId;
+    std::optional<TState> state;
+    std::optional<TState> stagedState;
+    bool isStagedStateDirty = false;
+    std::vector<Mutation> mutations;
+    engine::Event<TState> stateUpdated;
+};
+
+}  // namespace Gravik

@@ -1,7 +1,0 @@
-#include "ui/ControlRemapper.h"
-
-#include "engine/reflect/Reflect.h"
-
-GRAVIK_REFLECT(ControlRemapper, "ControlRemapper") {
-    type.Base<engine::Behaviour>();
-}

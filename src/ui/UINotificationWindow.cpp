@@ -1,9 +1,0 @@
-#include "ui/UINotificationWindow.h"
-
-#include "engine/base/Format.h"
-#include "engine/base/Log.h"
-
-void UINotificationWindow::Show(const std::string& text, float duration) {
-    if (!(duration > 0.0f)) duration = 3.0f;
-    engine::Log::Info(engine::Format("UI: notification for {0} s: {1}", duration, text));
-}

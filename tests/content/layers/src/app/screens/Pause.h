@@ -1,0 +1,3 @@
+#pragma once
+#include "services/session/Session.h"
+#include "ui/Menu.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "core/values/Helper.h"
+
+#include "app/screens/Pause.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/values/Helper.h"
+#include "engine/base/Planted.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "app/screens/Pause.h"
+#include "ui/NoSuchHeader.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "combat/Health.h"
+#include "services/session/Session.h"
