@@ -69,8 +69,12 @@ std::unique_ptr<World> PlayFirstLevel() {
     Popups::RegisterTemplate("Test.FirstWorldPopup", *keeper);
     SpawnPooler::AddSpawnModifier(keeper->AddComponent<ModifySpawnHealth>());
     EntityManager::Register(424242, &keeper->transform());
-    SoundLibrary::AddGroup({.name = "Test.FirstWorldBeep"});
-    Playlists::Add({.name = "Test.FirstWorldSongs"});
+    SoundGroup beep;
+    beep.name = "Test.FirstWorldBeep";
+    SoundLibrary::AddGroup(beep);
+    Playlist songs;
+    songs.name = "Test.FirstWorldSongs";
+    Playlists::Add(songs);
     return world;
 }
 

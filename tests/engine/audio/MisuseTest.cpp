@@ -13,6 +13,18 @@ using namespace engine;
 
 namespace {
 
+SoundGroup GroupNamed(const char* name) {
+    SoundGroup group;
+    group.name = name;
+    return group;
+}
+
+Playlist PlaylistNamed(const char* name) {
+    Playlist list;
+    list.name = name;
+    return list;
+}
+
 // Two mixers, so a group of one can be handed to the other.
 struct Mixers {
     std::unique_ptr<AudioMixer> own = std::make_unique<AudioMixer>();
@@ -46,9 +58,9 @@ const Misuse kWithoutWorld[] = {
     {"PlayWithoutWorld", "AUDIO: SoundLibrary::Play needs a World",
      [] { return !SoundLibrary::Play("Hit"); }},
     {"AddGroupWithoutWorld", "AUDIO: SoundLibrary::AddGroup needs a World",
-     [] { return !SoundLibrary::AddGroup({.name = "Beep"}) && !SoundLibrary::HasGroup("Beep"); }},
+     [] { return !SoundLibrary::AddGroup(GroupNamed("Beep")) && !SoundLibrary::HasGroup("Beep"); }},
     {"AddPlaylistWithoutWorld", "AUDIO: Playlists::Add needs a World",
-     [] { return !Playlists::Add({.name = "Songs"}) && !Playlists::Find("Songs"); }},
+     [] { return !Playlists::Add(PlaylistNamed("Songs")) && !Playlists::Find("Songs"); }},
 };
 GRAVIK_MISUSE_TABLE(AudioWithoutWorld, ::testing::Test, kWithoutWorld);
 
