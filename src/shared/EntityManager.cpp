@@ -46,7 +46,10 @@ void EntityManager::Register(int32_t id, const TypeInfo& type, Component* compon
     auto* registry = World::RequireService<PerWorld<Warehouse>>("ENTITY: registering needs a World");
     if (!registry) return;
     if (name) id = ToNameId(id, *name);
-    if (registry->value.GetData(&type, id))
+    // An entry whose component is on its way out (the scene it belongs to is being replaced, as in
+    // a reload) is stale, not a second registration: the newcomer takes its place silently.
+    const Component* held = registry->value.GetData(&type, id).get();
+    if (held && !held->IsDestroyed())
         Log::Warning("Component of type " + std::string(type.ShortName()) +
                          " has already been Registered to this entity!",
                      component);
