@@ -1,8 +1,9 @@
 #pragma once
+#include "engine/base/Enum.h"
 
 namespace Gravik {
 
 // The side an entity fights on.
-enum class Team { Hero = 0, Monster = 1, None = 2 };
+GRAVIK_ENUM(Team, int, (Hero, 0), (Monster, 1), (None, 2));
 
 }  // namespace Gravik

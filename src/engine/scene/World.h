@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
@@ -35,19 +36,11 @@ class SceneObject;
 //   Audio        the audio update, once positions are final for the frame
 //   Render       drawing
 //   EndOfFrame   after drawing, before the routines waiting for the end of the frame
-enum class FramePhase {
-    Input,
-    Physics,
-    Simulation,
-    Tweens,
-    Animators,
-    Audio,
-    Render,
-    EndOfFrame,
-};
+GRAVIK_ENUM(FramePhase, int, (Input, 0), (Physics, 1), (Simulation, 2), (Tweens, 3), (Animators, 4),
+            (Audio, 5), (Render, 6), (EndOfFrame, 7));
 inline constexpr size_t kFramePhaseCount = static_cast<size_t>(FramePhase::EndOfFrame) + 1;
 
-enum class LoadSceneMode { Single, Additive };
+GRAVIK_ENUM(LoadSceneMode, int, (Single, 0), (Additive, 1));
 
 // Makes destroying an object from its own callback safe. While a hold is open, DestroyImmediate
 // destroys at once (callbacks stop, IsDestroyed is true) but frees when the outermost hold
