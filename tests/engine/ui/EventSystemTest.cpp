@@ -88,6 +88,20 @@ TEST_F(EventSystemTest, AButtonThatDestroysItsObjectFromItsClickIsFreedWhenTheCl
     }
 }
 
+TEST_F(EventSystemTest, APressWhoseObjectIsFreedBeforeTheReleaseEndsWithNoClick) {
+    int clicks = 0;
+    Button* button = MakeButton("gone", 100, 100, &clicks);
+    events->PointerDown({120, 110});
+    Object::DestroyImmediate(&button->sceneObject());
+    events->PointerMove({125, 110});
+    events->PointerUp({120, 110});
+    EXPECT_EQ(clicks, 0);
+    Button* next = MakeButton("next", 100, 100, &clicks);
+    events->Click({120, 110});
+    EXPECT_EQ(clicks, 1) << "the pointer goes on with what is there now";
+    EXPECT_EQ(events->currentSelectedGameObject(), &next->sceneObject());
+}
+
 TEST_F(EventSystemTest, PointerEventsReachTheFirstHandlerUpTheTreeInOrder) {
     SceneObject* panel = MakeRect("panel", 0, 0, 100, 100);
     auto* recorder = panel->AddComponent<Recorder>();
