@@ -8,6 +8,7 @@
 #include "MisuseTable.h"
 #include "Recorder.h"
 #include "SceneTest.h"
+#include "engine/reflect/Json.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
