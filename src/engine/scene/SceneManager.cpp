@@ -159,6 +159,18 @@ void SceneManager::SetLoader(ExistsFn exists, PopulateFn populate) {
     GetLoader() = {std::move(exists), std::move(populate)};
 }
 
+Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return CurrentWorld().sceneLoaded;
+}
+
+Event<Scene&>& SceneManager::sceneUnloaded() {
+    return CurrentWorld().sceneUnloaded;
+}
+
+Event<Scene&, Scene&>& SceneManager::activeSceneChanged() {
+    return CurrentWorld().activeSceneChanged;
+}
+
 bool SceneManager::Exists(std::string_view name) {
     const Loader& loader = GetLoader();
     if (loader.exists && loader.exists(name)) return true;

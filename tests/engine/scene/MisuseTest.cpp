@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AssertRecorder.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneSerializer.h"
 #include "engine/scene/World.h"
@@ -73,5 +75,20 @@ const Misuse kWithoutWorld[] = {
      [] { return SceneSerializer::DecodeTemplate(nlohmann::json::object(), "Orphan.json") == nullptr; }},
 };
 GRAVIK_MISUSE_TABLE(SceneWithoutWorld, ::testing::Test, kWithoutWorld);
+
+// The scene manager has no scene or event to answer with, so without a World it stops in every
+// build, its events included.
+TEST(SceneManagerWithoutWorldTest, StopsNamingTheMissingWorld) {
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"GetActiveScene", [] { SceneManager::GetActiveScene(); }},
+        {"sceneLoaded", [] { SceneManager::sceneLoaded().Count(); }},
+        {"sceneUnloaded", [] { SceneManager::sceneUnloaded().Count(); }},
+        {"activeSceneChanged", [] { SceneManager::activeSceneChanged().Count(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_DEATH(call(), "SCENE: SceneManager needs a World");
+    }
+}
 
 }  // namespace
