@@ -29,7 +29,8 @@ const Misuse kMisuses[] = {
     {"TwoTypesOneName", "REFLECT: two types are registered under one name",
      [] {
          TypeRegistry::Add("Test.Registered", typeid(Unnamed), TypeInfo::Kind::Class);
-         return TypeRegistry::Find("Test.Registered") == TypeRegistry::Find<Registered>();
+         return TypeRegistry::Find("Test.Registered") == TypeRegistry::Find<Registered>() &&
+                !TypeRegistry::Find<Unnamed>();
      }},
 };
 GRAVIK_MISUSE_TABLE(Reflect, ::testing::Test, kMisuses);
