@@ -11,16 +11,10 @@ namespace Gravik {
 
 namespace {
 
-struct TagNotices : engine::WorldService {
-    explicit TagNotices(engine::World&) {}
+struct TagNotices {
     EventGroup<uint32_t, engine::GridNode*> tagUpdated;
     bool canIssue = true;
 };
-
-TagNotices* Notices() {
-    engine::World* world = engine::World::Current();
-    return world ? &world->Service<TagNotices>() : nullptr;
-}
 
 }  // namespace
 
@@ -32,18 +26,16 @@ void GravikGraphUpdateObject::Apply(engine::GridNode& node) {
 }
 
 EventGroup<uint32_t, engine::GridNode*>& GraphUpdater::TagUpdated() {
-    static EventGroup<uint32_t, engine::GridNode*> outsideAWorld;
-    TagNotices* notices = Notices();
-    return notices ? notices->tagUpdated : outsideAWorld;
+    return engine::WorldState<TagNotices>().tagUpdated;
 }
 
 bool GraphUpdater::canIssueTagUpdated() {
-    TagNotices* notices = Notices();
-    return !notices || notices->canIssue;
+    return engine::WorldState<TagNotices>().canIssue;
 }
 
 void GraphUpdater::SetTag(const engine::Bounds& bounds, AStarTag tag, bool unsetTag) {
-    engine::PathSystem* paths = engine::World::Current() ? engine::PathSystem::active() : nullptr;
+    if (!engine::World::Require("AI: GraphUpdater::SetTag needs a World")) return;
+    engine::PathSystem* paths = engine::PathSystem::active();
     if (!paths) {
         engine::Log::Error("GraphUpdater: no path-finding object in the scene; the tag is not set.");
         return;
@@ -57,12 +49,12 @@ void GraphUpdater::SetTag(const engine::Bounds& bounds, AStarTag tag, bool unset
 }
 
 void GraphUpdater::TryIssueTagUpdated(const engine::Bounds& bounds) {
-    TagNotices* notices = Notices();
-    if (!notices || !notices->canIssue) return;
-    notices->canIssue = false;
+    TagNotices& notices = engine::WorldState<TagNotices>();
+    if (!notices.canIssue) return;
+    notices.canIssue = false;
     for (engine::GridNode* node : PathGraphUtility::GetNodesInRegion(bounds))
-        notices->tagUpdated.Invoke(node->index, node);
-    notices->canIssue = true;
+        notices.tagUpdated.Invoke(node->index, node);
+    notices.canIssue = true;
 }
 
 }  // namespace Gravik

@@ -81,7 +81,7 @@ std::string LoadLevelAstarGraph::GetGraphPath(std::string_view scenePath, std::s
 }
 
 void LoadLevelAstarGraph::Load(bool /*showConfirm*/) {
-    if (!engine::World::Current()) return;
+    if (!engine::World::Require("AI: LoadLevelAstarGraph::Load needs a World")) return;
     const engine::Scene* scene = LevelUtility::GetActiveLevelScene();
     if (!scene) return;
     const std::string path = GetGraphPath(LevelUtility::GetScenePath(scene->name()), scene->name());
