@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/io/PersistentData.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -99,6 +100,7 @@ int Run(const RunOptions& options) {
     RenderPipeline pipeline(*window);
     world.AddHook(FramePhase::Render, "render", [&pipeline] { pipeline.Render(); });
     Content::Install();
+    Physics2D::LoadLayerCollisions();
     if (!StartInput(options, *window, world)) return 1;
     if (!SceneManager::LoadScene(*scene)) return 1;
 
