@@ -4,24 +4,35 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 #include "services/data/BaseDataUtility.h"
 #include "shared/TowerType.h"
 
 namespace Gravik {
 
-// A tower kind's data asset. Only its texts so far: the towers subsystem adds the rest.
+// A tower kind's data asset: so far its texts, its template and what the template's health and
+// sounds are made from (tools/make-combat-templates). The towers subsystem adds the rest.
 class TowerData : public engine::DataAsset {
 public:
     std::optional<std::string> DisplayName;
     std::optional<std::string> Description;
+    engine::Handle<engine::SceneObject> Template;
+    // A floor trap, which dies when its lifespan runs out; else a turret.
+    bool HasLifespan = false;
+    // A turret's hit points, or a floor trap's lifespan in seconds.
+    int32_t Health = 0;
+    std::string AttackSound;
+    std::string HitSound;
+    std::string DieSound;
 };
 
 // The data lookup of the tower kinds, and tower queries answered from the data.
 class TowerUtility : public BaseDataUtility<TowerUtility, TowerData, TowerType> {
 public:
-    // Whether the placed tower is a turret (its data gives it no lifespan) rather than a floor trap.
-    // Not built yet: the data has no lifespan, so no tower is known to be a turret.
-    bool IsTurret(int32_t entityId) const;
+    // Whether the placed tower is a turret (its data gives it no lifespan) rather than a floor trap;
+    // false for an entity without tower data.
+    bool IsTurret(int32_t entityId);
 
 protected:
     std::string dataPath() const override { return "TowerData"; }
