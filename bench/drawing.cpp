@@ -6,10 +6,14 @@
 // reported rate is kept, and it is stopped.
 //
 //   build/bench/bench/bench_drawing   (then the comparison lines at the end)
+//
+// A level frame (BM_DrawLevelFrame) is set beside testsprite2 at the count of quads the frame would
+// draw one by one, at the same size and on the same software renderer.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,11 +23,14 @@
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Process.h"
+#include "engine/io/PersistentData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TilemapRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -35,7 +42,12 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kPixelsPerUnit = 32.0f;
 std::map<int, double> ourRates;  // frames a second by count, drawing testsprite2's picture
-std::string iconFile;            // testsprite2's icon.bmp, when found
+struct LevelFigure {
+    double cpuMs = 0, realMs = 0;
+    int quads = 0;
+};
+std::map<std::string, LevelFigure> levelFigures;  // by benchmark name, the median where repeated
+std::string iconFile;                             // testsprite2's icon.bmp, when found
 
 // testsprite2's picture in an atlas of two copies: the same pixels blend in both programs, so
 // the comparison is of the drawing, not of the pictures' transparency.
@@ -114,6 +126,67 @@ BENCHMARK(BM_DrawMovingSprites)
     ->UseRealTime()
     ->MinTime(3.0);
 
+// One frame of a level as the game draws it at 1280x720: the frame's drawing only (the world steps
+// between frames outside the timing, so trees sway and tiles animate as in play).
+// range(0): 0 Level1.1Scene, 1 Level1.2Scene; range(1): 1 the view stands still (tile chunks are
+// copied from their pictures, the light map is kept), 0 the view moves a little every frame
+// (cells drawn one by one, the light map made again), as a camera following the hero will.
+// "quads" counts what the frame shows one by one when the view moves: cells and sprites (the
+// light map and the texts come on top); testsprite2 is run at that count.
+void BM_DrawLevelFrame(benchmark::State& state) {
+    static const char* const kLevels[] = {"Level1.1Scene", "Level1.2Scene"};
+    const char* level = kLevels[state.range(0)];
+    const bool still = state.range(1) == 1;
+    state.SetLabel(level);
+    if (const char* dir = std::getenv("GRAVIK_CONTENT_DIR")) Content::SetRoot(dir);
+    const auto data = std::filesystem::temp_directory_path() / "gravik-bench-drawing";
+    std::filesystem::create_directories(data);
+    PersistentData::SetFolder(data);
+    auto window = Window::Open({.width = kWidth, .height = kHeight, .headless = true});
+    Screen::SetSize(kWidth, kHeight);
+    {
+        World world;
+        RenderPipeline pipeline(*window);
+        Content::Install();
+        if (!SceneManager::LoadScene(level)) {
+            state.SkipWithError(
+                "the level did not load: run from the repository root or set GRAVIK_CONTENT_DIR");
+            return;
+        }
+        for (int i = 0; i < 30; ++i) world.Step(1.0f / 60.0f);
+        Transform& view = Camera::main()->transform();
+        const Vector3 home = view.position();
+        // Quads: two frames that move the view draw every cell one by one.
+        int quads = 0;
+        for (float dx : {0.01f, 0.0f}) {
+            view.SetPosition(home + Vector3(dx, 0, 0));
+            pipeline.Render();
+        }
+        for (Renderer* r : Renderer::All())
+            if (auto* tiles = dynamic_cast<TilemapRenderer*>(r); tiles && r->isVisible())
+                quads += tiles->lastDraw().cells - 1;  // the map itself is one of the renderers drawn
+        quads += pipeline.stats().drawn;
+        int frame = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            world.Step(1.0f / 60.0f);
+            if (!still) view.SetPosition(home + Vector3(++frame % 2 ? 0.01f : 0.0f, 0, 0));
+            state.ResumeTiming();
+            pipeline.Render();
+        }
+        state.counters["quads"] = quads;
+        int copied = 0;
+        for (Renderer* r : Renderer::All())
+            if (auto* tiles = dynamic_cast<TilemapRenderer*>(r)) copied += tiles->lastDraw().copied;
+        state.counters["chunks_copied"] = copied;
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_DrawLevelFrame)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"level", "still"})
+    ->Unit(benchmark::kMillisecond);
+
 std::string FindTestsprite2() {
     if (const char* set = std::getenv("TESTSPRITE2"); set && *set) return set;
     const std::string files =
@@ -145,6 +218,13 @@ public:
             if (r.run_type == Run::RT_Iteration && r.counters.count("fps") &&
                 name.find("game_art:0") != std::string::npos)
                 ourRates[std::stoi(name.substr(name.find("sprites:") + 8))] = r.counters.at("fps");
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.counters.count("quads") && (median || r.run_type == Run::RT_Iteration)) {
+                const std::string run = r.run_name.str();
+                if (median || !levelFigures.count(run) || r.repetitions <= 1)
+                    levelFigures[run] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime(),
+                                         static_cast<int>(r.counters.at("quads"))};
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -164,17 +244,31 @@ int main(int argc, char** argv) {
         return 0;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    for (const auto& [count, ours] : ourRates) {
-        const std::string out =
+    auto testsprite2 = [&](int count) {
+        return LastRate(
             RunProcess({tool, "--renderer", "software", "--geometry", "1280x720", std::to_string(count)},
                        {.workingFolder = folder, .timeoutSeconds = 8.0})
-                .output;
-        const double theirs = LastRate(out);
+                .output);
+    };
+    for (const auto& [count, ours] : ourRates) {
+        const double theirs = testsprite2(count);
         std::printf(
             "%d sprites: ours %.1f fps (%.0fk sprites/s), testsprite2 %.1f fps (%.0fk sprites/s), ratio "
             "%.2f\n",
             count, ours, ours * count / 1000.0, theirs, theirs * count / 1000.0,
             theirs > 0 ? ours / theirs : 0.0);
+    }
+    // A level frame against testsprite2 drawing as many sprites one by one: what the frame would
+    // blit if it drew every cell and sprite on its own.
+    std::map<int, double> rates;
+    for (const auto& [name, figure] : levelFigures) {
+        if (!rates.count(figure.quads)) rates[figure.quads] = testsprite2(figure.quads);
+        const double theirs = rates[figure.quads];
+        std::printf(
+            "%s: %d quads, ours %.2f ms CPU (%.2f ms) a frame, testsprite2 at %d sprites %.2f ms a frame "
+            "(%.1f fps)\n",
+            name.c_str(), figure.quads, figure.cpuMs, figure.realMs, figure.quads,
+            theirs > 0 ? 1000.0 / theirs : 0.0, theirs);
     }
     return 0;
 }

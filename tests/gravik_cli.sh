@@ -53,12 +53,49 @@ printf '{"objects":[{"name":"Outside"}]}' >"$data/outside.json"
 ln -sf "$data/outside.json" "$dir/Scenes/Start.json"
 check "a scene linked from outside" 1 "a symbolic link leads outside the content folder" --headless --frames 2 --content "$dir"
 check "no content folder" 1 "BuildSettings.json" --headless --frames 2 --content "$data/no-such-content"
+# A data folder that cannot be made stops the run before the game starts, in one line naming it.
+mkdir -p "$data"; : >"$data/a-file"
+check "a data folder that cannot be made" 1 "Cannot create the data folder '$data/a-file/saves'" \
+  --headless --frames 2 --data-dir "$data/a-file/saves"
+lines=$("$gravik" --content "$content" --headless --frames 2 --data-dir "$data/a-file/saves" 2>&1 | wc -l)
+if [ "$lines" -ne 1 ]; then echo "FAIL a data folder that cannot be made: $lines lines, not one"; failures=$((failures + 1)); fi
+check "help on headless input" 0 "only --input gives input" --help
 script="$data/script.input"
 printf '2 press Dash\n4 release Dash\n' >"$script"
 check "input script" 0 "" --headless --frames 5 --input "$script"
 printf '2 press Dash\n3 press Fly\n' >"$script"
 check "input script with an unknown action" 1 "script.input:2: no input action is called 'Fly'" --headless --frames 5 --input "$script"
 check "missing input script" 1 "no-such.input" --headless --frames 5 --input "$data/no-such.input"
+# Files the run writes at its end are checked before the game starts.
+before_start() {  # name expected_text args...
+  local name=$1 text=$2; shift 2
+  local out rc
+  out=$("$gravik" --content "$content" --data-dir "$data" --headless --frames 5 "$@" 2>&1); rc=$?
+  if [ "$rc" -ne 1 ] || [ "$(wc -l <<<"$out")" -ne 1 ] || ! grep -qF -- "$text" <<<"$out"; then
+    echo "FAIL $name: exit $rc, expected 1 and one line naming the file:"; echo "$out" | tail -5
+    failures=$((failures + 1)); return
+  fi
+  echo "ok   $name"
+}
+before_start "input record into a folder" "cannot record input into '$data': it is a folder" --record-input "$data"
+before_start "input record in a missing folder" "$data/missing/run.input" --record-input "$data/missing/run.input"
+before_start "state dump into a folder" "cannot write the state dump to '$data': it is a folder" --state-dump "$data"
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir -p "$data/locked" && chmod 500 "$data/locked"
+  before_start "input record without permission" "Permission denied" --record-input "$data/locked/run.input"
+  before_start "state dump without permission" "Permission denied" --state-dump "$data/locked/state.json"
+  chmod 700 "$data/locked"
+fi
+check "state hash" 0 "state-hash: " --headless --frames 3 --state-hash
+if ! "$gravik" --content "$content" --data-dir "$data" --headless --frames 3 --state-hash 2>/dev/null |
+  grep -qE '^state-hash: [0-9a-f]{16}$'; then
+  echo "FAIL state hash: not one line of 16 hex digits"; failures=$((failures + 1))
+fi
+check "frame statistics" 0 "drawing" --headless --frames 3 --frame-stats
+"$gravik" --content "$content" --data-dir "$data" --headless --frames 3 --state-dump "$data/state.json" >/dev/null 2>&1
+check "state diff of a dump with itself" 0 "the states are the same" --state-diff "$data/state.json" "$data/state.json"
+check "state diff of what is not a dump" 2 "$script is not a state dump" --state-diff "$data/state.json" "$script"
+
 shot="$data/shot.png"
 rm -f "$shot"
 check "screenshot" 0 "" --headless --frames 3 --screenshot "$shot"

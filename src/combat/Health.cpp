@@ -245,7 +245,9 @@ GRAVIK_REFLECT(Health, "Health") {
         .Field("isInvincible", &Health::isInvincible)
         .Field("InvulnerabilityDuration", &Health::InvulnerabilityDuration)
         .Field("OnDied", &Health::OnDied)
-        .Field("takeDamageSound", &Health::takeDamageSound);
+        .Field("takeDamageSound", &Health::takeDamageSound)
+        .Field("currentHealth", &Health::currentHealth)
+        .Field("currentArmor", &Health::currentArmor);
 }
 
 GRAVIK_REFLECT(Resistance, "Resistance") {

@@ -38,6 +38,10 @@ public:
     float InvulnerabilityDuration = 0.0f;
     engine::Handle<IMachineAction> OnDied;
     std::string takeDamageSound;
+    // The current health and armor, as saves and copies keep them; written through CurrentHealth
+    // and CurrentArmor, which raise the update events.
+    int32_t currentHealth = 0;
+    int32_t currentArmor = 0;
 
     // The entity id, the current health and the maximum.
     engine::Event<int32_t, int32_t, int32_t> HealthUpdated;
@@ -111,8 +115,6 @@ private:
     engine::Routine Invulnerable(float seconds);
     int32_t EntityId() const;
 
-    int32_t currentHealth = 0;
-    int32_t currentArmor = 0;
     engine::Handle<engine::Collider2D> trigger;
     int damageLayer = -1;
     float stayCheckTimer = 0.0f;

@@ -26,5 +26,7 @@ void EntityID::OnEntityDestroyed() {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(EntityID, "EntityID") {
-    type.Base<engine::Behaviour>().Field("ID", &EntityID::ID);
+    // An instance id counts every object the process made before, drawing's own included, so
+    // two runs of one game can give it different values: the state hash leaves it out.
+    type.Base<engine::Behaviour>().Field("ID", &EntityID::ID).NotHashed("ID");
 }

@@ -40,7 +40,10 @@ void EntityManager::LogNullComponent(const TypeInfo& type) {
 void EntityManager::Register(int32_t id, const TypeInfo& type, Component* component, Name name) {
     if (!component || component->IsDestroyed()) return LogNullComponent(type);
     if (name) id = ToNameId(id, *name);
-    if (Registry().GetData(&type, id))
+    // An entry whose component is on its way out (the scene it belongs to is being replaced, as in
+    // a reload) is stale, not a second registration: the newcomer takes its place silently.
+    const Component* held = Registry().GetData(&type, id).get();
+    if (held && !held->IsDestroyed())
         Log::Warning("Component of type " + std::string(type.ShortName()) +
                          " has already been Registered to this entity!",
                      component);

@@ -1,12 +1,12 @@
 #include "ui/UILevelSelect.h"
 
-#include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/loc/Localization.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
+#include "services/loc/LocalizationTerms.h"
 #include "services/screens/LevelUtility.h"
 #include "services/screens/ScreenManager.h"
 #include "ui/UIMenu.h"
@@ -24,6 +24,8 @@ void UILevelSelect::Start() {
     std::vector<Handle<Button>> buttons;
     for (const Vector2Int& key : LevelUtility::GetLevelScenes()) {
         SceneObject* copy = Instantiate(*buttonTemplate, list.get());
+        // Above what the list holds already (its back button).
+        copy->transform().SetSiblingIndex(static_cast<int>(buttons.size()));
         copy->SetActive(true);
         Button* button = copy->GetComponent<Button>();
         if (!button) {
@@ -32,11 +34,9 @@ void UILevelSelect::Start() {
             return;
         }
         const int chapter = key.x, level = key.y;
-        const std::string description = LevelUtility::GetLevelDescription(chapter, level).value_or("");
-        const std::string name = LevelUtility::GetLevelName(chapter, level).value_or("");
-        std::string label = Format("Level {0}.{1}", chapter, level);
-        if (description != name) label += "  " + description;
-        if (Text* text = ButtonLabel(*button)) text->SetText(label);
+        if (LocalizedText* label = copy->GetComponentInChildren<LocalizedText>(true))
+            label->SetTerm(
+                LocalizationTerms::LevelTitle(LevelUtility::GetLevelName(chapter, level).value_or("")));
         button->onClick.Add(this, [chapter, level] { ScreenManager::Load(chapter, level, 0); });
         buttons.emplace_back(button);
     }

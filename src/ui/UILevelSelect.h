@@ -11,8 +11,9 @@ namespace Gravik {
 
 class UIMenu;
 
-// One button per registered level, made from a template under a list, each starting its level at
-// checkpoint 0; the menu's items are the level buttons, then the menu's own (a back button).
+// One button per registered level, made from a template under a list (above what the list holds),
+// each labelled with its level's title term and starting its level at checkpoint 0; the menu's items
+// are the level buttons, then the menu's own (a back button).
 class UILevelSelect : public engine::Behaviour {
 public:
     engine::Handle<UIMenu> menu;

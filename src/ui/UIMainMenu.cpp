@@ -1,9 +1,9 @@
 #include "ui/UIMainMenu.h"
 
+#include "engine/loc/Localization.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 #include "services/screens/ScreenManager.h"
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
@@ -13,16 +13,6 @@ using namespace engine;
 using namespace Gravik;
 
 namespace Gravik {
-
-namespace {
-
-const char* EditionTitle(const GravikApplicationSettings& settings) {
-    if (settings.IsGravikClassicTD()) return "Gravik Classic TD";
-    if (settings.IsGravikPrologue()) return "Gravik Prologue";
-    return "Gravik";
-}
-
-}  // namespace
 
 void UIMainMenu::Awake() {
     if (continueButton) continueButton->onClick.Add(this, &UIMainMenu::Continue);
@@ -41,9 +31,8 @@ void UIMainMenu::Start() {
         continueButton->sceneObject().SetActive(settings.IsGravikOrGravikPrologue() &&
                                                 SaveFileManager::DoesSaveFileExist());
     if (editionLabel)
-        editionLabel->SetText(settings.Version.empty()
-                                  ? EditionTitle(settings)
-                                  : std::string(EditionTitle(settings)) + " " + settings.Version);
+        editionLabel->SetTerm("Edition/" + GravikApplicationSettings::EditionName(settings.GameMode),
+                              {settings.Version});
     if (menu) menu->SelectFirst();
 }
 

@@ -5,8 +5,8 @@
 
 namespace engine {
 class Button;
+class LocalizedText;
 class SceneObject;
-class Text;
 }  // namespace engine
 
 namespace Gravik {
@@ -23,8 +23,8 @@ public:
     engine::Handle<engine::Button> newGameButton;
     engine::Handle<engine::Button> levelSelectButton;
     engine::Handle<engine::Button> quitButton;
-    // "<edition> <version>", filled in when the menu starts.
-    engine::Handle<engine::Text> editionLabel;
+    // The term "Edition/<edition name>" with the version as its argument, set when the menu starts.
+    engine::Handle<engine::LocalizedText> editionLabel;
 
     void Awake() override;
     void Start() override;

@@ -1,29 +1,17 @@
 #include "ui/UIMenu.h"
 
-#include <cmath>
-
 #include "core/objects/Liveness.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/Player.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Views.h"
-#include "services/input/InputConsts.h"
 #include "services/screens/ScreenManager.h"
 
 using namespace engine;
 using namespace Gravik;
 
 namespace Gravik {
-
-namespace {
-constexpr int UI_Move_Vertically = InputConsts::Action::UI_Move_Vertically;
-constexpr int UI_Make_Selection = InputConsts::Action::UI_Make_Selection;
-// An axis counts as pushed past half way; a held push moves once.
-constexpr float kPushed = 0.5f;
-}  // namespace
 
 Text* ButtonLabel(Button& button) {
     return button.sceneObject().GetComponentInChildren<Text>(true);
@@ -63,30 +51,66 @@ void UIMenu::Start() {
     if (!Usable(selected_)) SelectFirst();
 }
 
-void UIMenu::Update() {
-    const Player* player = InputSystem::GetPlayer(0);
-    if (!player) return;
-    const float axis = player->GetAxisRaw(UI_Move_Vertically);
-    const bool pushed = std::fabs(axis) >= kPushed && std::fabs(lastAxis_) < kPushed;
-    lastAxis_ = axis;
-    if (!IsActive()) return;
-    if (!Usable(selected_)) SelectFirst();
-    if (pushed) Step(axis > 0.0f ? -1 : 1);
-    if (player->GetButtonDown(UI_Make_Selection) && Usable(selected_)) {
-        // Selected again first: another menu may have taken the event system's selection.
-        Select(selected_);
-        if (EventSystem* events = EventSystem::Current()) events->Submit();
+int UIMenu::IndexOf(const SceneObject* object) const {
+    if (!object) return -1;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i)
+        if (Liveness::IsLive(items[i]) && &items[i]->sceneObject() == object) return i;
+    return -1;
+}
+
+int UIMenu::Neighbour(int index, int direction) const {
+    const int count = static_cast<int>(items.size());
+    for (int i = 1; i < count; ++i) {
+        const int next = ((index + direction * i) % count + count) % count;
+        if (Usable(next)) return next;
+    }
+    return -1;
+}
+
+// Navigation goes through the event system only; the links follow which buttons are usable now.
+void UIMenu::Link() {
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        if (!Liveness::IsLive(items[i])) continue;
+        Navigation& nav = items[i]->navigation;
+        nav.mode = Navigation::Mode::Explicit;
+        const int up = Neighbour(i, -1), down = Neighbour(i, 1);
+        nav.selectOnUp = up >= 0 ? Handle<Selectable>(items[up].get()) : Handle<Selectable>();
+        nav.selectOnDown = down >= 0 ? Handle<Selectable>(items[down].get()) : Handle<Selectable>();
+        nav.selectOnLeft = nav.selectOnRight = Handle<Selectable>();
     }
 }
 
-void UIMenu::Step(int direction) {
-    const int count = static_cast<int>(items.size());
-    for (int i = 1; i <= count; ++i) {
-        const int next = ((selected_ + direction * i) % count + count) % count;
-        if (Usable(next)) {
-            Select(next);
+void UIMenu::Update() {
+    EventSystem* events = EventSystem::Current();
+    if (!events) return;
+    Link();
+    const SceneObject* current = events->currentSelectedGameObject();
+    const int index = IndexOf(current);
+    if (!IsActive()) {
+        if (index >= 0) events->ClearSelection();
+        lastHovered_ = Handle<SceneObject>(events->hoveredGameObject());
+        return;
+    }
+    // Only the pointer's arrival selects, so a resting mouse leaves the keys their choice.
+    SceneObject* hovered = events->hoveredGameObject();
+    if (hovered != lastHovered_.get()) {
+        lastHovered_ = Handle<SceneObject>(hovered);
+        if (const int h = IndexOf(hovered); Usable(h)) {
+            Select(h);
             return;
         }
+    }
+    if (Usable(index)) {
+        if (index != selected_) {
+            selected_ = index;
+            Highlight();
+        }
+    } else if (!current || !current->activeInHierarchy()) {
+        // A press on empty space, or a hidden view coming back, leaves the choice where it was.
+        if (Usable(selected_))
+            Select(selected_);
+        else
+            SelectFirst();
     }
 }
 

@@ -8,16 +8,20 @@
 
 namespace engine {
 class Button;
+class EventSystem;
+class SceneObject;
 class Text;
 class View;
 }  // namespace engine
 
 namespace Gravik {
 
-// A vertical list of buttons driven by player 0's interface actions: UI_Move_Vertically moves the
-// selection (up is positive), UI_Make_Selection presses the selected button. Inactive while its
-// view (when it has one) is not fully shown and while a screen loads. The selected button's label
-// takes the highlight colour, the others the normal one.
+// A vertical list of buttons on the event system, which the interface's input drives (engine
+// UiActionInput: actions, mouse and touch): up and down go to the previous and next usable button,
+// wrapping; the pointer entering a button selects it; submit or a click presses it. While its view
+// (when it has one) is not fully shown, or a screen loads, it holds no selection; when active and
+// nothing usable is selected, it selects its first usable button. The selected button's label takes
+// the highlight colour, the others the normal one.
 class UIMenu : public engine::Behaviour {
 public:
     std::vector<engine::Handle<engine::Button>> items;
@@ -37,11 +41,13 @@ public:
 
 private:
     bool Usable(int index) const;
-    void Step(int direction);
+    int IndexOf(const engine::SceneObject* object) const;
+    int Neighbour(int index, int direction) const;
+    void Link();
     void Highlight();
 
     int selected_ = -1;
-    float lastAxis_ = 0.0f;
+    engine::Handle<engine::SceneObject> lastHovered_;
 };
 
 // The label of a button: the first text below it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/collections/EnumUtility.h"
 #include "engine/assets/BuildSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
@@ -160,7 +161,8 @@ void LoadLevelTilemapData::LoadTilemapFromData(TilemapData& data) {
         const size_t cellCount = cells->second.size();
         const size_t tileCount = assets->second.size();
         if (cellCount != tileCount) {
-            const int l = static_cast<int>(*layer);
+            const std::string l =
+                EnumUtility::GetName(*layer).value_or(std::to_string(static_cast<int>(*layer)));
             Log::Error(engine::Format(
                            "data.Positions[{0}].Count ({1}) != data.Tiles[{2}].Count ({3}) for level {4}! "
                            "This should not happen!",

@@ -1,5 +1,7 @@
 #include "world/Trees.h"
 
+#include <cmath>
+
 #include "core/collections/CollectionX.h"
 #include "core/scene/ComponentX.h"
 #include "engine/base/Random.h"
@@ -54,9 +56,11 @@ void AnimateTrees::Start() {
     auto& list = templates();
     if (static_cast<int>(list.size()) < MaxTemplates) {
         list.push_back(TopSprite);
-        // A generator of the tree's own, seeded from its id, so the sway is the same every run
-        // without resetting the game's shared sequence.
-        engine::Rng rng(static_cast<uint32_t>(InstanceId()));
+        // A generator of the tree's own, seeded from where it stands, so the sway is the same
+        // every run (however the level was reached) without resetting the shared sequence.
+        const Vector3 at = transform().position();
+        engine::Rng rng(static_cast<uint32_t>(std::lround(at.x * 8.0f)) * 73856093u ^
+                        static_cast<uint32_t>(std::lround(at.y * 8.0f)) * 19349663u);
         const float delay = rng.Range(MinDelay, MaxDelay);
         const float duration = rng.Range(MinDuration, MaxDuration);
         for (const auto& tween : Tweens)

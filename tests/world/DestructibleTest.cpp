@@ -10,7 +10,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -131,8 +130,7 @@ class DestructibleContentTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Resources::UnloadAll();            // as above
-        Physics2D::LoadLayerCollisions();  // as the game does at start-up
+        Resources::UnloadAll();  // as above
     }
 };
 

@@ -6,7 +6,6 @@
 #include "core/collections/EnumUtility.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFiles.h"
 #include "engine/scene/SceneManager.h"
@@ -26,7 +25,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         InstallSpriteLoaders();
-        Physics2D::LoadLayerCollisions();  // as the game does at start-up
     }
 };
 

@@ -238,9 +238,10 @@ TEST_F(LoadLevelTilemapDataTest, CountMismatchSetsOnlyWholePairs) {
     LoadLevel();
     EXPECT_TRUE(
         log.Contains(LogType::Error,
-                     "data.Positions[0].Count (2) != data.Tiles[0].Count (3) for level Level1.1Scene! "
-                     "This should not happen!"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "data.Positions[2].Count (3) != data.Tiles[2].Count (1)"));
+                     "data.Positions[GroundAndPits].Count (2) != data.Tiles[GroundAndPits].Count (3) for "
+                     "level Level1.1Scene! This should not happen!"));
+    EXPECT_TRUE(log.Contains(
+        LogType::Error, "data.Positions[WallsAndProps].Count (3) != data.Tiles[WallsAndProps].Count (1)"));
     EXPECT_EQ(Map(TileExportLayer::GroundAndPits).cellCount(), 2);
     EXPECT_FALSE(Map(TileExportLayer::GroundAndPits).HasTile({0, 0, 0}));  // no stray tile at the origin
     EXPECT_EQ(Map(TileExportLayer::WallsAndProps).cellCount(), 1);

@@ -8,7 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/tilemap/TilemapCollider2D.h"
+#include "engine/physics/TilemapCollider2D.h"
 #include "world/PlainTiles.h"
 #include "world/PositionUtility.h"
 

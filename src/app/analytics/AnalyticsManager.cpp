@@ -54,9 +54,13 @@ void AnalyticsManager::SubcribeToEvents() {
     startTime = Time::time();
     build = EntityManager::Get<Gravik::Build>(0);
     playerHealth = build ? EntityManager::Get<Health>(*build) : nullptr;
-    if (!playerHealth)
+    // Every level should have a hero; saying so once a run is enough.
+    static bool heroMissingReported = false;
+    if (!playerHealth && !heroMissingReported) {
+        heroMissingReported = true;
         Log::Warning(
             "AnalyticsManager: no hero with a build and a health in this level; deaths are not reported");
+    }
     if (build) build->TowerBuilt.Add(this, &AnalyticsManager::OnTowerBuilt);
     if (playerHealth) playerHealth->Died.Add(this, &AnalyticsManager::OnPlayerDied);
     CheckpointTrigger::CheckpointReached.Add(this, &AnalyticsManager::OnCheckpointReached);

@@ -26,6 +26,10 @@ void GravikLocalizationManager::Initialize() {
     if (sceneObject().IsDestroyed()) return;
     Localization::ClearSources();
     Localization::AddSource(engine::LanguageSource::Load(SourcePath));
+    // The library starts in the settings' language, as one that remembers its language would: the
+    // first frames show it too, not the source's default until the first push.
+    const std::string language = SettingsManager::ReadOnlyState().Language();
+    if (Localization::HasLanguage(language)) Localization::SetCurrentLanguage(language);
 }
 
 void GravikLocalizationManager::Start() {

@@ -8,10 +8,10 @@
 namespace Gravik {
 
 // Applies the settings' language to the localization library, the conversation library and the
-// control-remapping screen at start, on every settings change and after every scene load. The library gets
-// the language first one second after start (or at an earlier change that finds another language); after that
-// only a real change is pushed. The translations come from the game's language source in the content; no
-// update is ever fetched from elsewhere.
+// control-remapping screen at start, on every settings change and after every scene load. The library starts
+// in the settings' language; the manager pushes it first one second after start (or at an earlier change that
+// finds another language); after that only a real change is pushed. The translations come from the game's
+// language source in the content; no update is ever fetched from elsewhere.
 class GravikLocalizationManager : public SingletonBehaviour<GravikLocalizationManager> {
 public:
     // The game's language source under content/Resources.

@@ -10,11 +10,13 @@ namespace Gravik {
 
 void MobileTouch::Press() {
     const float now = Time::time();
-    if (now - lastClickTime < DurationForDoubleTapTrigger)
+    // The first press has no press before it to pair with, however early it comes.
+    if (pressedBefore_ && now - lastClickTime < DurationForDoubleTapTrigger)
         OnDoubleTap.Invoke();
     else
         Touching = true;
     lastClickTime = now;
+    pressedBefore_ = true;
 }
 
 void MobileTouch::OnPointerDown(const engine::PointerEventData&) {

@@ -29,6 +29,7 @@ protected:
 
 private:
     void Press();
+    bool pressedBefore_ = false;
 };
 
 }  // namespace Gravik

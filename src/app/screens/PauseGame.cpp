@@ -9,11 +9,13 @@
 #include "engine/talk/TalkSystem.h"
 #include "engine/ui/Views.h"
 #include "fx/CameraEffectsUtility.h"
+#include "services/input/ControlRemapper.h"
 #include "services/input/CursorManager.h"
 #include "services/input/InputConsts.h"
 #include "services/input/InputManager.h"
 #include "services/screens/RoutineManager.h"
 #include "services/screens/ScreenManager.h"
+#include "shared/EntityManager.h"
 #include "shared/UIGravikPopup.h"
 
 using namespace engine;
@@ -117,6 +119,9 @@ void PauseGame::ForceUnpause_ScreenManagerUseOnly() {
 
 bool PauseGame::CanUnpause() const {
     if (!isPaused) return false;
+    // Back on the remapping screen is that screen's own.
+    if (!controlMapper) controlMapper = EntityManager::Get<ControlRemapper>(0);
+    if (controlMapper && controlMapper->IsOpen()) return false;
     const Views* views = Views::Current();
     if (!views) return false;
     const std::vector<View*> visible = views->VisibleViews();

@@ -10,6 +10,8 @@ class Player;
 
 namespace Gravik {
 
+class ControlRemapper;
+
 // The pause controller: stops game time and gameplay input, pauses the conversation clock and asks
 // the interface for the pause menu; undoes all of it when the menu closes. One lives at a time.
 class PauseGame : public engine::Behaviour {
@@ -43,6 +45,8 @@ public:
     engine::Player* input = nullptr;
     bool isPaused = false;
     bool wasInputEnabled = true;
+    // The control-remapping screen (registered for entity 0), found on first need and kept.
+    mutable engine::Handle<ControlRemapper> controlMapper;
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/StateWriter.h"
 
 namespace Gravik {
 
@@ -93,3 +94,9 @@ private:
         }
     }
 };
+
+// The state hash sees the entries in key order, as it sees any hash table's, not the lists, which
+// follow the table's own order.
+template <typename TKey, typename TValue>
+struct engine::StateOf<Gravik::SerializableDictionary<TKey, TValue>>
+    : engine::StateOf<std::unordered_map<TKey, TValue>> {};

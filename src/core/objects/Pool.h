@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <deque>
@@ -7,7 +8,6 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -105,7 +105,7 @@ public:
             item = std::move(queue_.front());
             queue_.pop_front();
         }
-        borrowed_.insert(item);
+        borrowed_.push_back(item);
         Run(onBorrow_, item);
         return item;
     }
@@ -150,7 +150,7 @@ public:
     // callbacks stay, so the next Borrow makes MinSize items anew.
     void Dispose() {
         std::deque<T> queued = std::move(queue_);
-        std::unordered_set<T> borrowed = std::move(borrowed_);
+        std::vector<T> borrowed = std::move(borrowed_);
         queue_.clear();
         borrowed_.clear();
         init_ = false;
@@ -206,8 +206,10 @@ private:
     }
 
     void ReturnOne(const T& item) {
-        if (borrowed_.erase(item) == 0)
+        auto lent = std::find(borrowed_.begin(), borrowed_.end(), item);
+        if (lent == borrowed_.end())
             throw std::invalid_argument("This item did not get borrowed from this pool.");
+        borrowed_.erase(lent);
         if (NumQueued() == maxQueueSize_) {
             DisposeItem(item);
             return;
@@ -231,7 +233,8 @@ private:
     Action onBorrow_;
     Action onReturn_;
     std::deque<T> queue_;
-    std::unordered_set<T> borrowed_;
+    // In borrowing order, so walks over the lent items (disposal) never follow a hash table's.
+    std::vector<T> borrowed_;
     bool init_ = false;
 };
 

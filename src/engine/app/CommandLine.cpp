@@ -20,7 +20,8 @@ bool ParseNumber(const std::string& text, T min, T& out) {
 
 std::string CommandLineHelp() {
     return "usage: gravik [options]\n"
-           "  --headless         run without a window, sound or input, on a virtual clock\n"
+           "  --headless         run without a window or sound, on a virtual clock; only --input gives "
+           "input\n"
            "  --frames N         stop after N frames\n"
            "  --seed N           seed the random generator (0 to 4294967295)\n"
            "  --scene NAME       start in the named scene instead of the first of the build list\n"
@@ -30,6 +31,12 @@ std::string CommandLineHelp() {
            "  --screenshot FILE  write the last frame as a PNG\n"
            "  --input FILE       play the input script in FILE (keys, buttons and actions by frame)\n"
            "  --edition NAME     run as the named edition of the game\n"
+           "  --record-input FILE  write the run's input to FILE as an input script\n"
+           "  --state-hash       at the end, print 'state-hash: ' and 16 hex digits over the game's state\n"
+           "  --state-dump FILE  at the end, write the state the hash covers to FILE as JSON\n"
+           "  --state-diff A B   name the first objects and fields in which two state dumps differ\n"
+           "  --frame-stats      at the end, print frame time statistics (simulation and drawing apart)\n"
+           "  --draw-every-frame headless: draw every frame (by default only a screenshot's is drawn)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -91,6 +98,26 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args,
             const std::string* v = value("a file name");
             if (!v) return result;
             o.inputScript = *v;
+        } else if (arg == "--record-input") {
+            const std::string* v = value("a file name");
+            if (!v) return result;
+            o.recordInput = *v;
+        } else if (arg == "--state-hash") {
+            o.stateHash = true;
+        } else if (arg == "--state-dump") {
+            const std::string* v = value("a file name");
+            if (!v) return result;
+            o.stateDump = *v;
+        } else if (arg == "--state-diff") {
+            const std::string* a = value("two file names");
+            if (!a) return result;
+            const std::string* b = value("two file names");
+            if (!b) return result;
+            o.stateDiff = {*a, *b};
+        } else if (arg == "--frame-stats") {
+            o.frameStats = true;
+        } else if (arg == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (arg == "--edition") {
             const std::string* v = value("an edition name");
             if (!v) return result;

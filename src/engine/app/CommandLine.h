@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,12 @@ struct RunOptions {
     std::optional<std::string> screenshot;   // PNG of the last frame
     std::optional<std::string> inputScript;  // device input to play (docs/input-script.md)
     std::optional<std::string> edition;      // one of the names the program offers
+    std::optional<std::string> recordInput;  // write the run's input as an input script
+    bool stateHash = false;                  // print the state hash at the end
+    std::optional<std::string> stateDump;    // write the state as JSON at the end
+    std::optional<std::pair<std::string, std::string>> stateDiff;  // compare two dumps, run nothing
+    bool frameStats = false;                                       // print frame time statistics at the end
+    bool drawEveryFrame = false;  // headless: draw every frame, not only the screenshot's
     bool help = false;
     bool version = false;
 };

@@ -2,20 +2,25 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <random>
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/app/RunOutputs.h"
 
 #include "engine/assets/BuildSettings.h"
 #include "engine/assets/Content.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/base/Guid.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 #include "engine/io/PersistentData.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
@@ -47,9 +52,10 @@ std::optional<std::string> FirstScene(const RunOptions& options) {
 }
 
 // Loads the input project and the player's bindings, polls input first in every frame, listens to
-// the window's devices when there is one, and plays the script asked for. False when the script
-// cannot be played.
-bool StartInput(const RunOptions& options, const Window& window, World& world) {
+// the window's devices when there is one, and plays the script asked for (kept in `played` for
+// the steps the run loop takes). False when the script cannot be played.
+bool StartInput(const RunOptions& options, const Window& window, World& world,
+                std::optional<InputScript>& played) {
     InputSystem::Start();
     InputSystem::Install(world);
     if (!window.IsHeadless()) SdlInput::Start();
@@ -59,11 +65,16 @@ bool StartInput(const RunOptions& options, const Window& window, World& world) {
         Log::Error(Format("INPUT: the input script was not played: {0}", script.Error()));
         return false;
     }
-    if (auto played = InputSystem::PlayScript(script.Value()); !played) {
-        Log::Error(Format("INPUT: the input script was not played: {0}", played.Error()));
+    if (auto playing = InputSystem::PlayScript(script.Value()); !playing) {
+        Log::Error(Format("INPUT: the input script was not played: {0}", playing.Error()));
         return false;
     }
+    played = std::move(script).Value();
     return true;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -77,12 +88,23 @@ int Run(const RunOptions& options) {
         std::printf("gravik %s\n", GRAVIK_VERSION);
         return 0;
     }
-    if (options.seed) Random::InitState(*options.seed);
+    if (options.stateDiff) return DiffStateFiles(options.stateDiff->first, options.stateDiff->second);
+    // A recording needs a seed to replay with: one is made when none is given.
+    std::optional<uint32_t> seed = options.seed;
+    if (!seed && options.recordInput) seed = std::random_device{}();
+    if (seed) {
+        Random::InitState(*seed);
+        Guid::SeedForRun(*seed);
+    }
     if (options.contentDir) Content::SetRoot(*options.contentDir);
     if (options.dataDir) PersistentData::SetFolder(*options.dataDir);
 
     auto scene = FirstScene(options);
     if (!scene) return 1;
+    // Nothing could be saved there: stop before the game starts (asking for it said why, naming it).
+    if (!std::filesystem::is_directory(PersistentData::Folder())) return 1;
+    RunOutputs outputs;
+    if (!outputs.Open(options, *scene, seed)) return 1;
 
     auto window = Window::Open({.headless = options.headless});
     if (!window) return 1;
@@ -98,16 +120,32 @@ int Run(const RunOptions& options) {
 
     World world;
     RenderPipeline pipeline(*window);
-    world.AddHook(FramePhase::Render, "render", [&pipeline] { pipeline.Render(); });
+    // Headless frames are drawn only for a screenshot (after the loop): the game plays the same
+    // without, and drawing is most of a headless frame's cost.
+    const bool draw = !window->IsHeadless() || options.drawEveryFrame;
+    double drawSeconds = 0.0;
+    world.AddHook(FramePhase::Render, "render", [&] {
+        const auto start = std::chrono::steady_clock::now();
+        if (draw)
+            pipeline.Render();
+        else
+            pipeline.Cull();
+        drawSeconds += SecondsSince(start);
+    });
     Content::Install();
-    Physics2D::LoadLayerCollisions();
-    if (!StartInput(options, *window, world)) return 1;
+    std::optional<InputScript> script;
+    if (!StartInput(options, *window, world, script)) return 1;
     if (!SceneManager::LoadScene(*scene)) return 1;
+    const std::optional<int> scriptQuit = script ? script->QuitFrame() : std::nullopt;
+    InputRecorder* recorder = outputs.recorder();
+    FrameStats* stats = outputs.frameStats();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (!window->PumpEvents()) {
+        const int next = world.clock().frameCount + 1;
+        if (!window->PumpEvents() || (scriptQuit && next >= *scriptQuit)) {
+            if (recorder) recorder->Quit(next);
             world.Quit();
             break;
         }
@@ -121,10 +159,21 @@ int Run(const RunOptions& options) {
             delta = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        // A recorded window session replays with the frame times it had.
+        if (const auto scripted = script ? script->FrameTimeOf(next) : std::nullopt) delta = *scripted;
+        if (recorder && delta != kHeadlessFrameDelta) recorder->FrameTime(next, delta);
+        const auto frameStart = Clock::now();
+        drawSeconds = 0.0;
         world.Step(delta);
-        window->Present();
+        if (draw) {
+            const auto presentStart = Clock::now();
+            window->Present();
+            drawSeconds += SecondsSince(presentStart);
+        }
+        if (stats) stats->Add(SecondsSince(frameStart), drawSeconds);
         if (world.QuitRequested()) break;
     }
+    if (!outputs.Finish(world)) return 1;
     if (options.screenshot) {
         // A presented frame's pixels are gone on some back ends: draw the last one again to read it.
         pipeline.Render();

@@ -81,8 +81,9 @@ int PickVariation(GroupState& s, bool take) {
     if (s.bagNext >= s.bag.size()) {
         s.bag.resize(n);
         for (int i = 0; i < n; ++i) s.bag[i] = i;
-        for (int i = n - 1; i > 0; --i) std::swap(s.bag[i], s.bag[Random::Range(0, i + 1)]);
-        if (n > 1 && s.bag[0] == s.last) std::swap(s.bag[0], s.bag[1 + Random::Range(0, n - 1)]);
+        for (int i = n - 1; i > 0; --i) std::swap(s.bag[i], s.bag[Random::Presentation().Range(0, i + 1)]);
+        if (n > 1 && s.bag[0] == s.last)
+            std::swap(s.bag[0], s.bag[1 + Random::Presentation().Range(0, n - 1)]);
         s.bagNext = 0;
     }
     const int i = s.bag[s.bagNext];
@@ -146,7 +147,7 @@ PlayResult Start(std::string_view name, Placement placement, const Vector3& posi
     auto* source = object->AddComponent<AudioSource>();
     source->playOnAwake = false;
     source->clip = Handle<AudioClip>(clip);
-    source->pitch = options.pitch ? *options.pitch : Random::Range(v.pitchMin, v.pitchMax);
+    source->pitch = options.pitch ? *options.pitch : Random::Presentation().Range(v.pitchMin, v.pitchMax);
     source->loop = v.loop;
     source->spatialBlend = placement == Placement::Flat ? 0.0f : 1.0f;
     source->minDistance = s->group.minDistance;

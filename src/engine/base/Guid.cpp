@@ -17,14 +17,32 @@ int HexValue(char c) {
     return -1;
 }
 
+struct IdSource {
+    std::random_device entropy;
+    std::mt19937_64 seeded;
+    bool useSeed = false;
+    uint32_t Next() { return useSeed ? static_cast<uint32_t>(seeded() >> 32) : entropy(); }
+};
+
+IdSource& Source() {
+    thread_local IdSource source;
+    return source;
+}
+
 }  // namespace
 
+void Guid::SeedForRun(uint64_t seed) {
+    Source().seeded.seed(seed ^ 0x6a09e667f3bcc909ull);
+    Source().useSeed = true;
+}
+
 Guid Guid::NewGuid() {
-    thread_local std::random_device entropy;
+    IdSource& source = Source();
     Bytes bytes;
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        uint32_t word = entropy();
-        for (size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<uint8_t>(word >> (8 * j));
+    uint32_t word = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 4 == 0) word = source.Next();
+        bytes[i] = static_cast<uint8_t>(word >> (8 * (i % 4)));
     }
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4: random
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant

@@ -18,8 +18,12 @@ public:
     constexpr Guid() = default;  // The empty GUID.
     constexpr explicit Guid(const Bytes& bytes) : bytes_(bytes) {}
 
-    // A random (version 4) GUID from the system's entropy source.
+    // A random (version 4) GUID from the system's entropy source; after SeedForRun, from the seed.
     static Guid NewGuid();
+    // Makes this thread's new ids follow the seed, so that a run given a seed (gravik --seed) makes
+    // the same ids in the same order every time. Runs that share a data folder and a seed make
+    // the same ids too: a seed is for repeatable runs, never for play that saves.
+    static void SeedForRun(uint64_t seed);
     static constexpr Guid Empty() { return Guid(); }
 
     bool IsEmpty() const { return *this == Empty(); }

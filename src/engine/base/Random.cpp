@@ -74,4 +74,9 @@ Rng& Random::Shared() {
     return shared;
 }
 
+Rng& Random::Presentation() {
+    static Rng presentation;
+    return presentation;
+}
+
 }  // namespace engine

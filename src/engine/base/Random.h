@@ -42,7 +42,11 @@ private:
 // The shared generator behind gameplay randomness. Seeded from entropy at start; InitState makes
 // a run repeatable (the executable's --seed). Not thread-safe: draw from the main thread.
 struct Random {
-    static void InitState(uint32_t seed) { Shared().Seed(seed); }
+    // Seeds the shared generator and the presentation one.
+    static void InitState(uint32_t seed) {
+        Shared().Seed(seed);
+        Presentation().Seed(seed ^ 0x9e3779b9u);
+    }
     static int Range(int minInclusive, int maxExclusive) {
         return Shared().Range(minInclusive, maxExclusive);
     }
@@ -53,6 +57,9 @@ struct Random {
     static Vector3 onUnitSphere() { return Shared().OnUnitSphere(); }
     static Quaternion rotation() { return Shared().Rotation(); }
     static Rng& Shared();
+    // A generator apart for what only the player hears (sound variations, pitches): sounds may
+    // be picked on the sound device's clock, which must never shift the gameplay sequence.
+    static Rng& Presentation();
 };
 
 }  // namespace engine

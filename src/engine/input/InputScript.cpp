@@ -32,6 +32,49 @@ bool Number(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// "FRAME pad DEVICE connect STYLE [NAME...]", "... disconnect", "... press|release BUTTON",
+// "... axis AXIS VALUE".
+std::string ReadPadStep(const std::vector<std::string_view>& w, InputScriptStep& step) {
+    using Verb = InputScriptStep::Verb;
+    constexpr const char* kForms =
+        "'pad' takes the form 'FRAME pad DEVICE connect STYLE [NAME]', 'FRAME pad DEVICE disconnect', "
+        "'FRAME pad DEVICE press|release BUTTON' or 'FRAME pad DEVICE axis AXIS VALUE'";
+    if (w.size() < 4 || !Number(w[2], step.finger) || step.finger < 0) return kForms;
+    const std::string_view what = w[3];
+    if (what == "connect") {
+        if (w.size() < 5) return kForms;
+        const std::pair<std::string_view, PadStyle> styles[] = {{"Generic", PadStyle::Generic},
+                                                                {"PlayStation", PadStyle::PlayStation},
+                                                                {"Nintendo", PadStyle::Nintendo}};
+        auto style = std::find_if(std::begin(styles), std::end(styles),
+                                  [&](const auto& s) { return SameIdentifier(s.first, w[4]); });
+        if (style == std::end(styles))
+            return Format("a pad's style is Generic, PlayStation or Nintendo, not '{0}'", w[4]);
+        step.verb = Verb::PadConnect;
+        step.style = style->second;
+        for (size_t i = 5; i < w.size(); ++i) {
+            if (i > 5) step.action += ' ';
+            step.action.append(w[i]);
+        }
+        return {};
+    }
+    if (what == "disconnect") {
+        step.verb = Verb::PadDisconnect;
+        return w.size() == 4 ? std::string() : kForms;
+    }
+    const bool axis = what == "axis";
+    if (!axis && what != "press" && what != "release") return kForms;
+    if (w.size() != (axis ? 6u : 5u)) return kForms;
+    const auto elements = PadElements(PadStyle::Generic);
+    const ControllerElement* e = FindElementIn(elements, w[4]);
+    if (!e || e->type != (axis ? ElementType::Axis : ElementType::Button))
+        return Format("a pad has no {0} '{1}'", axis ? "axis" : "button", w[4]);
+    step.element = e->id;
+    step.verb = axis ? Verb::PadAxis : what == "press" ? Verb::PadPress : Verb::PadRelease;
+    if (axis && !Number(w[5], step.value)) return Format("'{0}' is not a number", w[5]);
+    return {};
+}
+
 // Fills the step from the words after the frame number; an error text when they do not fit.
 std::string ReadStep(const std::vector<std::string_view>& w, InputScriptStep& step) {
     using Verb = InputScriptStep::Verb;
@@ -97,7 +140,19 @@ std::string ReadStep(const std::vector<std::string_view>& w, InputScriptStep& st
             return "a touch needs two numbers";
         return {};
     }
-    return Format("unknown verb '{0}' (press, release, mouse, scroll, touch)", verb);
+    if (verb == "pad") return ReadPadStep(w, step);
+    if (verb == "time") {
+        if (auto e = expect(3, "FRAME time SECONDS"); !e.empty()) return e;
+        step.verb = Verb::FrameTime;
+        if (!Number(w[2], step.value) || step.value <= 0.0f)
+            return Format("'{0}' is not a number of seconds above 0", w[2]);
+        return {};
+    }
+    if (verb == "quit") {
+        step.verb = Verb::Quit;
+        return expect(2, "FRAME quit");
+    }
+    return Format("unknown verb '{0}' (press, release, mouse, scroll, touch, pad, time, quit)", verb);
 }
 
 }  // namespace
@@ -140,6 +195,20 @@ IoResult<InputScript> InputScript::Parse(std::string_view text, std::string sour
     std::stable_sort(script.steps_.begin(), script.steps_.end(),
                      [](const InputScriptStep& a, const InputScriptStep& b) { return a.frame < b.frame; });
     return script;
+}
+
+std::optional<float> InputScript::FrameTimeOf(int frame) const {
+    auto it = std::lower_bound(steps_.begin(), steps_.end(), frame,
+                               [](const InputScriptStep& s, int f) { return s.frame < f; });
+    for (; it != steps_.end() && it->frame == frame; ++it)
+        if (it->verb == InputScriptStep::Verb::FrameTime) return it->value;
+    return std::nullopt;
+}
+
+std::optional<int> InputScript::QuitFrame() const {
+    for (const auto& step : steps_)
+        if (step.verb == InputScriptStep::Verb::Quit) return step.frame;
+    return std::nullopt;
 }
 
 IoResult<InputScript> InputScript::Load(const std::filesystem::path& path) {

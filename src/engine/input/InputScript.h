@@ -1,10 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Vector2.h"
+#include "engine/input/Controller.h"
 #include "engine/input/InputMaps.h"
 #include "engine/io/IoResult.h"
 
@@ -12,19 +14,35 @@ namespace engine {
 
 // One line of an input script: what happens on which frame (docs/input-script.md).
 struct InputScriptStep {
-    enum class Verb { Press, Release, MouseMove, Scroll, TouchDown, TouchMove, TouchUp };
+    enum class Verb {
+        Press,
+        Release,
+        MouseMove,
+        Scroll,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        PadConnect,
+        PadDisconnect,
+        PadPress,
+        PadRelease,
+        PadAxis,
+        FrameTime,  // the real time the frame lasted (value), for the run loop
+        Quit,       // the window closed before the frame (run loop)
+    };
     enum class Target { Key, MouseButton, Action };
 
     int frame = 0;  // the world's frame count, from 1
     int line = 0;   // in the script, for messages
     Verb verb = Verb::Press;
     Target target = Target::Key;
-    int element = 0;     // key code or mouse element
-    std::string action;  // action name
+    int element = 0;     // key code, mouse or pad element
+    std::string action;  // action name; for a pad connecting, its name
     Pole pole = Pole::Positive;
     Vector2 position{};
-    float value = 0.0f;  // scroll
-    int finger = 0;
+    float value = 0.0f;  // scroll, pad axis, frame time
+    int finger = 0;      // the finger, or the pad's device number
+    PadStyle style = PadStyle::Generic;
 };
 
 // Device input written down: keys, mouse buttons and actions pressed and released, pointer moves,
@@ -38,6 +56,12 @@ public:
 
     const std::vector<InputScriptStep>& steps() const { return steps_; }
     const std::string& source() const { return source_; }
+
+    // What the run loop takes from a script rather than the input poll: the real time a frame
+    // lasted (its `time` step, none when it has none) and the first frame the window's closing
+    // comes before (none when it never closes).
+    std::optional<float> FrameTimeOf(int frame) const;
+    std::optional<int> QuitFrame() const;
 
 private:
     std::vector<InputScriptStep> steps_;

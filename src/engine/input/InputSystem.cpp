@@ -10,6 +10,7 @@
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
 #include "engine/input/ColliderPointer.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/KeyCode.h"
 #include "engine/io/Files.h"
@@ -55,6 +56,7 @@ struct System {
     std::vector<InputScriptStep> script;
     size_t scriptNext = 0;
     std::map<std::string, ScriptPress> scriptHeld;  // action and pole -> the element it pressed
+    InputRecorder* recorder = nullptr;
 };
 
 std::unique_ptr<System>& Holder() {
@@ -615,6 +617,22 @@ void QueueScriptStep(const InputScriptStep& step) {
         case Verb::TouchUp:
             InputSystem::Queue(InputEvent::Touch(InputEvent::Kind::TouchUp, step.finger, {}));
             return;
+        case Verb::PadConnect:
+            InputSystem::Queue(InputEvent::PadConnected(step.finger, step.action, "", step.style));
+            return;
+        case Verb::PadDisconnect:
+            InputSystem::Queue(InputEvent::PadDisconnected(step.finger));
+            return;
+        case Verb::PadPress:
+        case Verb::PadRelease:
+            InputSystem::Queue(InputEvent::PadButton(step.finger, step.element, step.verb == Verb::PadPress));
+            return;
+        case Verb::PadAxis:
+            InputSystem::Queue(InputEvent::PadAxis(step.finger, step.element, step.value));
+            return;
+        case Verb::FrameTime:
+        case Verb::Quit:
+            return;  // the run loop's
     }
 }
 
@@ -645,6 +663,10 @@ void InputSystem::Poll(double now, int frame) {
     size_t applied = 0;
     while (applied < s.queue.size() && InputSystemInternals::Apply(s.queue[applied], now, changes, leaving))
         ++applied;
+    if (s.recorder) {
+        for (size_t i = 0; i < applied; ++i) s.recorder->Applied(s.queue[i], frame);
+        s.recorder->Polled(frame);
+    }
     s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<std::ptrdiff_t>(applied));
 
     for (auto& p : s.players) p->Update(s.keyboard, s.mouse, now);
@@ -669,6 +691,10 @@ IoResult<void> InputSystem::PlayScript(const InputScript& script) {
     s.scriptNext = 0;
     s.scriptHeld.clear();
     return IoResult<void>::Success();
+}
+
+void InputSystem::SetRecorder(InputRecorder* recorder) {
+    S().recorder = recorder;
 }
 
 std::filesystem::path InputSystem::BindingsPath() {

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class InputRecorder;
 class InputScript;
 class World;
 
@@ -80,6 +81,8 @@ public:
     // script's line, when it presses an action that the project lacks or that no key or mouse
     // button is bound to.
     static IoResult<void> PlayScript(const InputScript& script);
+    // Hands every change each poll applies to the recorder, until set to null.
+    static void SetRecorder(InputRecorder* recorder);
 
     // The player's bindings: written atomically to the data folder; read back by Start. A file
     // that cannot be read is logged, kept aside and the defaults stay.

@@ -56,18 +56,7 @@ public:
     template <typename T>
     static T DeserializeValue(std::span<const uint8_t> bytes, DataFormat format,
                               IStringReferenceResolver* resolver = nullptr) {
-        nlohmann::json tree = ReadTree(bytes, format);
-        ResolverScope scope(resolver);
-        T value{};
-        try {
-            Codec<T>::Decode(tree, value);
-        } catch (const DecodeError&) {
-            throw;
-        } catch (const std::exception& error) {
-            // Codecs of other modules may fail in their own terms; callers get one error type.
-            throw DecodeError(error.what());
-        }
-        return value;
+        return DecodeOnto(T{}, bytes, format, resolver);
     }
 
     // The same, with the error as text instead of an exception. Nothing is logged: the caller knows
@@ -75,8 +64,16 @@ public:
     template <typename T>
     static SerializeResult<T> TryDeserializeValue(std::span<const uint8_t> bytes, DataFormat format,
                                                   IStringReferenceResolver* resolver = nullptr) {
+        return TryDeserializeOnto(T{}, bytes, format, resolver);
+    }
+
+    // Decoded over `start`: the fields the bytes leave out keep start's values, so a record written
+    // before a field existed (or by hand, naming a few fields) reads the others' starting values.
+    template <typename T>
+    static SerializeResult<T> TryDeserializeOnto(T start, std::span<const uint8_t> bytes, DataFormat format,
+                                                 IStringReferenceResolver* resolver = nullptr) {
         try {
-            return DeserializeValue<T>(bytes, format, resolver);
+            return DecodeOnto(std::move(start), bytes, format, resolver);
         } catch (const DecodeError& error) {
             return SerializeResult<T>::Failure(error.what());
         }
@@ -110,6 +107,22 @@ public:
                                                       DataFormat format);
 
 private:
+    template <typename T>
+    static T DecodeOnto(T value, std::span<const uint8_t> bytes, DataFormat format,
+                        IStringReferenceResolver* resolver) {
+        nlohmann::json tree = ReadTree(bytes, format);
+        ResolverScope scope(resolver);
+        try {
+            Codec<T>::Decode(tree, value);
+        } catch (const DecodeError&) {
+            throw;
+        } catch (const std::exception& error) {
+            // Codecs of other modules may fail in their own terms; callers get one error type.
+            throw DecodeError(error.what());
+        }
+        return value;
+    }
+
     class ResolverScope {
     public:
         explicit ResolverScope(IStringReferenceResolver* resolver) {

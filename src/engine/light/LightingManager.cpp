@@ -236,7 +236,12 @@ struct LightingManager::Map {
             texture->filterMode = FilterMode::Bilinear;
         }
         pixels.resize(static_cast<size_t>(frame.w) * frame.h);
-        auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+        // Rounded half away from zero, as lround does, without its call: a float's fraction is exact.
+        auto byte = [](float v) {
+            const float x = Mathf::Clamp01(v) * 255.0f;
+            const int whole = static_cast<int>(x);
+            return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f));
+        };
         for (int j = 0; j < frame.h; ++j) {
             // Textures count rows from the bottom.
             Color32* row = pixels.data() + static_cast<size_t>(frame.h - 1 - j) * frame.w;
@@ -244,6 +249,8 @@ struct LightingManager::Map {
             for (int i = 0; i < frame.w; ++i)
                 row[i] = Color32(byte(from[i * 3]), byte(from[i * 3 + 1]), byte(from[i * 3 + 2]), 255);
         }
+        // A light map like the last frame's keeps its revision, so nothing downstream redoes work.
+        if (texture->revision() > 0 && pixels == texture->GetPixels()) return;
         texture->SetPixels(pixels);
         texture->Apply();
     }

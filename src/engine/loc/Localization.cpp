@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/assets/Content.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Font.h"
@@ -98,6 +100,8 @@ struct State {
     std::map<std::string, std::string> fonts;
     Event<> changed;
     std::vector<LocalizedText*> live;
+    // "<code>\n<term>" of the missing translations already logged.
+    std::set<std::string> reportedMissing;
 };
 
 State& S() {
@@ -195,6 +199,7 @@ void Localization::ClearSources() {
     S().sources.clear();
     S().current = {};
     S().fonts.clear();
+    S().reportedMissing.clear();
 }
 
 std::vector<Language> Localization::Languages() {
@@ -299,14 +304,44 @@ void LocalizedText::OnDestroy() {
     std::erase(S().live, this);
 }
 
-void LocalizedText::SetTerm(std::string newTerm) {
+void LocalizedText::SetTerm(std::string newTerm, std::vector<std::string> newArguments) {
     term = std::move(newTerm);
+    arguments = std::move(newArguments);
     Localize();
 }
 
+namespace {
+
+// "{0}", "{1}", ... in order; a placeholder without an argument stays as it is.
+std::string FillArguments(std::string text, const std::vector<std::string>& arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string placeholder = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + arguments[i].size()))
+            text.replace(at, placeholder.size(), arguments[i]);
+    }
+    return text;
+}
+
+}  // namespace
+
 void LocalizedText::Localize() {
-    if (Text* text = sceneObject().GetComponent<Text>())
-        text->SetText(Localization::Translate(term, fallback.empty() ? std::string_view(term) : fallback));
+    Text* text = sceneObject().GetComponent<Text>();
+    if (!text) return;
+    if (term.empty()) {  // no term yet
+        text->SetText(fallback);
+        return;
+    }
+    std::optional<std::string> translation = Localization::TryTranslate(term);
+    if (!translation) {
+        const std::string& code = Localization::currentLanguageCode();
+        if (S().reportedMissing.insert(code + '\n' + term).second)
+            Log::Warning(Format("LOC: no translation of the term '{0}' into '{1}'; the {2} is shown", term,
+                                code, fallback.empty() ? "term" : "fallback"),
+                         this);
+        translation = fallback.empty() ? term : fallback;
+    }
+    text->SetText(FillArguments(std::move(*translation), arguments));
 }
 
 }  // namespace engine
@@ -314,5 +349,6 @@ void LocalizedText::Localize() {
 GRAVIK_REFLECT(engine::LocalizedText, "LocalizedText") {
     type.Base<engine::Behaviour>()
         .Field("term", &engine::LocalizedText::term)
-        .Field("fallback", &engine::LocalizedText::fallback);
+        .Field("fallback", &engine::LocalizedText::fallback)
+        .Field("arguments", &engine::LocalizedText::arguments);
 }

@@ -80,14 +80,17 @@ private:
     static std::optional<Language> Resolve(std::string_view nameOrCode);
 };
 
-// Keeps the Text on its object showing a term's translation (or the fallback), again whenever
-// the language changes.
+// Keeps the Text on its object showing a term's translation, again whenever the language changes.
+// The translation's "{0}", "{1}", ... take the arguments. A term no source translates into the
+// current language shows the fallback, else the term itself, and is logged once per term and
+// language.
 class LocalizedText : public Behaviour {
 public:
     std::string term;
     std::string fallback;
+    std::vector<std::string> arguments;
 
-    void SetTerm(std::string newTerm);
+    void SetTerm(std::string newTerm, std::vector<std::string> newArguments = {});
     void Localize();
 
     void OnEnable() override { Localize(); }

@@ -7,6 +7,7 @@
 #include "engine/base/Math.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/FieldCopy.h"
+#include "engine/reflect/StateWriter.h"
 
 namespace engine {
 namespace detail {
@@ -47,7 +48,15 @@ nlohmann::json EncodeComponents(const std::array<Elem, N>& values) {
         }                                                                                                  \
     };                                                                                                     \
     template <>                                                                                            \
-    inline constexpr bool kPlainCopy<Type> = true;
+    inline constexpr bool kPlainCopy<Type> = true;                                                         \
+    template <>                                                                                            \
+    struct StateOf<Type> {                                                                                 \
+        static void Write(StateWriter& w, const Type& v) {                                                 \
+            w.BeginList();                                                                                 \
+            for (const Elem& e : ToArray) StateOf<Elem>::Write(w, e);                                      \
+            w.EndList();                                                                                   \
+        }                                                                                                  \
+    };
 
 GRAVIK_ARRAY_CODEC(Vector2, float, 2, "a 2D vector", (std::array<float, 2>{v.x, v.y}), (Vector2(a[0], a[1])))
 GRAVIK_ARRAY_CODEC(Vector3, float, 3, "a 3D vector", (std::array<float, 3>{v.x, v.y, v.z}),

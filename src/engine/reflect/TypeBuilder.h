@@ -7,6 +7,7 @@
 
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/FieldCopy.h"
+#include "engine/reflect/StateWriter.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -20,6 +21,24 @@ struct FieldCopy {
     static void Copy(const T& from, T& to) { Codec<T>::Decode(Codec<T>::Encode(from), to); }
 };
 
+namespace detail {
+// Writes a registered class's hashed fields; false when the type is not registered.
+bool WriteRegisteredState(std::type_index id, const void* value, StateWriter& out);
+}  // namespace detail
+
+// A class or record: its registered fields, else its codec's tree.
+template <typename T, typename Enable>
+struct StateOf {
+    static void Write(StateWriter& w, const T& v) {
+        if (!detail::WriteRegisteredState(typeid(T), &v, w)) w.Json(Codec<T>::Encode(v));
+    }
+};
+
+template <>
+struct StateOf<nlohmann::json> {
+    static void Write(StateWriter& w, const nlohmann::json& v) { w.Json(v); }
+};
+
 // Registers one C++ type's run-time description. Used through GRAVIK_REFLECT in the type's .cpp:
 //
 //   GRAVIK_REFLECT(Spawner, "Spawner") {
@@ -27,6 +46,8 @@ struct FieldCopy {
 //           .Field("SpawnDelay", &Spawner::SpawnDelay)
 //           .Property("IsActive", &Spawner::GetIsActive, &Spawner::SetIsActive);
 //   }
+//
+// Every serialized field is part of the state hash unless NotHashed leaves it out.
 //
 // A class whose private members are registered declares GRAVIK_REFLECT_FRIEND.
 template <typename T>
@@ -88,6 +109,9 @@ public:
         f.copy = [member](const void* from, void* to) {
             detail::CopyField(static_cast<const T*>(from)->*member, static_cast<T*>(to)->*member);
         };
+        f.writeState = [member](const void* self, StateWriter& w) {
+            StateOf<F>::Write(w, static_cast<const T*>(self)->*member);
+        };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
@@ -95,6 +119,14 @@ public:
     TypeBuilder& NotSerialized(std::string name) {
         for (auto& f : info_.fields_)
             if (f.name == name) f.serialized = false;
+        return *this;
+    }
+
+    // Leaves a field out of the state hash and dump: one that only drawing or the wall clock
+    // decides, so that a run that draws and one that does not still hash the same.
+    TypeBuilder& NotHashed(std::string name) {
+        for (auto& f : info_.fields_)
+            if (f.name == name) f.hashed = false;
         return *this;
     }
 
@@ -116,6 +148,9 @@ public:
             };
             f.encode = [getter](const void* self) {
                 return Codec<V>::Encode(std::invoke(getter, *static_cast<const T*>(self)));
+            };
+            f.writeState = [getter](const void* self, StateWriter& w) {
+                StateOf<V>::Write(w, std::invoke(getter, *static_cast<const T*>(self)));
             };
         }
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {

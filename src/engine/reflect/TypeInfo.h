@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class StateWriter;
 class TypeInfo;
 
 // A field or property reachable by name. Accessors take a pointer to the owning type's object
@@ -26,6 +27,9 @@ struct FieldInfo {
     bool isProperty = false;  // accessor pair rather than a data member
     bool isPublic = true;
     bool serialized = true;  // part of saving, scene files and copies
+    // Part of the state hash and dump (when serialized). Off for what only drawing or the wall
+    // clock decides (TypeBuilder::NotHashed).
+    bool hashed = true;
 
     std::function<std::any(const void*)> get;
     std::function<void(void*, const std::any&)> set;  // throws std::bad_any_cast on a wrong type
@@ -34,6 +38,8 @@ struct FieldInfo {
     // From an original to its copy (member fields only; properties copy through encode and
     // decode). Throws DecodeError.
     std::function<void(const void* from, void* to)> copy;
+    // The value as the state hash sees it (StateOf).
+    std::function<void(const void*, StateWriter&)> writeState;
 
     bool CanRead() const { return static_cast<bool>(get); }
     bool CanWrite() const { return static_cast<bool>(set); }
@@ -115,6 +121,8 @@ public:
     void Decode(void* self, const nlohmann::json& value) const;
     // Copies the serialized fields from one object of this type to another.
     void CopyFields(const void* from, void* to) const;
+    // The serialized, hashed fields of `self` as one object of the state stream, in field order.
+    void WriteState(const void* self, StateWriter& out) const;
 
     // Enums: entries in declaration order.
     const std::vector<EnumEntry>& Entries() const { return entries_; }

@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/FieldWalker.h"
+#include "engine/reflect/StateWriter.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -115,6 +117,16 @@ void TypeInfo::Decode(void* self, const nlohmann::json& value) const {
 
 void TypeInfo::CopyFields(const void* from, void* to) const {
     Decode(to, Encode(from));
+}
+
+void TypeInfo::WriteState(const void* self, StateWriter& out) const {
+    out.BeginObject();
+    for (const FieldInfo* f : AllFields()) {
+        if (!f->serialized || !f->hashed || !f->writeState) continue;
+        out.Key(f->name);
+        f->writeState(Upcast(self, *f->owner), out);
+    }
+    out.EndObject();
 }
 
 std::optional<int64_t> TypeInfo::ParseName(std::string_view exactName) const {
@@ -247,6 +259,13 @@ nlohmann::json EncodeRegistered(std::type_index id, const void* value) {
     const TypeInfo* type = TypeRegistry::Find(id);
     if (!type) throw DecodeError(std::string("type ") + id.name() + " is not registered");
     return type->Encode(value);
+}
+
+bool WriteRegisteredState(std::type_index id, const void* value, StateWriter& out) {
+    const TypeInfo* type = TypeRegistry::Find(id);
+    if (!type || type->IsEnum()) return false;
+    type->WriteState(value, out);
+    return true;
 }
 
 void DecodeRegistered(std::type_index id, const nlohmann::json& json, void* value) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -8,16 +10,24 @@
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/base/VectorInt.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
 
 class Camera;
+class RenderResources;
+class TargetSwitch;
 class Texture2D;
 
 enum class BlendMode : int32_t { Alpha = 0, Additive = 1, Multiply = 2, Opaque = 3 };
+
+// What a picture kept between frames holds (RenderContext::BeginPicture): nothing, only opaque
+// pixels, opaque and fully clear pixels, or some partly transparent ones.
+enum class PictureCoverage { Empty, Opaque, OpaqueOrClear, Translucent };
 
 // What a camera shows, in world units: the view's centre, half its height and width, and its
 // rotation about z. View modifiers (camera effects) change it before culling and drawing.
@@ -83,31 +93,58 @@ public:
     // Engine use: the pipeline points the context at a camera's view or at the screen.
     void SetView(const Camera* camera, const CameraView& view);
     void SetScreenView();
-    // Engine use: the back-end texture of a Texture2D (uploaded when its pixels changed).
-    using TextureSource = SDL_Texture* (*)(void* owner, const Texture2D& texture);
-    void SetTextureSource(TextureSource source, void* owner) {
-        source_ = source;
-        sourceOwner_ = owner;
-    }
+    // Engine use: where the back-end copies of textures and the kept pictures live.
+    void SetResources(RenderResources* resources) { resources_ = resources; }
+    // Engine use: the software back end's own surface behind the window's target, when the
+    // context may change its pixels in place; null otherwise.
+    void SetSurface(SDL_Surface* surface) { surface_ = surface; }
+
+    // The whole target pixels a quad with these world corners covers when DrawQuad copies it (as
+    // DrawQuad does: edges snapped to whole pixels); none when the quad is not axis-aligned on the
+    // target, which DrawQuad draws as triangles.
+    std::optional<RectInt> SnappedPixels(const std::array<Vector3, 4>& corners) const;
+
+    // Engine use: pictures kept between frames, for renderers whose drawing seldom changes.
+    // Between BeginPicture and EndPicture the drawing goes into the picture under `key`, made the
+    // size of `pixels` and cleared, with target pixel (pixels.x, pixels.y) at its top-left; false
+    // (and the drawing stays on the target) when it cannot be made. EndPicture says what the
+    // picture holds. DrawPicture copies it 1:1 with its top-left on the target pixel; false when
+    // no picture is kept under the key (never made, or freed unused).
+    bool BeginPicture(uint64_t key, const RectInt& pixels);
+    PictureCoverage EndPicture();
+    bool DrawPicture(uint64_t key, Vector2Int at);
 
 private:
     SDL_Texture* Resolve(const Texture2D* texture);
     void Begin(SDL_Texture* texture, BlendMode blend);
     void FlushGeometry();
+    // The quad's target pixels as DrawQuad snaps them, from its corners in target pixels.
+    static RectInt Snap(const Vector2 (&p)[4]);
+    // Multiplies the target by the texture's rectangle stretched over the pixels, on the CPU:
+    // what the back end's multiplying copy gives, at a fraction of its cost in software. False
+    // when it cannot (the caller then copies).
+    bool MultiplyInSoftware(const Texture2D& texture, const RectInt& source, const RectInt& pixels);
 
     SDL_Renderer* renderer_;
     int width_, height_;
+    bool software_ = false;
     const Camera* camera_ = nullptr;
     CameraView view_;
     float cos_ = 1.0f, sin_ = 0.0f;
-    TextureSource source_ = nullptr;
-    void* sourceOwner_ = nullptr;
+    RenderResources* resources_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
     // The last texture resolved, as it was then: sprites of one atlas skip the source's lookup.
     const Texture2D* lastTexture_ = nullptr;
     int32_t lastId_ = 0;
     uint32_t lastRevision_ = 0;
     int lastFilter_ = 0;
     SDL_Texture* lastResolved_ = nullptr;
+
+    // The picture being drawn, and where its top-left lies on the target.
+    std::unique_ptr<TargetSwitch> picture_;
+    uint64_t pictureKey_ = 0;
+    Vector2Int offset_;
+    std::vector<uint32_t> readBack_;
 
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Alpha;

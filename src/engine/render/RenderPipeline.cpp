@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFiles.h"
+#include "engine/render/RenderResources.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -35,6 +37,11 @@ struct ModifierEntry {
     RenderPipeline::ViewModifier run;
 };
 
+struct UpdateEntry {
+    std::string name;
+    std::function<void()> run;
+};
+
 std::vector<PassEntry>& Passes() {
     static std::vector<PassEntry> passes;
     return passes;
@@ -43,6 +50,15 @@ std::vector<PassEntry>& Passes() {
 std::vector<ModifierEntry>& Modifiers() {
     static std::vector<ModifierEntry> modifiers;
     return modifiers;
+}
+
+std::vector<UpdateEntry>& Updates() {
+    static std::vector<UpdateEntry> updates;
+    return updates;
+}
+
+void RunFrameUpdates() {
+    for (const auto& u : std::vector<UpdateEntry>(Updates())) u.run();
 }
 
 std::vector<RenderPipeline*>& Pipelines() {
@@ -109,6 +125,24 @@ bool InLoadedScene(const Renderer& r) {
     return !r.IsDestroyed() && !o.IsDestroyed() && r.isActiveAndEnabled() && o.scene() && !o.IsTemplate();
 }
 
+// Touching the edge counts as seen, so a zero-size renderer on the edge is kept.
+bool Seen(const Rect& r, const Rect& seen) {
+    return !(r.xMax() < seen.xMin() || r.xMin() > seen.xMax() || r.yMax() < seen.yMin() ||
+             r.yMin() > seen.yMax());
+}
+
+// The part of a screen this high that a camera draws into, in whole pixels, top-down for the
+// back end; none when it is empty.
+std::optional<SDL_Rect> ScreenPart(const Camera& camera, int height) {
+    const Rect part = camera.pixelRect();
+    const int x0 = static_cast<int>(std::lround(part.xMin())),
+              x1 = static_cast<int>(std::lround(part.xMax()));
+    const int y0 = static_cast<int>(std::lround(height - part.yMax())),
+              y1 = static_cast<int>(std::lround(height - part.yMin()));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void SendVisibility(Renderer& r, bool visible) {
     std::vector<Handle<Behaviour>> receivers;
     for (Behaviour* b : r.sceneObject().GetComponents<Behaviour>()) receivers.emplace_back(b);
@@ -127,126 +161,14 @@ void SendVisibility(Renderer& r, bool visible) {
 Vector3 RenderPipeline::transparencySortAxis{0.0f, 1.0f, 0.0f};
 
 struct RenderPipeline::Scratch {
-    std::vector<Item> items;  // kept between frames for its capacity
-};
-
-struct RenderPipeline::TextureCache {
-    SDL_Renderer* renderer;
-    struct Entry {
-        Handle<Texture2D> texture;
-        SDL_Texture* sdl = nullptr;
-        uint32_t revision = 0;
-        FilterMode filter = FilterMode::Bilinear;
-    };
-    std::unordered_map<int32_t, Entry> entries;
-    int framesSincePurge = 0;
-
-    explicit TextureCache(SDL_Renderer* r) : renderer(r) {}
-    ~TextureCache() {
-        for (auto& [id, e] : entries)
-            if (e.sdl) SDL_DestroyTexture(e.sdl);
-        for (auto& [id, e] : targets)
-            if (e.sdl) SDL_DestroyTexture(e.sdl);
-    }
-
-    static SDL_Texture* Get(void* self, const Texture2D& texture) {
-        return static_cast<TextureCache*>(self)->Upload(texture);
-    }
-
-    SDL_Texture* Upload(const Texture2D& texture) {
-        Entry& e = entries[texture.InstanceId()];
-        if (e.sdl && e.texture.get() == &texture && e.revision == texture.revision() &&
-            e.filter == texture.filterMode)
-            return e.sdl;
-        const int w = texture.width(), h = texture.height();
-        if (w == 0 || h == 0) return nullptr;
-        if (e.sdl && e.texture.get() != &texture) {
-            SDL_DestroyTexture(e.sdl);
-            e.sdl = nullptr;
-        }
-        if (!e.sdl) {
-            // ARGB: the format the software blitters have fast paths for.
-            e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-            if (!e.sdl) {
-                Log::Error(Format("RENDER: cannot make a {0} x {1} texture: {2}", w, h, SDL_GetError()),
-                           &texture);
-                entries.erase(texture.InstanceId());
-                return nullptr;
-            }
-        }
-        // Rows go top-down to the back end, as ARGB words.
-        std::vector<uint32_t> rows(static_cast<size_t>(w) * h);
-        const auto& pixels = texture.GetPixels();
-        for (int y = 0; y < h; ++y) {
-            const Color32* from = pixels.data() + static_cast<ptrdiff_t>(y) * w;
-            uint32_t* to = rows.data() + static_cast<ptrdiff_t>(h - 1 - y) * w;
-            for (int x = 0; x < w; ++x)
-                to[x] = uint32_t(from[x].a) << 24 | uint32_t(from[x].r) << 16 | uint32_t(from[x].g) << 8 |
-                        from[x].b;
-        }
-        SDL_UpdateTexture(e.sdl, nullptr, rows.data(), w * 4);
-        SDL_SetTextureScaleMode(
-            e.sdl, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        e.texture = Handle<Texture2D>(const_cast<Texture2D*>(&texture));
-        e.revision = texture.revision();
-        e.filter = texture.filterMode;
-        return e.sdl;
-    }
-
-    // The back-end target of a render texture, made again when its size changed.
-    struct TargetEntry {
-        Handle<RenderTexture> texture;
-        SDL_Texture* sdl = nullptr;
-        int w = 0, h = 0;
-    };
-    std::unordered_map<int32_t, TargetEntry> targets;
-
-    SDL_Texture* Target(const RenderTexture& texture) {
-        TargetEntry& e = targets[texture.InstanceId()];
-        if (e.sdl && e.texture.get() == &texture && e.w == texture.width() && e.h == texture.height())
-            return e.sdl;
-        if (e.sdl) SDL_DestroyTexture(e.sdl);
-        e.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  texture.width(), texture.height());
-        if (!e.sdl) {
-            Log::Error(Format("RENDER: cannot draw into a {0} x {1} texture: {2}", texture.width(),
-                              texture.height(), SDL_GetError()),
-                       &texture);
-            targets.erase(texture.InstanceId());
-            return nullptr;
-        }
-        e.texture = Handle<RenderTexture>(const_cast<RenderTexture*>(&texture));
-        e.w = texture.width();
-        e.h = texture.height();
-        return e.sdl;
-    }
-
-    // Frees the back-end copies of textures that are gone.
-    void Purge() {
-        if (++framesSincePurge < 60) return;
-        framesSincePurge = 0;
-        for (auto it = targets.begin(); it != targets.end();) {
-            if (!it->second.texture) {
-                if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-                it = targets.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (!it->second.texture) {
-                if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
-                it = entries.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
+    // Kept between frames for their capacity.
+    std::vector<Item> items;
+    std::vector<Camera*> cameras;
 };
 
 RenderPipeline::RenderPipeline(Window& window)
     : window_(window),
-      textures_(std::make_unique<TextureCache>(window.NativeRenderer())),
+      resources_(std::make_unique<RenderResources>(window.NativeRenderer())),
       scratch_(std::make_unique<Scratch>()) {
     Pipelines().push_back(this);
 }
@@ -279,6 +201,74 @@ void RenderPipeline::RemoveViewModifier(std::string_view name) {
     std::erase_if(Modifiers(), [&](const ModifierEntry& e) { return e.name == name; });
 }
 
+void RenderPipeline::AddFrameUpdate(std::string name, std::function<void()> update) {
+    Upsert(Updates(), UpdateEntry{std::move(name), std::move(update)});
+}
+
+void RenderPipeline::RemoveFrameUpdate(std::string_view name) {
+    std::erase_if(Updates(), [&](const UpdateEntry& e) { return e.name == name; });
+}
+
+void RenderPipeline::CollectCameras() {
+    std::vector<Camera*>& cameras = scratch_->cameras;
+    cameras.clear();
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled() && c->sceneObject().activeInHierarchy() && c->sceneObject().scene() &&
+            !c->sceneObject().IsTemplate())
+            cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+}
+
+void RenderPipeline::Cull() {
+    RunFrameUpdates();
+    SDL_Renderer* sdl = window_.NativeRenderer();
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(sdl, &width, &height);
+    std::vector<Item>& items = scratch_->items;
+    items.clear();
+    for (Renderer* r : Renderer::All()) {
+        r->drawnThisFrame_ = false;
+        if (!InLoadedScene(*r)) continue;
+        const Bounds b = r->bounds();
+        items.push_back({r,
+                         {},
+                         {},
+                         Rect(b.min().x, b.min().y, b.size().x, b.size().y),
+                         1 << (r->sceneObject().layer() & 31)});
+    }
+    CollectCameras();
+    for (Camera* camera : scratch_->cameras) {
+        int w = width, h = height;
+        if (const RenderTexture* target = camera->targetTexture.get()) {
+            w = target->width();
+            h = target->height();
+        } else if (auto part = ScreenPart(*camera, height)) {
+            w = part->w;
+            h = part->h;
+        } else {
+            continue;
+        }
+        const Rect seen = ViewOf(*camera, w, h).WorldRect();
+        for (const Item& item : items)
+            if ((camera->cullingMask & item.layerBit) && Seen(item.rect, seen))
+                item.renderer->drawnThisFrame_ = true;
+    }
+    SendVisibilityChanges();
+}
+
+void RenderPipeline::SendVisibilityChanges() {
+    std::vector<Handle<Renderer>> changed;
+    for (Renderer* r : Renderer::All())
+        if (r->drawnThisFrame_ != r->visible_) changed.emplace_back(r);
+    for (auto& h : changed) {
+        Renderer* r = h.get();
+        if (!r) continue;
+        r->visible_ = r->drawnThisFrame_;
+        if (!r->IsDestroyed() && !r->sceneObject().IsDestroyed()) SendVisibility(*r, r->visible_);
+    }
+}
+
 CameraView RenderPipeline::ViewOf(const Camera& camera, int width, int height) {
     CameraView view;
     const Transform& t = camera.transform();
@@ -298,12 +288,14 @@ CameraView RenderPipeline::ViewOf(const Camera& camera, int width, int height) {
 }
 
 void RenderPipeline::Render() {
+    RunFrameUpdates();
     stats_ = {};
     SDL_Renderer* sdl = window_.NativeRenderer();
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(sdl, &width, &height);
     RenderContext context(sdl, width, height);
-    context.SetTextureSource(&TextureCache::Get, textures_.get());
+    context.SetResources(resources_.get());
+    context.SetSurface(window_.OffscreenSurface());
 
     // Collect and sort once.
     std::vector<Item>& items = scratch_->items;
@@ -331,13 +323,8 @@ void RenderPipeline::Render() {
     std::sort(items.begin(), items.end(), ItemBefore);
     stats_.renderers = static_cast<int>(items.size());
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : Camera::allCameras())
-        if (c->isActiveAndEnabled() && c->sceneObject().activeInHierarchy() && c->sceneObject().scene() &&
-            !c->sceneObject().IsTemplate())
-            cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    CollectCameras();
+    const std::vector<Camera*>& cameras = scratch_->cameras;
 
     auto runPasses = [&](RenderContext& into, Stage stage) {
         for (const auto& p : std::vector<PassEntry>(Passes())) {
@@ -363,12 +350,7 @@ void RenderPipeline::Render() {
         runPasses(into, Stage::BeforeScene);
         const Rect seen = view.WorldRect();
         for (const Item& item : items) {
-            if (!(camera.cullingMask & item.layerBit)) continue;
-            // Touching the edge counts as seen, so a zero-size renderer on the edge is kept.
-            const Rect& r = item.rect;
-            if (r.xMax() < seen.xMin() || r.xMin() > seen.xMax() || r.yMax() < seen.yMin() ||
-                r.yMin() > seen.yMax())
-                continue;
+            if (!(camera.cullingMask & item.layerBit) || !Seen(item.rect, seen)) continue;
             // A Draw may destroy things; a renderer destroyed earlier in the loop is skipped.
             if (item.renderer->IsDestroyed()) continue;
             item.renderer->Draw(into);
@@ -383,11 +365,11 @@ void RenderPipeline::Render() {
     for (Camera* camera : cameras) {
         RenderTexture* target = camera->targetTexture.get();
         if (!target) continue;
-        SDL_Texture* sdlTarget = textures_->Target(*target);
+        SDL_Texture* sdlTarget = resources_->Target(*target);
         if (!sdlTarget || SDL_SetRenderTarget(sdl, sdlTarget) != 0) continue;
         {
             RenderContext into(sdl, target->width(), target->height());
-            into.SetTextureSource(&TextureCache::Get, textures_.get());
+            into.SetResources(resources_.get());
             drawCamera(*camera, into, target->width(), target->height());
             stats_.batches += into.batches();
         }
@@ -415,22 +397,19 @@ void RenderPipeline::Render() {
     }
     for (Camera* camera : cameras) {
         if (camera->targetTexture) continue;
-        const Rect part = camera->pixelRect();
-        // Whole pixels, top-down for the back end; Screen and the drawing target agree in size.
-        const int x0 = static_cast<int>(std::lround(part.xMin())),
-                  x1 = static_cast<int>(std::lround(part.xMax()));
-        const int y0 = static_cast<int>(std::lround(height - part.yMax())),
-                  y1 = static_cast<int>(std::lround(height - part.yMin()));
-        if (x1 <= x0 || y1 <= y0) continue;
-        if (x0 == 0 && y0 == 0 && x1 == width && y1 == height) {
+        // Screen and the drawing target agree in size.
+        const auto part = ScreenPart(*camera, height);
+        if (!part) continue;
+        if (part->x == 0 && part->y == 0 && part->w == width && part->h == height) {
             drawCamera(*camera, context, width, height);
         } else {
             context.Flush();
-            const SDL_Rect viewport{x0, y0, x1 - x0, y1 - y0};
+            const SDL_Rect viewport = *part;
             SDL_RenderSetViewport(sdl, &viewport);
             {
                 RenderContext into(sdl, viewport.w, viewport.h);
-                into.SetTextureSource(&TextureCache::Get, textures_.get());
+                into.SetResources(resources_.get());
+                into.SetSurface(window_.OffscreenSurface());
                 drawCamera(*camera, into, viewport.w, viewport.h, true);
                 stats_.batches += into.batches();
             }
@@ -447,18 +426,10 @@ void RenderPipeline::Render() {
     runPasses(context, Stage::Overlay);
     context.Flush();
     stats_.batches += context.batches();
-    textures_->Purge();
+    resources_->Purge();
 
     // Visibility last, so callbacks that destroy or move things act on a finished frame.
-    std::vector<Handle<Renderer>> changed;
-    for (Renderer* r : Renderer::All())
-        if (r->drawnThisFrame_ != r->visible_) changed.emplace_back(r);
-    for (auto& h : changed) {
-        Renderer* r = h.get();
-        if (!r) continue;
-        r->visible_ = r->drawnThisFrame_;
-        if (!r->IsDestroyed() && !r->sceneObject().IsDestroyed()) SendVisibility(*r, r->visible_);
-    }
+    SendVisibilityChanges();
 }
 
 }  // namespace engine

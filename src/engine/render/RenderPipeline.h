@@ -11,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class RenderResources;
 class Texture2D;
 class Window;
 
@@ -46,6 +47,10 @@ public:
     // Draws one frame into the window's back buffer; the window presents it. Without a camera
     // the screen is cleared to `background`.
     void Render();
+    // A frame that nobody sees: the frame updates run, and each renderer becomes visible or
+    // invisible (with the callbacks) exactly as Render would decide, but nothing is drawn. The
+    // game plays the same either way; headless runs draw only the frames a screenshot needs.
+    void Cull();
     Color background = Color(0.08f, 0.09f, 0.12f, 1.0f);
 
     // Renderers sort by the dot product of their sort point with this axis, larger first
@@ -59,6 +64,10 @@ public:
     using ViewModifier = std::function<void(const Camera& camera, CameraView& view)>;
     static void AddViewModifier(std::string name, ViewModifier modifier);
     static void RemoveViewModifier(std::string_view name);
+    // Work every frame needs whether it is drawn or not (the canvases' layout, which input reads):
+    // first thing in Render and in Cull, in the order added.
+    static void AddFrameUpdate(std::string name, std::function<void()> update);
+    static void RemoveFrameUpdate(std::string_view name);
 
     // The view a camera has this frame, modifiers applied, for a target of the given size.
     static CameraView ViewOf(const Camera& camera, int width, int height);
@@ -70,13 +79,13 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-    // Engine use: the back-end texture for a Texture2D, uploaded when its revision changed.
-    struct TextureCache;
-
 private:
     struct Scratch;
+    void CollectCameras();
+    // Renderers whose visibility changed this frame get OnBecameVisible / OnBecameInvisible.
+    static void SendVisibilityChanges();
     Window& window_;
-    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<RenderResources> resources_;
     std::unique_ptr<Scratch> scratch_;
     Stats stats_;
 };

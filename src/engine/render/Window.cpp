@@ -122,13 +122,34 @@ void Window::ApplyScreenRequest() {
     auto request = Screen::TakeRequest();
     if (!request || headless_ || !backend_->window) return;
     SDL_Window* window = backend_->window;
+    // Without a window manager nothing moves the window for us: full screen starts at the
+    // display's corner, a window is kept inside the display's usable part and centred on it.
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect whole{0, 0, request->width, request->height};
+    SDL_GetDisplayBounds(display, &whole);
+    SDL_Rect usable = whole;
+    SDL_GetDisplayUsableBounds(display, &usable);
     Uint32 flags = 0;
     if (request->mode == FullScreenMode::ExclusiveFullScreen) flags = SDL_WINDOW_FULLSCREEN;
     if (request->mode == FullScreenMode::FullScreenWindow) flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (flags == 0) SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowSize(window, request->width, request->height);
-    if (request->mode == FullScreenMode::MaximizedWindow) SDL_MaximizeWindow(window);
-    if (flags && SDL_SetWindowFullscreen(window, flags) != 0)
+    if (flags == 0) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, std::min(request->width, usable.w), std::min(request->height, usable.h));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        if (request->mode == FullScreenMode::MaximizedWindow) SDL_MaximizeWindow(window);
+        return;
+    }
+    SDL_SetWindowPosition(window, whole.x, whole.y);
+    if (flags == SDL_WINDOW_FULLSCREEN) {
+        // The display takes the mode nearest the request; the window covers it.
+        SDL_DisplayMode wanted{0, request->width, request->height, 0, nullptr}, mode;
+        if (SDL_GetClosestDisplayMode(display, &wanted, &mode)) SDL_SetWindowDisplayMode(window, &mode);
+        SDL_SetWindowSize(window, request->width, request->height);
+    } else {
+        SDL_SetWindowSize(window, whole.w, whole.h);
+    }
+    if (SDL_SetWindowFullscreen(window, flags) != 0)
         Log::Warning(Format("RENDER: the display refused full screen: {0}", SDL_GetError()));
 }
 
@@ -197,6 +218,10 @@ void Window::Present() {
 
 SDL_Renderer* Window::NativeRenderer() const {
     return backend_->renderer;
+}
+
+SDL_Surface* Window::OffscreenSurface() const {
+    return backend_->surface;
 }
 
 std::unique_ptr<Texture2D> Window::ReadPixels() {

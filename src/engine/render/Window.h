@@ -8,6 +8,7 @@
 
 union SDL_Event;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -54,8 +55,10 @@ public:
     // What was last drawn, as a texture (bottom row first); empty, with a log line, on failure.
     std::unique_ptr<Texture2D> ReadPixels();
 
-    // Engine use: the back end the render pipeline draws with.
+    // Engine use: the back end the render pipeline draws with, and the offscreen surface it draws
+    // into (null for a window).
     SDL_Renderer* NativeRenderer() const;
+    SDL_Surface* OffscreenSurface() const;
 
 private:
     Window() = default;

@@ -11,6 +11,7 @@
 #include "engine/base/Assert.h"
 #include "engine/reflect/CodecFwd.h"
 #include "engine/reflect/FieldCopy.h"
+#include "engine/reflect/StateWriter.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -110,6 +111,18 @@ struct FieldCopy<Handle<T>> {
             const Object* base = dynamic_cast<const Object*>(object);
             to = Handle<T>(dynamic_cast<T*>(detail::CopyReference(*base)));
         }
+    }
+};
+
+// In the state hash a reference is the place of what it names, never its id or address.
+template <typename T>
+struct StateOf<Handle<T>> {
+    static void Write(StateWriter& w, const Handle<T>& handle) {
+        T* object = handle.get();
+        if constexpr (std::is_base_of_v<Object, T>)
+            w.Reference(object);
+        else
+            w.Reference(object ? dynamic_cast<const Object*>(object) : nullptr);
     }
 };
 

@@ -26,14 +26,14 @@ void RegisterPasses() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Layout is part of every frame, drawn or not: pointers and navigation read the rects.
+    RenderPipeline::AddFrameUpdate("ui.layout", &Canvas::ForceUpdateCanvases);
     RenderPipeline::AddPass("ui.canvas", RenderPipeline::Stage::Overlay, 100, [](RenderContext& context) {
-        Canvas::ForceUpdateCanvases();
         for (Canvas* c : Canvas::AllInDrawOrder())
             if (c->renderMode == RenderMode::ScreenSpaceOverlay) c->DrawInto(context);
     });
     RenderPipeline::AddPass("ui.worldcanvas", RenderPipeline::Stage::AfterScene, 100,
                             [](RenderContext& context) {
-                                Canvas::ForceUpdateCanvases();
                                 for (Canvas* c : Canvas::AllInDrawOrder())
                                     if (c->renderMode == RenderMode::WorldSpace) c->DrawInto(context);
                             });

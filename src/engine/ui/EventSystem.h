@@ -70,6 +70,8 @@ public:
     // Press and release at one point.
     void Click(Vector2 screen);
     Vector2 pointerPosition() const { return pointer_.position; }
+    // The object whose pointer handler the pointer is over; null over nothing.
+    SceneObject* hoveredGameObject() const { return hovered_.get(); }
 
     SceneObject* currentSelectedGameObject() const { return selected_.get(); }
     // Selects an object (its Selectable hears OnSelect, the previous one OnDeselect); null clears.

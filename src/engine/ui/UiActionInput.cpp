@@ -5,6 +5,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Player.h"
 #include "engine/reflect/Reflect.h"
@@ -22,11 +23,38 @@ int UiActionInput::ActionId(const std::string& name) {
     return -1;
 }
 
+void UiActionInput::FeedPointer(EventSystem& events) {
+    const Vector3 at = Input::mousePosition();
+    const Vector2 mouse(at.x, at.y);
+    if (!lastMouse_ || *lastMouse_ != mouse) events.PointerMove(mouse);
+    lastMouse_ = mouse;
+    if (Input::GetMouseButtonDown(0)) events.PointerDown(mouse);
+    if (Input::GetMouseButtonUp(0)) events.PointerUp(mouse);
+
+    if (Input::touchCount() == 0) {
+        // A finger lifted between two polls still ends its press.
+        if (touching_) events.PointerUp(events.pointerPosition());
+        touching_ = false;
+        return;
+    }
+    const Touch touch = Input::GetTouch(0);
+    if (touch.phase == TouchPhase::Began) {
+        events.PointerDown(touch.position);
+        touching_ = true;
+    } else if (touching_ && touch.phase == TouchPhase::Ended) {
+        events.PointerUp(touch.position);
+        touching_ = false;
+    } else if (touching_ && touch.phase == TouchPhase::Moved) {
+        events.PointerMove(touch.position);
+    }
+}
+
 void UiActionInput::Update() {
     const Player* player = InputSystem::GetPlayer(playerId);
     EventSystem* events = EventSystem::Current();
     if (!player || !events) return;
 
+    FeedPointer(*events);
     const int h = ActionId(horizontalAxis), v = ActionId(verticalAxis);
     const float x = h >= 0 ? player->GetAxisRaw(h) : 0.0f, y = v >= 0 ? player->GetAxisRaw(v) : 0.0f;
     const bool pushed = std::max(std::fabs(x), std::fabs(y)) > deadZone;

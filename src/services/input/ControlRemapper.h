@@ -5,13 +5,18 @@
 namespace Gravik {
 
 // The input library's control-remapping screen with the game's texts, registered for entity 0.
-// Not built yet: only its language object, which the localization manager keeps current, and the
-// reset that would redraw its texts.
+// Not built yet: only its language object, which the localization manager keeps current, the
+// reset that would redraw its texts, and whether it is open (the pause menu stays under it).
 class ControlRemapper : public engine::Behaviour {
 public:
     GravikLanguageData language;
 
     void Reset() {}
+    bool IsOpen() const { return open_; }
+    void SetOpen(bool open) { open_ = open; }
+
+private:
+    bool open_ = false;
 };
 
 }  // namespace Gravik

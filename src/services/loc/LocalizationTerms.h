@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace Gravik {
@@ -21,6 +23,12 @@ struct LocalizationTerms {
     static constexpr const char* Locked = "Locked";
     static constexpr const char* MainMenu = "Main Menu";
     static constexpr const char* CheckpointReached = "Checkpoint reached";
+
+    // A level's title as the level select and the level show it, by its level name
+    // ("Level1.1Scene" gives "Level/Level1.1Scene:Title").
+    static std::string LevelTitle(std::string_view levelName) {
+        return "Level/" + std::string(levelName) + ":Title";
+    }
 
     struct Mobile {
         static constexpr Term HotKeyRecall = {"Mobile/HotKeyRecall", "the recall button"};

@@ -83,6 +83,11 @@ public:
         return state;
     }
     static TState ReadOnlyState() { return Instance().readOnlyState(); }
+    // The state as last read or written, before the staged changes; null while the session has
+    // not read its file. Neither makes nor loads the session (the state hash reads it).
+    static const TState* CommittedState() {
+        return instance && instance->state ? &*instance->state : nullptr;
+    }
     // True from any change until the view is next rebuilt, staged changes pending or not.
     static bool HasStagedChanged() { return Instance().isStagedStateDirty; }
     // Handlers get the view, in subscription order.
@@ -188,20 +193,22 @@ private:
     }
 
     // The file names its record type inside, so a file of another record or format is refused.
+    // Fields the file leaves out keep their starting values.
     TState LoadFromDisk() const {
         const std::string recordName = TypeName::Of<TState>();
         TState loaded = DefaultState();
-        session_files::Read(
-            GetFileName(fileId), recordName, [&](std::span<const uint8_t> bytes) -> std::string {
-                auto decoded = engine::Serializer::TryDeserializeValue<Envelope>(bytes, SerializationFormat);
-                if (!decoded) return decoded.Error();
-                if (decoded.Value().first != recordName)
-                    return "it holds a '" + decoded.Value().first + "' record";
-                loaded = std::move(decoded.Value().second);
-                if constexpr (requires(TState & s) { s.Sanitize(); })
-                    if (loaded.Sanitize()) session_files::LogSanitized(GetFileName(fileId));
-                return {};
-            });
+        session_files::Read(GetFileName(fileId), recordName,
+                            [&](std::span<const uint8_t> bytes) -> std::string {
+                                auto decoded = engine::Serializer::TryDeserializeOnto(
+                                    Envelope({}, DefaultState()), bytes, SerializationFormat);
+                                if (!decoded) return decoded.Error();
+                                if (decoded.Value().first != recordName)
+                                    return "it holds a '" + decoded.Value().first + "' record";
+                                loaded = std::move(decoded.Value().second);
+                                if constexpr (requires(TState & s) { s.Sanitize(); })
+                                    if (loaded.Sanitize()) session_files::LogSanitized(GetFileName(fileId));
+                                return {};
+                            });
         return loaded;
     }
 

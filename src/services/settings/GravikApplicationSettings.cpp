@@ -19,10 +19,10 @@ void GravikApplicationSettings::UseEdition(std::optional<Game> edition) {
     requestedEdition() = edition;
 }
 
+// A run without an edition is the full game's, from the same asset as one that names it.
 std::string GravikApplicationSettings::InstanceResourcePath() {
-    const auto& edition = requestedEdition();
-    if (!edition) return "GravikApplicationSettings";
-    return "Editions/" + EditionName(*edition) + "/GravikApplicationSettings";
+    return "Editions/" + EditionName(requestedEdition().value_or(Game::Gravik)) +
+           "/GravikApplicationSettings";
 }
 
 std::vector<std::string> GravikApplicationSettings::EditionNames() {

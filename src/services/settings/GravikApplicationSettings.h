@@ -10,7 +10,8 @@
 namespace Gravik {
 
 // The build's configuration: which edition it is, its version text and the cheat switch. Loaded from
-// the resources under "GravikApplicationSettings"; nothing changes it at run time.
+// the resources under "Editions/<edition name>/GravikApplicationSettings" (the full game's when no
+// edition is asked for); nothing changes it at run time.
 class GravikApplicationSettings : public SingletonAsset<GravikApplicationSettings> {
 public:
     enum class Game : int32_t {
@@ -42,9 +43,8 @@ public:
     static std::vector<std::string> EditionNames();
     static std::optional<Game> ParseEdition(std::string_view name);
 
-    // Runs the process as another edition than the content's own asset names: the asset is then read
-    // from "Editions/<edition name>/GravikApplicationSettings", and a default made in its absence
-    // is of that edition. Takes effect only before the asset's first use.
+    // Runs the process as another edition than the full game: its asset is read, and a default made
+    // in its absence is of that edition. Takes effect only before the asset's first use.
     static void UseEdition(std::optional<Game> edition);
     static std::string InstanceResourcePath();
 

@@ -84,5 +84,8 @@ GRAVIK_REFLECT(Settings, "Settings") {
         .Field("screenWidth", &Settings::screenWidth, engine::Access::Private)
         .Field("screenHeight", &Settings::screenHeight, engine::Access::Private)
         .Field("LanguageLocale", &Settings::LanguageLocale)
-        .Field("Difficulty", &Settings::Difficulty);
+        .Field("Difficulty", &Settings::Difficulty)
+        // The display's size, which a window run takes and a headless replay of it has not.
+        .NotHashed("screenWidth")
+        .NotHashed("screenHeight");
 }

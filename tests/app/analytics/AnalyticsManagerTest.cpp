@@ -118,6 +118,8 @@ TEST_F(AnalyticsManagerTest, ALevelWithoutAHeroStillReportsItsEnd) {
     engine::LogCapture log;
     ScreenManager::ScreenLoaded.Invoke(GameScreen::LevelScene);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);
+    ScreenManager::ScreenLoaded.Invoke(GameScreen::LevelScene);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1u) << "the missing hero is told once a run";
     ExitTrigger::LevelCompleted.Invoke();
     EXPECT_THAT(Events(), ElementsAre("progression:complete:3", "LevelProgress:2.3.1:TotalDeathsinLevel=0",
                                       "LevelProgress:2.3.1:TimeSpentInLastCheckpoint=0"));

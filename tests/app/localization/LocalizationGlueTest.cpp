@@ -181,11 +181,12 @@ protected:
     engine::talk::TalkSystem* talk = nullptr;
 };
 
-TEST_F(GravikLocalizationManagerTest, TheLanguageReachesTheLibraryOneSecondAfterStartAtTheLatest) {
+// No frame shows the source's default language to a player who chose another one.
+TEST_F(GravikLocalizationManagerTest, TheLibraryStartsInTheSettingsLanguage) {
     ChooseLanguage("English");
     Make("Managers")->AddComponent<GravikLocalizationManager>();
+    EXPECT_EQ(Localization::currentLanguage(), "English") << "before the first frame";
     Step();
-    EXPECT_EQ(Localization::currentLanguage(), "Simplified Chinese") << "the source's default until the push";
     EXPECT_EQ(talk->language(), "en") << "the conversation language is set at once";
     StepSeconds(1.0f);
     EXPECT_EQ(Localization::currentLanguage(), "English");

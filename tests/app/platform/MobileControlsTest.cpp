@@ -19,8 +19,8 @@ class MobileTouchTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
+        // Presses start at time 0: the first is a touch however early it comes.
         SetFrameDelta(0.125f);
-        Step(4);  // away from time 0, where a first press would count as a double tap
         touch = Make("Touch")->AddComponent<MobileTouch>();
         for (auto [event, mark] : {std::pair{&touch->OnTouch, 'T'},
                                    {&touch->OnHold, 'H'},

@@ -5,10 +5,13 @@
 
 #include "InputAppFixture.h"
 #include "app/screens/PauseGame.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Views.h"
+#include "services/input/ControlRemapper.h"
 #include "services/input/CursorManager.h"
 #include "services/input/InputManager.h"
+#include "shared/EntityManager.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -131,6 +134,25 @@ TEST_F(PauseGameTest, ThePauseButtonClosesOnlyThePauseMenuOnTop) {
     Press(KeyCode::Escape);
     EXPECT_FALSE(PauseGame::IsPaused());
     EXPECT_EQ(events, (std::vector<std::string>{"ClosePauseMenu", "Unpaused"}));
+}
+
+// Back on the remapping screen is that screen's own: the pause menu under it stays.
+TEST_F(PauseGameTest, ThePauseMenuStaysUnderAnOpenRemappingScreen) {
+    auto* remapper = Make("Remapper")->AddComponent<ControlRemapper>();
+    EntityManager::Register(0, *TypeRegistry::Find<ControlRemapper>(), remapper);
+    MakeView(PauseGame::pauseViewName)->Show(true);
+    Press(KeyCode::Escape);
+    ASSERT_TRUE(PauseGame::IsPaused());
+
+    remapper->SetOpen(true);
+    EXPECT_FALSE(controller->CanUnpause());
+    Press(KeyCode::Escape);
+    EXPECT_TRUE(PauseGame::IsPaused());
+
+    remapper->SetOpen(false);
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(PauseGame::IsPaused());
+    EntityManager::Unregister(0, *TypeRegistry::Find<ControlRemapper>());
 }
 
 TEST_F(PauseGameTest, UnpauseIsRefusedWhileAPopupShowsAndTheUiEventUnpauses) {

@@ -20,6 +20,7 @@
 #include "scripting/ExitTrigger.h"
 #include "services/screens/ScreenManager.h"
 #include "services/session/SaveFileManager.h"
+#include "shared/EntityManager.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -294,6 +295,28 @@ TEST_F(ScreenFlowTest, TheTutorialKeepsTheStagedChangesAndASkippedCheckpointNeed
     EXPECT_TRUE(log.Contains(LogType::Info, "Cannot skip this checkpoint. Not a bug."));
     EXPECT_EQ(Committed().CurrentProgress, GameProgress(1, 1, 0));
     EXPECT_EQ(SaveFileManager::ReadOnlyState().NumScrap, 5);
+}
+
+// A restart loads the level again while the old copy is on its way out: its checkpoint takes the
+// registry's entry without a second registration, and keeps it once the old copy is gone.
+TEST_F(ScreenFlowTest, ARestartRegistersTheLevelsCheckpointOnce) {
+    Start();
+    Commit({1, 2, 0});
+    ScreenManager::Load(GameScreen::LevelScene);
+    ASSERT_TRUE(Settle());
+    const CheckpointTrigger* before = EntityManager::Get<CheckpointTrigger>(1);
+    ASSERT_NE(before, nullptr);
+    const int32_t beforeId = before->InstanceId();
+    LogCapture log;
+    for (int restart = 0; restart < 2; ++restart) {
+        ScreenManager::RestartLevel();
+        ASSERT_TRUE(Settle());
+    }
+    EXPECT_FALSE(log.Contains(LogType::Warning, "has already been Registered"));
+    const CheckpointTrigger* after = EntityManager::Get<CheckpointTrigger>(1);
+    ASSERT_NE(after, nullptr) << "the old copy's end took the new one's entry";
+    EXPECT_NE(after->InstanceId(), beforeId);
+    EXPECT_EQ(after->sceneObject().scene(), &SceneManager::GetActiveScene());
 }
 
 TEST_F(ScreenFlowTest, AnUnknownLevelFallsBackToLevelOneZeroOrElseTheMainMenu) {

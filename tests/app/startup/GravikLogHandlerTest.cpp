@@ -96,7 +96,7 @@ TEST(LogHandlerWithoutWorld, ErrorsPassWithoutContextWhenNoSceneCanBeAsked) {
 // that error must not ask for the version again.
 TEST(LogHandlerWithBrokenSettings, AnErrorWhileGatheringTheContextIsLoggedWithoutIt) {
     ContentFolder content;
-    content.Write("Resources/GravikApplicationSettings.json", "{ not json");
+    content.Write("Resources/Editions/Gravik/GravikApplicationSettings.json", "{ not json");
     Resources::UnloadAll();
     World world;
     LogCapture log;

@@ -159,8 +159,10 @@ TEST(PoolTest, DisposeEmptiesAndResets) {
 
     r.pool.Dispose();
     Log log = r.Take();
-    ASSERT_EQ(log.size(), 10u);
-    EXPECT_EQ(Log(log.begin(), log.begin() + 4), (Log{"before:1", "dispose:1", "before:2", "dispose:2"}));
+    // The free items first, then the lent ones in the order they were lent, whatever their
+    // addresses: the order objects are destroyed in reaches the game.
+    EXPECT_EQ(log, (Log{"before:1", "dispose:1", "before:2", "dispose:2", "before:3", "dispose:3", "before:4",
+                        "dispose:4", "before:5", "dispose:5"}));
     EXPECT_EQ(r.pool.Size(), 0);
 
     // Limits and callbacks stay: the next borrow initialises again.

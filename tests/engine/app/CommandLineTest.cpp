@@ -5,9 +5,28 @@
 using namespace engine;
 
 TEST(CommandLine, ParsesEveryFlag) {
-    auto r =
-        ParseCommandLine({"--headless", "--frames", "120", "--seed", "42", "--scene", "MainMenuScene",
-                          "--content", "c", "--data-dir", "d", "--screenshot", "s.png", "--input", "i.txt"});
+    auto r = ParseCommandLine({"--headless",
+                               "--frames",
+                               "120",
+                               "--seed",
+                               "42",
+                               "--scene",
+                               "MainMenuScene",
+                               "--content",
+                               "c",
+                               "--data-dir",
+                               "d",
+                               "--screenshot",
+                               "s.png",
+                               "--input",
+                               "i.txt",
+                               "--record-input",
+                               "r.input",
+                               "--state-hash",
+                               "--state-dump",
+                               "state.json",
+                               "--frame-stats",
+                               "--draw-every-frame"});
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -17,7 +36,15 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(r.options.dataDir, "d");
     EXPECT_EQ(r.options.screenshot, "s.png");
     EXPECT_EQ(r.options.inputScript, "i.txt");
+    EXPECT_EQ(r.options.recordInput, "r.input");
+    EXPECT_TRUE(r.options.stateHash);
+    EXPECT_EQ(r.options.stateDump, "state.json");
+    EXPECT_TRUE(r.options.frameStats);
+    EXPECT_TRUE(r.options.drawEveryFrame);
     EXPECT_TRUE(ParseCommandLine({}).ok());
+    auto diff = ParseCommandLine({"--state-diff", "a.json", "b.json"});
+    ASSERT_TRUE(diff.ok()) << diff.error;
+    EXPECT_EQ(diff.options.stateDiff, std::make_pair(std::string("a.json"), std::string("b.json")));
 }
 
 TEST(CommandLine, RejectsBadInputWithAClearMessage) {
@@ -33,6 +60,9 @@ TEST(CommandLine, RejectsBadInputWithAClearMessage) {
         {{"--seed", "4294967296"}, "4294967295"},
         {{"--scene", "--headless"}, "--scene needs"},
         {{"--input"}, "--input needs a file name"},
+        {{"--record-input", "--headless"}, "--record-input needs a file name"},
+        {{"--state-dump"}, "--state-dump needs a file name"},
+        {{"--state-diff", "a.json"}, "--state-diff needs two file names"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
     };
     for (const auto& c : cases) {

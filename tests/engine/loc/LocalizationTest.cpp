@@ -104,6 +104,29 @@ TEST_F(LocalizationTest, SwitchingLanguageRelocalizesLiveTexts) {
     Localization::languageChanged().Remove(listening);
 }
 
+// A term the source cannot translate shows its key and says so once per term and language, however
+// often it is drawn again; arguments fill the translation's placeholders in every language.
+TEST_F(LocalizationTest, AMissingTermShowsItsKeyOnceLoggedAndArgumentsFillPlaceholders) {
+    SceneObject* label = Make("label");
+    auto* text = label->AddComponent<Text>();
+    auto* localized = label->AddComponent<LocalizedText>();
+    localized->SetTerm("Menu/Nope");
+    localized->Localize();
+    EXPECT_EQ(text->text(), "Menu/Nope");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("'Menu/Nope' into 'zh-CN'"), std::string::npos) << logged[0];
+    Localization::SetCurrentLanguage("en");
+    EXPECT_EQ(logged.size(), 2u) << "once more for the other language";
+    Localization::SetCurrentLanguage("zh-CN");
+    EXPECT_EQ(logged.size(), 2u);
+
+    localized->SetTerm("Menu/Version", {"1.2", "ignored"});
+    EXPECT_EQ(text->text(), "版本 1.2");
+    Localization::SetCurrentLanguage("en");
+    EXPECT_EQ(text->text(), "Version 1.2 of 1.2");
+    EXPECT_EQ(logged.size(), 2u);
+}
+
 TEST_F(LocalizationTest, FontsFollowTheLanguage) {
     Localization::SetFontForLanguage("en", "latin.ttf");
     EXPECT_TRUE(Font::FilePath() != "latin.ttf") << "not the current language";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,136 @@ TEST_F(TilemapDrawTest, CellsFollowTheirTransformColourAndAnimation) {
     map->SetTile({-3, -2, 0}, nullptr);
     Frame();
     EXPECT_EQ(At(-2.5f, -1.5f), kBlack) << "a cleared cell is not drawn";
+}
+
+// The chunk pictures, as the still view copies them, against the same cells drawn one by one (the
+// view moving every frame draws them so): a floor of two patterned tiles at a scale that is no
+// whole number of pixels, tinted cells, an animated cell and a half-transparent cell.
+class ChunkPictureTest : public TilemapDrawTest {
+protected:
+    void SetUp() override {
+        TilemapDrawTest::SetUp();
+        camera->orthographicSize = 3.7f;  // 12.16 pixels a cell
+        for (int i = 0; i < 2; ++i) {
+            auto* texture = new Texture2D(10, 10);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    texture->SetPixel(
+                        x, y, Color32(uint8_t(x * 25), uint8_t(y * 25 + i * 40), uint8_t(90 * i), 255));
+            texture->filterMode = FilterMode::Point;
+            texture->Apply();
+            patterns.push_back(texture);
+            Sprite* sprite = Sprite::Create(texture, Rect(0, 0, 10, 10), {0.5f, 0.5f}, 10.0f);
+            sprites.push_back(sprite);
+            floors.push_back(Tile(sprite));
+        }
+        std::vector<Vector3Int> cells;
+        std::vector<TileAsset*> fill;
+        for (int y = -6; y < 6; ++y)
+            for (int x = -10; x < 10; ++x) {
+                cells.push_back({x, y, 0});
+                fill.push_back(floors[(x + y) & 1]);
+            }
+        map->SetTiles(cells, fill);
+        map->SetColor({-3, 1, 0}, Color(1, 0.5f, 0.25f, 1));
+    }
+    void TearDown() override {
+        for (auto* o : sprites) Object::DestroyImmediate(o);
+        for (auto* o : patterns) Object::DestroyImmediate(o);
+        TilemapDrawTest::TearDown();
+    }
+    // The picture with the view at the camera's place, drawn from pictures (when still) or cell by
+    // cell (after two frames that each moved the view).
+    std::vector<Color32> Shot(bool moving) {
+        const Vector3 home = camera->transform().position();
+        if (moving)
+            for (float dx : {0.3f, 0.6f}) {
+                camera->transform().SetPosition(home + Vector3(dx, 0, 0));
+                Frame();
+            }
+        camera->transform().SetPosition(home);
+        Frame();
+        if (!moving) Frame();
+        return picture->GetPixels();
+    }
+    std::vector<Texture2D*> patterns;
+    std::vector<Sprite*> sprites;
+    std::vector<PlainTile*> floors;
+};
+
+TEST_F(ChunkPictureTest, PicturesGiveThePixelsOfTheCellsDrawnOneByOne) {
+    PlainTile* blinking = Tile(nullptr);
+    blinking->frames = {sprites[0], sprites[1]};
+    map->SetTile({2, -2, 0}, blinking);
+    PlainTile* glass = Tile(SolidSprite(Color32(0, 0, 255, 128)));
+    map->SetTile({5, 3, 0}, glass);
+
+    for (float seconds : {0.0f, 0.5f}) {
+        StepSeconds(seconds);
+        const auto still = Shot(false);
+        const TilemapRenderer::DrawCounts fromPictures = mapRenderer->lastDraw();
+        const auto moving = Shot(true);
+        const TilemapRenderer::DrawCounts byCells = mapRenderer->lastDraw();
+        EXPECT_TRUE(still == moving) << "at " << seconds << " s";
+        EXPECT_GT(fromPictures.copied, 0);
+        // The half-transparent cell's chunk cannot be a picture: its cells are drawn one by one.
+        EXPECT_GT(fromPictures.cells, 0);
+        EXPECT_LT(fromPictures.cells, byCells.cells);
+        EXPECT_EQ(byCells.copied, 0);
+    }
+}
+
+TEST_F(ChunkPictureTest, OnlyTheChunksWhoseLookChangedAreDrawnAgain) {
+    PlainTile* blinking = Tile(nullptr);
+    blinking->frames = {sprites[0], sprites[1]};
+    map->SetTile({2, -2, 0}, blinking);
+    Shot(false);
+    ASSERT_EQ(mapRenderer->lastDraw().redrawn, 0);
+    const int chunks = mapRenderer->lastDraw().copied;
+    ASSERT_GT(chunks, 2);
+
+    constexpr int kEverySeen = -1;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int redrawn;
+    };
+    const std::vector<Case> cases = {
+        {"a cell set",
+         [&] {
+             map->SetTile({-5, 2, 0}, floors[0]);
+         },
+         1},
+        {"a cell's colour",
+         [&] {
+             map->SetColor({-5, -3, 0}, Color(0, 1, 0, 1));
+         },
+         1},
+        {"an animated cell's next frame", [&] { StepSeconds(0.5f); }, 1},
+        {"a texture applied again", [&] { patterns[0]->Apply(); }, chunks},
+        {"the map's tint", [&] { map->color = Color(1, 0.9f, 1, 1); }, chunks},
+        {"the camera moved once",
+         [&] {
+             camera->transform().SetPosition({0.5f, 0.25f, -10});
+         },
+         kEverySeen},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Frame();
+        const int redrawn = mapRenderer->lastDraw().redrawn;
+        Frame();
+        EXPECT_EQ(redrawn, c.redrawn == kEverySeen ? mapRenderer->lastDraw().copied : c.redrawn) << c.name;
+        EXPECT_EQ(mapRenderer->lastDraw().redrawn, 0) << c.name << ", a frame later";
+    }
+}
+
+TEST_F(ChunkPictureTest, SpritesReachingPastTheirCellsAreDrawnCellByCell) {
+    PlainTile* tall = Tile(SolidSprite(kRed, 10, 25));
+    map->SetTile({0, 0, 0}, tall);
+    const auto still = Shot(false);
+    EXPECT_EQ(mapRenderer->lastDraw().copied, 0);
+    EXPECT_TRUE(still == Shot(true));
 }
 
 }  // namespace

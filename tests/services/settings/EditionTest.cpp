@@ -15,9 +15,10 @@ protected:
 };
 
 // The content ships one settings asset per edition, each of its own edition, and a plain run reads
-// the content's own asset.
+// the full game's: there is no second copy of it.
 TEST_F(EditionTest, EachEditionReadsItsOwnAsset) {
-    EXPECT_EQ(GravikApplicationSettings::InstanceResourcePath(), "GravikApplicationSettings");
+    EXPECT_EQ(GravikApplicationSettings::InstanceResourcePath(), "Editions/Gravik/GravikApplicationSettings");
+    EXPECT_FALSE(engine::Resources::TryLoad<GravikApplicationSettings>("GravikApplicationSettings"));
     for (Game game : {Game::Gravik, Game::GravikClassicTD, Game::GravikPrologue}) {
         const std::string name = GravikApplicationSettings::EditionName(game);
         SCOPED_TRACE(name);

@@ -153,3 +153,20 @@ TEST_F(SettingsTest, ARecordWithoutASizeNeverSetsAZeroScreen) {
     SettingsManager::ValidateResolution();
     EXPECT_EQ(SettingsManager::ReadOnlyState().Resolution(), (Resolution{2560, 1440, 0}));
 }
+
+// A file naming a few fields (tools/settings writes such files, and a file from before a field
+// existed is one) gives the others their starting values, not zeros.
+TEST_F(SettingsTest, FieldsAFileLeavesOutKeepTheirStartingValues) {
+    const nlohmann::json record = {"Settings", {{"Fullscreen", false}, {"screenWidth", 1280}}};
+    WriteBytes(SettingsManager::FilePath(),
+               engine::Serializer::WriteTree(record, engine::DataFormat::Binary));
+    SettingsManager::Load();
+    const Settings read = SettingsManager::ReadOnlyState();
+    EXPECT_FALSE(read.Fullscreen);
+    EXPECT_EQ(read.Resolution().width, 1280);
+    const Settings start = Settings::Default();
+    EXPECT_EQ(read.Resolution().height, start.Resolution().height);
+    EXPECT_FLOAT_EQ(read.MusicVolume, start.MusicVolume);
+    EXPECT_EQ(read.LanguageLocale, start.LanguageLocale);
+    EXPECT_EQ(read.Difficulty, start.Difficulty);
+}

@@ -7,10 +7,10 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsScene2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TilemapCollider2D.h"
 #include "engine/scene/Transform.h"
 #include "engine/tilemap/Grid.h"
 #include "engine/tilemap/Tilemap.h"
-#include "engine/tilemap/TilemapCollider2D.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "engine/tilemap/TilemapCollider2D.h"
+#include "engine/physics/TilemapCollider2D.h"
 
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -22,7 +22,7 @@ Tilemap* TilemapCollider2D::tilemap() const {
 void TilemapCollider2D::OnEnable() {
     Tilemap* map = tilemap();
     if (!map) {
-        Log::Error(Format("TILEMAP: the tile-map collider of '{0}' needs a Tilemap on its object", name()),
+        Log::Error(Format("PHYSICS: the tile-map collider of '{0}' needs a Tilemap on its object", name()),
                    this);
         return;
     }
