@@ -167,8 +167,22 @@ void Attack::HandleAttack(bool force) {
         const Vector3 position = health->transform().position();
         c.distance = Vector3::Distance(origin, position);
         if (c.distance < MinAttackRadius) continue;
-        if (!CanAttackOverPit && PositionUtility::IsOverPit(position, 0.0f)) continue;
 
+        c.ranged = c.priority && EntityManager::Get<FireProjectile>(*health) != nullptr;
+
+        const Candidate& b = bestCandidate;
+        const bool sameKind = best && c.priority == b.priority && c.ranged == b.ranged;
+        const auto replaces = [&] {
+            return !best || (c.priority && !b.priority) || (b.boss && !c.boss) || !rangedAttacker ||
+                   (!PrioritizeMelee && c.ranged && !b.ranged) ||
+                   (sameKind && c.fullyVisible && !b.fullyVisible) || (sameKind && c.distance < b.distance);
+        };
+        // The pit and sight tests only ever rule a candidate out, so one that would not replace the
+        // best even in full sight is passed over without them: the choice is the same, and most
+        // candidates are passed over so.
+        c.fullyVisible = true;
+        if (!replaces()) continue;
+        if (!CanAttackOverPit && PositionUtility::IsOverPit(position, 0.0f)) continue;
         if (LineOfSight) {
             c.sight = LineOfSightX::GetLineOfSightResult(*this, health->transform(), targetLayer,
                                                          lineOfSightWidth(), !PartialLineOfSight, true);
@@ -176,21 +190,10 @@ void Attack::HandleAttack(bool force) {
             if (!PartialLineOfSight && !FlagsUtility::HasFlag(c.sight.Status, LineOfSightStatus::Full))
                 continue;
             c.fullyVisible = c.sight.Status == LineOfSightStatus::Full;
-        } else {
-            c.fullyVisible = true;
+            if (!replaces()) continue;
         }
-        c.ranged = c.priority && EntityManager::Get<FireProjectile>(*health) != nullptr;
-
-        const Candidate& b = bestCandidate;
-        const bool sameKind = best && c.priority == b.priority && c.ranged == b.ranged;
-        const bool replaces = !best || (c.priority && !b.priority) || (b.boss && !c.boss) ||
-                              !rangedAttacker || (!PrioritizeMelee && c.ranged && !b.ranged) ||
-                              (sameKind && c.fullyVisible && !b.fullyVisible) ||
-                              (sameKind && c.distance < b.distance);
-        if (replaces) {
-            best = health;
-            bestCandidate = c;
-        }
+        best = health;
+        bestCandidate = c;
     }
     if (!best) return CancelAttack();
     Choose(*best, bestCandidate);
