@@ -89,6 +89,39 @@ TEST_F(FireProjectileTest, TheOverrideTargetBeatsTheAttacksAndClearingItGoesBack
     EXPECT_EQ(launcher->targetTransform(), &monster->transform());
 }
 
+TEST_F(FireProjectileTest, AnAttackWhoseLauncherIsAtItsCapCancelsUnlessItsShotIsAttached) {
+    struct Case {
+        bool attached;
+        bool cancels;
+    };
+    const Case cases[] = {{false, true}, {true, false}};
+    float y = 0.0f;
+    for (const Case& c : cases) {
+        y += 20.0f;
+        const std::string fields =
+            c.attached ? R"("TravelSpeed": 0, "ParentToFireProjectile": true)" : R"("TravelSpeed": 0)";
+        FireProjectile* launcher =
+            MakeLauncher(ProjectileTemplate("Projectile", fields), {0, y}, 0.0f, [](FireProjectile& f) {
+                f.MaxProjectiles = 1;
+                f.TravelSpeed = 0.0f;
+            });
+        SceneObject* ring = Make("Range", &launcher->transform());
+        auto* circle = ring->AddComponent<CircleCollider2D>();
+        circle->SetIsTrigger(true);
+        circle->SetRadius(5.0f);
+        auto* attack = ring->AddComponent<Attack>();
+        std::vector<Vector2> attacked;
+        attack->Attacked.Add([&attacked](Vector2 d) { attacked.push_back(d); });
+        MakeHealth("Monster", Team::Monster, {3, y});
+        StepSeconds(0.25f);
+        ASSERT_EQ(attacked.back(), Vector2(1, 0));
+        launcher->Fire();
+        ASSERT_EQ(launcher->NumProjectiles(), 1);
+        StepSeconds(0.25f);
+        EXPECT_EQ(attacked.back() == Vector2::zero(), c.cancels) << c.attached;
+    }
+}
+
 TEST_F(FireProjectileTest, TheTimerFiresEveryDelayWhileTheEntityLivesAndAnyShotRestartsIt) {
     FireProjectile* launcher = MakeLauncher(ProjectileTemplate(), {0, 0}, 0.0f, [](FireProjectile& f) {
         f.DoesNotRequireTarget = true;
