@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Process.h"
@@ -118,13 +119,19 @@ void BM_DrawMovingSprites(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["batches"] = pipeline.stats().batches;
+    // The picture made here is the benchmark's own; the game's belongs to the resource cache.
+    if (!gameArt) {
+        Texture2D* atlas = sprite->texture();
+        Object::DestroyImmediate(sprite);
+        Object::DestroyImmediate(atlas);
+    }
 }
 BENCHMARK(BM_DrawMovingSprites)
-    ->ArgsProduct({{2000, 5000}, {0, 1}})
+    ->ArgsProduct({BenchSmoke() ? std::vector<int64_t>{2000} : std::vector<int64_t>{2000, 5000}, {0, 1}})
     ->ArgNames({"sprites", "game_art"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(BenchSmoke() ? 1e-6 : 3.0);
 
 // One frame of a level as the game draws it at 1280x720: the frame's drawing only (the world steps
 // between frames outside the timing, so trees sway and tiles animate as in play).
@@ -239,6 +246,7 @@ int main(int argc, char** argv) {
     if (!tool.empty()) iconFile = folder + "/icon.bmp";
     Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (BenchSmoke()) return 0;
     if (tool.empty()) {
         std::printf("testsprite2 not found (install libsdl2-tests or set TESTSPRITE2): no comparison\n");
         return 0;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Smoke.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -44,9 +45,12 @@ void BM_HeadlessLevelRun(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessLevelRun)
     ->ArgNames({"frames", "draw_every_frame"})
-    ->Args({600, 1})
-    ->Args({600, 0})
-    ->Args({1, 0})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        if (BenchSmoke())
+            b->Args({1, 1})->Args({1, 0});
+        else
+            b->Args({600, 1})->Args({600, 0})->Args({1, 0});
+    })
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

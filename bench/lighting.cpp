@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/light/Light2D.h"
 #include "engine/light/LightCollider2D.h"
 #include "engine/light/LightingManager.h"
@@ -54,8 +55,8 @@ void BM_LightPass(benchmark::State& state) {
     floorPixels->Apply();
     SceneObject* floor = SceneObject::Create("floor");
     floor->transform().SetLocalScale({24, 14, 1});
-    floor->AddComponent<SpriteRenderer>()->sprite =
-        Sprite::Create(floorPixels, Rect(0, 0, 64, 64), {0.5f, 0.5f}, 64);
+    Sprite* floorSprite = Sprite::Create(floorPixels, Rect(0, 0, 64, 64), {0.5f, 0.5f}, 64);
+    floor->AddComponent<SpriteRenderer>()->sprite = floorSprite;
 
     Wall wall;
     SceneObject* grid = SceneObject::Create("grid");
@@ -87,6 +88,8 @@ void BM_LightPass(benchmark::State& state) {
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Object::DestroyImmediate(floorSprite);
+    Object::DestroyImmediate(floorPixels);
 }
 BENCHMARK(BM_LightPass)
     ->Args({0, 4, 1})
@@ -97,7 +100,7 @@ BENCHMARK(BM_LightPass)
     ->ArgNames({"lights", "texel_px", "shadows"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(BenchSmoke() ? 1e-6 : 2.0);
 
 }  // namespace
 

@@ -91,9 +91,9 @@ void BM_HandleFreed(benchmark::State& state) {
 }
 BENCHMARK(BM_HandleFreed);
 
-template <typename T>
-void BM_GetComponent(benchmark::State& state) {
-    World world;
+// An object of eight components (the transform and seven parts), as a projectile or a monster
+// might have.
+SceneObject* Crowded() {
     SceneObject* object = SceneObject::Create("Crowded");
     object->AddComponent<Part<0>>();
     object->AddComponent<Part<1>>();
@@ -102,6 +102,14 @@ void BM_GetComponent(benchmark::State& state) {
     object->AddComponent<Part<4>>();
     object->AddComponent<Part<5>>();
     object->AddComponent<Part<6>>();
+    return object;
+}
+
+// One object asked the same question again and again.
+template <typename T>
+void BM_GetComponent(benchmark::State& state) {
+    World world;
+    SceneObject* object = Crowded();
     if (object->Components().size() != 8) state.SkipWithError("expected eight components");
     for (auto _ : state) benchmark::DoNotOptimize(object->GetComponent<T>());
     state.SetItemsProcessed(state.iterations());
@@ -109,6 +117,64 @@ void BM_GetComponent(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_GetComponent, FirstPart);
 BENCHMARK_TEMPLATE(BM_GetComponent, LastPart);
 BENCHMARK_TEMPLATE(BM_GetComponent, Absent);
+
+constexpr int kCrowd = 4096;
+
+// The first question asked of each of many fresh objects (new ones made, untimed, as the old
+// ones run out): what every new projectile and status effect pays.
+template <typename T>
+void BM_GetComponentFresh(benchmark::State& state) {
+    World world;
+    std::vector<SceneObject*> objects;
+    size_t next = kCrowd;
+    for (auto _ : state) {
+        if (next == kCrowd) {
+            state.PauseTiming();
+            for (SceneObject* o : objects) Object::DestroyImmediate(o);
+            objects.clear();
+            for (int i = 0; i < kCrowd; ++i) objects.push_back(Crowded());
+            next = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(objects[next++]->GetComponent<T>());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_TEMPLATE(BM_GetComponentFresh, FirstPart);
+BENCHMARK_TEMPLATE(BM_GetComponentFresh, LastPart);
+BENCHMARK_TEMPLATE(BM_GetComponentFresh, Absent);
+
+// Many objects asked in turn, two questions each: the answers remembered per object are out of
+// the cache by the time the object comes round again.
+void BM_GetComponentRotation(benchmark::State& state) {
+    World world;
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < kCrowd; ++i) objects.push_back(Crowded());
+    size_t next = 0;
+    for (auto _ : state) {
+        SceneObject* o = objects[next];
+        next = (next + 1) % objects.size();
+        benchmark::DoNotOptimize(o->GetComponent<LastPart>());
+        benchmark::DoNotOptimize(o->GetComponent<Absent>());
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_GetComponentRotation);
+
+// An object gaining and losing a component (a status effect) between questions: every change
+// forgets the remembered answers. Timed: the add, the question and the removal.
+void BM_GetComponentAfterChange(benchmark::State& state) {
+    World world;
+    SceneObject* object = Crowded();
+    for (auto _ : state) {
+        Probe* effect = object->AddComponent<Probe>();
+        benchmark::DoNotOptimize(object->GetComponent<LastPart>());
+        Object::DestroyImmediate(effect);
+        benchmark::DoNotOptimize(object->GetComponent<Probe>());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GetComponentAfterChange);
 
 constexpr int kTemplateObjects = 20;
 

@@ -1,22 +1,33 @@
-// Our grid A* beside Boost.Graph's astar_search on the same generated grids (random obstacles,
-// rooms, mazes at 256x256 and 512x512; 1,000 start and goal pairs each), with the same integer
-// step costs and octile heuristic. Before timing, every pair is solved by both and the costs
-// compared: one difference and the program exits 1. At the end the time ratio per grid is
-// printed. Also: 200 path agents with avoidance walking a 128x128 level, per frame.
+// Our grid A* beside Boost.Graph's A* on the same generated grids (random obstacles, rooms,
+// mazes at 256x256 and 512x512, 1,000 connected start and goal pairs each), with the same
+// integer step costs and octile heuristic: Boost on a compressed sparse row graph, with its
+// working maps reset only where a search touched them, as a tuned user of it would. Every pair
+// is solved by both before timing and the costs compared: one difference and the program exits
+// 1. Each grid is searched three ways: every node open to the search ("all"), the game's walk
+// mask (tags 1 and 2 left out, which rules out the jump points), and "cold": a tower-sized block
+// built or pulled down before each search, so the search pays for bringing its copy of the graph
+// up to date (Boost's graph takes the same change as edge weights). At the end the ratio of the
+// medians (or of the single runs) is printed per grid.
 //
-// Boost.Graph is used here only (Debian libboost-graph-dev, header-only).
+// Also: path agents with avoidance heading for the hero and the towers of a 128x128 level, per
+// frame.
+//
+// Boost.Graph is used here only (Debian libboost-graph-dev, header-only). GRAVIK_BENCH_SMOKE set
+// makes the grids 256x256 only, with 50 pairs, for the test run's smoke check.
 #include <benchmark/benchmark.h>
 
-#include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
+#include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/property_map/property_map.hpp>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/base/Format.h"
 #include "engine/path/Avoidance.h"
 #include "engine/path/GridSearch.h"
@@ -109,135 +120,264 @@ std::vector<char> Generate(Kind kind, int n, uint32_t seed) {
     return cells;
 }
 
-using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                         boost::property<boost::edge_weight_t, uint64_t>>;
+struct EdgeCost {
+    uint64_t weight;
+};
+using BoostGraph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, EdgeCost>;
 using Vertex = boost::graph_traits<BoostGraph>::vertex_descriptor;
+// An edge weight that no path takes while another exists: a blocked node's edges in the cold runs.
+constexpr uint64_t kBlockedWeight = 1ull << 50;
 
 struct FoundGoal {};
 
+// Stops at the goal and notes every vertex reached, so that only those are reset afterwards.
 class GoalVisitor : public boost::default_astar_visitor {
 public:
-    explicit GoalVisitor(Vertex goal) : goal_(goal) {}
+    GoalVisitor(Vertex goal, std::vector<Vertex>* touched) : goal_(goal), touched_(touched) {}
+    void discover_vertex(Vertex v, const BoostGraph&) const { touched_->push_back(v); }
     void examine_vertex(Vertex v, const BoostGraph&) const {
         if (v == goal_) throw FoundGoal{};
     }
 
 private:
     Vertex goal_;
+    std::vector<Vertex>* touched_;
 };
 
 class Octile : public boost::astar_heuristic<BoostGraph, uint64_t> {
 public:
-    Octile(const GridGraph& g, Vertex goal) : g_(&g), goal_(goal) {}
+    Octile(int width, Vertex goal)
+        : width_(width), gx_(static_cast<int>(goal) % width), gy_(static_cast<int>(goal) / width) {}
     uint64_t operator()(Vertex v) const {
-        const GridNode &a = g_->nodes()[v], &b = g_->nodes()[goal_];
-        return GridCosts::Heuristic(b.x - a.x, b.y - a.y);
+        return GridCosts::Heuristic(gx_ - static_cast<int>(v) % width_, gy_ - static_cast<int>(v) / width_);
     }
 
 private:
-    const GridGraph* g_;
-    Vertex goal_;
+    int width_, gx_, gy_;
+};
+
+// The game's walk mask: tags 1 (pits) and 2 left out.
+constexpr uint32_t kWalkMask = ~((1u << 1) | (1u << 2));
+
+enum class Mode { All, Walk, Cold };
+const char* ModeName(Mode m) {
+    return m == Mode::All ? "all" : m == Mode::Walk ? "walk" : "cold";
+}
+
+// One side's A* state over a Boost graph.
+struct BoostSide {
+    BoostGraph graph;
+    std::vector<Vertex> predecessor;
+    std::vector<uint64_t> distance, rank;
+    std::vector<boost::default_color_type> color;
+    std::vector<Vertex> touched;
+
+    // Edges into nodes that `enter` refuses are left out.
+    template <typename Enter>
+    void Build(const GridGraph& g, Enter&& enter) {
+        std::vector<std::pair<Vertex, Vertex>> edges;
+        std::vector<EdgeCost> costs;
+        const int n = g.width();
+        for (const GridNode& node : g.nodes()) {
+            if (!enter(node)) continue;
+            for (int d = 0; d < 8; ++d) {
+                if (!node.HasConnection(d)) continue;
+                const uint32_t to = static_cast<uint32_t>((node.y + GridDirections::dy[d]) * n + node.x +
+                                                          GridDirections::dx[d]);
+                if (!enter(g.nodes()[to])) continue;
+                edges.push_back({node.index, to});
+                costs.push_back({d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost});
+            }
+        }
+        graph = BoostGraph(boost::edges_are_sorted, edges.begin(), edges.end(), costs.begin(), g.nodeCount());
+        predecessor.resize(g.nodeCount());
+        distance.assign(g.nodeCount(), ~0ull);
+        rank.assign(g.nodeCount(), ~0ull);
+        color.assign(g.nodeCount(), boost::white_color);
+    }
+
+    // Blocks every edge into `to` by its weight, or gives the edges their step costs again.
+    void SetBlocked(const GridGraph& g, uint32_t to, bool blocked) {
+        const GridNode& node = g.nodes()[to];
+        for (int d = 0; d < 8; ++d) {
+            const GridNode* from = g.GetNode(node.x - GridDirections::dx[d], node.y - GridDirections::dy[d]);
+            if (!from) continue;
+            auto [e, end] = boost::out_edges(static_cast<Vertex>(from->index), graph);
+            for (; e != end; ++e)
+                if (boost::target(*e, graph) == to)
+                    graph[*e].weight = blocked  ? kBlockedWeight
+                                       : d >= 4 ? GridCosts::DiagonalCost
+                                                : GridCosts::StraightCost;
+        }
+    }
+
+    // ~0 when there is no path.
+    uint64_t Search(int width, Vertex start, Vertex goal) {
+        const auto index = boost::get(boost::vertex_index, graph);
+        distance[start] = 0;
+        rank[start] = Octile(width, goal)(start);
+        uint64_t found = ~0ull;
+        try {
+            boost::astar_search_no_init(
+                graph, start, Octile(width, goal), GoalVisitor(goal, &touched),
+                boost::make_iterator_property_map(predecessor.begin(), index),
+                boost::make_iterator_property_map(rank.begin(), index),
+                boost::make_iterator_property_map(distance.begin(), index),
+                boost::get(&EdgeCost::weight, graph), boost::make_iterator_property_map(color.begin(), index),
+                index, std::less<uint64_t>(), boost::closed_plus<uint64_t>(~0ull), ~0ull, uint64_t{0});
+        } catch (const FoundGoal&) {
+            found = distance[goal];
+        }
+        for (Vertex v : touched) {
+            distance[v] = rank[v] = ~0ull;
+            color[v] = boost::white_color;
+        }
+        distance[start] = rank[start] = ~0ull;
+        color[start] = boost::white_color;
+        touched.clear();
+        return found >= kBlockedWeight ? ~0ull : found;
+    }
+};
+
+// A tower-sized block of open nodes (2 x 2, as a maze's corridors are two wide) that leaves a
+// timed pair connected when built.
+struct Tower {
+    uint32_t corner;
+    size_t pair;
 };
 
 // One generated grid in both forms, with its pairs and the working arrays of both searches.
 struct Case {
+    int n;
     GridGraph graph;
-    BoostGraph boost;
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    BoostSide all, walk;
+    std::vector<std::pair<uint32_t, uint32_t>> pairs, walkPairs;
+    std::vector<Tower> towers;
     GridSearch ours;
     std::vector<uint32_t> path;
-    std::vector<Vertex> predecessor;
-    std::vector<uint64_t> distance, rank;
-    std::vector<boost::default_color_type> color;
     uint64_t expanded = 0;
+    bool towerBuilt = false;
+    size_t nextTower = 0;
 
-    Case(Kind kind, int n) {
+    Case(Kind kind, int size, size_t pairCount) : n(size) {
         graph.center = Vector3(n * 0.5f, n * 0.5f, 0);
         graph.SetDimensions(n, n, 1.0f);
-        const std::vector<char> cells =
-            Generate(kind, n, static_cast<uint32_t>(n) * 31 + static_cast<uint32_t>(kind));
-        for (GridNode& node : graph.nodes()) node.walkable = cells[node.index] == '.';
+        const uint32_t seed = static_cast<uint32_t>(n) * 31 + static_cast<uint32_t>(kind);
+        const std::vector<char> cells = Generate(kind, n, seed);
+        // Pits (tag 1) and tag 2 on a few open nodes, which only the walk mask leaves out.
+        std::mt19937 tagRng(seed + 1);
+        std::uniform_int_distribution<int> tagRoll(0, 99);
+        for (GridNode& node : graph.nodes()) {
+            node.walkable = cells[node.index] == '.';
+            const int roll = tagRoll(tagRng);
+            node.tag = static_cast<uint8_t>(roll < 3 ? 1 : roll < 5 ? 2 : 0);
+        }
         graph.RecalculateConnections();
-        boost = BoostGraph(graph.nodeCount());
-        for (const GridNode& node : graph.nodes())
-            for (int d = 0; d < 8; ++d)
-                if (node.HasConnection(d)) {
-                    const uint32_t to = static_cast<uint32_t>((node.y + GridDirections::dy[d]) * n + node.x +
-                                                              GridDirections::dx[d]);
-                    boost::add_edge(node.index, to,
-                                    d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost, boost);
-                }
-        predecessor.resize(graph.nodeCount());
-        distance.resize(graph.nodeCount());
-        rank.resize(graph.nodeCount());
-        color.resize(graph.nodeCount());
+        all.Build(graph, [](const GridNode& node) { return node.walkable; });
+        walk.Build(graph, [](const GridNode& node) { return node.HasTag(kWalkMask); });
         std::mt19937 rng(static_cast<uint32_t>(n) + 7u * static_cast<uint32_t>(kind));
+        // Pairs in the largest part only: an unconnected pair is answered at once here while
+        // Boost floods the start's part, which would say nothing about either search.
+        PickPairs(rng, ~0u, pairCount, pairs);
+        PickPairs(rng, kWalkMask, pairCount, walkPairs);
+        PickTowers(rng);
+    }
+
+    void PickPairs(std::mt19937& rng, uint32_t mask, size_t count,
+                   std::vector<std::pair<uint32_t, uint32_t>>& out) {
         std::vector<uint32_t> open;
         for (const GridNode& node : graph.nodes())
-            if (node.walkable) open.push_back(node.index);
+            if (node.HasTag(mask)) open.push_back(node.index);
         std::uniform_int_distribution<size_t> pick(0, open.size() - 1);
-        while (pairs.size() < 1000) pairs.push_back({open[pick(rng)], open[pick(rng)]});
+        while (out.size() < count) {
+            const uint32_t a = open[pick(rng)], b = open[pick(rng)];
+            if (Ours(a, b, mask) != ~0ull) out.push_back({a, b});
+        }
+    }
+
+    void PickTowers(std::mt19937& rng) {
+        std::uniform_int_distribution<int> at(1, n - 3);
+        for (int attempt = 0; towers.size() < 64 && attempt < 100000; ++attempt) {
+            const size_t pair = towers.size() % pairs.size();
+            const int x0 = at(rng), y0 = at(rng);
+            bool open = true;
+            for (int y = y0; y < y0 + 2; ++y)
+                for (int x = x0; x < x0 + 2; ++x) {
+                    const uint32_t i = static_cast<uint32_t>(y * n + x);
+                    open = open && graph.nodes()[i].walkable && i != pairs[pair].first &&
+                           i != pairs[pair].second;
+                }
+            if (!open) continue;
+            const Tower t{static_cast<uint32_t>(y0 * n + x0), pair};
+            SetTower(t, true);
+            const bool connected = Ours(pairs[pair].first, pairs[pair].second, ~0u) != ~0ull;
+            SetTower(t, false);
+            if (connected) towers.push_back(t);
+        }
+    }
+
+    // Builds or pulls down a tower on both sides.
+    void SetTower(const Tower& t, bool built) {
+        const int x0 = static_cast<int>(t.corner) % n, y0 = static_cast<int>(t.corner) / n;
+        const GridRegion region{x0, y0, x0 + 1, y0 + 1};
+        for (int y = y0; y < y0 + 2; ++y)
+            for (int x = x0; x < x0 + 2; ++x) {
+                graph.GetNode(x, y)->walkable = !built;
+                const uint32_t i = static_cast<uint32_t>(y * n + x);
+                all.SetBlocked(graph, i, built);
+            }
+        graph.RecalculateConnections(region.Grown(1));
+        graph.NodesChanged(region);
     }
 
     // ~0 when there is no path.
-    uint64_t Ours(size_t i) {
-        const GridSearchResult r = ours.Find(graph, {pairs[i].first, pairs[i].second, ~0u, nullptr}, path);
+    uint64_t Ours(uint32_t a, uint32_t b, uint32_t mask) {
+        const GridSearchResult r = ours.Find(graph, {a, b, mask, nullptr}, path);
         expanded += r.expanded;
         return r.status == GridSearchStatus::Found ? r.cost : ~0ull;
     }
 
-    uint64_t Boost(size_t i) {
-        const Vertex start = pairs[i].first, goal = pairs[i].second;
-        try {
-            boost::astar_search(boost, start, Octile(graph, goal),
-                                boost::visitor(GoalVisitor(goal))
-                                    .predecessor_map(boost::make_iterator_property_map(
-                                        predecessor.begin(), boost::get(boost::vertex_index, boost)))
-                                    .distance_map(boost::make_iterator_property_map(
-                                        distance.begin(), boost::get(boost::vertex_index, boost)))
-                                    .rank_map(boost::make_iterator_property_map(
-                                        rank.begin(), boost::get(boost::vertex_index, boost)))
-                                    .color_map(boost::make_iterator_property_map(
-                                        color.begin(), boost::get(boost::vertex_index, boost)))
-                                    .distance_inf(~0ull)
-                                    .distance_zero(uint64_t{0}));
-        } catch (const FoundGoal&) {
-            return distance[goal];
+    uint64_t Boost(BoostSide& side, uint32_t a, uint32_t b) { return side.Search(n, a, b); }
+
+    // Builds the next tower, or pulls down the one built; the pair to search then.
+    std::pair<uint32_t, uint32_t> ToggleTower() {
+        const Tower& t = towers[nextTower];
+        towerBuilt = !towerBuilt;
+        SetTower(t, towerBuilt);
+        if (!towerBuilt) nextTower = (nextTower + 1) % towers.size();
+        return pairs[t.pair];
+    }
+
+    // The i-th search of a mode on our side or Boost's (in the cold mode, of the pair that
+    // ToggleTower gave).
+    uint64_t Run(Mode mode, bool boost, size_t i, std::pair<uint32_t, uint32_t> coldPair = {}) {
+        if (mode == Mode::Walk) {
+            const auto [a, b] = walkPairs[i % walkPairs.size()];
+            return boost ? Boost(walk, a, b) : Ours(a, b, kWalkMask);
         }
-        return ~0ull;
+        const auto [a, b] = mode == Mode::Cold ? coldPair : pairs[i % pairs.size()];
+        return boost ? Boost(all, a, b) : Ours(a, b, ~0u);
     }
 };
-
-std::map<std::string, Case*>& Cases() {
-    static std::map<std::string, Case*> cases;
-    return cases;
-}
 
 std::string CaseName(Kind k, int n) {
     return Format("{0}/{1}", KindName(k), n);
 }
 
-void BM_Ours(benchmark::State& state, Case* c) {
+void BM_Search(benchmark::State& state, Case* c, Mode mode, bool boost) {
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(c->Ours(i));
-        i = (i + 1) % c->pairs.size();
+        const auto cold = mode == Mode::Cold ? c->ToggleTower() : std::pair<uint32_t, uint32_t>{};
+        benchmark::DoNotOptimize(c->Run(mode, boost, i++, cold));
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Boost(benchmark::State& state, Case* c) {
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(c->Boost(i));
-        i = (i + 1) % c->pairs.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-// 200 agents with avoidance on a 128x128 rooms level, each walking to random points; one frame
-// of the World (searches, steering, avoidance) per iteration.
+// Agents with avoidance on a 128x128 rooms level: a third heading for the hero, who walks a
+// loop, the rest for one of ten towers, each picking a new tower or following the hero once
+// there. One frame of the World (searches, steering, avoidance) per iteration.
 void BM_Agents(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     World world;
     auto* system = SceneObject::Create("Path")->AddComponent<PathSystem>();
     GridGraph& g = system->AddGridGraph();
@@ -253,8 +393,16 @@ void BM_Agents(benchmark::State& state) {
         if (node.walkable) open.push_back(node.index);
     std::mt19937 rng(5);
     std::uniform_int_distribution<size_t> pick(0, open.size() - 1);
+    std::vector<Vector3> towers;
+    for (int i = 0; i < 10; ++i) towers.push_back(g.nodes()[open[pick(rng)]].position);
+    // The hero walks between the towers along paths of its own.
+    SceneObject* hero = SceneObject::Create("Hero");
+    hero->transform().SetPosition(towers[0]);
+    auto* heroAgent = hero->AddComponent<PathAgent>();
+    heroAgent->maxSpeed = 2.0f;
+    size_t heroTower = 0;
     std::vector<PathAgent*> agents;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
         SceneObject* o = SceneObject::Create("Agent");
         o->transform().SetPosition(g.nodes()[open[pick(rng)]].position);
         auto* agent = o->AddComponent<PathAgent>();
@@ -263,74 +411,115 @@ void BM_Agents(benchmark::State& state) {
         o->AddComponent<AvoidanceAgent>()->radius = 0.3f;
         agents.push_back(agent);
     }
+    std::uniform_int_distribution<size_t> tower(0, towers.size() - 1);
     const auto retarget = [&] {
-        for (PathAgent* a : agents)
-            if (!a->HasDestination() || a->reachedEndOfPath())
-                a->destination = g.nodes()[open[pick(rng)]].position;
+        if (!heroAgent->HasDestination() || heroAgent->reachedDestination()) {
+            heroTower = (heroTower + 1) % towers.size();
+            heroAgent->destination = towers[heroTower];
+        }
+        const Vector3 heroAt = hero->transform().position();
+        for (size_t i = 0; i < agents.size(); ++i) {
+            PathAgent* a = agents[i];
+            if (i % 3 == 0)
+                a->destination = heroAt;
+            else if (!a->HasDestination() || a->reachedEndOfPath())
+                a->destination = towers[tower(rng)];
+        }
     };
     retarget();
-    world.Step(1.0f / 60.0f);
+    for (int warm = 0, frames = BenchSmoke() ? 2 : 60; warm < frames; ++warm) {
+        retarget();
+        world.Step(1.0f / 60.0f);
+    }
     for (auto _ : state) {
         retarget();
         world.Step(1.0f / 60.0f);
     }
-    state.counters["agents"] = 200;
+    state.counters["agents"] = count;
 }
-BENCHMARK(BM_Agents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Agents)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        if (BenchSmoke())
+            b->Arg(50);
+        else
+            b->Arg(200)->Arg(1000);
+    })
+    ->Unit(benchmark::kMicrosecond);
 
-// Prints, after the usual table, our time against Boost's for each grid.
+// Prints, after the usual table, our time against Boost's for each grid and mode: medians
+// where the run had repetitions, else the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Iteration && !medians_.count(name))
+                singles_[name] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medians_[name] = r.GetAdjustedCPUTime();
+                repetitions_ = r.repetitions;
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nBoost time / our time, per search (1,000 pairs each):\n");
-        for (const auto& [name, ours] : times_) {
+        const bool median = !medians_.empty();
+        const auto& times = median ? medians_ : singles_;
+        std::printf("\nBoost CPU time / our CPU time per search, %s:\n",
+                    median ? Format("medians of {0} repetitions", repetitions_).c_str() : "single runs");
+        for (const auto& [name, ours] : times) {
             if (name.rfind("Ours/", 0) != 0) continue;
-            const auto boost = times_.find(Format("Boost/{0}", name.substr(5)));
-            if (boost != times_.end() && ours > 0)
-                std::printf("  %-12s ours %10.2f us  boost %10.2f us  ratio %6.2fx\n", name.substr(5).c_str(),
+            const auto boost = times.find(Format("Boost/{0}", name.substr(5)));
+            if (boost != times.end() && ours > 0)
+                std::printf("  %-18s ours %10.2f us  boost %10.2f us  ratio %6.2fx\n", name.substr(5).c_str(),
                             ours, boost->second, boost->second / ours);
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> medians_, singles_;
+    int64_t repetitions_ = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool smoke = BenchSmoke();
     std::vector<std::unique_ptr<Case>> owned;
     int mismatches = 0;
-    for (int n : {256, 512}) {
+    const std::vector<int> sizes = smoke ? std::vector<int>{256} : std::vector<int>{256, 512};
+    for (int n : sizes) {
         for (Kind k : {Kind::Random, Kind::Rooms, Kind::Maze}) {
-            owned.push_back(std::make_unique<Case>(k, n));
+            owned.push_back(std::make_unique<Case>(k, n, smoke ? 50 : 1000));
             Case* c = owned.back().get();
-            int found = 0;
-            for (size_t i = 0; i < c->pairs.size(); ++i) {
-                const uint64_t a = c->Ours(i), b = c->Boost(i);
-                found += a != ~0ull;
-                if (a != b && ++mismatches <= 10)
-                    std::fprintf(stderr, "%s pair %zu: our cost %llu, Boost's %llu\n", CaseName(k, n).c_str(),
-                                 i, static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+            for (Mode mode : {Mode::All, Mode::Walk, Mode::Cold}) {
+                c->expanded = 0;
+                const size_t count = mode == Mode::Cold ? 2 * c->towers.size() : c->pairs.size();
+                int differ = 0;
+                for (size_t i = 0; i < count; ++i) {
+                    const auto cold = mode == Mode::Cold ? c->ToggleTower() : std::pair<uint32_t, uint32_t>{};
+                    const uint64_t a = c->Run(mode, false, i, cold), b = c->Run(mode, true, i, cold);
+                    if (a != b && ++differ <= 5)
+                        std::fprintf(stderr, "%s %s search %zu: our cost %llu, Boost's %llu\n",
+                                     CaseName(k, n).c_str(), ModeName(mode), i,
+                                     static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+                }
+                mismatches += differ;
+                std::printf("%s %s: %zu searches, costs equal: %s, %.0f nodes expanded a search\n",
+                            CaseName(k, n).c_str(), ModeName(mode), count, differ ? "NO" : "yes",
+                            static_cast<double>(c->expanded) / static_cast<double>(count));
+                for (bool boost : {false, true})
+                    benchmark::RegisterBenchmark(
+                        Format("{0}/{1}/{2}", boost ? "Boost" : "Ours", ModeName(mode), CaseName(k, n))
+                            .c_str(),
+                        BM_Search, c, mode, boost)
+                        ->Unit(benchmark::kMicrosecond);
             }
-            std::printf("%s: %d of %zu pairs connected, costs equal: %s, %.0f nodes expanded a search\n",
-                        CaseName(k, n).c_str(), found, c->pairs.size(), mismatches ? "NO" : "yes",
-                        static_cast<double>(c->expanded) / static_cast<double>(c->pairs.size()));
-            Cases()[CaseName(k, n)] = c;
-            benchmark::RegisterBenchmark(Format("Ours/{0}", CaseName(k, n)).c_str(), BM_Ours, c)
-                ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(Format("Boost/{0}", CaseName(k, n)).c_str(), BM_Boost, c)
-                ->Unit(benchmark::kMicrosecond);
         }
     }
     if (mismatches) {
-        std::fprintf(stderr, "%d pairs differ in cost: the searches disagree, no timing\n", mismatches);
+        std::fprintf(stderr, "%d searches differ in cost: the searches disagree, no timing\n", mismatches);
         return 1;
     }
     benchmark::Initialize(&argc, argv);

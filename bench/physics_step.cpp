@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Smoke.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -152,7 +153,8 @@ struct Bare : b2ContactListener {
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<b2Body*> kinematic;
     std::vector<b2Vec2> kinematicVelocity;
-    int64_t begins = 0, ends = 0;
+    // Every contact begun, and those of a sensor: what the engine reports as trigger enters.
+    int64_t begins = 0, ends = 0, sensorBegins = 0;
 
     static b2Filter FilterFor(int layer) {
         b2Filter f;
@@ -208,7 +210,10 @@ struct Bare : b2ContactListener {
         world.Step(kStep, 8, 3);
     }
 
-    void BeginContact(b2Contact*) override { ++begins; }
+    void BeginContact(b2Contact* c) override {
+        ++begins;
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) ++sensorBegins;
+    }
     void EndContact(b2Contact*) override { ++ends; }
 
     void Step() {
@@ -243,8 +248,16 @@ double TimeMs(F&& f) {
 
 // Both worlds step once per iteration, in turn; the counters give each one's mean and p99 step
 // in milliseconds and the engine's mean as a multiple of the bare one's.
+//
+// Trigger enters against sensor begins: the engine reports a trigger entered by any body that
+// moves, kinematic ones too (as the game needs: a kinematic projectile entering a zone), which
+// Box2D, whose contacts need a dynamic body, never begins; the engine finds those pairs with
+// queries of its own. With range(0) = 0 there are no kinematic bodies and the two counts should
+// agree; bench/results says how far they do.
 void BM_PhysicsStepBesideBareBox2D(benchmark::State& state) {
     Level level = MakeLevel();
+    const bool movers = state.range(0) != 0;
+    if (!movers) std::erase_if(level.bodies, [](const BodySpec& b) { return b.kinematic; });
     Bare bare(level);
     Engine engine(level);
     std::vector<double> bareMs, engineMs;
@@ -254,7 +267,7 @@ void BM_PhysicsStepBesideBareBox2D(benchmark::State& state) {
     }
     int64_t enters = 0;
     for (const TriggerCounter* c : engine.counters) enters += c->enters;
-    if (enters == 0 || bare.begins == 0)
+    if (enters == 0 || bare.sensorBegins == 0)
         state.SkipWithError("no contacts: the scene does not exercise triggers");
     state.counters["bare_mean_ms"] = Mean(bareMs);
     state.counters["bare_p99_ms"] = Percentile(bareMs, 0.99);
@@ -262,8 +275,14 @@ void BM_PhysicsStepBesideBareBox2D(benchmark::State& state) {
     state.counters["engine_p99_ms"] = Percentile(engineMs, 0.99);
     state.counters["ratio"] = Mean(engineMs) / Mean(bareMs);
     state.counters["trigger_enters"] = static_cast<double>(enters);
+    state.counters["bare_sensor_begins"] = static_cast<double>(bare.sensorBegins);
 }
-BENCHMARK(BM_PhysicsStepBesideBareBox2D)->Iterations(1500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepBesideBareBox2D)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("kinematic")
+    ->Iterations(BenchSmoke() ? 20 : 1500)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,9 @@ include(GoogleTest)
 
 # One test binary per folder of tests/ that holds .cpp files directly: tests/engine/scene
 # becomes test_engine_scene. Engine folders link their module's closure, game folders the game.
+# CTest runs each test case in a process of its own, or with GRAVIK_BATCH_TESTS (the ci preset)
+# a shard of each binary's cases per process.
+option(GRAVIK_BATCH_TESTS "Register shards of each test binary with CTest instead of every test case" OFF)
 function(gravik_add_test_folders root)
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${root}/*.cpp)
   set(folders)
@@ -32,7 +35,21 @@ function(gravik_add_test_folders root)
       target_link_libraries(${name} PRIVATE gravik_test_support)
     endif()
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "GRAVIK_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+    set(env "GRAVIK_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+    if(GRAVIK_BATCH_TESTS)
+      # A process per shard of the binary's tests (about two source files' worth) instead of one
+      # per test: a sanitized game binary takes a third of a second to start. Every test still
+      # gets a fresh World and an empty data folder of its own from its fixture.
+      list(LENGTH sources file_count)
+      math(EXPR shards "(${file_count} + 1) / 2")
+      math(EXPR last "${shards} - 1")
+      foreach(shard RANGE ${last})
+        add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}/${shard} PROPERTIES ENVIRONMENT
+                             "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+      endforeach()
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+    endif()
   endforeach()
 endfunction()

@@ -10,6 +10,7 @@ function(gravik_add_header_check)
     list(APPEND sources ${source})
   endforeach()
   add_library(gravik_header_check OBJECT ${sources})
-  target_compile_options(gravik_header_check PRIVATE ${GRAVIK_WARNINGS})
+  # Only whether each header compiles alone counts here: no optimiser, debug data or sanitizer.
+  target_compile_options(gravik_header_check PRIVATE ${GRAVIK_WARNINGS} -O0 -g0 -fno-sanitize=all)
   target_link_libraries(gravik_header_check PRIVATE gravik_game)
 endfunction()

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/assets/Content.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/io/PersistentData.h"
 #include "engine/scene/SceneManager.h"
@@ -24,6 +25,8 @@ void EngineTest::SetUp() {
     std::filesystem::remove_all(dataFolder_);
     std::filesystem::create_directories(dataFolder_);
     engine::PersistentData::SetFolder(dataFolder_);
+    // Assets loaded by an earlier test in this process (templates among them) died with its World.
+    engine::Resources::UnloadAll();
     world_ = std::make_unique<engine::World>();
 }
 

@@ -295,6 +295,12 @@ void AvoidanceSimulator::Step(float dt) {
             }
         };
         consider(preferred);
+        // Nothing costs less than the wanted velocity with nothing ahead: no other candidate
+        // could win, so none is tried.
+        if (bestCost == 0.0f) {
+            Settle(self, i, p, best, dt);
+            continue;
+        }
         // Turning right is tried before left at each angle, so two agents meeting head on
         // dodge to opposite sides.
         constexpr int Steps = 8;
@@ -330,12 +336,16 @@ void AvoidanceSimulator::Step(float dt) {
             consider(Vector2(along.x * k, along.y * k));
         }
         consider(Vector2::zero());
-        self.velocity_ = best;
-        settled[static_cast<size_t>(i)] = Vector2(p.x + best.x * dt, p.y + best.y * dt);
-        Transform& t = self.transform();
-        const Vector3 at = t.position();
-        t.SetPosition(Vector3(settled[static_cast<size_t>(i)].x, settled[static_cast<size_t>(i)].y, at.z));
+        Settle(self, i, p, best, dt);
     }
+}
+
+void AvoidanceSimulator::Settle(AvoidanceAgent& agent, int index, Vector2 from, Vector2 velocity, float dt) {
+    agent.velocity_ = velocity;
+    const Vector2 to(from.x + velocity.x * dt, from.y + velocity.y * dt);
+    settled_[static_cast<size_t>(index)] = to;
+    Transform& t = agent.transform();
+    t.SetPosition(Vector3(to.x, to.y, t.position().z));
 }
 
 }  // namespace engine

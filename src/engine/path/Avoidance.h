@@ -70,6 +70,8 @@ private:
         int owner;  // 0 = graph borders, else the obstacle id
     };
     void RebuildBuckets();
+    // Moves an agent by the velocity chosen for it.
+    void Settle(AvoidanceAgent& agent, int index, Vector2 from, Vector2 velocity, float dt);
 
     std::vector<AvoidanceAgent*> agents_;
     std::vector<Segment> segments_;

@@ -1,5 +1,6 @@
 #include "engine/path/GridGraph.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <typeinfo>
@@ -109,7 +110,48 @@ bool GridGraph::IsValidConnection(const GridNode& a, const GridNode& b) const {
     return a.elevation == b.elevation || a.elevation == -1 || b.elevation == -1;
 }
 
+GridRegion GridRegion::Union(const GridRegion& other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return {std::min(xMin, other.xMin), std::min(yMin, other.yMin), std::max(xMax, other.xMax),
+            std::max(yMax, other.yMax)};
+}
+
+void GridGraph::NodesChanged() {
+    changes_[++changeCount_ % kChangeRing] = GridRegion{};
+}
+
+void GridGraph::NodesChanged(const GridRegion& region) {
+    if (region.empty()) return;
+    changes_[++changeCount_ % kChangeRing] = region;
+}
+
+std::optional<GridRegion> GridGraph::ChangedSince(uint64_t since) const {
+    if (since > changeCount_ || changeCount_ - since >= kChangeRing) return std::nullopt;
+    GridRegion all;
+    for (uint64_t c = since + 1; c <= changeCount_; ++c) {
+        const GridRegion& r = changes_[c % kChangeRing];
+        if (r.empty()) return std::nullopt;
+        all = all.Union(r);
+    }
+    return all;
+}
+
 void GridGraph::RecalculateConnections(GridNode& node) {
+    Link(node);
+    NodesChanged({node.x, node.y, node.x, node.y});
+}
+
+void GridGraph::RecalculateConnections(const GridRegion& region) {
+    const GridRegion r{std::max(region.xMin, 0), std::max(region.yMin, 0), std::min(region.xMax, width_ - 1),
+                       std::min(region.yMax, depth_ - 1)};
+    if (r.empty()) return;
+    for (int y = r.yMin; y <= r.yMax; ++y)
+        for (int x = r.xMin; x <= r.xMax; ++x) Link(nodes_[static_cast<size_t>(y) * width_ + x]);
+    NodesChanged(r);
+}
+
+void GridGraph::Link(GridNode& node) {
     uint8_t bits = 0;
     if (node.walkable) {
         for (int d = 0; d < 4; ++d) {
@@ -125,17 +167,15 @@ void GridGraph::RecalculateConnections(GridNode& node) {
         }
     }
     node.connections = bits;
-    NodesChanged();
 }
 
 void GridGraph::RecalculateConnections() {
-    for (GridNode& node : nodes_) RecalculateConnections(node);
+    for (GridNode& node : nodes_) Link(node);
+    NodesChanged();
 }
 
 void GridGraph::RecalculateConnectionsAround(GridNode& node) {
-    for (int oy = -1; oy <= 1; ++oy)
-        for (int ox = -1; ox <= 1; ++ox)
-            if (GridNode* n = GetNode(node.x + ox, node.y + oy)) RecalculateConnections(*n);
+    RecalculateConnections(GridRegion{node.x, node.y, node.x, node.y}.Grown(1));
 }
 
 }  // namespace engine

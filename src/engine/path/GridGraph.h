@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,17 @@ struct GridNode {
 
     bool HasConnection(int direction) const { return (connections >> direction) & 1u; }
     bool HasTag(uint32_t tagMask) const { return walkable && ((tagMask >> tag) & 1u); }
+};
+
+// Cells (xMin, yMin) to (xMax, yMax), both corners included; empty when xMin > xMax.
+struct GridRegion {
+    int xMin = 0, yMin = 0, xMax = -1, yMax = -1;
+
+    bool empty() const { return xMin > xMax || yMin > yMax; }
+    // The smallest region holding both.
+    GridRegion Union(const GridRegion& other) const;
+    // Grown by `cells` on every side.
+    GridRegion Grown(int cells) const { return {xMin - cells, yMin - cells, xMax + cells, yMax + cells}; }
 };
 
 // A rectangle of width x depth square nodes on the x-y plane, centred on `center`. Node (x, y)
@@ -83,15 +95,21 @@ public:
     // Recomputes every node's walkability (unless physics says otherwise through CheckWalkable)
     // and tags and penalties reset, then the connections.
     void Scan();
-    // The connections of one node, or of every node.
+    // The connections of one node, of the nodes of a region, or of every node.
     void RecalculateConnections(GridNode& node);
+    void RecalculateConnections(const GridRegion& region);
     void RecalculateConnections();
     // The node and its neighbours, after the node's walkability or elevation changed.
     void RecalculateConnectionsAround(GridNode& node);
 
-    // Tells the searches that nodes changed (walkability, tags, penalties or connections).
-    void NodesChanged() { ++changeCount_; }
+    // Tells the searches that nodes changed (walkability, tags, penalties or connections):
+    // anywhere, or only inside a region, which lets them bring up to date just what it touches.
+    void NodesChanged();
+    void NodesChanged(const GridRegion& region);
     uint64_t changeCount() const { return changeCount_; }
+    // The region holding every change made after the count was `since` (empty when none);
+    // nullopt when a change anywhere came since, or too many changes to tell.
+    std::optional<GridRegion> ChangedSince(uint64_t since) const;
 
     // Whether a search may step from a to its neighbour b. The default: both walkable, and at
     // the same elevation or one of them a stair.
@@ -100,11 +118,18 @@ public:
     virtual bool CheckWalkable(const GridNode& node) const;
 
 private:
+    // The connections of one node, without telling the searches.
+    void Link(GridNode& node);
+
     std::vector<GridNode> nodes_;
     int width_ = 0;
     int depth_ = 0;
     float nodeSize_ = 1.0f;
     uint64_t changeCount_ = 0;
+    // The regions of the latest changes, by change count modulo the ring's size; a change
+    // anywhere is kept as an empty region.
+    static constexpr size_t kChangeRing = 64;
+    std::array<GridRegion, kChangeRing> changes_{};
 };
 
 template <typename Accept>

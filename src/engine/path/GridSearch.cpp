@@ -11,105 +11,141 @@ uint64_t Key(uint64_t g, uint64_t h) {
     return ((g + h) << 24) | std::min<uint64_t>(h, (1u << 24) - 1);
 }
 
-struct EntryAfter {
-    template <typename E>
-    bool operator()(const E& a, const E& b) const {
-        return a.f > b.f;
-    }
-};
-
 }  // namespace
 
-void GridSearch::Push(uint64_t f, uint32_t node) {
-    heap_.push_back({f, node});
-    std::push_heap(heap_.begin(), heap_.end(), EntryAfter{});
-}
-
-GridSearch::Entry GridSearch::Pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), EntryAfter{});
-    Entry e = heap_.back();
-    heap_.pop_back();
-    return e;
-}
-
 void GridSearch::Prepare(const GridGraph& graph) {
-    if (graph_ == &graph && seenChange_ == graph.changeCount() && state_.size() == graph.nodeCount()) return;
-    if (state_.size() != graph.nodeCount() || graph_ != &graph) {
-        state_.assign(graph.nodeCount(), State{0, 0, 0});
-        generation_ = 0;
+    if (graph_ != &graph || cells_.size() != graph.nodeCount() || width_ != graph.width()) {
+        Rebuild(graph);
+        return;
     }
+    if (seenChange_ == graph.changeCount()) return;
+    const std::optional<GridRegion> changed = graph.ChangedSince(seenChange_);
+    if (!changed) {
+        Rebuild(graph);
+        return;
+    }
+    seenChange_ = graph.changeCount();
+    Refresh(graph, *changed);
+}
+
+void GridSearch::Rebuild(const GridGraph& graph) {
+    ++rebuilds_;
     graph_ = &graph;
     seenChange_ = graph.changeCount();
     width_ = graph.width();
-    const int pw = graph.width() + 2;
-    open_.assign(static_cast<size_t>(pw) * static_cast<size_t>(graph.depth() + 2), 0);
-    anyPenalty_ = false;
-    tagsInUse_ = 0;
-    for (const GridNode& n : graph.nodes()) {
-        if (!n.walkable) continue;
-        open_[static_cast<size_t>(n.y + 1) * pw + (n.x + 1)] = 1;
-        anyPenalty_ = anyPenalty_ || n.penalty != 0;
-        tagsInUse_ |= 1u << n.tag;
+    depth_ = graph.depth();
+    if (state_.size() != graph.nodeCount()) {
+        state_.assign(graph.nodeCount(), State{0, 0, 0});
+        generation_ = 0;
     }
-    // The links follow plain walkability when each node's bits are what the no-corner-cutting
-    // rule gives from the walkable flags alone.
-    plainLinks_ = true;
-    for (const GridNode& n : graph.nodes()) {
-        uint8_t expect = 0;
-        if (n.walkable) {
-            const size_t c = static_cast<size_t>(n.y + 1) * pw + (n.x + 1);
-            for (int d = 0; d < 8; ++d) {
-                const int dx = GridDirections::dx[d], dy = GridDirections::dy[d];
-                bool ok = open_[c + dy * pw + dx] != 0;
-                if (d >= 4) ok = ok && open_[c + dx] != 0 && open_[c + dy * pw] != 0;
-                if (ok) expect |= static_cast<uint8_t>(1u << d);
-            }
-        }
-        if (expect != n.connections) {
-            plainLinks_ = false;
-            break;
-        }
-    }
-    if (plainLinks_) {
-        BuildEvents();
-        BuildComponents(graph);
-    } else {
-        component_.clear();
-    }
+    // Everything starts blocked, counted nowhere: the refresh of the whole grid fills it in.
+    cells_.assign(graph.nodeCount(), Cell{0, 0, 0, false, false});
+    tagCount_.fill(0);
+    penalised_ = irregular_ = 0;
+    const int pw = width_ + 2, ph = depth_ + 2;
+    open_.assign(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0);
+    rowWords_ = (pw + 63) / 64;
+    colWords_ = (ph + 63) / 64;
+    stopRight_.assign(static_cast<size_t>(rowWords_) * ph, 0);
+    stopLeft_.assign(static_cast<size_t>(rowWords_) * ph, 0);
+    stopUp_.assign(static_cast<size_t>(colWords_) * pw, 0);
+    stopDown_.assign(static_cast<size_t>(colWords_) * pw, 0);
+    Refresh(graph, {0, 0, width_ - 1, depth_ - 1});
 }
 
-void GridSearch::BuildComponents(const GridGraph& graph) {
+void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
+    const GridRegion r{std::max(region.xMin, 0), std::max(region.yMin, 0), std::min(region.xMax, width_ - 1),
+                       std::min(region.yMax, depth_ - 1)};
+    if (r.empty()) return;
+    const int pw = width_ + 2;
     const auto& nodes = graph.nodes();
-    const int w = graph.width();
-    const int offsets[8] = {-w, 1, w, -1, 1 - w, 1 + w, w - 1, -1 - w};
-    component_.assign(nodes.size(), 0);
-    std::vector<uint32_t> stack;
-    uint32_t next = 0;
-    for (const GridNode& n : nodes) {
-        if (!n.walkable || component_[n.index] != 0) continue;
-        component_[n.index] = ++next;
-        stack.push_back(n.index);
-        while (!stack.empty()) {
-            const uint32_t at = stack.back();
-            stack.pop_back();
-            const GridNode& a = nodes[at];
-            for (int d = 0; d < 8; ++d) {
-                if (!a.HasConnection(d)) continue;
-                const uint32_t to = static_cast<uint32_t>(static_cast<int>(at) + offsets[d]);
-                if (component_[to] == 0) {
-                    component_[to] = next;
-                    stack.push_back(to);
+    for (int y = r.yMin; y <= r.yMax; ++y) {
+        for (int x = r.xMin; x <= r.xMax; ++x) {
+            const size_t i = static_cast<size_t>(y) * width_ + x;
+            const GridNode& n = nodes[i];
+            Cell& c = cells_[i];
+            if (c.walkable) {
+                --tagCount_[c.tag];
+                penalised_ -= c.penalty != 0;
+            }
+            c.penalty = n.penalty;
+            c.links = n.connections;
+            c.tag = n.tag & 31u;
+            c.walkable = n.walkable;
+            if (c.walkable) {
+                ++tagCount_[c.tag];
+                penalised_ += c.penalty != 0;
+            }
+            open_[static_cast<size_t>(y + 1) * pw + (x + 1)] = n.walkable ? 1 : 0;
+        }
+    }
+    tagsInUse_ = 0;
+    for (int t = 0; t < 32; ++t)
+        if (tagCount_[static_cast<size_t>(t)] != 0) tagsInUse_ |= 1u << t;
+    // A node's expected links depend on its neighbours' walkability, and a stop on the cells
+    // around it: both are redone one cell beyond the region.
+    const GridRegion g = r.Grown(1);
+    for (int y = std::max(g.yMin, 0); y <= std::min(g.yMax, depth_ - 1); ++y) {
+        for (int x = std::max(g.xMin, 0); x <= std::min(g.xMax, width_ - 1); ++x) {
+            Cell& c = cells_[static_cast<size_t>(y) * width_ + x];
+            uint8_t expect = 0;
+            if (c.walkable) {
+                const size_t at = static_cast<size_t>(y + 1) * pw + (x + 1);
+                for (int d = 0; d < 8; ++d) {
+                    const int dx = GridDirections::dx[d], dy = GridDirections::dy[d];
+                    bool ok = open_[at + dy * pw + dx] != 0;
+                    if (d >= 4) ok = ok && open_[at + dx] != 0 && open_[at + dy * pw] != 0;
+                    if (ok) expect |= static_cast<uint8_t>(1u << d);
                 }
             }
+            const bool irregular = expect != c.links;
+            irregular_ += irregular;
+            irregular_ -= c.irregular;
+            c.irregular = irregular;
         }
     }
+    for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
+        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(px, py);
+    if (cells_.size() == nodes.size() && r.xMin == 0 && r.yMin == 0 && r.xMax == width_ - 1 &&
+        r.yMax == depth_ - 1)
+        components_.Build(open_.data(), width_, depth_);
+    else
+        components_.Refresh(open_.data(), r);
 }
 
-bool GridSearch::Uniform(const GridGraph&, const GridQuery& query) const {
-    if (!plainLinks_ || anyPenalty_ || (tagsInUse_ & ~query.traversableTags) != 0) return false;
+// The stops of one padded cell: blocked, or a neighbour beside the line open where the one
+// behind it is blocked (the same stops as a cell-by-cell jump).
+void GridSearch::RefreshStops(int px, int py) {
+    const int pw = width_ + 2, ph = depth_ + 2;
+    if (px < 0 || py < 0 || px >= pw || py >= ph) return;
+    const auto open = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < pw && y < ph && open_[static_cast<size_t>(y) * pw + x] != 0;
+    };
+    const auto put = [](std::vector<uint64_t>& v, int words, int line, int bit, bool on) {
+        uint64_t& word = v[static_cast<size_t>(line) * words + static_cast<size_t>(bit >> 6)];
+        const uint64_t mask = 1ull << (bit & 63);
+        word = on ? (word | mask) : (word & ~mask);
+    };
+    const bool blocked = !open(px, py);
+    put(stopRight_, rowWords_, py, px,
+        blocked || (open(px, py - 1) && !open(px - 1, py - 1)) ||
+            (open(px, py + 1) && !open(px - 1, py + 1)));
+    put(stopLeft_, rowWords_, py, px,
+        blocked || (open(px, py - 1) && !open(px + 1, py - 1)) ||
+            (open(px, py + 1) && !open(px + 1, py + 1)));
+    put(stopUp_, colWords_, px, py,
+        blocked || (open(px - 1, py) && !open(px - 1, py - 1)) ||
+            (open(px + 1, py) && !open(px + 1, py - 1)));
+    put(stopDown_, colWords_, px, py,
+        blocked || (open(px - 1, py) && !open(px - 1, py + 1)) ||
+            (open(px + 1, py) && !open(px + 1, py + 1)));
+}
+
+bool GridSearch::Uniform(const GridQuery& query) const {
+    if (irregular_ != 0 || penalised_ != 0 || (tagsInUse_ & ~query.traversableTags) != 0) return false;
     if (query.tagPenalties) {
         for (int t = 0; t < 32; ++t)
-            if (((tagsInUse_ >> t) & 1u) && (*query.tagPenalties)[t] != 0) return false;
+            if (((tagsInUse_ >> t) & 1u) && (*query.tagPenalties)[static_cast<size_t>(t)] != 0) return false;
     }
     return true;
 }
@@ -133,19 +169,32 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
         generation_ = 1;
     }
     heap_.clear();
-    if (!component_.empty() && component_[query.start] != component_[query.goal]) return result;
-    const bool jump = allowJumpPoints && Uniform(graph, query);
-    result = jump ? Jump(graph, query) : Plain(graph, query);
+    if (irregular_ == 0 && components_.Part(query.start) != components_.Part(query.goal)) return result;
+    const bool jump = allowJumpPoints && Uniform(query);
+    if (jump) {
+        result = Jump(graph, query);
+    } else {
+        // The checks a query can do without are left out of the inner loop.
+        const bool masked = (tagsInUse_ & ~query.traversableTags) != 0;
+        bool tagCosts = false;
+        for (int t = 0; t < 32 && query.tagPenalties; ++t)
+            tagCosts =
+                tagCosts || (((tagsInUse_ >> t) & 1u) && (*query.tagPenalties)[static_cast<size_t>(t)] != 0);
+        result = masked ? (tagCosts ? Plain<true, true>(graph, query) : Plain<true, false>(graph, query))
+                        : (tagCosts ? Plain<false, true>(graph, query) : Plain<false, false>(graph, query));
+    }
     result.usedJumpPoints = jump;
     if (result.status != GridSearchStatus::Found) return result;
 
     // Walk the parents back; jump-point parents may be several cells away in a straight or
     // diagonal line, so the cells between are filled in.
+    const uint32_t w = static_cast<uint32_t>(width_);
     for (uint32_t at = query.goal;;) {
         const uint32_t parent = state_[at].parent;
         path.push_back(at);
         if (at == query.start) break;
-        const int ax = nodes[at].x, ay = nodes[at].y, px = nodes[parent].x, py = nodes[parent].y;
+        const int ax = static_cast<int>(at % w), ay = static_cast<int>(at / w);
+        const int px = static_cast<int>(parent % w), py = static_cast<int>(parent / w);
         const int sx = (px > ax) - (px < ax), sy = (py > ay) - (py < ay);
         for (int x = ax + sx, y = ay + sy; x != px || y != py; x += sx, y += sy)
             path.push_back(static_cast<uint32_t>(y * width_ + x));
@@ -155,21 +204,26 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
     return result;
 }
 
-GridSearchResult GridSearch::Plain(const GridGraph& graph, const GridQuery& query) {
+template <bool Masked, bool TagCosts>
+GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
     GridSearchResult result;
-    const auto& nodes = graph.nodes();
-    const int w = graph.width();
+    const Cell* cells = cells_.data();
+    State* state = state_.data();
+    const int w = width_;
     const int offsets[8] = {-w, 1, w, -1, 1 - w, 1 + w, w - 1, -1 - w};
     const uint32_t open = generation_ << 1, closed = open | 1u;
-    const int gx = nodes[query.goal].x, gy = nodes[query.goal].y;
+    const uint32_t uw = static_cast<uint32_t>(w);
+    const int gx = static_cast<int>(query.goal % uw), gy = static_cast<int>(query.goal / uw);
     const uint32_t mask = query.traversableTags;
     const std::array<uint32_t, 32>* tagPenalty = query.tagPenalties;
 
-    state_[query.start] = {0, query.start, open};
-    Push(Key(0, GridCosts::Heuristic(gx - nodes[query.start].x, gy - nodes[query.start].y)), query.start);
+    state[query.start] = {0, query.start, open};
+    heap_.Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
+                                           gy - static_cast<int>(query.start / uw))),
+               query.start);
     while (!heap_.empty()) {
-        const Entry e = Pop();
-        State& s = state_[e.node];
+        const MinHeap::Entry e = heap_.Pop();
+        State& s = state[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;
         ++result.expanded;
@@ -178,19 +232,24 @@ GridSearchResult GridSearch::Plain(const GridGraph& graph, const GridQuery& quer
             result.cost = s.g;
             return result;
         }
-        const GridNode& from = nodes[e.node];
-        for (int d = 0; d < 8; ++d) {
-            if (!from.HasConnection(d)) continue;
+        const uint64_t g0 = s.g;
+        const int x = static_cast<int>(e.node % uw), y = static_cast<int>(e.node / uw);
+        for (uint32_t links = cells[e.node].links; links != 0; links &= links - 1) {
+            const int d = __builtin_ctz(links);
             const uint32_t to = static_cast<uint32_t>(static_cast<int>(e.node) + offsets[d]);
-            const GridNode& n = nodes[to];
-            if (!((mask >> n.tag) & 1u)) continue;
-            State& t = state_[to];
+            const Cell& n = cells[to];
+            if constexpr (Masked) {
+                if (!((mask >> n.tag) & 1u)) continue;
+            }
+            State& t = state[to];
             if (t.mark == closed) continue;
-            uint64_t g = s.g + (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + n.penalty;
-            if (tagPenalty) g += (*tagPenalty)[n.tag];
+            uint64_t g = g0 + (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + n.penalty;
+            if constexpr (TagCosts) g += (*tagPenalty)[n.tag];
             if (t.mark == open && g >= t.g) continue;
             t = {g, e.node, open};
-            Push(Key(g, GridCosts::Heuristic(gx - n.x, gy - n.y)), to);
+            heap_.Push(Key(g, GridCosts::Heuristic(gx - (x + GridDirections::dx[static_cast<size_t>(d)]),
+                                                   gy - (y + GridDirections::dy[static_cast<size_t>(d)]))),
+                       to);
         }
     }
     return result;
@@ -216,41 +275,6 @@ int PrevSet(const uint64_t* bits, int from) {
 }
 
 }  // namespace
-
-void GridSearch::BuildEvents() {
-    const int pw = width_ + 2, ph = static_cast<int>(open_.size()) / pw;
-    rowWords_ = (pw + 63) / 64;
-    colWords_ = (ph + 63) / 64;
-    stopRight_.assign(static_cast<size_t>(rowWords_) * ph, 0);
-    stopLeft_.assign(static_cast<size_t>(rowWords_) * ph, 0);
-    stopUp_.assign(static_cast<size_t>(colWords_) * pw, 0);
-    stopDown_.assign(static_cast<size_t>(colWords_) * pw, 0);
-    const auto open = [&](int px, int py) {
-        return px >= 0 && py >= 0 && px < pw && py < ph && open_[static_cast<size_t>(py) * pw + px] != 0;
-    };
-    const auto set = [](std::vector<uint64_t>& v, int words, int line, int bit) {
-        v[static_cast<size_t>(line) * words + (bit >> 6)] |= 1ull << (bit & 63);
-    };
-    // The same stops as the cell-by-cell jump: blocked, or a neighbour beside the line open
-    // where the one behind it is blocked.
-    for (int py = 0; py < ph; ++py) {
-        for (int px = 0; px < pw; ++px) {
-            const bool blocked = !open(px, py);
-            if (blocked || (open(px, py - 1) && !open(px - 1, py - 1)) ||
-                (open(px, py + 1) && !open(px - 1, py + 1)))
-                set(stopRight_, rowWords_, py, px);
-            if (blocked || (open(px, py - 1) && !open(px + 1, py - 1)) ||
-                (open(px, py + 1) && !open(px + 1, py + 1)))
-                set(stopLeft_, rowWords_, py, px);
-            if (blocked || (open(px - 1, py) && !open(px - 1, py - 1)) ||
-                (open(px + 1, py) && !open(px + 1, py - 1)))
-                set(stopUp_, colWords_, px, py);
-            if (blocked || (open(px - 1, py) && !open(px - 1, py + 1)) ||
-                (open(px + 1, py) && !open(px + 1, py + 1)))
-                set(stopDown_, colWords_, px, py);
-        }
-    }
-}
 
 int GridSearch::JumpStraight(int x, int y, int dx, int dy, int gx, int gy) const {
     const int pw = width_ + 2;
@@ -289,17 +313,19 @@ int GridSearch::JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const {
     }
 }
 
-GridSearchResult GridSearch::Jump(const GridGraph& graph, const GridQuery& query) {
+GridSearchResult GridSearch::Jump(const GridGraph&, const GridQuery& query) {
     GridSearchResult result;
-    const auto& nodes = graph.nodes();
     const int pw = width_ + 2;
     const uint32_t open = generation_ << 1, closed = open | 1u;
-    const int gx = nodes[query.goal].x, gy = nodes[query.goal].y;
+    const uint32_t uw = static_cast<uint32_t>(width_);
+    const int gx = static_cast<int>(query.goal % uw), gy = static_cast<int>(query.goal / uw);
 
     state_[query.start] = {0, query.start, open};
-    Push(Key(0, GridCosts::Heuristic(gx - nodes[query.start].x, gy - nodes[query.start].y)), query.start);
+    heap_.Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
+                                           gy - static_cast<int>(query.start / uw))),
+               query.start);
     while (!heap_.empty()) {
-        const Entry e = Pop();
+        const MinHeap::Entry e = heap_.Pop();
         State& s = state_[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;
@@ -367,7 +393,7 @@ GridSearchResult GridSearch::Jump(const GridGraph& graph, const GridQuery& query
             const uint64_t g = s.g + GridCosts::Heuristic(jx - x, jy - y);
             if (t.mark == open && g >= t.g) continue;
             t = {g, e.node, open};
-            Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to);
+            heap_.Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to);
         }
     }
     return result;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/path/GridComponents.h"
 #include "engine/path/GridGraph.h"
+#include "engine/path/MinHeap.h"
 
 namespace engine {
 
@@ -44,13 +46,22 @@ struct GridSearchResult {
 // in steady state allocates nothing beyond growing the caller's output vector. Where every
 // node the query may enter costs the same and the connections follow plain walkability (no
 // elevations or custom links), the search prunes with jump points; the costs stay optimal.
+//
+// The search keeps a compact copy of what it reads of the graph (links, tags, penalties, the
+// jump points' stops and the connected parts). After a change confined to a region of the
+// graph (GridGraph::NodesChanged with a region) it brings up to date just what the region
+// touches; after a change anywhere it copies the whole graph again.
 class GridSearch {
 public:
     // Fills `path` with the node indices from start to goal when a path exists.
     GridSearchResult Find(const GridGraph& graph, const GridQuery& query, std::vector<uint32_t>& path);
+    // Brings the copy of the graph up to date now (Find does this first).
+    void Prepare(const GridGraph& graph);
 
     // Off forces the plain search (tests compare the two).
     bool allowJumpPoints = true;
+    // How often the copy of the graph was made whole (for tests and benchmarks).
+    uint32_t rebuildCount() const { return rebuilds_; }
 
 private:
     struct State {
@@ -58,31 +69,42 @@ private:
         uint32_t parent;
         uint32_t mark;  // generation << 1 | closed
     };
-    struct Entry {
-        uint64_t f;
-        uint32_t node;
+    // What a search reads of a node, eight bytes instead of the node's forty.
+    struct Cell {
+        uint32_t penalty;
+        uint8_t links;
+        uint8_t tag;
+        bool walkable;
+        // The links differ from what plain walkability gives.
+        bool irregular;
     };
 
-    void Prepare(const GridGraph& graph);
-    bool Uniform(const GridGraph& graph, const GridQuery& query) const;
+    void Rebuild(const GridGraph& graph);
+    void Refresh(const GridGraph& graph, const GridRegion& region);
+    void RefreshStops(int px, int py);
+    bool Uniform(const GridQuery& query) const;
+    template <bool Masked, bool TagCosts>
     GridSearchResult Plain(const GridGraph& graph, const GridQuery& query);
     GridSearchResult Jump(const GridGraph& graph, const GridQuery& query);
     int JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const;
     int JumpStraight(int x, int y, int dx, int dy, int gx, int gy) const;
-    void BuildEvents();
-    void BuildComponents(const GridGraph& graph);
-    void Push(uint64_t f, uint32_t node);
-    Entry Pop();
     bool Open(uint32_t cell) const { return open_[cell] != 0; }
 
     std::vector<State> state_;
-    std::vector<Entry> heap_;
+    MinHeap heap_;
     uint32_t generation_ = 0;
 
-    // What the graph looked like when the arrays were made.
+    // The graph the copy is of, and its change count when the copy was last brought up to date.
     const GridGraph* graph_ = nullptr;
-    uint64_t seenChange_ = ~0ull;
-    int width_ = 0;
+    uint64_t seenChange_ = 0;
+    uint32_t rebuilds_ = 0;
+    int width_ = 0, depth_ = 0;
+    std::vector<Cell> cells_;
+    // Walkable nodes per tag, walkable nodes with a penalty, nodes with irregular links.
+    std::array<uint32_t, 32> tagCount_{};
+    uint32_t tagsInUse_ = 0;
+    uint32_t penalised_ = 0;
+    uint32_t irregular_ = 0;
     // Walkability with a one-cell blocked border, (width + 2) x (depth + 2), for the jumps.
     std::vector<uint8_t> open_;
     // Per padded row (and per padded column), one bit per cell where a straight jump in each
@@ -90,12 +112,9 @@ private:
     // open stretches cost a few word reads instead of one step a cell.
     int rowWords_ = 0, colWords_ = 0;
     std::vector<uint64_t> stopRight_, stopLeft_, stopUp_, stopDown_;
-    // Connected parts of the walkable nodes (plain links only, which go both ways): nodes in
+    // Connected parts of the walkable nodes: with plain links (which go both ways), nodes in
     // different parts have no path under any tag mask, which is answered without a search.
-    std::vector<uint32_t> component_;
-    bool plainLinks_ = false;
-    bool anyPenalty_ = false;
-    uint32_t tagsInUse_ = 0;
+    GridComponents components_;
 };
 
 }  // namespace engine

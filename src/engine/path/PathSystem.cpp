@@ -90,6 +90,8 @@ bool PathSystem::LoadGraphs(std::string_view text, std::string_view source) {
     // Changes queued for the old graphs no longer apply; searches start from scratch.
     changes_.clear();
     searches_.clear();
+    fields_.clear();
+    recentGoals_ = {};
     graphs = std::move(read);
     return true;
 }
@@ -150,14 +152,15 @@ void PathSystem::ApplyUpdate(GraphUpdateObject& update) {
     for (auto& g : graphs) {
         std::vector<GridNode*> region = g->GetNodesInRegion(update.bounds);
         if (region.empty()) continue;
+        GridRegion cells;
         for (GridNode* node : region) {
             if (update.updatePhysics) node->walkable = g->CheckWalkable(*node);
             update.Apply(*node);
+            cells = cells.Union({node->x, node->y, node->x, node->y});
         }
-        if (update.ChangesLinks()) {
-            for (GridNode* node : region) g->RecalculateConnectionsAround(*node);
-        }
-        g->NodesChanged();
+        // A node's walkability decides its neighbours' links too.
+        if (update.ChangesLinks()) g->RecalculateConnections(cells.Grown(1));
+        g->NodesChanged(cells);
     }
 }
 
@@ -191,13 +194,53 @@ void PathSystem::CancelPath(const Path& path) {
 }
 
 void PathSystem::ProcessPaths() {
+    for (auto& field : fields_) ++field->idleFrames;
     // Requests made by callbacks wait for the next pass, so one pass always ends.
-    std::deque<std::shared_ptr<Path>> batch;
-    batch.swap(requests_);
-    for (auto& path : batch) Calculate(*path);
+    size_t count = requests_.size();
+    uint32_t budget = static_cast<uint32_t>(std::max(searchBudget, 1));
+    while (count > 0 && budget > 0) {
+        std::shared_ptr<Path> path = requests_.front();
+        if (!Answer(*path, budget)) break;
+        // The callback may have cancelled other requests; the answered one is at the front still.
+        if (!requests_.empty() && requests_.front() == path)
+            requests_.pop_front();
+        else
+            std::erase(requests_, path);
+        count = std::min(count - 1, requests_.size());
+    }
 }
 
 void PathSystem::Calculate(Path& path) {
+    uint32_t budget = ~0u;
+    Answer(path, budget);
+}
+
+GoalField* PathSystem::FieldFor(const GoalKey& key) {
+    for (auto& field : fields_)
+        if (field->Holds(*key.graph, key.goal, key.tags, key.tagPenalties)) return field.get();
+    // A second request for a goal since the graph last changed gets a field.
+    if (std::find(recentGoals_.begin(), recentGoals_.end(), key) == recentGoals_.end()) {
+        recentGoals_[nextRecent_] = key;
+        nextRecent_ = (nextRecent_ + 1) % recentGoals_.size();
+        return nullptr;
+    }
+    GoalField* slot = nullptr;
+    if (fields_.size() < static_cast<size_t>(std::max(maxGoalFields, 1))) {
+        fields_.push_back(std::make_unique<GoalField>());
+        slot = fields_.back().get();
+    } else {
+        // A field of an older graph first, else the one idle longest.
+        for (auto& field : fields_) {
+            const bool stale = !field->graph() || field->graphChange() != field->graph()->changeCount();
+            if (stale || !slot || field->idleFrames > slot->idleFrames) slot = field.get();
+            if (stale) break;
+        }
+    }
+    slot->Start(*key.graph, key.goal, key.tags, key.tagPenalties);
+    return slot;
+}
+
+bool PathSystem::Answer(Path& path, uint32_t& budget) {
     FlushGraphUpdates();
     path.error = false;
     path.errorLog.clear();
@@ -208,6 +251,7 @@ void PathSystem::Calculate(Path& path) {
     const auto finish = [&path] {
         path.state = Path::State::Done;
         if (path.callback) path.callback(path);
+        return true;
     };
     const NearestNodeConstraint constraint{true, path.traversableTags, maxNearestNodeDistance};
     const NearestNode start = GetNearest(path.startPoint, constraint);
@@ -228,27 +272,45 @@ void PathSystem::Calculate(Path& path) {
         std::find_if(graphs.begin(), graphs.end(), [&](const auto& g) { return g.get() == start.graph; }) -
         graphs.begin());
     if (searches_.size() < graphs.size()) searches_.resize(graphs.size());
-    GridQuery query;
-    query.start = start.node->index;
-    query.goal = end->index;
-    query.traversableTags = path.traversableTags;
-    query.tagPenalties = &path.tagPenalties;
-    const GridSearchResult result = searches_[graphIndex].Find(*start.graph, query, path.nodes);
-    if (result.status != GridSearchStatus::Found) {
+    bool found = false;
+    const GoalKey key{start.graph, start.graph->changeCount(), end->index, path.traversableTags,
+                      path.tagPenalties};
+    if (GoalField* field = FieldFor(key)) {
+        const GoalField::Answer answer = field->Reach(start.node->index, budget);
+        if (answer == GoalField::Answer::Pending) return false;
+        found = answer == GoalField::Answer::Found;
+        if (found) {
+            path.cost = field->Cost(start.node->index);
+            field->Path(start.node->index, path.nodes);
+        }
+    } else {
+        GridQuery query;
+        query.start = start.node->index;
+        query.goal = end->index;
+        query.traversableTags = path.traversableTags;
+        query.tagPenalties = &path.tagPenalties;
+        const GridSearchResult result = searches_[graphIndex].Find(*start.graph, query, path.nodes);
+        budget -= std::min(budget, result.expanded);
+        found = result.status == GridSearchStatus::Found;
+        path.cost = result.cost;
+    }
+    if (!found) {
+        path.cost = 0;
         path.Fail(
             Format("no path from {0} to {1}", start.node->position.ToString(), end->position.ToString()));
         return finish();
     }
     path.graphIndex = static_cast<int>(graphIndex);
-    path.cost = result.cost;
     path.vectorPath.reserve(path.nodes.size());
     for (uint32_t n : path.nodes) path.vectorPath.push_back(start.graph->nodes()[n].position);
-    finish();
+    return finish();
 }
 
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::PathSystem, "PathSystem") {
-    type.Base<engine::Behaviour>().Field("maxNearestNodeDistance",
-                                         &engine::PathSystem::maxNearestNodeDistance);
+    type.Base<engine::Behaviour>()
+        .Field("maxNearestNodeDistance", &engine::PathSystem::maxNearestNodeDistance)
+        .Field("searchBudget", &engine::PathSystem::searchBudget)
+        .Field("maxGoalFields", &engine::PathSystem::maxGoalFields);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/path/GoalField.h"
 #include "engine/path/GraphUpdate.h"
 #include "engine/path/GridGraph.h"
 #include "engine/path/GridSearch.h"
@@ -34,7 +36,12 @@ struct NearestNode {
 // The scene's path-finding: its graphs, the queue of graph changes and the path requests. The
 // first enabled one is the active one. Graph changes (updates and work items) are applied in the
 // order queued, at the start of each frame and before any search; path requests are answered
-// each frame after Update, in the order made.
+// each frame after Update, in the order made, as many as the frame's search budget allows (the
+// rest wait for the next frame, keeping their order).
+//
+// Requests for the same goal node (with the same tags and tag penalties) share work: from the
+// second such request on, the goal gets a GoalField, grown from the goal only as far as the
+// starts asked of it, and each start's path is read off it. A graph change drops the fields.
 class PathSystem : public Behaviour {
 public:
     ~PathSystem() override;
@@ -44,6 +51,11 @@ public:
     std::vector<std::unique_ptr<GridGraph>> graphs;
     // How far a path's start and end points may be snapped to reach a node.
     float maxNearestNodeDistance = 2.0f;
+    // Nodes the queued requests may expand a frame: a single search runs to its end however far
+    // that takes it past the budget, a goal field stops at the budget and goes on next frame.
+    int searchBudget = 20000;
+    // Goal fields kept at once; the one idle longest makes way for a new goal.
+    int maxGoalFields = 8;
 
     GridGraph& AddGridGraph();
     // Scans every graph.
@@ -86,11 +98,27 @@ private:
         std::unique_ptr<GraphUpdateObject> update;
         std::function<void(PathSystem&)> item;
     };
+    // A request's goal, as goal fields tell goals apart.
+    struct GoalKey {
+        const GridGraph* graph;
+        uint64_t change;
+        uint32_t goal;
+        uint32_t tags;
+        std::array<uint32_t, 32> tagPenalties;
+        bool operator==(const GoalKey&) const = default;
+    };
     void ApplyUpdate(GraphUpdateObject& update);
+    // Answers a request unless a goal field runs out of budget first (false: still queued).
+    bool Answer(Path& path, uint32_t& budget);
+    GoalField* FieldFor(const GoalKey& key);
 
     std::deque<Change> changes_;
     std::deque<std::shared_ptr<Path>> requests_;
     std::vector<GridSearch> searches_;
+    std::vector<std::unique_ptr<GoalField>> fields_;
+    // The goals of the latest single searches, to see a second request for one of them.
+    std::array<GoalKey, 32> recentGoals_{};
+    size_t nextRecent_ = 0;
     bool flushing_ = false;
 };
 

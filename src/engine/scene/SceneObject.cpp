@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/base/Assert.h"
 #include "engine/base/Format.h"
@@ -59,11 +60,12 @@ SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name
     transform_ = transform.get();
     transform_->owner_ = this;
     components_.push_back(std::move(transform));
+    types_.push_back(&typeid(Transform));
     componentsRevision_ = NextComponentsRevision();
 }
 
 void SceneObject::ComponentsChanged() {
-    lookups_.clear();
+    lookups_.fill({});
     componentsRevision_ = NextComponentsRevision();
 }
 
@@ -73,9 +75,11 @@ SceneObject::~SceneObject() {
     // The transform goes last: the other components may still look at it while they go.
     while (components_.size() > 1) {
         components_.pop_back();
+        types_.pop_back();
         ComponentsChanged();
     }
     components_.clear();
+    types_.clear();
     ComponentsChanged();
 }
 
@@ -206,6 +210,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     }
     Component* raw = component.get();
     raw->owner_ = this;
+    types_.push_back(&typeid(*raw));
     components_.push_back(std::move(component));
     ComponentsChanged();
     if (activeInHierarchy_) {
@@ -221,6 +226,7 @@ Component* SceneObject::AppendToTemplate(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     if (!raw) return nullptr;
     raw->owner_ = this;
+    types_.push_back(&typeid(*raw));
     components_.push_back(std::move(component));
     return raw;
 }
@@ -230,8 +236,11 @@ Component* SceneObject::ReplaceTransform(std::unique_ptr<Component> component) {
     replacement->owner_ = this;
     replacement->TakeOver(*transform_);
     transform_ = replacement;
-    components_.front() = std::move(component);
+    // The old transform goes once the list is whole again, in case it looks at the object.
+    std::unique_ptr<Component> old = std::exchange(components_.front(), std::move(component));
+    types_.front() = &typeid(*replacement);
     ComponentsChanged();
+    old.reset();
     return replacement;
 }
 
@@ -247,8 +256,12 @@ void SceneObject::Detach(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(),
                            [&](const auto& c) { return c.get() == &component; });
     if (it != components_.end() && it != components_.begin()) {
+        // The component goes once the list is whole again, in case it looks at the object.
+        std::unique_ptr<Component> gone = std::move(*it);
+        types_.erase(types_.begin() + (it - components_.begin()));
         components_.erase(it);
         ComponentsChanged();
+        gone.reset();
     }
 }
 

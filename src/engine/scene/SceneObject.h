@@ -1,9 +1,12 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/reflect/TypeInfo.h"
@@ -17,6 +20,28 @@ namespace detail {
 // One address per component type: the key of GetComponent's remembered answers.
 template <typename T>
 inline constexpr char kComponentLookupKey = 0;
+
+// Where a T lies in components of one concrete type: its offset from their Component base, or
+// none. Constant per concrete type, so learnt once (by a dynamic_cast) and then read by every
+// object. A small table per T, indexed by the concrete type; a clash only costs a new cast.
+// The object model runs on one thread, as the World does.
+struct CastSlot {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+};
+template <typename T>
+inline CastSlot castSlots[32];
+
+template <typename T>
+T* CastComponent(Component* c, const std::type_info* type) {
+    CastSlot& slot = castSlots<T>[(reinterpret_cast<uintptr_t>(type) >> 4) & 31u];
+    if (slot.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        slot = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+    }
+    return slot.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
+}
 }  // namespace detail
 
 class Scene;
@@ -62,18 +87,21 @@ public:
     // By run-time type; nullptr (with a log line) when the type is not a creatable component.
     Component* AddComponent(const TypeInfo& type);
 
-    // The answer per T is remembered until the component list changes, so repeated lookups
-    // cost a short scan of pointers instead of a dynamic_cast per component.
+    // The last few answers are remembered until the component list changes; others scan the
+    // components, each tested by what is known of its concrete type (see detail::CastComponent),
+    // so a fresh object answers without a dynamic_cast or an allocation.
     template <typename T>
     T* GetComponent() const {
-        const void* key = &detail::kComponentLookupKey<std::remove_cv_t<T>>;
+        using U = std::remove_cv_t<T>;
+        const void* key = &detail::kComponentLookupKey<U>;
         for (const LookupEntry& e : lookups_)
             if (e.key == key) return static_cast<T*>(e.found);
-        T* found = nullptr;
-        for (const auto& c : components_) {
-            if ((found = dynamic_cast<T*>(c.get()))) break;
+        U* found = nullptr;
+        for (size_t i = 0, n = components_.size(); i < n; ++i) {
+            if ((found = detail::CastComponent<U>(components_[i].get(), types_[i]))) break;
         }
-        lookups_.push_back({key, const_cast<std::remove_cv_t<T>*>(found)});
+        lookups_[nextLookup_] = {key, found};
+        nextLookup_ = (nextLookup_ + 1) % kLookups;
         return found;
     }
     template <typename T>
@@ -156,8 +184,9 @@ private:
 
     template <typename T>
     void CollectOwn(std::vector<T*>& out) const {
-        for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (size_t i = 0, n = components_.size(); i < n; ++i)
+            if (T* t = detail::CastComponent<std::remove_cv_t<T>>(components_[i].get(), types_[i]))
+                out.push_back(t);
     }
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -168,13 +197,19 @@ private:
     }
 
     struct LookupEntry {
-        const void* key;
-        void* found;  // the T* answer, nullptr for none
+        const void* key = nullptr;
+        void* found = nullptr;  // the T* answer, nullptr for none
     };
 
     std::vector<std::unique_ptr<Component>> components_;
-    // Answers of GetComponent<T> since components_ last changed; cleared by every change.
-    mutable std::vector<LookupEntry> lookups_;
+    // The concrete type of each component, beside it: a lookup reads this list, not the
+    // components, until it finds its answer.
+    std::vector<const std::type_info*> types_;
+    // The latest answers of GetComponent<T> since components_ last changed; cleared by every
+    // change.
+    static constexpr uint8_t kLookups = 4;
+    mutable std::array<LookupEntry, kLookups> lookups_{};
+    mutable uint8_t nextLookup_ = 0;
     uint64_t componentsRevision_;
     void ComponentsChanged();
     Transform* transform_ = nullptr;

@@ -47,13 +47,15 @@ protected:
 
 TEST_F(AudioMixerTest, SnapshotTransitionReachesItsValuesAtItsEnd) {
     mixer->FindSnapshot("snapshotPaused")->TransitionTo(0.4f);
-    const double start = AudioDevice::dspTime();
+    // Frames, not seconds: the device clock runs on across the tests of a process, and a
+    // difference of two large times in seconds is not exact.
+    const int64_t start = AudioDevice::dspFrames();
     AudioDevice::AdvanceFrames(kRate / 10);
     mixer->Update(AudioDevice::dspTime());
     EXPECT_NEAR(Group("MusicDuck")->volumeDb(), -5.0f, 1e-4f);
     EXPECT_NEAR(Group("SFX")->pitch(), 0.875f, 1e-5f);
     AudioDevice::AdvanceFrames(3 * kRate / 10);
-    ASSERT_DOUBLE_EQ(AudioDevice::dspTime() - start, 0.4);
+    ASSERT_EQ(AudioDevice::dspFrames() - start, 4 * kRate / 10);
     mixer->Update(AudioDevice::dspTime());
     EXPECT_EQ(Group("MusicDuck")->volumeDb(), -20.0f);
     EXPECT_EQ(Group("SFX")->pitch(), 0.5f);

@@ -1,8 +1,14 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/path/GridGraph.h"
+#include "engine/path/GridSearch.h"
 
 // A grid graph from rows of characters, the first row being y = 0: '#' blocked, '.' walkable
 // with tag 0, a digit walkable with that tag, 'S' and 'G' walkable start and goal (found back
@@ -28,4 +34,33 @@ inline uint32_t FindChar(const std::vector<std::string>& rows, char c) {
         if (x != std::string::npos) return static_cast<uint32_t>(y * rows[0].size() + x);
     }
     return ~0u;
+}
+
+// The cost of a node path by the search costs, checking that every step is a link of the graph.
+inline uint64_t WalkCost(const engine::GridGraph& g, const std::vector<uint32_t>& path,
+                         const std::array<uint32_t, 32>* tagPenalty) {
+    using engine::GridCosts, engine::GridDirections;
+    uint64_t cost = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const engine::GridNode& a = g.nodes()[path[i - 1]];
+        const engine::GridNode& b = g.nodes()[path[i]];
+        int dir = -1;
+        for (int d = 0; d < 8; ++d)
+            if (a.x + GridDirections::dx[d] == b.x && a.y + GridDirections::dy[d] == b.y) dir = d;
+        EXPECT_TRUE(dir >= 0 && a.HasConnection(dir)) << "step " << i << " is not a link";
+        cost += (dir >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + b.penalty +
+                (tagPenalty ? (*tagPenalty)[b.tag] : 0);
+    }
+    return cost;
+}
+
+// Rows for FillGrid: each cell a wall with chance `walls`, else the tag character with chance
+// `tagged`, else open.
+inline std::vector<std::string> RandomRows(std::mt19937& rng, int width, int depth, double walls,
+                                           double tagged, char tag) {
+    std::vector<std::string> rows(static_cast<size_t>(depth), std::string(static_cast<size_t>(width), '.'));
+    std::bernoulli_distribution wall(walls), tagRoll(tagged);
+    for (auto& row : rows)
+        for (char& c : row) c = wall(rng) ? '#' : tagRoll(rng) ? tag : '.';
+    return rows;
 }

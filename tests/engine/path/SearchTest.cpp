@@ -14,22 +14,6 @@ namespace {
 
 constexpr uint64_t S = GridCosts::StraightCost, D = GridCosts::DiagonalCost;
 
-// The cost of a node path, checking every step is a link of the graph.
-uint64_t WalkCost(const GridGraph& g, const std::vector<uint32_t>& path,
-                  const std::array<uint32_t, 32>* tagPenalty) {
-    uint64_t cost = 0;
-    for (size_t i = 1; i < path.size(); ++i) {
-        const GridNode& a = g.nodes()[path[i - 1]];
-        const GridNode& b = g.nodes()[path[i]];
-        int dir = -1;
-        for (int d = 0; d < 8; ++d)
-            if (a.x + GridDirections::dx[d] == b.x && a.y + GridDirections::dy[d] == b.y) dir = d;
-        EXPECT_TRUE(dir >= 0 && a.HasConnection(dir)) << "step " << i << " is not a link";
-        cost += (dir >= 4 ? D : S) + b.penalty + (tagPenalty ? (*tagPenalty)[b.tag] : 0);
-    }
-    return cost;
-}
-
 // Dijkstra without a heuristic or pruning, as the reference optimum; ~0 when unreachable.
 uint64_t Reference(const GridGraph& g, uint32_t start, uint32_t goal, uint32_t mask,
                    const std::array<uint32_t, 32>* tagPenalty) {

@@ -155,6 +155,7 @@ TEST_F(InputManagerTest, MousePositionsGoThroughTheMainCamera) {
 }
 
 TEST_F(InputManagerTest, TheCursorHidesSilentlyInTheFirstFrameAndReportsLaterChanges) {
+    Cursor::SetVisible(true);  // the process's cursor, which an earlier test may have hidden
     std::vector<bool> heard;
     auto token = CursorManager::CursorUpdated.Add([&](bool visible) { heard.push_back(visible); });
     Make("Cursor")->AddComponent<CursorManager>();
