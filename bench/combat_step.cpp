@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "Smoke.h"
 #include "ai/LineOfSightX.h"
 #include "combat/Attack.h"
 #include "combat/Health.h"
@@ -139,7 +140,7 @@ void BM_FightStep(benchmark::State& state) {
         return;
     }
     // Every attack has chosen, and arrows fly and land in steady numbers.
-    for (int i = 0; i < 180; ++i) fight.world.Step(kFrame);
+    for (int i = 0, warm = BenchSmoke() ? 50 : 180; i < warm; ++i) fight.world.Step(kFrame);
     {
         int targets = 0, chosen = 0;
         for (const FireProjectile* f : fight.launchers) {
@@ -171,7 +172,7 @@ BENCHMARK(BM_FightStep)
     ->ArgName("turrets")
     ->Arg(100)
     ->Arg(0)
-    ->Iterations(1200)
+    ->Apply([](benchmark::internal::Benchmark* b) { b->Iterations(BenchSmoke() ? 10 : 1200); })
     ->Unit(benchmark::kMillisecond);
 
 // One check between two points 2 to 12 units apart on the fight's level, against a monster as

@@ -5,7 +5,9 @@
 namespace Gravik {
 
 void UIPopUpTextPool::Show(const char* text, const engine::Transform& transform) {
-    requests().push_back({text, transform.position() + engine::Vector3(0, 1, 0)});
+    std::vector<Request>& kept = requests();
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    kept.push_back({text, transform.position() + engine::Vector3(0, 1, 0)});
 }
 
 }  // namespace Gravik

@@ -11,8 +11,8 @@ class Transform;
 namespace Gravik {
 
 // The pool of floating combat texts as gameplay sees it; the pool itself will be a component of
-// src/ui that these calls reach. Not drawn yet: each request is kept, in order, so that it is not
-// lost and tests can read what was asked for.
+// src/ui that these calls reach. Not drawn yet: the latest requests are kept, in order, so that
+// tests can read what was asked for.
 class UIPopUpTextPool {
 public:
     struct Request {
@@ -25,6 +25,9 @@ public:
     static void ShowCritPopupText(const engine::Transform& transform) { Show("Crit!", transform); }
     static void ShowHealPopupText(const engine::Transform& transform) { Show("Heal!", transform); }
     static void ShowPoisonPopupText(const engine::Transform& transform) { Show("Poison!", transform); }
+
+    // The most requests kept; older ones go first, so that a long game does not grow the list.
+    static constexpr size_t kKept = 64;
 
     static const std::vector<Request>& Requests() { return requests(); }
     static void ClearRequests() { requests().clear(); }

@@ -187,6 +187,20 @@ TEST_F(AttackTest, ItTurnsToTheTargetAndRaisesTheWaySnappedToAnAxis) {
     EXPECT_NEAR(angle, 161.57f, 0.1f);
 }
 
+// A melee attacker without full sight steps round along an axis; in line with its target there is
+// no step to take along the other axis, and it goes straight (not nowhere).
+TEST_F(AttackTest, AMeleeAttackerHalfHiddenFromATargetInLineStepsStraightAtIt) {
+    Wall({1.5f, 0.4f}, {0.2f, 0.5f});  // over the upper edge of the band only
+    Candidate("Monster", "Monster", {3, 0});
+    Attacker* a = MakeAttacker("Tower", {0, 0}, "Tower", false, [](Attack& attack) {
+        attack.LineOfSight = true;
+        attack.PartialLineOfSight = true;
+    });
+    StepSeconds(0.25f);
+    ASSERT_EQ(a->chosen.back(), "Monster");
+    EXPECT_EQ(a->attacked.back(), Vector2(1, 0));
+}
+
 TEST_F(AttackTest, DestructiblesWaitTwoSecondsAfterThePriorityTargetWasLastChosen) {
     Candidate("Crate", "Destructible", {1, 0});
     Attacker* a = MakeAttacker("Tower", {0, 0}, "Tower", true);

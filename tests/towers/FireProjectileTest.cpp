@@ -71,6 +71,18 @@ TEST_F(FireProjectileTest, ALauncherNeedsATargetAndAProjectileLeft) {
     EXPECT_EQ(launcher->NumProjectiles(), 1);
 }
 
+TEST_F(FireProjectileTest, ALauncherWhoseTemplateHasNoProjectileSaysSoOnceAndFiresNothing) {
+    SceneObject* rock = MakeTemplate(R"({"objects": [{"id": 1, "name": "RockTemplate"}]})");
+    LogCapture log;
+    FireProjectile* launcher =
+        MakeLauncher(rock, {0, 0}, 0.0f, [](FireProjectile& f) { f.DoesNotRequireTarget = true; });
+    Step();
+    launcher->Fire();
+    EXPECT_EQ(launcher->NumProjectiles(), 0);
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "carries no BaseProjectile"));
+}
+
 TEST_F(FireProjectileTest, TheOverrideTargetBeatsTheAttacksAndClearingItGoesBack) {
     FireProjectile* launcher = MakeLauncher(ProjectileTemplate(), {0, 0});
     SceneObject* ring = Make("Range", &launcher->transform());
