@@ -23,6 +23,12 @@ protected:
         engine::Physics2D::LoadLayerCollisions();
         Make("Level");
     }
+    // The matrix is the process's: tests batched into one process after this one start from every
+    // pair touching, as without the file.
+    void TearDown() override {
+        EngineTest::TearDown();
+        for (int layer = 0; layer < 32; ++layer) engine::Physics2D::SetLayerCollisionMask(layer, ~0);
+    }
 
     // An inactive object at the position, with the tag.
     engine::SceneObject* Inactive(const std::string& name, engine::Vector2 at,
