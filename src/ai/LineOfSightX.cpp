@@ -219,10 +219,5 @@ Vector3 LineOfSightX::GetLineOfSightPosition(const Transform& transform) {
 using namespace Gravik;
 
 GRAVIK_REFLECT(LineOfSightStatus, "LineOfSightStatus") {
-    using S = LineOfSightStatus;
-    type.Values({{"None", S::None},
-                 {"Partial", S::Partial},
-                 {"Full", S::Full},
-                 {"PartialPivot", S::PartialPivot},
-                 {"FullPivot", S::FullPivot}});
+    type.Values();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class Transform;
 
 namespace Gravik {
 
-enum class LineOfSightStatus : int32_t { None = 0, Partial = 1, Full = 2, PartialPivot = 5, FullPivot = 10 };
+GRAVIK_ENUM(LineOfSightStatus, int, (None, 0), (Partial, 1), (Full, 2), (PartialPivot, 5), (FullPivot, 10));
 
 // The outcome of one sight test.
 struct LineOfSightResult {

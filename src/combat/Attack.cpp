@@ -258,7 +258,7 @@ Vector2 Attack::DirectionTo(const Health& chosen, bool fullyVisible) const {
 using namespace Gravik;
 
 GRAVIK_REFLECT(Attack::LosWidth, "Attack.LosWidth") {
-    type.Values({{"Default", Attack::LosWidth::Default}, {"Wide", Attack::LosWidth::Wide}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(Attack, "Attack") {

@@ -6,6 +6,7 @@
 
 #include "combat/Team.h"
 #include "core/objects/IDestroyOnDie.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
@@ -31,7 +32,7 @@ class LookAt2D;
 // It hurts nobody itself: the animation or a firer does, at TargetTransform.
 class Attack : public engine::Behaviour, public IDestroyOnDie {
 public:
-    enum class LosWidth : int32_t { Default = 0, Wide = 1 };
+    GRAVIK_NESTED_ENUM(LosWidth, int, (Default, 0), (Wide, 1));
 
     static constexpr float checkTime = 0.2f;
     // Seconds for which destructibles are passed over after a priority target was chosen.

@@ -19,7 +19,7 @@ class Collider2D;
 namespace Gravik {
 
 class DamageImpactEffect;
-enum class ImpactLocation : int32_t;
+enum class ImpactLocation : int;
 class Health;
 class Movement;
 

@@ -87,9 +87,7 @@ void DamageImpactEffect::LateUpdate() {
 using namespace Gravik;
 
 GRAVIK_REFLECT(ImpactLocation, "ImpactLocation") {
-    type.Values({{"Damage", ImpactLocation::Damage},
-                 {"Attacker", ImpactLocation::Attacker},
-                 {"Defender", ImpactLocation::Defender}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(DamageImpactEffect, "DamageImpactEffect") {

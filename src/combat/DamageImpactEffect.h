@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/SoundUtility.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
@@ -19,7 +20,7 @@ namespace Gravik {
 class PlayAnimation;
 
 // Where an impact effect stands: at the hit trigger, at the attacker or at the one hit.
-enum class ImpactLocation : int32_t { Damage = 0, Attacker = 1, Defender = 2 };
+GRAVIK_ENUM(ImpactLocation, int, (Damage, 0), (Attacker, 1), (Defender, 2));
 
 // The pooled visual and sound of a hit: particles, clip animations, an optional directional
 // animation, a camera shake and a sound. Done is raised once all of it has finished.

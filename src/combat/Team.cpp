@@ -1,9 +1,13 @@
 #include "combat/Team.h"
 
+#include "engine/bt/SharedVariable.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace Gravik;
 
 GRAVIK_REFLECT(Team, "Team") {
-    type.Values({{"Hero", Team::Hero}, {"Monster", Team::Monster}, {"None", Team::None}});
+    type.Values();
 }
+
+// Behaviour trees (the monsters' among them) keep a side in a shared variable of type "Team".
+[[maybe_unused]] static const bool kTeamVariable = engine::SharedVariableTypes::Register<Team>("Team");

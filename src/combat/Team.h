@@ -1,10 +1,10 @@
 #pragma once
-#include <cstdint>
+#include "engine/base/Enum.h"
 
 namespace Gravik {
 
 // The side an entity fights on: the hero and its towers, the monsters, or neither.
-enum class Team : int32_t { Hero = 0, Monster = 1, None = 2 };
+GRAVIK_ENUM(Team, int, (Hero, 0), (Monster, 1), (None, 2));
 
 struct TeamX {
     // Hero and Monster face each other; every other value has no opponent.

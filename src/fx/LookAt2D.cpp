@@ -19,14 +19,14 @@ void LookAt2D::OnDestroy() {
 }
 
 void LookAt2D::LookAtTarget(engine::Transform& t) {
-    mode = Mode::Target;
-    target = &t;
+    mode_ = Mode::Target;
+    target_ = &t;
     Step();
 }
 
 void LookAt2D::LookAtPosition(const engine::Vector3& p) {
-    mode = Mode::Position;
-    point = p;
+    mode_ = Mode::Position;
+    point_ = p;
     Step();
 }
 
@@ -36,10 +36,10 @@ void LookAt2D::Update() {
 
 void LookAt2D::Step() {
     const float speed = Instant ? std::numeric_limits<float>::max() : Speed;
-    if (mode == Mode::Target) {
-        if (engine::Transform* t = target.get()) TransformX::LookAt2D(transform(), t->position(), speed);
-    } else if (mode == Mode::Position) {
-        TransformX::LookAt2D(transform(), point, speed);
+    if (mode_ == Mode::Target) {
+        if (engine::Transform* t = target_.get()) TransformX::LookAt2D(transform(), t->position(), speed);
+    } else if (mode_ == Mode::Position) {
+        TransformX::LookAt2D(transform(), point_, speed);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/objects/IDestroyOnDie.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -27,12 +28,12 @@ public:
     void OnDestroy() override;
 
 private:
-    enum class Mode { None, Position, Target };
+    GRAVIK_NESTED_ENUM(Mode, int, (None, 0), (Position, 1), (Target, 2));
     void Step();
 
-    Mode mode = Mode::None;
-    engine::Handle<engine::Transform> target;
-    engine::Vector3 point = engine::Vector3::zero();
+    Mode mode_ = Mode::None;
+    engine::Handle<engine::Transform> target_;
+    engine::Vector3 point_ = engine::Vector3::zero();
 };
 
 }  // namespace Gravik

@@ -9,50 +9,11 @@ using namespace engine;
 using namespace Gravik;
 
 GRAVIK_REFLECT(TowerType, "TowerType") {
-    using T = TowerType;
-    type.Values({
-        {"None", T::None},
-        {"CrossbowTurret", T::CrossbowTurret},
-        {"AxeTurret", T::AxeTurret},
-        {"BearTrap", T::BearTrap},
-        {"FlamethrowerTurret", T::FlamethrowerTurret},
-        {"MortarTurret", T::MortarTurret},
-        {"SpinbladeTurret", T::SpinbladeTurret},
-        {"PunchTurret", T::PunchTurret},
-        {"SpikeTrap", T::SpikeTrap},
-        {"ZapTrap", T::ZapTrap},
-        {"TarTrap", T::TarTrap},
-        {"ChakramTurret", T::ChakramTurret},
-        {"TeslaTurret", T::TeslaTurret},
-        {"FakeGoatTrap", T::FakeGoatTrap},
-        {"HarpoonTurret", T::HarpoonTurret},
-        {"SolarisTurret", T::SolarisTurret},
-        {"ScattershotTurret", T::ScattershotTurret},
-    });
+    type.Values();
 }
 
 GRAVIK_REFLECT(TowerFlags, "TowerFlags") {
-    using F = TowerFlags;
-    type.Flags().Values({
-        {"None", F::None},
-        {"CrossbowTurret", F::CrossbowTurret},
-        {"AxeTurret", F::AxeTurret},
-        {"BearTrap", F::BearTrap},
-        {"FlamethrowerTurret", F::FlamethrowerTurret},
-        {"MortarTurret", F::MortarTurret},
-        {"SpinbladeTurret", F::SpinbladeTurret},
-        {"PunchTurret", F::PunchTurret},
-        {"SpikeTrap", F::SpikeTrap},
-        {"ZapTrap", F::ZapTrap},
-        {"TarTrap", F::TarTrap},
-        {"ChakramTurret", F::ChakramTurret},
-        {"TeslaTurret", F::TeslaTurret},
-        {"FakeGoatTrap", F::FakeGoatTrap},
-        {"HarpoonTurret", F::HarpoonTurret},
-        {"SolarisTurret", F::SolarisTurret},
-        {"ScattershotTurret", F::ScattershotTurret},
-        {"All", F::All},
-    });
+    type.Flags().Values();
 }
 
 namespace Gravik {

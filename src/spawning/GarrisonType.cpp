@@ -5,14 +5,5 @@
 using namespace Gravik;
 
 GRAVIK_REFLECT(GarrisonType, "GarrisonType") {
-    using G = GarrisonType;
-    type.Values({
-        {"Any_DefaultLootTableUseOnly", G::Any_DefaultLootTableUseOnly},
-        {"SpiderDen", G::SpiderDen},
-        {"TrollHut", G::TrollHut},
-        {"RatCrack", G::RatCrack},
-        {"GnoblingHut", G::GnoblingHut},
-        {"BeefairyHive", G::BeefairyHive},
-        {"RootDen", G::RootDen},
-    });
+    type.Values();
 }

@@ -205,8 +205,7 @@ void DEPRECATED_AdvancedTile::GetTileData(const Vector3Int& p, const TilemapView
 }  // namespace Gravik
 
 GRAVIK_REFLECT(DEPRECATED_TileBitmaskType, "DEPRECATED_TileBitmaskType") {
-    type.Values({{"DEPRECATED_Blob47", DEPRECATED_TileBitmaskType::DEPRECATED_Blob47},
-                 {"DEPRECATED_Path16", DEPRECATED_TileBitmaskType::DEPRECATED_Path16}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(DEPRECATED_AdvancedTile, "DEPRECATED_AdvancedTile") {
@@ -216,7 +215,7 @@ GRAVIK_REFLECT(DEPRECATED_AdvancedTile, "DEPRECATED_AdvancedTile") {
 }
 
 GRAVIK_REFLECT(VariantProvider, "VariantProvider") {
-    type.Values({{"Default", VariantProvider::Default}, {"WallSide", VariantProvider::WallSide}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(SpriteCollection, "SpriteCollection") {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Handle.h"
 #include "world/BaseTile.h"
@@ -18,7 +19,7 @@ struct SpriteCollection {
     std::vector<engine::Handle<engine::Sprite>> Sprites;
 };
 
-enum class VariantProvider : int32_t { Default = 0, WallSide = 1 };
+GRAVIK_ENUM(VariantProvider, int32_t, (Default, 0), (WallSide, 1));
 
 struct VariantProviderX {
     static engine::Handle<engine::Sprite> GetVariantSprite(VariantProvider provider, int index,
@@ -69,7 +70,7 @@ private:
     std::vector<SpriteCollection> allSprites;
 };
 
-enum class DEPRECATED_TileBitmaskType : int32_t { DEPRECATED_Blob47 = 0, DEPRECATED_Path16 = 1 };
+GRAVIK_ENUM(DEPRECATED_TileBitmaskType, int32_t, (DEPRECATED_Blob47, 0), (DEPRECATED_Path16, 1));
 
 struct DEPRECATED_TileBitmask {
     static int GetSpritesRequiredForLayout(DEPRECATED_TileBitmaskType layout);

@@ -8,6 +8,7 @@
 
 #include "ai/AStarTag.h"
 #include "engine/base/Bounds.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
@@ -34,24 +35,9 @@ struct TilemapElevationInfo {
     engine::Handle<Gravik::BaseTile> BaseTile;
 };
 
-enum class Borders : int32_t {
-    None = 0,
-    Top = 1,
-    Right = 2,
-    Bottom = 4,
-    Left = 8,
-    TopRight = 3,
-    TopBottom = 5,
-    RightBottom = 6,
-    TopRightBottom = 7,
-    TopLeft = 9,
-    RightLeft = 10,
-    TopRightLeft = 11,
-    BottomLeft = 12,
-    TopBottomLeft = 13,
-    RightBottomLeft = 14,
-    All = 15,
-};
+GRAVIK_ENUM(Borders, int32_t, (None, 0), (Top, 1), (Right, 2), (Bottom, 4), (Left, 8), (TopRight, 3),
+            (TopBottom, 5), (RightBottom, 6), (TopRightBottom, 7), (TopLeft, 9), (RightLeft, 10),
+            (TopRightLeft, 11), (BottomLeft, 12), (TopBottomLeft, 13), (RightBottomLeft, 14), (All, 15));
 
 struct BordersUtility {
     static Borders FromDirection(engine::Vector2Int direction);

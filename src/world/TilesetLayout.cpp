@@ -350,17 +350,5 @@ int TilesetLayoutUtility::GetSpriteIndexForSideWall(int mask) {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(TilesetLayout, "TilesetLayout") {
-    type.Values({
-        {"Terrain", TilesetLayout::Terrain},
-        {"Path", TilesetLayout::Path},
-        {"NineSlice", TilesetLayout::NineSlice},
-        {"CliffTop_Square", TilesetLayout::CliffTop_Square},
-        {"CliffSide_Organic", TilesetLayout::CliffSide_Organic},
-        {"CliffTop_Organic", TilesetLayout::CliffTop_Organic},
-        {"CliffSide_Square", TilesetLayout::CliffSide_Square},
-        {"Terrain_Old", TilesetLayout::Terrain_Old},
-        {"ThreeSliceVertical", TilesetLayout::ThreeSliceVertical},
-        {"ThreeSliceHorizontal", TilesetLayout::ThreeSliceHorizontal},
-        {"SideWall", TilesetLayout::SideWall},
-    });
+    type.Values();
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/base/Enum.h"
 #include "engine/base/VectorInt.h"
 
 namespace engine {
@@ -13,19 +14,9 @@ namespace Gravik {
 class BaseTile;
 
 // How an auto-tiled tile's sprite sheet is arranged.
-enum class TilesetLayout : int32_t {
-    Terrain = 0,
-    Path = 1,
-    NineSlice = 2,
-    CliffTop_Square = 3,
-    CliffSide_Organic = 4,
-    CliffTop_Organic = 5,
-    CliffSide_Square = 6,
-    Terrain_Old = 7,
-    ThreeSliceVertical = 8,
-    ThreeSliceHorizontal = 9,
-    SideWall = 10,
-};
+GRAVIK_ENUM(TilesetLayout, int32_t, (Terrain, 0), (Path, 1), (NineSlice, 2), (CliffTop_Square, 3),
+            (CliffSide_Organic, 4), (CliffTop_Organic, 5), (CliffSide_Square, 6), (Terrain_Old, 7),
+            (ThreeSliceVertical, 8), (ThreeSliceHorizontal, 9), (SideWall, 10));
 
 struct TilesetLayoutX {
     // SideWall indices are signed; the variant provider resolves them.

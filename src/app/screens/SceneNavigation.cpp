@@ -52,11 +52,7 @@ void RestartSceneScript::Update() {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(LoadGameScreen::LoadLevelMode, "LoadGameScreen.LoadLevelMode") {
-    using M = LoadGameScreen::LoadLevelMode;
-    type.Values({{"CustomLevel", M::CustomLevel},
-                 {"RestartFromCheckpoint", M::RestartFromCheckpoint},
-                 {"RestartLevel", M::RestartLevel},
-                 {"NextLevel", M::NextLevel}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(LoadGameScreen, "LoadGameScreen") {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/Enum.h"
 #include "engine/scene/Behaviour.h"
 #include "scripting/IMachineAction.h"
 #include "services/screens/GameScreen.h"
@@ -11,12 +12,8 @@ namespace Gravik {
 // straight through the screen manager.
 class LoadGameScreen : public engine::Behaviour, public IMachineAction {
 public:
-    enum class LoadLevelMode : int32_t {
-        CustomLevel = 0,
-        RestartFromCheckpoint = 1,
-        RestartLevel = 2,
-        NextLevel = 3,
-    };
+    GRAVIK_NESTED_ENUM(LoadLevelMode, int32_t, (CustomLevel, 0), (RestartFromCheckpoint, 1),
+                       (RestartLevel, 2), (NextLevel, 3));
 
     GameScreen Screen = GameScreen::MainMenuScene;
     LoadLevelMode Mode = LoadLevelMode::CustomLevel;

@@ -47,7 +47,7 @@ void SetUiIgnoresTimeScale(bool ignore) {
 
 }  // namespace
 
-void ScreenManagerBehaviour::load(GameScreen screen) {
+void ScreenManagerBehaviour::LoadImpl(GameScreen screen) {
     previousScreen = currentScreen;
     currentScreen = screen;
     switch (screen) {
@@ -55,7 +55,7 @@ void ScreenManagerBehaviour::load(GameScreen screen) {
             // The tutorial is level 1.1; the staged changes stay, and the next load records the
             // tutorial as the screen it leaves.
             CommitProgress(1, 1, 0);
-            load(GameScreen::LevelScene);
+            LoadImpl(GameScreen::LevelScene);
             return;
         case GameScreen::LevelScene: {
             const SaveFile view = SaveFileManager::ReadOnlyState();
@@ -69,19 +69,19 @@ void ScreenManagerBehaviour::load(GameScreen screen) {
     }
 }
 
-void ScreenManagerBehaviour::loadLevel() {
+void ScreenManagerBehaviour::LoadLevelImpl() {
     const SaveFile view = SaveFileManager::ReadOnlyState();
-    load(LevelUtility::DoesLevelExists(view.CurrentChapter(), view.CurrentLevel())
-             ? GameScreen::LevelScene
-             : GameScreen::MainMenuScene);
+    LoadImpl(LevelUtility::DoesLevelExists(view.CurrentChapter(), view.CurrentLevel())
+                 ? GameScreen::LevelScene
+                 : GameScreen::MainMenuScene);
 }
 
-void ScreenManagerBehaviour::restartFromCheckpoint() {
+void ScreenManagerBehaviour::RestartFromCheckpointImpl() {
     SaveFileManager::ClearStagedChanges();
-    load(GameScreen::LevelScene);
+    LoadImpl(GameScreen::LevelScene);
 }
 
-void ScreenManagerBehaviour::restartLevel() {
+void ScreenManagerBehaviour::RestartLevelImpl() {
     SaveFileManager::ClearStagedChanges();
     SaveFileManager::Save([](Ref<SaveFile>& file) {
         file.Value.CurrentProgress.Checkpoint = 0;
@@ -93,23 +93,23 @@ void ScreenManagerBehaviour::restartLevel() {
             file.Value.CurrentLevel(1);
         }
     });
-    load(GameScreen::LevelScene);
+    LoadImpl(GameScreen::LevelScene);
 }
 
-void ScreenManagerBehaviour::goToNextChapter() {
+void ScreenManagerBehaviour::GoToNextChapterImpl() {
     SaveFileManager::Save([](Ref<SaveFile>& file) {
         file.Value.CurrentProgress = GameProgress(file.Value.CurrentChapter() + 1, 1, 0);
     });
-    load(GameScreen::LevelScene);
+    LoadImpl(GameScreen::LevelScene);
 }
 
-void ScreenManagerBehaviour::goToNextLevel() {
+void ScreenManagerBehaviour::GoToNextLevelImpl() {
     const bool canIncrement = SaveFileManager::ReadOnlyState().CanIncrementCurrentLevel();
     SaveFileManager::Save([](Ref<SaveFile>& file) { file.Value.IncrementCurrentLevel(); });
-    load(canIncrement ? GameScreen::LevelScene : GameScreen::MainMenuScene);
+    LoadImpl(canIncrement ? GameScreen::LevelScene : GameScreen::MainMenuScene);
 }
 
-void ScreenManagerBehaviour::goToNextCheckpoint() {
+void ScreenManagerBehaviour::GoToNextCheckpointImpl() {
     const int next = SaveFileManager::ReadOnlyState().CurrentCheckpoint() + 1;
     if (!EntityManager::Get<CheckpointTrigger>(next)) {
         UINotificationWindow::Show("Cannot skip this checkpoint. Not a bug.", 3.0f);
@@ -117,7 +117,7 @@ void ScreenManagerBehaviour::goToNextCheckpoint() {
     }
     SaveFileManager::Stage([](Ref<SaveFile>& file) { file.Value.CurrentProgress.Checkpoint += 1; });
     SaveFileManager::SaveStagedChanges();
-    load(GameScreen::LevelScene);
+    LoadImpl(GameScreen::LevelScene);
 }
 
 void ScreenManagerBehaviour::LoadLevelInternal(int chapter, int level) {
@@ -130,13 +130,13 @@ void ScreenManagerBehaviour::LoadLevelInternal(int chapter, int level) {
                 Format("Level not found for Chapter {0} Level {1}, nor level 1.0. Going to the main menu "
                        "instead.",
                        chapter, level));
-            load(GameScreen::MainMenuScene);
+            LoadImpl(GameScreen::MainMenuScene);
             return;
         }
         Log::Error(
             Format("Level not found for Chapter {0} Level {1}. Going to 1.0 instead.", chapter, level));
         CommitProgress(1, 0, 0);
-        load(GameScreen::LevelScene);
+        LoadImpl(GameScreen::LevelScene);
         return;
     }
     int activeChapter = 0, activeLevel = 0;

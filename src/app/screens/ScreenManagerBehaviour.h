@@ -17,13 +17,13 @@ public:
     void OnDestroy() override;
 
 protected:
-    void load(GameScreen screen) override;
-    void loadLevel() override;
-    void restartFromCheckpoint() override;
-    void restartLevel() override;
-    void goToNextChapter() override;
-    void goToNextLevel() override;
-    void goToNextCheckpoint() override;
+    void LoadImpl(GameScreen screen) override;
+    void LoadLevelImpl() override;
+    void RestartFromCheckpointImpl() override;
+    void RestartLevelImpl() override;
+    void GoToNextChapterImpl() override;
+    void GoToNextLevelImpl() override;
+    void GoToNextCheckpointImpl() override;
     void BeginSceneLoad(const std::string& sceneName) override;
 
 private:

@@ -41,7 +41,9 @@ void GravikLogHandler::Forward(const LogEntry& entry) const {
 std::string GravikLogHandler::GetAdditionalInformation(const Object* context) {
     if (gatheringInformation || !World::Current()) return {};
     gatheringInformation = true;
-    const std::string version = GravikApplicationSettings::Instance().Version;
+    // While the settings asset itself loads, its version is not known yet.
+    const GravikApplicationSettings* settings = GravikApplicationSettings::InstanceUnlessLoading();
+    const std::string version = settings ? settings->Version : std::string();
     const std::string scene = SceneManager::GetActiveScene().name();
     gatheringInformation = false;
 

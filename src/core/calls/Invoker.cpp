@@ -9,15 +9,11 @@ using namespace engine;
 using namespace Gravik;
 
 GRAVIK_REFLECT(Invoker::InvokeFrequency, "Invoker.InvokeFrequency") {
-    type.Values({{"Every", Invoker::InvokeFrequency::Every},
-                 {"EachFrame", Invoker::InvokeFrequency::EachFrame},
-                 {"EachFixed", Invoker::InvokeFrequency::EachFixed}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(Invoker::InvokeTerminator, "Invoker.InvokeTerminator") {
-    type.Values({{"Repeat", Invoker::InvokeTerminator::Repeat},
-                 {"Until", Invoker::InvokeTerminator::Until},
-                 {"While", Invoker::InvokeTerminator::While}});
+    type.Values();
 }
 
 namespace Gravik {

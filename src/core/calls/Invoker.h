@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
@@ -55,8 +56,8 @@ class Invoker final : public ICanAddFrequencyOrTerminator,
                       public ICanDoOther,
                       public std::enable_shared_from_this<Invoker> {
 public:
-    enum class InvokeFrequency : int32_t { Every = 0, EachFrame = 1, EachFixed = 2 };
-    enum class InvokeTerminator : int32_t { Repeat = 0, Until = 1, While = 2 };
+    GRAVIK_NESTED_ENUM(InvokeFrequency, int32_t, (Every, 0), (EachFrame, 1), (EachFixed, 2));
+    GRAVIK_NESTED_ENUM(InvokeTerminator, int32_t, (Repeat, 0), (Until, 1), (While, 2));
 
     float startDelay = 0.0f;
     float delay = 0.0f;

@@ -5,5 +5,5 @@
 using namespace Gravik;
 
 GRAVIK_REFLECT(Comparison, "Comparison") {
-    type.Values({GRAVIK_ENUM_NAMES(Comparison, GRAVIK_COMPARISON_LIST)});
+    type.Values();
 }

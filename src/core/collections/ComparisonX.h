@@ -1,20 +1,14 @@
 #pragma once
 #include <cstdint>
 
-#include "core/values/EnumList.h"
+#include "engine/base/Enum.h"
 
 namespace Gravik {
 
 // A comparison operator chosen in a scene.
-#define GRAVIK_COMPARISON_LIST(X, E) \
-    X(E, EqualTo, 0)                 \
-    X(E, GreaterThan, 1)             \
-    X(E, GreaterThanEqualTo, 2)      \
-    X(E, LessThan, 3)                \
-    X(E, LessThanEqualTo, 4)         \
-    X(E, NotEqualTo, 5)
 
-enum class Comparison : int32_t { GRAVIK_ENUM_MEMBERS(GRAVIK_COMPARISON_LIST) };
+GRAVIK_ENUM(Comparison, int32_t, (EqualTo, 0), (GreaterThan, 1), (GreaterThanEqualTo, 2), (LessThan, 3),
+            (LessThanEqualTo, 4), (NotEqualTo, 5));
 
 struct ComparisonX {
     // Applies the operator to a compared with b; an operator value outside the enum gives false.

@@ -5,5 +5,5 @@
 using namespace Gravik;
 
 GRAVIK_REFLECT(ContainerType, "ContainerType") {
-    type.Values({GRAVIK_ENUM_NAMES(ContainerType, GRAVIK_CONTAINER_TYPE_LIST)});
+    type.Values();
 }

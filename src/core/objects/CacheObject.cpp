@@ -11,7 +11,7 @@ using namespace engine;
 using namespace Gravik;
 
 GRAVIK_REFLECT(CacheMode, "CacheMode") {
-    type.Values({GRAVIK_ENUM_NAMES(CacheMode, GRAVIK_CACHE_MODE_LIST)}).Flags();
+    type.Values().Flags();
 }
 
 GRAVIK_REFLECT(CacheObject, "CacheObject") {

@@ -3,21 +3,14 @@
 #include <string>
 
 #include "core/objects/IDestroyOnDie.h"
-#include "core/values/EnumList.h"
+#include "engine/base/Enum.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Gravik {
 
 // Which registries a CacheObject puts its object in (bit flags; All leaves out Custom).
-#define GRAVIK_CACHE_MODE_LIST(X, E) \
-    X(E, None, 0)                    \
-    X(E, Layer, 1)                   \
-    X(E, Name, 2)                    \
-    X(E, Tag, 4)                     \
-    X(E, All, 7)                     \
-    X(E, Custom, 8)
 
-enum class CacheMode : int32_t { GRAVIK_ENUM_MEMBERS(GRAVIK_CACHE_MODE_LIST) };
+GRAVIK_ENUM(CacheMode, int32_t, (None, 0), (Layer, 1), (Name, 2), (Tag, 4), (All, 7), (Custom, 8));
 
 // Registers its scene object in SceneObjects, TaggedObjects and LayeredObjects when it is created
 // (for an object that starts inactive: on first activation) and removes it when it is destroyed.

@@ -30,6 +30,9 @@ public:
         instance = asset;
         return *asset;
     }
+    // Instance(), or none when asked from inside its own load (by a line that load logs, say),
+    // which would otherwise start the load over and report a cycle in place of what went wrong.
+    static T* InstanceUnlessLoading() { return loading ? nullptr : &Instance(); }
 
 protected:
     SingletonAsset() = default;
@@ -46,11 +49,15 @@ private:
 
     static T* Load() {
         if (!engine::TypeRegistry::Find<T>()) return nullptr;  // nothing could load as an unregistered type
-        return engine::Resources::TryLoad<T>(resourcePath());
+        loading = true;
+        T* asset = engine::Resources::TryLoad<T>(resourcePath());
+        loading = false;
+        return asset;
     }
 
     // Also what keeps an in-memory instance reachable: engine objects free themselves.
     static inline engine::Handle<T> instance;
+    static inline bool loading = false;
 };
 
 }  // namespace Gravik

@@ -5,5 +5,5 @@
 using namespace Gravik;
 
 GRAVIK_REFLECT(Layer, "Layer") {
-    for (const auto& entry : kLayerNames) type.Values({entry});
+    type.Values();
 }

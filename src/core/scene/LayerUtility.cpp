@@ -45,7 +45,7 @@ const std::vector<int>& LayerUtility::IgnoreLineOfSightLayers() {
 }
 
 void LayerUtility::InstallLayerNames() {
-    for (const auto& [name, layer] : kLayerNames)
+    for (const auto& [name, layer] : engine::EnumEntries<Layer>())
         engine::LayerMask::SetLayerName(static_cast<int>(layer), name);
 }
 

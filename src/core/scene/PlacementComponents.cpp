@@ -114,18 +114,11 @@ GRAVIK_REFLECT(FollowTransform, "FollowTransform") {
 }
 
 GRAVIK_REFLECT(SetStartPosition::SetMode, "SetStartPosition.SetMode") {
-    using M = SetStartPosition::SetMode;
-    type.Values({{"WhenCreated", M::WhenCreated},
-                 {"FirstFrame", M::FirstFrame},
-                 {"WhenEnabled", M::WhenEnabled},
-                 {"EachFrame", M::EachFrame},
-                 {"LateInFrame", M::LateInFrame},
-                 {"Manual", M::Manual}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(SetStartPosition::PositionContext, "SetStartPosition.PositionContext") {
-    using C = SetStartPosition::PositionContext;
-    type.Values({{"Local", C::Local}, {"Global", C::Global}, {"Anchored", C::Anchored}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(SetStartPosition, "SetStartPosition") {

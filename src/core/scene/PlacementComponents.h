@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/scene/IOffset.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
@@ -48,15 +49,9 @@ public:
 // Puts the object at StartPosition at the moment Mode chooses.
 class SetStartPosition : public engine::Behaviour {
 public:
-    enum class SetMode : int32_t {
-        WhenCreated = 0,
-        FirstFrame = 1,
-        WhenEnabled = 2,
-        EachFrame = 3,
-        LateInFrame = 4,
-        Manual = 5
-    };
-    enum class PositionContext : int32_t { Local = 0, Global = 1, Anchored = 2 };
+    GRAVIK_NESTED_ENUM(SetMode, int32_t, (WhenCreated, 0), (FirstFrame, 1), (WhenEnabled, 2), (EachFrame, 3),
+                       (LateInFrame, 4), (Manual, 5));
+    GRAVIK_NESTED_ENUM(PositionContext, int32_t, (Local, 0), (Global, 1), (Anchored, 2));
 
     engine::Vector2 StartPosition = engine::Vector2::zero();
     SetMode Mode = SetMode::WhenCreated;

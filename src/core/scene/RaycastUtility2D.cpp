@@ -180,5 +180,5 @@ bool RaycastUtility2D::MouseRaycastAll(std::vector<RaycastHit2D>& hits, const st
 }  // namespace Gravik
 
 GRAVIK_REFLECT(PointContext, "PointContext") {
-    type.Values({{"WorldPoint", PointContext::WorldPoint}, {"ScreenPoint", PointContext::ScreenPoint}});
+    type.Values();
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Ray.h"
 #include "engine/base/Vector2.h"
 #include "engine/physics/Collider2D.h"
@@ -10,7 +11,7 @@
 namespace Gravik {
 
 // How a ray-cast point is given.
-enum class PointContext : int32_t { WorldPoint = 0, ScreenPoint = 1 };
+GRAVIK_ENUM(PointContext, int32_t, (WorldPoint, 0), (ScreenPoint, 1));
 
 // What lies under a point: the main camera's ray through a world point or a screen point (pixels),
 // or under the mouse, meets the 2D colliders in its path, each in the plane of its object's z.

@@ -9,11 +9,11 @@ using namespace engine;
 using namespace Gravik;
 
 GRAVIK_REFLECT(Direction, "Direction") {
-    type.Values({GRAVIK_ENUM_NAMES(Direction, GRAVIK_DIRECTION_LIST)}).Flags();
+    type.Values().Flags();
 }
 
 GRAVIK_REFLECT(DirectionType, "DirectionType") {
-    type.Values({{"Four", DirectionType::Four}, {"Eight", DirectionType::Eight}});
+    type.Values();
 }
 
 namespace Gravik {

@@ -2,22 +2,20 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Enum.h"
+
 namespace Gravik {
 
 // Character classes and simple case mapping over code points, from tables of our own so results
 // never depend on the C library's locale. The tables cover ASCII, Latin (with the tone marks of
 // pinyin), Greek, Cyrillic, Armenian and the full-width forms; other scripts have no case.
 struct UnicodeText {
-    enum class Category {
-        UppercaseLetter,
-        LowercaseLetter,
-        OtherLetter,  // letters without case, such as CJK ideographs
-        Number,
-        Mark,       // combining marks and private use: part of a word, not letters
-        Separator,  // spaces, controls and format characters
-        Punctuation,
-        Symbol,
-    };
+    GRAVIK_NESTED_ENUM(Category, int, (UppercaseLetter, 0), (LowercaseLetter, 1),
+                       (OtherLetter, 2),  // letters without case, such as CJK ideographs
+                       (Number, 3),
+                       (Mark, 4),       // combining marks and private use: part of a word, not letters
+                       (Separator, 5),  // spaces, controls and format characters
+                       (Punctuation, 6), (Symbol, 7));
 
     static Category CategoryOf(char32_t c);
     static bool IsLower(char32_t c) { return CategoryOf(c) == Category::LowercaseLetter; }

@@ -2,9 +2,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
-enum class ProgressionStatus { Start, Complete, Fail };
+GRAVIK_ENUM(ProgressionStatus, int, (Start, 0), (Complete, 1), (Fail, 2));
 
 // Play statistics, kept in the data folder as JSON lines: one object a line, appended a line at a
 // time, earlier lines never rewritten. Every line carries the session it belongs to, its number

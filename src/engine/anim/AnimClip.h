@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Enum.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Handle.h"
 
@@ -16,7 +17,7 @@ class SceneObject;
 // A call made when a clip's time passes `time`: the method `function` of the components on the
 // animated object, found through the type registry, with at most one argument.
 struct AnimEvent {
-    enum class Arg : uint8_t { None, Text, Float, Int, Object };
+    GRAVIK_NESTED_ENUM(Arg, uint8_t, (None, 0), (Text, 1), (Float, 2), (Int, 3), (Object, 4));
 
     float time = 0.0f;
     std::string function;

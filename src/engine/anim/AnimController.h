@@ -10,11 +10,12 @@
 
 #include "engine/anim/AnimClip.h"
 #include "engine/assets/Asset.h"
+#include "engine/base/Enum.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 
-enum class AnimParamType : uint8_t { Float, Int, Bool, Trigger };
+GRAVIK_ENUM(AnimParamType, uint8_t, (Float, 0), (Int, 1), (Bool, 2), (Trigger, 3));
 
 struct AnimParam {
     std::string name;
@@ -26,7 +27,8 @@ struct AnimParam {
 };
 
 struct AnimCondition {
-    enum class Mode : uint8_t { If, IfNot, Greater, Less, Equals, NotEqual };
+    GRAVIK_NESTED_ENUM(Mode, uint8_t, (If, 0), (IfNot, 1), (Greater, 2), (Less, 3), (Equals, 4),
+                       (NotEqual, 5));
     int param = 0;  // index into the controller's parameters
     Mode mode = Mode::If;
     float threshold = 0.0f;

@@ -453,15 +453,11 @@ void Animator::Update(float deltaTime) {
 GRAVIK_REFLECT(engine::StateBehaviour, "StateBehaviour") {}
 
 GRAVIK_REFLECT(engine::AnimCulling, "AnimCulling") {
-    using enum engine::AnimCulling;
-    type.Values({{"AlwaysAnimate", AlwaysAnimate},
-                 {"CullUpdateTransforms", CullUpdateTransforms},
-                 {"CullCompletely", CullCompletely}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::AnimUpdateMode, "AnimUpdateMode") {
-    using enum engine::AnimUpdateMode;
-    type.Values({{"Normal", Normal}, {"UnscaledTime", UnscaledTime}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::Animator, "Animator") {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimController.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Hash.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -54,16 +55,11 @@ public:
     virtual void OnDestroyed() {}
 };
 
-enum class AnimCulling {
-    AlwaysAnimate,
-    CullUpdateTransforms,
-    CullCompletely,  // no steps while the object's renderer was not drawn (when anything draws)
-};
+GRAVIK_ENUM(AnimCulling, int, (AlwaysAnimate, 0), (CullUpdateTransforms, 1),
+            (CullCompletely, 2));  // no steps while the object's renderer was not drawn (when anything draws)
 
-enum class AnimUpdateMode {
-    Normal,        // scaled game time
-    UnscaledTime,  // real time, on through time scale 0
-};
+GRAVIK_ENUM(AnimUpdateMode, int, (Normal, 0),  // scaled game time
+            (UnscaledTime, 1));                // real time, on through time scale 0
 
 // Plays an AnimController on its object: parameters, one state per layer with transitions, the
 // states' clips shown on the object's SpriteRenderer and members, animation events and state

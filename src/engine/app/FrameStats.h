@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
 // Frame times of a run, kept per frame so that the median and the 99th percentile are exact: the
@@ -17,7 +19,7 @@ public:
     struct Summary {
         double mean = 0, median = 0, p99 = 0, worst = 0;  // milliseconds
     };
-    enum class Part { Frame, Step, Drawing };
+    GRAVIK_NESTED_ENUM(Part, int, (Frame, 0), (Step, 1), (Drawing, 2));
     Summary Summarize(Part part) const;
 
     // "frame-stats: 600 frames\n  frame    mean ... ms\n  step ...\n  drawing ...\n".

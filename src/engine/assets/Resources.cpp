@@ -13,6 +13,7 @@
 
 #include "engine/assets/AssetFiles.h"
 #include "engine/assets/Content.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/reflect/JsonRead.h"
@@ -23,7 +24,7 @@ namespace engine {
 namespace {
 
 // The built-in kinds; a registered loader's kind is FirstLoader plus its index.
-enum class Kind : int { Text, Data, Template, FirstLoader };
+GRAVIK_ENUM(Kind, int, (Text, 0), (Data, 1), (Template, 2), (FirstLoader, 3));
 
 std::vector<Resources::Loader>& Loaders() {
     static std::vector<Resources::Loader> loaders;

@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
-enum class AudioBackend {
-    Null,    // no sound; the clock moves only when advanced (tests, headless runs)
-    Device,  // the system's sound output through SDL2_mixer; the clock moves as it plays
-};
+GRAVIK_ENUM(AudioBackend, int,
+            (Null, 0),     // no sound; the clock moves only when advanced (tests, headless runs)
+            (Device, 1));  // the system's sound output through SDL2_mixer; the clock moves as it plays
 
 // The sound output and its clock. Every source is mixed here, sample by sample, so a start or an
 // end scheduled on the clock happens at that sample on either back end. Process-wide; until it is

@@ -299,7 +299,7 @@ const bool kInstalled =
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::MixerProperty, "MixerProperty") {
-    type.Values({{"Volume", engine::MixerProperty::Volume}, {"Pitch", engine::MixerProperty::Pitch}});
+    type.Values();
 }
 GRAVIK_REFLECT(engine::AudioMixer, "AudioMixer") {
     type.Base<engine::Asset>();

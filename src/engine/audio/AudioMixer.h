@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Enum.h"
 
 namespace engine {
 
 class AudioMixer;
 
 // What a group sets on the sounds routed through it.
-enum class MixerProperty { Volume, Pitch };
+GRAVIK_ENUM(MixerProperty, int, (Volume, 0), (Pitch, 1));
 
 // A stage of the mixer: the sources routed to it, and its child groups, get its volume (in
 // decibels) and pitch on top of their own and their parents'.

@@ -188,8 +188,7 @@ void AudioSource::Sync() {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::AudioRolloffMode, "AudioRolloffMode") {
-    type.Values({{"Logarithmic", engine::AudioRolloffMode::Logarithmic},
-                 {"Linear", engine::AudioRolloffMode::Linear}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::AudioSource, "AudioSource") {

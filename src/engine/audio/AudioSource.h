@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/Enum.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -11,7 +12,7 @@ namespace engine {
 
 // How a 3D sound fades with distance from the listener, out to maxDistance, beyond which it is
 // silent: Logarithmic as minDistance / distance, Linear straight down to 0.
-enum class AudioRolloffMode : int32_t { Logarithmic = 0, Linear = 1 };
+GRAVIK_ENUM(AudioRolloffMode, int32_t, (Logarithmic, 0), (Linear, 1));
 
 // Plays a clip into the output. Settings changed while playing take effect at the next audio
 // update of the frame; Play and the scheduling calls take effect at once. Times given on the

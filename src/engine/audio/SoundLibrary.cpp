@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/JsonFields.h"
 #include "engine/base/Assert.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -111,7 +112,7 @@ AudioClip* ClipOf(GroupState& s, size_t index) {
     return clip;
 }
 
-enum class Placement { Flat, AtPoint, Following };
+GRAVIK_ENUM(Placement, int, (Flat, 0), (AtPoint, 1), (Following, 2));
 
 PlayResult Start(std::string_view name, Placement placement, const Vector3& position, Transform* target,
                  const PlayOptions& options) {

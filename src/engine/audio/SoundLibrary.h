@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -17,7 +18,7 @@ namespace engine {
 
 // Which variation a group plays next: Random plays each once in a shuffled round (never the
 // same one twice running across rounds), InOrder goes down the list and starts over.
-enum class VariationOrder { Random, InOrder };
+GRAVIK_ENUM(VariationOrder, int, (Random, 0), (InOrder, 1));
 
 struct SoundVariation {
     std::string name;

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Format.h"
 
 namespace engine {
 
 class Object;
 
-enum class LogType { Info, Warning, Error, Exception };
+GRAVIK_ENUM(LogType, int, (Info, 0), (Warning, 1), (Error, 2), (Exception, 3));
 
 const char* LogTypeName(LogType type);
 

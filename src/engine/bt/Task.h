@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
 class BehaviorTree;
 class SceneObject;
 class Transform;
 
-enum class TaskStatus { Inactive, Failure, Success, Running };
+GRAVIK_ENUM(TaskStatus, int, (Inactive, 0), (Failure, 1), (Success, 2), (Running, 3));
 
 const char* TaskStatusName(TaskStatus status);
 
@@ -85,7 +87,7 @@ protected:
 // Which running branches a composite's conditional children may interrupt when their answer
 // changes: its own later children (Self), the branches after it under its parent
 // (LowerPriority), or both.
-enum class AbortType { None, Self, LowerPriority, Both };
+GRAVIK_ENUM(AbortType, int, (None, 0), (Self, 1), (LowerPriority, 2), (Both, 3));
 
 class Composite : public ParentTask {
 public:

@@ -4,13 +4,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
-enum class ControllerType { Keyboard, Mouse, Joystick };
-enum class ElementType { Button, Axis };
+GRAVIK_ENUM(ControllerType, int, (Keyboard, 0), (Mouse, 1), (Joystick, 2));
+GRAVIK_ENUM(ElementType, int, (Button, 0), (Axis, 1));
 
 // How a gamepad names its face buttons; decides the element labels.
-enum class PadStyle { Generic, PlayStation, Nintendo };
+GRAVIK_ENUM(PadStyle, int, (Generic, 0), (PlayStation, 1), (Nintendo, 2));
 
 // The element ids of the three kinds of controller lie in separate ranges, so an id taken from a
 // binding of one kind never matches an element of another by accident.

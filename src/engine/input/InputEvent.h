@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/input/Controller.h"
 
@@ -9,22 +10,10 @@ namespace engine {
 // One change reported by a device, in the order it happened. The window's back end, the input
 // script and tests queue these; the next poll applies them.
 struct InputEvent {
-    enum class Kind {
-        KeyDown,
-        KeyUp,
-        MouseButtonDown,
-        MouseButtonUp,
-        MouseMove,
-        MouseWheel,
-        PadConnected,
-        PadDisconnected,
-        PadButtonDown,
-        PadButtonUp,
-        PadAxis,
-        TouchDown,
-        TouchMove,
-        TouchUp,
-    };
+    GRAVIK_NESTED_ENUM(Kind, int, (KeyDown, 0), (KeyUp, 1), (MouseButtonDown, 2), (MouseButtonUp, 3),
+                       (MouseMove, 4), (MouseWheel, 5), (PadConnected, 6), (PadDisconnected, 7),
+                       (PadButtonDown, 8), (PadButtonUp, 9), (PadAxis, 10), (TouchDown, 11), (TouchMove, 12),
+                       (TouchUp, 13));
     Kind kind = Kind::KeyDown;
     int element = 0;           // key code, mouse element or pad element id
     int device = 0;            // the back end's pad id, or the finger

@@ -2,11 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/input/Controller.h"
 
 namespace engine {
 
-enum class ActionType { Axis, Button };
+GRAVIK_ENUM(ActionType, int, (Axis, 0), (Button, 1));
 
 // A named thing the player does, by the integer id game code asks for.
 struct InputAction {
@@ -23,10 +24,10 @@ struct InputCategory {
 };
 
 // Which part of an axis element drives a binding.
-enum class AxisRange { Full, Positive, Negative };
+GRAVIK_ENUM(AxisRange, int, (Full, 0), (Positive, 1), (Negative, 2));
 // The sign a binding gives its action's value: a key bound with the negative pole pushes an
 // axis action towards -1.
-enum class Pole { Positive, Negative };
+GRAVIK_ENUM(Pole, int, (Positive, 0), (Negative, 1));
 
 // One element of a controller bound to one action.
 struct ActionBinding {

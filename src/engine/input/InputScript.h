@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/input/Controller.h"
 #include "engine/input/InputMaps.h"
@@ -14,23 +15,12 @@ namespace engine {
 
 // One line of an input script: what happens on which frame (docs/input-script.md).
 struct InputScriptStep {
-    enum class Verb {
-        Press,
-        Release,
-        MouseMove,
-        Scroll,
-        TouchDown,
-        TouchMove,
-        TouchUp,
-        PadConnect,
-        PadDisconnect,
-        PadPress,
-        PadRelease,
-        PadAxis,
-        FrameTime,  // the real time the frame lasted (value), for the run loop
-        Quit,       // the window closed before the frame (run loop)
-    };
-    enum class Target { Key, MouseButton, Action };
+    GRAVIK_NESTED_ENUM(Verb, int, (Press, 0), (Release, 1), (MouseMove, 2), (Scroll, 3), (TouchDown, 4),
+                       (TouchMove, 5), (TouchUp, 6), (PadConnect, 7), (PadDisconnect, 8), (PadPress, 9),
+                       (PadRelease, 10), (PadAxis, 11),
+                       (FrameTime, 12),  // the real time the frame lasted (value), for the run loop
+                       (Quit, 13));      // the window closed before the frame (run loop)
+    GRAVIK_NESTED_ENUM(Target, int, (Key, 0), (MouseButton, 1), (Action, 2));
 
     int frame = 0;  // the world's frame count, from 1
     int line = 0;   // in the script, for messages

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/input/Controller.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMaps.h"
@@ -18,7 +19,7 @@ class InputScript;
 class World;
 
 // Where a finger is in its touch.
-enum class TouchPhase { Began, Moved, Stationary, Ended };
+GRAVIK_ENUM(TouchPhase, int, (Began, 0), (Moved, 1), (Stationary, 2), (Ended, 3));
 
 struct Touch {
     int fingerId = 0;

@@ -54,9 +54,5 @@ std::optional<KeyCode> ParseKey(std::string_view identifier) {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::KeyCode, "KeyCode") {
-    type.Values({{"None", engine::KeyCode::None},
-#define GRAVIK_KEY_VALUE(id, label, value) {#id, engine::KeyCode::id},
-                 GRAVIK_KEYS(GRAVIK_KEY_VALUE)
-#undef GRAVIK_KEY_VALUE
-    });
+    type.Values();
 }

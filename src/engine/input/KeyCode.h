@@ -2,6 +2,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
 // Keyboard keys by what they type or where they sit. The numbers are the keys' element ids on
@@ -100,12 +102,9 @@ namespace engine {
     KEY(LeftAlt, "Left Alt", 254)           \
     KEY(RightAlt, "Right Alt", 255)
 
-enum class KeyCode {
-    None = 0,
-#define GRAVIK_KEY_ENUM(id, label, value) id = value,
-    GRAVIK_KEYS(GRAVIK_KEY_ENUM)
-#undef GRAVIK_KEY_ENUM
-};
+#define GRAVIK_KEY_ENUM_ENTRY(id, label, value) , (id, value)
+GRAVIK_ENUM(KeyCode, int, (None, 0)GRAVIK_KEYS(GRAVIK_KEY_ENUM_ENTRY));
+#undef GRAVIK_KEY_ENUM_ENTRY
 
 // "LeftControl" for KeyCode::LeftControl; "None" for a value outside the table.
 std::string_view KeyIdentifier(KeyCode key);

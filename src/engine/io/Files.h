@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/io/IoResult.h"
 
 namespace engine {
 
 // Points in an atomic write where a test can simulate the process dying.
-enum class AtomicWriteStage {
-    AfterTemporaryWritten,  // the bytes are in the temporary file, not yet flushed to disk
-    BeforeRename,           // the temporary file is complete and synced, the target untouched
-};
+GRAVIK_ENUM(AtomicWriteStage, int,
+            (AfterTemporaryWritten, 0),  // the bytes are in the temporary file, not yet flushed to disk
+            (BeforeRename, 1));          // the temporary file is complete and synced, the target untouched
 
 // Whole-file operations. None of them throws: every failure comes back as a result whose error
 // names the file and the system's reason. Nothing walks below the one folder it is given.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/path/GridGraph.h"
 #include "engine/path/MinHeap.h"
 
@@ -19,7 +20,7 @@ namespace engine {
 // again (PathSystem drops its fields when a graph changes).
 class GoalField {
 public:
-    enum class Answer { Found, NoPath, Pending };
+    GRAVIK_NESTED_ENUM(Answer, int, (Found, 0), (NoPath, 1), (Pending, 2));
 
     void Start(const GridGraph& graph, uint32_t goal, uint32_t traversableTags,
                const std::array<uint32_t, 32>& tagPenalties);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/path/GridComponents.h"
 #include "engine/path/GridGraph.h"
 #include "engine/path/MinHeap.h"
@@ -32,7 +33,8 @@ struct GridQuery {
     const std::array<uint32_t, 32>* tagPenalties = nullptr;
 };
 
-enum class GridSearchStatus { Found, NoPath, StartNotTraversable, GoalNotTraversable };
+GRAVIK_ENUM(GridSearchStatus, int, (Found, 0), (NoPath, 1), (StartNotTraversable, 2),
+            (GoalNotTraversable, 3));
 
 struct GridSearchResult {
     GridSearchStatus status = GridSearchStatus::NoPath;

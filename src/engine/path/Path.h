@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 // PathSystem::StartPath) and answered during the frame, after Update.
 class Path {
 public:
-    enum class State { Created, Queued, Done };
+    GRAVIK_NESTED_ENUM(State, int, (Created, 0), (Queued, 1), (Done, 2));
 
     Vector3 startPoint = Vector3::zero();
     Vector3 endPoint = Vector3::zero();

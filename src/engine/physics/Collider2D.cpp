@@ -340,8 +340,7 @@ GRAVIK_REFLECT(engine::CircleCollider2D, "CircleCollider2D") {
 }
 
 GRAVIK_REFLECT(engine::CapsuleDirection2D, "CapsuleDirection2D") {
-    type.Values({{"Vertical", engine::CapsuleDirection2D::Vertical},
-                 {"Horizontal", engine::CapsuleDirection2D::Horizontal}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::CapsuleCollider2D, "CapsuleCollider2D") {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Bounds.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -16,7 +17,7 @@ class Rigidbody2D;
 
 // One convex piece of a collider, in the collider object's local space (before its scale).
 struct ColliderShape {
-    enum class Kind { Polygon, Circle, Edge };
+    GRAVIK_NESTED_ENUM(Kind, int, (Polygon, 0), (Circle, 1), (Edge, 2));
     Kind kind = Kind::Polygon;
     // Polygon: the corners of a convex polygon (3 to 8, any winding). Edge: an open line.
     std::vector<Vector2> points;
@@ -110,7 +111,7 @@ private:
     float radius_ = 0.5f;
 };
 
-enum class CapsuleDirection2D : int32_t { Vertical = 0, Horizontal = 1 };
+GRAVIK_ENUM(CapsuleDirection2D, int32_t, (Vertical, 0), (Horizontal, 1));
 
 // A box with round ends: `size` is the whole extent, the ends round along `direction`.
 class CapsuleCollider2D : public Collider2D {

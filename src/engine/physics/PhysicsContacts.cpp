@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/base/Enum.h"
 #include "engine/physics/PhysicsSceneImpl.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -86,7 +87,7 @@ private:
     size_t count_ = 0;
 };
 
-enum class Phase { Enter, Stay, Exit };
+GRAVIK_ENUM(Phase, int, (Enter, 0), (Stay, 1), (Exit, 2));
 
 // Calls `send` for each receiver that is still live, and stops once the other collider is gone:
 // a callback may destroy either side.

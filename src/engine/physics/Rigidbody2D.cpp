@@ -160,13 +160,11 @@ Transform& Collision2D::transform() const {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::RigidbodyType2D, "RigidbodyType2D") {
-    type.Values({{"Dynamic", engine::RigidbodyType2D::Dynamic},
-                 {"Kinematic", engine::RigidbodyType2D::Kinematic},
-                 {"Static", engine::RigidbodyType2D::Static}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::ForceMode2D, "ForceMode2D") {
-    type.Values({{"Force", engine::ForceMode2D::Force}, {"Impulse", engine::ForceMode2D::Impulse}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::PhysicsMaterial2D, "PhysicsMaterial2D") {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -12,8 +13,8 @@ class PhysicsMaterial2D;
 class PhysicsScene2D;
 struct BodyEntry;
 
-enum class RigidbodyType2D : int32_t { Dynamic = 0, Kinematic = 1, Static = 2 };
-enum class ForceMode2D : int32_t { Force = 0, Impulse = 1 };
+GRAVIK_ENUM(RigidbodyType2D, int32_t, (Dynamic, 0), (Kinematic, 1), (Static, 2));
+GRAVIK_ENUM(ForceMode2D, int32_t, (Force, 0), (Impulse, 1));
 
 // Lets physics move its object: dynamic bodies respond to forces and contacts, kinematic ones move
 // only by velocity or MovePosition and push dynamic ones aside, static ones stay. The colliders of

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/base/Enum.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/FieldCopy.h"
 #include "engine/reflect/StateWriter.h"
@@ -12,7 +13,7 @@
 
 namespace engine {
 
-enum class Access { Public, Private };
+GRAVIK_ENUM(Access, int, (Public, 0), (Private, 1));
 
 // Values with no cheaper copy: out through the codec and back in, under the reference context of
 // the copy in progress.
@@ -238,9 +239,9 @@ public:
     explicit EnumBuilder(TypeInfo& info) : info_(info) {
         info_.unsigned_ = std::is_unsigned_v<std::underlying_type_t<T>>;
     }
-    // Entries in declaration order.
-    EnumBuilder& Values(std::initializer_list<std::pair<const char*, T>> entries) {
-        for (const auto& [name, value] : entries)
+    // The names of the declaration (GRAVIK_ENUM), in its order.
+    EnumBuilder& Values() requires DeclaredEnum<T> {
+        for (const auto& [name, value] : EnumEntries<T>())
             info_.entries_.push_back({name, static_cast<int64_t>(value)});
         return *this;
     }

@@ -13,6 +13,8 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
 class StateWriter;
@@ -63,7 +65,7 @@ struct EnumEntry {
 
 class TypeInfo {
 public:
-    enum class Kind { Class, Interface, Enum };
+    GRAVIK_NESTED_ENUM(Kind, int, (Class, 0), (Interface, 1), (Enum, 2));
 
     TypeInfo(std::string name, std::type_index id, Kind kind)
         : name_(std::move(name)), id_(id), kind_(kind) {}

@@ -156,9 +156,7 @@ Ray Camera::ScreenPointToRay(const Vector3& screen) const {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::CameraClearFlags, "CameraClearFlags") {
-    type.Values({{"SolidColor", engine::CameraClearFlags::SolidColor},
-                 {"Depth", engine::CameraClearFlags::Depth},
-                 {"Nothing", engine::CameraClearFlags::Nothing}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::Camera, "Camera") {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Ray.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector3.h"
@@ -15,7 +16,7 @@ class RenderTexture;
 
 // What a camera does to the picture before drawing: fill it with backgroundColor, or draw over
 // what earlier cameras drew.
-enum class CameraClearFlags : int32_t { SolidColor = 2, Depth = 3, Nothing = 4 };
+GRAVIK_ENUM(CameraClearFlags, int32_t, (SolidColor, 2), (Depth, 3), (Nothing, 4));
 
 // A view of the world. In its own frame the camera looks along +z with +y up, so a camera at
 // z = -10 with no rotation looks at the z = 0 plane. Points are given in three frames:

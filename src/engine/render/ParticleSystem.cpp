@@ -201,18 +201,15 @@ void ParticleSystem::Draw(RenderContext& context) const {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::ParticleSystemStopBehavior, "ParticleSystemStopBehavior") {
-    type.Values({{"StopEmittingAndClear", engine::ParticleSystemStopBehavior::StopEmittingAndClear},
-                 {"StopEmitting", engine::ParticleSystemStopBehavior::StopEmitting}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::ParticleSystemShapeType, "ParticleSystemShapeType") {
-    type.Values({{"Cone", engine::ParticleSystemShapeType::Cone},
-                 {"Circle", engine::ParticleSystemShapeType::Circle}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::ParticleSystemSimulationSpace, "ParticleSystemSimulationSpace") {
-    type.Values({{"Local", engine::ParticleSystemSimulationSpace::Local},
-                 {"World", engine::ParticleSystemSimulationSpace::World}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::ParticleSystem::MainModule, "ParticleSystem.MainModule") {

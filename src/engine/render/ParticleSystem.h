@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Renderer.h"
@@ -12,10 +13,10 @@
 
 namespace engine {
 
-enum class ParticleSystemStopBehavior : int32_t { StopEmittingAndClear = 0, StopEmitting = 1 };
+GRAVIK_ENUM(ParticleSystemStopBehavior, int32_t, (StopEmittingAndClear, 0), (StopEmitting, 1));
 // Cone: within `angle` degrees of the object's up axis; Circle: any direction in the plane.
-enum class ParticleSystemShapeType : int32_t { Cone = 4, Circle = 10 };
-enum class ParticleSystemSimulationSpace : int32_t { Local = 0, World = 1 };
+GRAVIK_ENUM(ParticleSystemShapeType, int32_t, (Cone, 4), (Circle, 10));
+GRAVIK_ENUM(ParticleSystemSimulationSpace, int32_t, (Local, 0), (World, 1));
 
 // Emits, moves and draws particles: quads of `sprite` (plain squares without one) that start with
 // the main module's values and live for startLifetime seconds. It sorts as one renderer. Time is

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -23,11 +24,11 @@ class RenderResources;
 class TargetSwitch;
 class Texture2D;
 
-enum class BlendMode : int32_t { Alpha = 0, Additive = 1, Multiply = 2, Opaque = 3 };
+GRAVIK_ENUM(BlendMode, int32_t, (Alpha, 0), (Additive, 1), (Multiply, 2), (Opaque, 3));
 
 // What a picture kept between frames holds (RenderContext::BeginPicture): nothing, only opaque
 // pixels, opaque and fully clear pixels, or some partly transparent ones.
-enum class PictureCoverage { Empty, Opaque, OpaqueOrClear, Translucent };
+GRAVIK_ENUM(PictureCoverage, int, (Empty, 0), (Opaque, 1), (OpaqueOrClear, 2), (Translucent, 3));
 
 // What a camera shows, in world units: the view's centre, half its height and width, and its
 // rotation about z. View modifiers (camera effects) change it before culling and drawing.

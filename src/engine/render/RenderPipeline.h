@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 #include "engine/render/RenderContext.h"
 
@@ -57,7 +58,7 @@ public:
     // (drawn behind): with (0, 1, 0) things further up the screen are further back.
     static Vector3 transparencySortAxis;
 
-    enum class Stage { BeforeScene, AfterScene, Overlay };
+    GRAVIK_NESTED_ENUM(Stage, int, (BeforeScene, 0), (AfterScene, 1), (Overlay, 2));
     using Pass = std::function<void(RenderContext& context)>;
     static void AddPass(std::string name, Stage stage, int order, Pass pass);
     static void RemovePass(std::string_view name);

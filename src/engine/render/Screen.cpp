@@ -107,16 +107,9 @@ std::optional<Screen::Request> Screen::TakeRequest() {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::FullScreenMode, "FullScreenMode") {
-    type.Values({{"ExclusiveFullScreen", engine::FullScreenMode::ExclusiveFullScreen},
-                 {"FullScreenWindow", engine::FullScreenMode::FullScreenWindow},
-                 {"MaximizedWindow", engine::FullScreenMode::MaximizedWindow},
-                 {"Windowed", engine::FullScreenMode::Windowed}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::ScreenOrientation, "ScreenOrientation") {
-    type.Values({{"Portrait", engine::ScreenOrientation::Portrait},
-                 {"PortraitUpsideDown", engine::ScreenOrientation::PortraitUpsideDown},
-                 {"LandscapeLeft", engine::ScreenOrientation::LandscapeLeft},
-                 {"LandscapeRight", engine::ScreenOrientation::LandscapeRight},
-                 {"AutoRotation", engine::ScreenOrientation::AutoRotation}});
+    type.Values();
 }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
 struct Resolution {
@@ -12,19 +14,10 @@ struct Resolution {
     bool operator==(const Resolution&) const = default;
 };
 
-enum class FullScreenMode : int32_t {
-    ExclusiveFullScreen = 0,
-    FullScreenWindow = 1,
-    MaximizedWindow = 2,
-    Windowed = 3
-};
-enum class ScreenOrientation : int32_t {
-    Portrait = 1,
-    PortraitUpsideDown = 2,
-    LandscapeLeft = 3,
-    LandscapeRight = 4,
-    AutoRotation = 5
-};
+GRAVIK_ENUM(FullScreenMode, int32_t, (ExclusiveFullScreen, 0), (FullScreenWindow, 1), (MaximizedWindow, 2),
+            (Windowed, 3));
+GRAVIK_ENUM(ScreenOrientation, int32_t, (Portrait, 1), (PortraitUpsideDown, 2), (LandscapeLeft, 3),
+            (LandscapeRight, 4), (AutoRotation, 5));
 
 // The game's drawing surface and display. The executable sets the size from its window; tests
 // and headless runs keep the default 1280 x 720 unless they set one. Mode changes are requests

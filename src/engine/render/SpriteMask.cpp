@@ -69,9 +69,7 @@ bool SpriteMask::Affects(const Renderer& renderer) const {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::SpriteMaskInteraction, "SpriteMaskInteraction") {
-    type.Values({{"None", engine::SpriteMaskInteraction::None},
-                 {"VisibleInsideMask", engine::SpriteMaskInteraction::VisibleInsideMask},
-                 {"VisibleOutsideMask", engine::SpriteMaskInteraction::VisibleOutsideMask}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::SpriteMask, "SpriteMask") {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Behaviour.h"
@@ -14,7 +15,7 @@ class Renderer;
 
 // How a sprite renderer meets sprite masks: drawn regardless, only where a mask covers it, or
 // only where none does.
-enum class SpriteMaskInteraction : int32_t { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+GRAVIK_ENUM(SpriteMaskInteraction, int32_t, (None, 0), (VisibleInsideMask, 1), (VisibleOutsideMask, 2));
 
 // An area cut out of the world by a sprite's shape: where the sprite's alpha is above
 // alphaCutoff. It draws nothing itself; masked sprite renderers show inside or outside it.

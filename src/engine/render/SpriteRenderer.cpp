@@ -182,13 +182,11 @@ bool SpriteRenderer::MaskedPicture(const Rect& r) const {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::SpriteDrawMode, "SpriteDrawMode") {
-    type.Values({{"Simple", engine::SpriteDrawMode::Simple},
-                 {"Sliced", engine::SpriteDrawMode::Sliced},
-                 {"Tiled", engine::SpriteDrawMode::Tiled}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::SpriteSortPoint, "SpriteSortPoint") {
-    type.Values({{"Center", engine::SpriteSortPoint::Center}, {"Pivot", engine::SpriteSortPoint::Pivot}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::SpriteRenderer, "SpriteRenderer") {

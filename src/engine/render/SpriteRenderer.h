@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -11,9 +12,9 @@
 
 namespace engine {
 
-enum class SpriteDrawMode : int32_t { Simple = 0, Sliced = 1, Tiled = 2 };
+GRAVIK_ENUM(SpriteDrawMode, int32_t, (Simple, 0), (Sliced, 1), (Tiled, 2));
 // Which point of a sprite renderer is sorted: its bounds' centre or its transform (the pivot).
-enum class SpriteSortPoint : int32_t { Center = 0, Pivot = 1 };
+GRAVIK_ENUM(SpriteSortPoint, int32_t, (Center, 0), (Pivot, 1));
 
 // Shows a sprite at its object's transform, tinted by `color` and mirrored by the flips. Tiled,
 // it fills `size` (world units, placed by the sprite's pivot) with whole and cut copies of the

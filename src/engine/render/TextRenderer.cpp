@@ -50,9 +50,7 @@ void TextRenderer::Draw(RenderContext& context) const {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::TextAlignment, "TextAlignment") {
-    type.Values({{"Left", engine::TextAlignment::Left},
-                 {"Center", engine::TextAlignment::Center},
-                 {"Right", engine::TextAlignment::Right}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::TextRenderer, "TextRenderer") {

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
-enum class TextAlignment : int32_t { Left = 0, Center = 1, Right = 2 };
+GRAVIK_ENUM(TextAlignment, int32_t, (Left, 0), (Center, 1), (Right, 2));
 
 // One line of text in the world, at its transform: `characterSize` world units high, drawn from
 // glyphs of `fontSize` pixels, tinted by `color`, placed by `alignment` about its position

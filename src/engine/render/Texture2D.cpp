@@ -75,16 +75,11 @@ void Texture2D::SetPixels(const std::vector<Color32>& pixels) {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::FilterMode, "FilterMode") {
-    type.Values({{"Point", engine::FilterMode::Point},
-                 {"Bilinear", engine::FilterMode::Bilinear},
-                 {"Trilinear", engine::FilterMode::Trilinear}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::TextureWrapMode, "TextureWrapMode") {
-    type.Values({{"Repeat", engine::TextureWrapMode::Repeat},
-                 {"Clamp", engine::TextureWrapMode::Clamp},
-                 {"Mirror", engine::TextureWrapMode::Mirror},
-                 {"MirrorOnce", engine::TextureWrapMode::MirrorOnce}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::Texture2D, "Texture2D") {

@@ -6,13 +6,14 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 
 namespace engine {
 
 // How a texture is sampled between pixels.
-enum class FilterMode : int32_t { Point = 0, Bilinear = 1, Trilinear = 2 };
+GRAVIK_ENUM(FilterMode, int32_t, (Point, 0), (Bilinear, 1), (Trilinear, 2));
 // What a read outside the texture's pixels gives.
-enum class TextureWrapMode : int32_t { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
+GRAVIK_ENUM(TextureWrapMode, int32_t, (Repeat, 0), (Clamp, 1), (Mirror, 2), (MirrorOnce, 3));
 
 // An image of RGBA pixels, row by row from the bottom-left pixel (x to the right, y up). Pixel
 // changes take effect for drawing on Apply; until then the texture reads as dirty. A texture

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -97,7 +98,8 @@ private:
 };
 
 namespace detail {
-enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Until };
+GRAVIK_ENUM(WaitKind, int, (None, 0), (NextFrame, 1), (EndOfFrame, 2), (FixedStep, 3), (Seconds, 4),
+            (RealSeconds, 5), (Until, 6));
 void Suspend(Routine::Coroutine routine, WaitKind kind, double seconds = 0.0,
              std::function<bool()> until = {});
 
@@ -168,7 +170,7 @@ struct RoutineTask {
 // Runs the routines of one World (engine use; game code goes through Behaviour).
 class RoutineScheduler {
 public:
-    enum class Phase { FixedStep, Frame, EndOfFrame };
+    GRAVIK_NESTED_ENUM(Phase, int, (FixedStep, 0), (Frame, 1), (EndOfFrame, 2));
 
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace engine {
 
 class SceneObject;
@@ -13,7 +15,7 @@ class World;
 // stays valid until the scene has been unloaded and the frame phase that unloaded it has ended.
 class Scene {
 public:
-    enum class Kind { Regular, Persistent, Templates };
+    GRAVIK_NESTED_ENUM(Kind, int, (Regular, 0), (Persistent, 1), (Templates, 2));
 
     Scene(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
     Scene(const Scene&) = delete;

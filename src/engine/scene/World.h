@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
@@ -18,17 +19,15 @@ class Behaviour;
 class SceneObject;
 
 // Where other modules plug into the frame (see World::Step for the full order).
-enum class FramePhase {
-    Input,       // first thing in a frame
-    Physics,     // once per fixed step, after FixedUpdate
-    Tweens,      // after Update and the routines waiting for frames or seconds
-    Animators,   // after tweens
-    Audio,       // after LateUpdate, when positions are final for the frame
-    Render,      // after the audio update
-    EndOfFrame,  // after rendering, before the routines waiting for the end of the frame
-};
+GRAVIK_ENUM(FramePhase, int, (Input, 0),  // first thing in a frame
+            (Physics, 1),                 // once per fixed step, after FixedUpdate
+            (Tweens, 2),                  // after Update and the routines waiting for frames or seconds
+            (Animators, 3),               // after tweens
+            (Audio, 4),                   // after LateUpdate, when positions are final for the frame
+            (Render, 5),                  // after the audio update
+            (EndOfFrame, 6));  // after rendering, before the routines waiting for the end of the frame
 
-enum class LoadSceneMode { Single, Additive };
+GRAVIK_ENUM(LoadSceneMode, int, (Single, 0), (Additive, 1));
 
 // State a module keeps per World (the running tweens, the enabled animators): made on first use
 // through World::Service, freed with the World after its objects.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/scene/Handle.h"
 #include "engine/talk/Line.h"
 #include "engine/talk/Value.h"
@@ -16,7 +17,7 @@ class TalkSystem;
 // One parameter of a registered cue command: its kind and the value used when a sequence leaves
 // it out (or gives text that does not read as that kind).
 struct CueParam {
-    enum class Type { Text, Int, Float, Bool };
+    GRAVIK_NESTED_ENUM(Type, int, (Text, 0), (Int, 1), (Float, 2), (Bool, 3));
     std::string name;
     Type type = Type::Text;
     Value fallback;

@@ -2,10 +2,13 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/Enum.h"
+
 namespace engine::talk {
 
 // Where a quest, or one entry of it, stands.
-enum class QuestState { Unassigned, Active, Success, Failure, Abandoned, Grantable, ReturnToNpc };
+GRAVIK_ENUM(QuestState, int, (Unassigned, 0), (Active, 1), (Success, 2), (Failure, 3), (Abandoned, 4),
+            (Grantable, 5), (ReturnToNpc, 6));
 
 // "unassigned", "active", "success", "failure", "abandoned", "grantable", "returnToNpc": the
 // spellings used by database files, save texts and scripts.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Enum.h"
 #include "engine/talk/Quest.h"
 #include "engine/talk/Value.h"
 
@@ -31,7 +32,7 @@ struct ScriptResult {
 // nothing is ever turned into script text.
 class ScriptHost {
 public:
-    enum class Record { Actor, Item, Quest };
+    GRAVIK_NESTED_ENUM(Record, int, (Actor, 0), (Item, 1), (Quest, 2));
     virtual ~ScriptHost() = default;
     virtual Value GetVariable(std::string_view name) = 0;
     virtual void SetVariable(std::string_view name, Value value) = 0;

@@ -339,13 +339,7 @@ void QuestTracker::SetupQuestTrackInstance(TrackTemplate& track, const std::stri
 using namespace engine::talk;
 
 GRAVIK_REFLECT(engine::talk::QuestState, "Talk.QuestState") {
-    type.Values({{"Unassigned", QuestState::Unassigned},
-                 {"Active", QuestState::Active},
-                 {"Success", QuestState::Success},
-                 {"Failure", QuestState::Failure},
-                 {"Abandoned", QuestState::Abandoned},
-                 {"Grantable", QuestState::Grantable},
-                 {"ReturnToNpc", QuestState::ReturnToNpc}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::talk::ContinueButton, "Talk.ContinueButton") {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Enum.h"
+
 namespace engine::talk {
 
 // What a conversation variable or a record field holds: nothing, a truth value, a whole number, a
@@ -14,7 +16,7 @@ namespace engine::talk {
 // a script keeps the kind it was written with.
 class Value {
 public:
-    enum class Kind { Nil, Bool, Int, Real, Text };
+    GRAVIK_NESTED_ENUM(Kind, int, (Nil, 0), (Bool, 1), (Int, 2), (Real, 3), (Text, 4));
 
     Value() = default;
     Value(bool v) : v_(v) {}

@@ -45,11 +45,7 @@ BoundsInt TilemapView::cellBounds() const {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::TileColliderType, "TileColliderType") {
-    type.Values({
-        {"None", engine::TileColliderType::None},
-        {"Sprite", engine::TileColliderType::Sprite},
-        {"Grid", engine::TileColliderType::Grid},
-    });
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::TileAsset, "TileAsset") {

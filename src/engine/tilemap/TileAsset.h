@@ -4,6 +4,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Quaternion.h"
 #include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
@@ -16,17 +17,12 @@ class Tilemap;
 class TilemapView;
 
 // Which collider shape a cell adds to its tile map's collider.
-enum class TileColliderType : int32_t {
-    None = 0,
-    Sprite = 1,  // the sprite's shape; sprites carry no outline here, so this is the sprite's box
-    Grid = 2,    // the whole cell
-};
+GRAVIK_ENUM(TileColliderType, int32_t, (None, 0),
+            (Sprite, 1),  // the sprite's shape; sprites carry no outline here, so this is the sprite's box
+            (Grid, 2));   // the whole cell
 
 // Switches a tile sets on its cells.
-enum class TileFlags : int32_t {
-    None = 0,
-    LockColor = 1,  // the tile's colour wins over Tilemap::SetColor
-};
+GRAVIK_ENUM(TileFlags, int32_t, (None, 0), (LockColor, 1));  // the tile's colour wins over Tilemap::SetColor
 inline TileFlags operator|(TileFlags a, TileFlags b) {
     return static_cast<TileFlags>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
 }

@@ -119,36 +119,5 @@ float Evaluate(Ease ease, float t, EaseShape shape) {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::Ease, "Ease") {
-    using enum engine::Ease;
-    type.Values({{"Linear", Linear},
-                 {"InSine", InSine},
-                 {"OutSine", OutSine},
-                 {"InOutSine", InOutSine},
-                 {"InQuad", InQuad},
-                 {"OutQuad", OutQuad},
-                 {"InOutQuad", InOutQuad},
-                 {"InCubic", InCubic},
-                 {"OutCubic", OutCubic},
-                 {"InOutCubic", InOutCubic},
-                 {"InQuart", InQuart},
-                 {"OutQuart", OutQuart},
-                 {"InOutQuart", InOutQuart},
-                 {"InQuint", InQuint},
-                 {"OutQuint", OutQuint},
-                 {"InOutQuint", InOutQuint},
-                 {"InExpo", InExpo},
-                 {"OutExpo", OutExpo},
-                 {"InOutExpo", InOutExpo},
-                 {"InCirc", InCirc},
-                 {"OutCirc", OutCirc},
-                 {"InOutCirc", InOutCirc},
-                 {"InElastic", InElastic},
-                 {"OutElastic", OutElastic},
-                 {"InOutElastic", InOutElastic},
-                 {"InBack", InBack},
-                 {"OutBack", OutBack},
-                 {"InOutBack", InOutBack},
-                 {"InBounce", InBounce},
-                 {"OutBounce", OutBounce},
-                 {"InOutBounce", InOutBounce}});
+    type.Values();
 }

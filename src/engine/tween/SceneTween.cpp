@@ -101,17 +101,11 @@ void SceneTween::OnDestroy() {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::LoopType, "LoopType") {
-    type.Values({{"Restart", engine::LoopType::Restart}, {"Yoyo", engine::LoopType::Yoyo}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::SceneTween::Kind, "SceneTween.Kind") {
-    using enum engine::SceneTween::Kind;
-    type.Values({{"Move", Move},
-                 {"LocalMove", LocalMove},
-                 {"Scale", Scale},
-                 {"RotateZ", RotateZ},
-                 {"Color", Color},
-                 {"Fade", Fade}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(engine::SceneTween, "SceneTween") {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
@@ -16,7 +17,7 @@ namespace engine {
 // for Restart, Rewind and PlayBackwards, pauses while the component is disabled and dies with it.
 class SceneTween : public Behaviour {
 public:
-    enum class Kind { Move, LocalMove, Scale, RotateZ, Color, Fade };
+    GRAVIK_NESTED_ENUM(Kind, int, (Move, 0), (LocalMove, 1), (Scale, 2), (RotateZ, 3), (Color, 4), (Fade, 5));
 
     Kind kind = Kind::Move;
     Handle<SceneObject> targetObject;    // none: this object

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/base/Vector4.h"
@@ -18,15 +19,13 @@ class TweenManager;
 class TweenSequence;
 class Tweens;
 
-enum class LoopType {
-    Restart,  // every loop runs from start to end
-    Yoyo,     // odd loops run back from end to start
-};
+GRAVIK_ENUM(LoopType, int, (Restart, 0),  // every loop runs from start to end
+            (Yoyo, 1));                   // odd loops run back from end to start
 
 // What tweens are found by for kill, complete, pause and play: an int, a text or an object. A
 // tween matches its own id and, for an object key, also its target.
 struct TweenKey {
-    enum class Kind : uint8_t { None, Int, Text, Object };
+    GRAVIK_NESTED_ENUM(Kind, uint8_t, (None, 0), (Int, 1), (Text, 2), (Object, 3));
 
     TweenKey() = default;
     TweenKey(int id) : kind(Kind::Int), number(id) {}
@@ -116,7 +115,7 @@ private:
 // setter; punch and shake tweens offset the start value instead of moving towards the end.
 class ValueTween final : public Tween {
 public:
-    enum class Mode : uint8_t { Lerp, Punch, Shake };
+    GRAVIK_NESTED_ENUM(Mode, uint8_t, (Lerp, 0), (Punch, 1), (Shake, 2));
 
     std::function<Vector4()> getter;
     std::function<void(const Vector4&)> setter;

@@ -268,10 +268,8 @@ GRAVIK_REFLECT(engine::Graphic, "Graphic") {
         .Field("raycastTarget", &engine::Graphic::raycastTarget);
 }
 GRAVIK_REFLECT(engine::RenderMode, "RenderMode") {
-    type.Values({{"ScreenSpaceOverlay", engine::RenderMode::ScreenSpaceOverlay},
-                 {"WorldSpace", engine::RenderMode::WorldSpace}});
+    type.Values();
 }
 GRAVIK_REFLECT(engine::ScaleMode, "ScaleMode") {
-    type.Values({{"ConstantPixelSize", engine::ScaleMode::ConstantPixelSize},
-                 {"ScaleWithScreenSize", engine::ScaleMode::ScaleWithScreenSize}});
+    type.Values();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
@@ -18,10 +19,8 @@ namespace engine {
 class Camera;
 class Graphic;
 
-enum class RenderMode : int32_t {
-    ScreenSpaceOverlay = 0,  // drawn over every camera, in screen pixels
-    WorldSpace = 1,          // a rectangle in the world at its transform, seen by cameras
-};
+GRAVIK_ENUM(RenderMode, int32_t, (ScreenSpaceOverlay, 0),  // drawn over every camera, in screen pixels
+            (WorldSpace, 1));  // a rectangle in the world at its transform, seen by cameras
 
 // The root of a user-interface tree. Its RectTransform is its drawing area: the screen divided
 // by the scale factor for screen-space canvases (kept in step every frame), its own size delta in
@@ -65,7 +64,7 @@ private:
     void FitToScreen() const;
 };
 
-enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+GRAVIK_ENUM(ScaleMode, int32_t, (ConstantPixelSize, 0), (ScaleWithScreenSize, 1));
 
 // How a screen-space canvas scales: a constant factor, or with the screen against a reference
 // resolution, blending width and height on a log scale by matchWidthOrHeight (0 width, 1 height).

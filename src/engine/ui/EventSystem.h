@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
@@ -16,7 +17,7 @@ class Canvas;
 class Graphic;
 class Selectable;
 
-enum class MoveDirection : int32_t { Left = 0, Up = 1, Right = 2, Down = 3 };
+GRAVIK_ENUM(MoveDirection, int32_t, (Left, 0), (Up, 1), (Right, 2), (Down, 3));
 
 struct PointerEventData {
     Vector2 position;       // screen pixels, y up

@@ -102,10 +102,8 @@ GRAVIK_REFLECT(engine::Image, "Image") {
         .Field("fillAmount", &engine::Image::fillAmount);
 }
 GRAVIK_REFLECT(engine::ImageType, "ImageType") {
-    type.Values({{"Simple", engine::ImageType::Simple}, {"Filled", engine::ImageType::Filled}});
+    type.Values();
 }
 GRAVIK_REFLECT(engine::FillMethod, "FillMethod") {
-    type.Values({{"Horizontal", engine::FillMethod::Horizontal},
-                 {"Vertical", engine::FillMethod::Vertical},
-                 {"Radial360", engine::FillMethod::Radial360}});
+    type.Values();
 }

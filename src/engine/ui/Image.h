@@ -1,14 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/Enum.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
-enum class ImageType : int32_t { Simple = 0, Filled = 1 };
-enum class FillMethod : int32_t { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+GRAVIK_ENUM(ImageType, int32_t, (Simple, 0), (Filled, 1));
+GRAVIK_ENUM(FillMethod, int32_t, (Horizontal, 0), (Vertical, 1), (Radial360, 2));
 
 // A user-interface picture: a sprite stretched over its rectangle and tinted by `color`, or the
 // colour alone without a sprite. Filled images show `fillAmount` of it: from the left (origin 0)

@@ -283,6 +283,5 @@ GRAVIK_REFLECT(engine::ContentSizeFitter, "ContentSizeFitter") {
         .Field("verticalFit", &engine::ContentSizeFitter::verticalFit);
 }
 GRAVIK_REFLECT(engine::FitMode, "FitMode") {
-    type.Values({{"Unconstrained", engine::FitMode::Unconstrained},
-                 {"PreferredSize", engine::FitMode::PreferredSize}});
+    type.Values();
 }

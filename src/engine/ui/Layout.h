@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Transform.h"
@@ -82,7 +83,7 @@ private:
     int Columns() const;
 };
 
-enum class FitMode : int32_t { Unconstrained = 0, PreferredSize = 1 };
+GRAVIK_ENUM(FitMode, int32_t, (Unconstrained, 0), (PreferredSize, 1));
 
 // Sizes its own rectangle to its content's preferred size (a layout group's or a graphic's).
 class ContentSizeFitter : public Behaviour {

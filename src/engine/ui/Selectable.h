@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Enum.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Canvas.h"
@@ -13,7 +14,7 @@
 namespace engine {
 
 struct Navigation {
-    enum class Mode : int32_t { None = 0, Automatic = 1, Explicit = 2 };
+    GRAVIK_NESTED_ENUM(Mode, int32_t, (None, 0), (Automatic, 1), (Explicit, 2));
     Mode mode = Mode::Automatic;
     Handle<Selectable> selectOnUp, selectOnDown, selectOnLeft, selectOnRight;
 };

@@ -153,14 +153,5 @@ GRAVIK_REFLECT(engine::Text, "Text") {
         .Field("lineSpacing", &engine::Text::lineSpacing);
 }
 GRAVIK_REFLECT(engine::TextAnchor, "TextAnchor") {
-    using A = engine::TextAnchor;
-    type.Values({{"UpperLeft", A::UpperLeft},
-                 {"UpperCenter", A::UpperCenter},
-                 {"UpperRight", A::UpperRight},
-                 {"MiddleLeft", A::MiddleLeft},
-                 {"MiddleCenter", A::MiddleCenter},
-                 {"MiddleRight", A::MiddleRight},
-                 {"LowerLeft", A::LowerLeft},
-                 {"LowerCenter", A::LowerCenter},
-                 {"LowerRight", A::LowerRight}});
+    type.Values();
 }

@@ -5,22 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
-enum class TextAnchor : int32_t {
-    UpperLeft = 0,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+GRAVIK_ENUM(TextAnchor, int32_t, (UpperLeft, 0), (UpperCenter, 1), (UpperRight, 2), (MiddleLeft, 3),
+            (MiddleCenter, 4), (MiddleRight, 5), (LowerLeft, 6), (LowerCenter, 7), (LowerRight, 8));
 
 // Text in a rectangle, drawn with the game's font (Simplified Chinese included): `fontSize`
 // canvas units per line, placed by `alignment`, wrapped at the rectangle's width between words

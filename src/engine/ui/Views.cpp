@@ -256,13 +256,10 @@ bool Popups::IsVisible() {
 }  // namespace engine
 
 GRAVIK_REFLECT(engine::ViewState, "ViewState") {
-    using S = engine::ViewState;
-    type.Values(
-        {{"Hidden", S::Hidden}, {"Showing", S::Showing}, {"Visible", S::Visible}, {"Hiding", S::Hiding}});
+    type.Values();
 }
 GRAVIK_REFLECT(engine::BackAction, "BackAction") {
-    using B = engine::BackAction;
-    type.Values({{"None", B::None}, {"Hide", B::Hide}, {"SendGameEvent", B::SendGameEvent}});
+    type.Values();
 }
 GRAVIK_REFLECT(engine::View, "View") {
     type.Base<engine::Behaviour>()

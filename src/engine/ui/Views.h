@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
@@ -19,10 +20,10 @@ class Button;
 class Image;
 class Text;
 
-enum class ViewState : int32_t { Hidden = 0, Showing = 1, Visible = 2, Hiding = 3 };
+GRAVIK_ENUM(ViewState, int32_t, (Hidden, 0), (Showing, 1), (Visible, 2), (Hiding, 3));
 
 // What the back button does while a view is the last one shown.
-enum class BackAction : int32_t { None = 0, Hide = 1, SendGameEvent = 2 };
+GRAVIK_ENUM(BackAction, int32_t, (None, 0), (Hide, 1), (SendGameEvent, 2));
 
 // A screen of the user interface, found by category and name. Hidden, it keeps its object active
 // but its canvas group (added when missing) is transparent and lets input through. Animated

@@ -120,15 +120,5 @@ std::string LanguageConsts::SystemLanguageToLocale(std::string_view systemLangua
 }  // namespace Gravik
 
 GRAVIK_REFLECT(LanguageConsts::Langauge, "LanguageConsts.Langauge") {
-    type.Values({{"English", LanguageConsts::Langauge::English},
-                 {"BrazilianPortuguese", LanguageConsts::Langauge::BrazilianPortuguese},
-                 {"French", LanguageConsts::Langauge::French},
-                 {"German", LanguageConsts::Langauge::German},
-                 {"Italian", LanguageConsts::Langauge::Italian},
-                 {"SimplifiedChinese", LanguageConsts::Langauge::SimplifiedChinese},
-                 {"Spanish", LanguageConsts::Langauge::Spanish},
-                 {"Chinese", LanguageConsts::Langauge::Chinese},
-                 {"TraditionalChinese", LanguageConsts::Langauge::TraditionalChinese},
-                 {"Polish", LanguageConsts::Langauge::Polish},
-                 {"Russian", LanguageConsts::Langauge::Russian}});
+    type.Values();
 }

@@ -5,25 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Enum.h"
+
 namespace Gravik {
 
 // The languages the game knows: names, locale codes and native names, and the ones it offers. The
 // tables are in the order of the language list, except Locales, whose order differs: never pair
 // two lists by index, use the maps.
 struct LanguageConsts {
-    enum class Langauge : int32_t {
-        English = 0,
-        BrazilianPortuguese = 1,
-        French = 2,
-        German = 3,
-        Italian = 4,
-        SimplifiedChinese = 5,
-        Spanish = 6,
-        Chinese = 7,
-        TraditionalChinese = 8,
-        Polish = 9,
-        Russian = 10,
-    };
+    GRAVIK_NESTED_ENUM(Langauge, int32_t, (English, 0), (BrazilianPortuguese, 1), (French, 2), (German, 3),
+                       (Italian, 4), (SimplifiedChinese, 5), (Spanish, 6), (Chinese, 7),
+                       (TraditionalChinese, 8), (Polish, 9), (Russian, 10));
 
     static constexpr const char* English = "English";
     static constexpr const char* EnglishLocale = "en";

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Enum.h"
+
 namespace Gravik {
 
 // The game's facade over a peripheral-lighting SDK. This build links no such SDK and loads no
@@ -10,25 +12,14 @@ namespace Gravik {
 // success, so callers all over the game can send their names without caring.
 namespace CorsairBridge {
 
-enum class CgSdkError : int32_t {
-    CgSdkE_Success = 0,
-    CgSdkE_ServerNotFound = 1,
-    CgSdkE_NoControl = 2,
-    CgSdkE_ProtocolHandshakeMissing = 3,
-    CgSdkE_IncompatibleProtocol = 4,
-    CgSdkE_InvalidArguments = 5,
-    CgSdkE_GameContextMissing = 6,
-    CgSdkE_UnknownName = 7,
-    CgSdkE_NotSet = 8,
-};
+GRAVIK_ENUM(CgSdkError, int32_t, (CgSdkE_Success, 0), (CgSdkE_ServerNotFound, 1), (CgSdkE_NoControl, 2),
+            (CgSdkE_ProtocolHandshakeMissing, 3), (CgSdkE_IncompatibleProtocol, 4),
+            (CgSdkE_InvalidArguments, 5), (CgSdkE_GameContextMissing, 6), (CgSdkE_UnknownName, 7),
+            (CgSdkE_NotSet, 8));
 
 // Key and LED identifiers. Only the first entries are named: nothing in the game passes a key, and
 // the facade ignores it anyway.
-enum class CgSdkLedId : int32_t {
-    CgSdkLI_Invalid = 0,
-    CgSdkLK_Escape = 1,
-    CgSdkLK_F1 = 2,
-};
+GRAVIK_ENUM(CgSdkLedId, int32_t, (CgSdkLI_Invalid, 0), (CgSdkLK_Escape, 1), (CgSdkLK_F1, 2));
 
 struct CgSdkProtocolDetails {
     std::string sdkVersion;

@@ -56,38 +56,38 @@ GameScreen ScreenManager::CurrentScreen() {
 }
 
 void ScreenManager::Load(GameScreen screen) {
-    if (ScreenManager* manager = ForNavigation("Load")) manager->load(screen);
+    if (ScreenManager* manager = ForNavigation("Load")) manager->LoadImpl(screen);
 }
 
 void ScreenManager::Load(int chapter, int level, int checkpoint) {
     ScreenManager* manager = ForNavigation("Load");
     if (!manager) return;
     CommitProgress(chapter, level, checkpoint);
-    manager->load(GameScreen::LevelScene);
+    manager->LoadImpl(GameScreen::LevelScene);
 }
 
 void ScreenManager::LoadLevel() {
-    if (ScreenManager* manager = ForNavigation("LoadLevel")) manager->loadLevel();
+    if (ScreenManager* manager = ForNavigation("LoadLevel")) manager->LoadLevelImpl();
 }
 
 void ScreenManager::RestartFromCheckpoint() {
-    if (ScreenManager* manager = ForNavigation("RestartFromCheckpoint")) manager->restartFromCheckpoint();
+    if (ScreenManager* manager = ForNavigation("RestartFromCheckpoint")) manager->RestartFromCheckpointImpl();
 }
 
 void ScreenManager::RestartLevel() {
-    if (ScreenManager* manager = ForNavigation("RestartLevel")) manager->restartLevel();
+    if (ScreenManager* manager = ForNavigation("RestartLevel")) manager->RestartLevelImpl();
 }
 
 void ScreenManager::GoToNextChapter() {
-    if (ScreenManager* manager = ForNavigation("GoToNextChapter")) manager->goToNextChapter();
+    if (ScreenManager* manager = ForNavigation("GoToNextChapter")) manager->GoToNextChapterImpl();
 }
 
 void ScreenManager::GoToNextLevel() {
-    if (ScreenManager* manager = ForNavigation("GoToNextLevel")) manager->goToNextLevel();
+    if (ScreenManager* manager = ForNavigation("GoToNextLevel")) manager->GoToNextLevelImpl();
 }
 
 void ScreenManager::GoToNextCheckpoint() {
-    if (ScreenManager* manager = ForNavigation("GoToNextCheckpoint")) manager->goToNextCheckpoint();
+    if (ScreenManager* manager = ForNavigation("GoToNextCheckpoint")) manager->GoToNextCheckpointImpl();
 }
 
 void ScreenManager::LoadNonLevelInternal(const std::string& sceneName) {

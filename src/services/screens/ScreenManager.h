@@ -76,13 +76,13 @@ protected:
     ScreenManager() = default;
 
     // The instance twins of the navigation calls, which the carrying component does.
-    virtual void load(GameScreen screen) = 0;
-    virtual void loadLevel() = 0;
-    virtual void restartFromCheckpoint() = 0;
-    virtual void restartLevel() = 0;
-    virtual void goToNextChapter() = 0;
-    virtual void goToNextLevel() = 0;
-    virtual void goToNextCheckpoint() = 0;
+    virtual void LoadImpl(GameScreen screen) = 0;
+    virtual void LoadLevelImpl() = 0;
+    virtual void RestartFromCheckpointImpl() = 0;
+    virtual void RestartLevelImpl() = 0;
+    virtual void GoToNextChapterImpl() = 0;
+    virtual void GoToNextLevelImpl() = 0;
+    virtual void GoToNextCheckpointImpl() = 0;
     virtual void BeginSceneLoad(const std::string& sceneName) = 0;
 
     // Commits the place to the save file (written at once).

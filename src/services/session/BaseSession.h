@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/values/TypeName.h"
+#include "engine/base/Enum.h"
 #include "engine/io/Serializer.h"
 #include "engine/scene/Event.h"
 #include "services/session/IResettable.h"
@@ -30,7 +31,7 @@ bool DeleteMatching(std::string_view wildcard);
 // The bytes of a session file, or none when there is none to use. A file that is there but cannot
 // be read is logged; `decode` answers an error text for bytes that do not hold the record, and
 // such a file is logged once and moved aside so the next write cannot destroy it.
-enum class ReadOutcome { Missing, Unreadable, Decoded };
+GRAVIK_ENUM(ReadOutcome, int, (Missing, 0), (Unreadable, 1), (Decoded, 2));
 ReadOutcome Read(std::string_view fileName, std::string_view recordTypeName,
                  const std::function<std::string(std::span<const uint8_t>)>& decode);
 // Atomic replace; false (logged) when the data folder refused it. The old file then stays whole.
@@ -58,7 +59,7 @@ public:
     static TSession& Instance() {
         if (!instance) {
             instance = new TSession();
-            instance->EditorState = instance->readOnlyState();
+            instance->EditorState = instance->ReadOnlyStateImpl();
         }
         return *instance;
     }
@@ -66,8 +67,8 @@ public:
     static std::string FileId() { return Instance().fileId; }
     // None means the default file. Nothing is read or written.
     static void SetFileId(std::optional<std::string> id) { Instance().fileId = id ? *id : DefaultFileId; }
-    static void UseDefaultFile() { Instance().useDefaultFile(); }
-    static std::filesystem::path FilePath() { return Instance().filePath(); }
+    static void UseDefaultFile() { Instance().UseDefaultFileImpl(); }
+    static std::filesystem::path FilePath() { return Instance().FilePathImpl(); }
     static std::filesystem::path GetFilePath(std::string_view id) {
         return session_files::PathOf(GetFileName(id));
     }
@@ -82,7 +83,7 @@ public:
         state.Reset();
         return state;
     }
-    static TState ReadOnlyState() { return Instance().readOnlyState(); }
+    static TState ReadOnlyState() { return Instance().ReadOnlyStateImpl(); }
     // The state as last read or written, before the staged changes; null while the session has
     // not read its file. Neither makes nor loads the session (the state hash reads it).
     static const TState* CommittedState() {
@@ -93,15 +94,17 @@ public:
     // Handlers get the view, in subscription order.
     static engine::Event<TState>& StateUpdated() { return Instance().stateUpdated; }
 
-    static void Stage(Mutation mutation) { Instance().stage(std::move(mutation)); }
-    static bool Save(const Mutation& mutation) { return Instance().save(mutation); }
-    static bool Save() { return Instance().save(); }
-    static bool SaveStagedChanges() { return Instance().saveStagedChanges(); }
-    static void Load() { Instance().load(); }
+    static void Stage(Mutation mutation) { Instance().StageImpl(std::move(mutation)); }
+    static bool Save(const Mutation& mutation) { return Instance().SaveImpl(mutation); }
+    static bool Save() { return Instance().SaveImpl(); }
+    static bool SaveStagedChanges() { return Instance().SaveStagedChangesImpl(); }
+    static void Load() { Instance().LoadImpl(); }
     // Deletes the files whose id begins with the given one (none: the default id). When that id is
     // in use, the state starts over, is written, and the staged changes go.
-    static bool Clear(std::optional<std::string> id) { return Instance().clear(id ? *id : DefaultFileId); }
-    static void ClearStagedChanges() { Instance().clearStagedChanges(); }
+    static bool Clear(std::optional<std::string> id) {
+        return Instance().ClearImpl(id ? *id : DefaultFileId);
+    }
+    static void ClearStagedChanges() { Instance().ClearStagedChangesImpl(); }
     // The committed state as JSON text; for debugging.
     static std::string GetJson() {
         const auto bytes = engine::Serializer::SerializeValue(Instance().state, engine::DataFormat::JSON);
@@ -114,11 +117,11 @@ protected:
 private:
     using Envelope = std::pair<std::string, TState>;
 
-    void useDefaultFile() { fileId = DefaultFileId; }
-    std::filesystem::path filePath() const { return GetFilePath(fileId); }
+    void UseDefaultFileImpl() { fileId = DefaultFileId; }
+    std::filesystem::path FilePathImpl() const { return GetFilePath(fileId); }
 
-    TState readOnlyState() {
-        if (!state) load();
+    TState ReadOnlyStateImpl() {
+        if (!state) LoadImpl();
         if (!stagedState || isStagedStateDirty) {
             Ref<TState> ref(*state);
             for (const auto& mutation : mutations) mutation(ref);
@@ -128,25 +131,25 @@ private:
         return *stagedState;
     }
 
-    void stage(Mutation mutation) {
+    void StageImpl(Mutation mutation) {
         mutations.push_back(std::move(mutation));
         isStagedStateDirty = true;
         OnSessionUpdated();
     }
 
-    bool save(const Mutation& mutation) {
+    bool SaveImpl(const Mutation& mutation) {
         if (!state) state = LoadFromDisk();
         Ref<TState> ref(*state);
         mutation(ref);
         state = std::move(ref.Value);
         isStagedStateDirty = true;
         OnSessionUpdated();
-        return save();
+        return SaveImpl();
     }
 
-    bool save() {
+    bool SaveImpl() {
         if (!state) {
-            load();
+            LoadImpl();
             return true;
         }
         const bool written = WriteToDisk();
@@ -154,29 +157,29 @@ private:
         return written;
     }
 
-    bool saveStagedChanges() {
-        state = readOnlyState();
+    bool SaveStagedChangesImpl() {
+        state = ReadOnlyStateImpl();
         ClearStagedChangesNoCallback();
-        return save();
+        return SaveImpl();
     }
 
-    void load() {
+    void LoadImpl() {
         state = LoadFromDisk();
         isStagedStateDirty = true;
         OnSessionUpdated();
     }
 
-    bool clear(const std::string& id) {
+    bool ClearImpl(const std::string& id) {
         bool ok = session_files::DeleteMatching(GetFileName(id + "*"));
         if (id == fileId) {
             state = DefaultState();
             ok = WriteToDisk() && ok;
-            clearStagedChanges();
+            ClearStagedChangesImpl();
         }
         return ok;
     }
 
-    void clearStagedChanges() {
+    void ClearStagedChangesImpl() {
         ClearStagedChangesNoCallback();
         OnSessionUpdated();
     }
@@ -189,7 +192,7 @@ private:
 
     void OnSessionUpdated() {
         if (stateUpdated.Count() == 0) return;
-        stateUpdated.Invoke(readOnlyState());
+        stateUpdated.Invoke(ReadOnlyStateImpl());
     }
 
     // The file names its record type inside, so a file of another record or format is refused.

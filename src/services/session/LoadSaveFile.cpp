@@ -58,7 +58,7 @@ void LoadSaveFile::Start() {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(LoadSaveFile::SaveFileType, "LoadSaveFile.SaveFileType") {
-    type.Values({{"Asset", LoadSaveFile::SaveFileType::Asset}, {"Bytes", LoadSaveFile::SaveFileType::Bytes}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(LoadSaveFile, "LoadSaveFile") {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Enum.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -11,7 +12,7 @@ namespace Gravik {
 // from a chosen state. The record is committed and written at once.
 class LoadSaveFile : public engine::Behaviour {
 public:
-    enum class SaveFileType : int32_t { Asset = 0, Bytes = 1 };
+    GRAVIK_NESTED_ENUM(SaveFileType, int32_t, (Asset, 0), (Bytes, 1));
 
     SaveFileType FileType = SaveFileType::Asset;
     // A save record in the serializer's byte format: a save file copied into the content as it is, or

@@ -63,9 +63,7 @@ std::string GravikApplicationSettings::EditionName(Game game) {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(GravikApplicationSettings::Game, "GravikApplicationSettings.Game") {
-    type.Values({{"Gravik", GravikApplicationSettings::Game::Gravik},
-                 {"GravikClassicTD", GravikApplicationSettings::Game::GravikClassicTD},
-                 {"GravikPrologue", GravikApplicationSettings::Game::GravikPrologue}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(GravikApplicationSettings, "GravikApplicationSettings") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/objects/SingletonAsset.h"
+#include "engine/base/Enum.h"
 
 namespace Gravik {
 
@@ -14,11 +15,7 @@ namespace Gravik {
 // edition is asked for); nothing changes it at run time.
 class GravikApplicationSettings : public SingletonAsset<GravikApplicationSettings> {
 public:
-    enum class Game : int32_t {
-        Gravik = 0,
-        GravikClassicTD = 1,
-        GravikPrologue = 2,
-    };
+    GRAVIK_NESTED_ENUM(Game, int32_t, (Gravik, 0), (GravikClassicTD, 1), (GravikPrologue, 2));
 
     GravikApplicationSettings();
 

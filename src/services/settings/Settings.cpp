@@ -68,10 +68,7 @@ void Settings::LanguageNative(std::string_view native) {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(Difficulty, "Difficulty") {
-    type.Values({{"Story", Difficulty::Story},
-                 {"Normal", Difficulty::Normal},
-                 {"Challenge", Difficulty::Challenge},
-                 {"Extreme", Difficulty::Extreme}});
+    type.Values();
 }
 
 GRAVIK_REFLECT(Settings, "Settings") {

@@ -106,4 +106,24 @@ TEST(LogHandlerWithBrokenSettings, AnErrorWhileGatheringTheContextIsLoggedWithou
     EXPECT_EQ(log.Messages(LogType::Error).back().rfind("outer\nAdditional info:\n - Path: ???", 0), 0u);
 }
 
+// The settings asset itself fails to read while the handler is installed: the handler's own
+// question for the version must not start that load over (it would report a cycle first).
+TEST(LogHandlerWithBrokenSettings, AnUnreadableSettingsAssetIsReportedAsWhatItIs) {
+    ContentFolder content;
+    World world;
+    Object::DestroyImmediate(&GravikApplicationSettings::Instance());  // one an earlier test left
+    const std::string file = "Resources/" + GravikApplicationSettings::InstanceResourcePath() + ".json";
+    content.Write(file, "{ not json");
+    Resources::UnloadAll();
+    LogCapture log;
+    GravikLogHandler::Initialize();
+    GravikApplicationSettings::Instance();
+    const std::vector<std::string> errors = log.Messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(file + ": not valid JSON", 0), 0u) << errors[0];
+    // The version is not known while the asset that holds it loads.
+    EXPECT_TRUE(errors[0].ends_with("\n - Version: ")) << errors[0];
+    EXPECT_EQ(log.Messages(LogType::Warning).size(), 1u);  // one default made, not two
+}
+
 }  // namespace

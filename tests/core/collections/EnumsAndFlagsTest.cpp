@@ -10,6 +10,7 @@
 #include "core/collections/ContainerType.h"
 #include "core/collections/EnumUtility.h"
 #include "core/collections/FlagsUtility.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "shared/TowerType.h"
@@ -20,19 +21,16 @@ using namespace Gravik;
 namespace {
 
 // Declared out of value order, with a negative value that sorts last as unsigned.
-enum class Shuffled : int32_t { Two = 2, Zero = 0, MinusOne = -1, One = 1 };
-enum class Small : uint8_t { High = 200, Low = 3 };
+GRAVIK_ENUM(Shuffled, int32_t, (Two, 2), (Zero, 0), (MinusOne, -1), (One, 1));
+GRAVIK_ENUM(Small, uint8_t, (High, 200), (Low, 3));
 
 }  // namespace
 
 GRAVIK_REFLECT(Shuffled, "Test.Shuffled") {
-    type.Values({{"Two", Shuffled::Two},
-                 {"Zero", Shuffled::Zero},
-                 {"MinusOne", Shuffled::MinusOne},
-                 {"One", Shuffled::One}});
+    type.Values();
 }
 GRAVIK_REFLECT(Small, "Test.Small") {
-    type.Values({{"High", Small::High}, {"Low", Small::Low}});
+    type.Values();
 }
 
 TEST(EnumUtility, ListsByUnsignedValue) {

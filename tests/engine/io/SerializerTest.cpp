@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/io/Serializer.h"
 #include "engine/reflect/Reflect.h"
@@ -17,7 +18,7 @@ using namespace engine;
 
 namespace {
 
-enum class Element : int32_t { Fire = 0, Ice = 1, Poison = 7 };
+GRAVIK_ENUM(Element, int32_t, (Fire, 0), (Ice, 1), (Poison, 7));
 
 struct Stats {
     int32_t level = 0;
@@ -85,7 +86,7 @@ void ExpectStableIfAccepted(std::span<const uint8_t> bytes, DataFormat format) {
 }  // namespace
 
 GRAVIK_REFLECT(Element, "IoTest.Element") {
-    type.Values({{"Fire", Element::Fire}, {"Ice", Element::Ice}, {"Poison", Element::Poison}});
+    type.Values();
 }
 GRAVIK_REFLECT(Stats, "IoTest.Stats") {
     type.Field("level", &Stats::level).Field("speed", &Stats::speed).Field("elite", &Stats::elite);

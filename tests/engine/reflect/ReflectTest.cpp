@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
 
 namespace {
 
-enum class Mood : uint8_t { Calm = 2, Angry = 0, Sleepy = 1 };
+GRAVIK_ENUM(Mood, uint8_t, (Calm, 2), (Angry, 0), (Sleepy, 1));
 
 struct IGreeter {
     virtual ~IGreeter() = default;
@@ -56,7 +57,7 @@ struct Kennel {
 }  // namespace
 
 GRAVIK_REFLECT(Mood, "Test.Mood") {
-    type.Values({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}, {"Sleepy", Mood::Sleepy}});
+    type.Values();
 }
 GRAVIK_REFLECT_INTERFACE(IGreeter, "Test.IGreeter");
 GRAVIK_REFLECT(Animal, "Test.Animal") {

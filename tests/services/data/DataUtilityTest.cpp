@@ -5,6 +5,7 @@
 #include "EngineTest.h"
 #include "combat/CharacterData.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "services/data/BaseDataUtility.h"
@@ -15,9 +16,9 @@ using namespace Gravik;
 
 // "Slime" is declared before "GiantSlime" here, so only the search from the highest value down
 // tells a name holding "GiantSlime" apart.
-enum class TestKind : int32_t { None = 0, Slime = 1, GiantSlime = 2 };
+GRAVIK_ENUM(TestKind, int32_t, (None, 0), (Slime, 1), (GiantSlime, 2));
 GRAVIK_REFLECT(TestKind, "DataUtilityTest.TestKind") {
-    type.Values({{"None", TestKind::None}, {"Slime", TestKind::Slime}, {"GiantSlime", TestKind::GiantSlime}});
+    type.Values();
 }
 
 namespace {
