@@ -22,5 +22,15 @@ GRAVIK_REFLECT(TowerData, "TowerData") {
         .Field("Health", &TowerData::Health)
         .Field("AttackSound", &TowerData::AttackSound)
         .Field("HitSound", &TowerData::HitSound)
-        .Field("DieSound", &TowerData::DieSound);
+        .Field("DieSound", &TowerData::DieSound)
+        .Field("IsSingleTarget", &TowerData::IsSingleTarget)
+        .Field("IsRanged", &TowerData::IsRanged)
+        .Field("Range", &TowerData::Range)
+        .Field("Damage", &TowerData::Damage)
+        .Field("ProjectileTemplate", &TowerData::ProjectileTemplate)
+        .Field("TravelSpeed", &TowerData::TravelSpeed)
+        .Field("MaxDistance", &TowerData::MaxDistance)
+        .Field("MaxProjectiles", &TowerData::MaxProjectiles)
+        .Field("LineOfSight", &TowerData::LineOfSight)
+        .Field("LookAtInstantly", &TowerData::LookAtInstantly);
 }

@@ -11,8 +11,10 @@
 
 namespace Gravik {
 
-// A tower kind's data asset: so far its texts, its template and what the template's health and
-// sounds are made from (tools/make-combat-templates). The towers subsystem adds the rest.
+// A tower kind's data asset: so far its texts, its template and what the template's health,
+// sounds, attack and launcher are made from (tools/make-combat-templates). The towers subsystem
+// adds the rest. The game reads Health, IsSingleTarget, Range, Damage and TravelSpeed for what it
+// shows; the components on the template carry the values the fight uses.
 class TowerData : public engine::DataAsset {
 public:
     std::optional<std::string> DisplayName;
@@ -25,6 +27,22 @@ public:
     std::string AttackSound;
     std::string HitSound;
     std::string DieSound;
+    // Its damage hits one target rather than all it touches.
+    bool IsSingleTarget = false;
+    bool IsRanged = false;
+    // How far its attack reaches; 0 shows no range.
+    float Range = 0.0f;
+    int32_t Damage = 0;
+    engine::Handle<engine::SceneObject> ProjectileTemplate;
+    // Its projectiles' speed (0 shows none) and how far they fly.
+    float TravelSpeed = 0.0f;
+    float MaxDistance = 0.0f;
+    // Its live projectiles at most; 0 sets no cap.
+    int32_t MaxProjectiles = 0;
+    // Its attack chooses only targets in sight.
+    bool LineOfSight = false;
+    // Its head turns to its target at once rather than at a speed.
+    bool LookAtInstantly = false;
 };
 
 // The data lookup of the tower kinds, and tower queries answered from the data.

@@ -92,7 +92,19 @@ TEST_F(DataUtilityTest, AnAssetNamedOnlyDataIsValueZero) {
     Object::DestroyImmediate(bare);
 }
 
-TEST_F(DataUtilityTest, TheShippedCharacterAndMonsterAssetsAreFound) {
+// The kinds' data feed the fight's templates (tools/make-combat-templates): every key the tool reads
+// is a field the game knows, so the shipped assets load without a warning.
+TEST_F(DataUtilityTest, TheShippedCharacterMonsterAndTowerAssetsAreFoundAndReadCleanly) {
+    LogCapture log;
+    const TowerData* crossbow = TowerUtility::Instance().GetData(TowerType::CrossbowTurret);
+    ASSERT_NE(crossbow, nullptr);
+    EXPECT_TRUE(crossbow->IsSingleTarget);
+    EXPECT_GT(crossbow->Range, 0.0f);
+    EXPECT_TRUE(crossbow->ProjectileTemplate);
+    for (const char* kind : {"Slime", "GnoblingDartSpitter", "GiantSlime"})
+        EXPECT_NE(CombatCharacterUtility::Instance().GetData(kind), nullptr) << kind;
+    EXPECT_EQ(log.Count(LogType::Warning) + log.Count(LogType::Error), 0u);
+
     ASSERT_NE(CharacterUtility::Instance().GetData(CharacterType::Gravik), nullptr);
     EXPECT_EQ(CharacterUtility::Instance().GetData(CharacterType::Gravik)->DisplayName, "Gravik");
     // With the real order GiantSlime comes before Slime, so both names find their own asset.
