@@ -1,4 +1,5 @@
-// Writing and reading a save-sized registered record in both data formats.
+// Writing and reading a save-sized registered record in both data formats, and reading it the way
+// content files are read (the field walk).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/io/Serializer.h"
+#include "engine/reflect/FieldWalker.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
@@ -112,6 +114,23 @@ void BM_Deserialize(benchmark::State& state) {
 }
 BENCHMARK_TEMPLATE(BM_Deserialize, DataFormat::JSON);
 BENCHMARK_TEMPLATE(BM_Deserialize, DataFormat::Binary);
+
+// The record's tree decoded through the field walk with a report for its lines, as a scene file,
+// a data asset or a platform format is: 100 nested records in a list.
+void BM_ReadFields(benchmark::State& state) {
+    const SaveRecord record = Sample();
+    const nlohmann::json tree = Encode(record);
+    const TypeInfo* type = TypeRegistry::Find<SaveRecord>();
+    for (auto _ : state) {
+        SaveRecord read;
+        FieldReport report("Bench/Save.json");
+        if (ReadFields(*type, &read, tree, "", report) != 0) state.SkipWithError("a field did not read");
+        benchmark::DoNotOptimize(read.items.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadFields);
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/collections/IntRange.h"
-#include "engine/reflect/Codec.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
@@ -34,27 +33,3 @@ struct LootTable {
 using LootTableRef = std::shared_ptr<LootTable>;
 
 }  // namespace Gravik
-
-namespace engine::detail {
-// A shared record is written as the record itself, or null for none; reading makes a new one.
-template <typename T>
-struct SharedRecordCodec {
-    static nlohmann::json Encode(const std::shared_ptr<T>& v) { return v ? Codec<T>::Encode(*v) : nullptr; }
-    static void Decode(const nlohmann::json& j, std::shared_ptr<T>& v) {
-        if (j.is_null()) {
-            v.reset();
-            return;
-        }
-        auto record = std::make_shared<T>();
-        Codec<T>::Decode(j, *record);
-        v = std::move(record);
-    }
-};
-}  // namespace engine::detail
-
-template <>
-struct engine::Codec<std::shared_ptr<Gravik::LootDrop>>
-    : engine::detail::SharedRecordCodec<Gravik::LootDrop> {};
-template <>
-struct engine::Codec<std::shared_ptr<Gravik::LootTable>>
-    : engine::detail::SharedRecordCodec<Gravik::LootTable> {};

@@ -1,6 +1,6 @@
 #include "combat/Team.h"
 
-#include "engine/bt/SharedVariable.h"
+#include "engine/bt/SharedVariableCodec.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace Gravik;

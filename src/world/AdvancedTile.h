@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Enum.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/scene/Handle.h"
 #include "world/BaseTile.h"
 #include "world/TilesetLayout.h"

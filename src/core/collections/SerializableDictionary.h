@@ -5,7 +5,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/CodecFwd.h"
 #include "engine/reflect/StateWriter.h"
 
 namespace Gravik {
@@ -60,40 +60,10 @@ private:
 
 }  // namespace Gravik
 
+// How the dictionary is stored: defined in core/collections/SerializableDictionaryCodec.h, which
+// a .cpp registering a field of this type includes (without it the registration does not compile).
 template <typename TKey, typename TValue>
-struct engine::Codec<Gravik::SerializableDictionary<TKey, TValue>> {
-    using Dictionary = Gravik::SerializableDictionary<TKey, TValue>;
-
-    static nlohmann::json Encode(const Dictionary& d) {
-        d.OnBeforeEncode();
-        return nlohmann::json{{"keys", Codec<std::vector<TKey>>::Encode(d.keys)},
-                              {"values", Codec<std::vector<TValue>>::Encode(d.values)}};
-    }
-
-    // Absent lists read as empty; a list of the wrong type throws DecodeError naming it.
-    static void Decode(const nlohmann::json& j, Dictionary& d) {
-        if (!j.is_object()) detail::ThrowWrongType("an object", j);
-        std::vector<TKey> keys;
-        std::vector<TValue> values;
-        ReadList(j, "keys", keys);
-        ReadList(j, "values", values);
-        d.keys = std::move(keys);
-        d.values = std::move(values);
-        d.OnAfterDecode();
-    }
-
-private:
-    template <typename List>
-    static void ReadList(const nlohmann::json& j, const char* name, List& list) {
-        auto it = j.find(name);
-        if (it == j.end()) return;
-        try {
-            Codec<List>::Decode(*it, list);
-        } catch (const DecodeError& err) {
-            throw err.Within(name);
-        }
-    }
-};
+struct engine::Codec<Gravik::SerializableDictionary<TKey, TValue>>;
 
 // The state hash sees the entries in key order, as it sees any hash table's, not the lists, which
 // follow the table's own order.

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <typeindex>
 
-#include "engine/anim/AnimJson.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimFiles.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/FieldWalker.h"
 #include "engine/reflect/JsonRead.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/SpriteRenderer.h"
@@ -136,76 +139,10 @@ float AnimCurve::Evaluate(float time) const {
     return span > 0.0f ? a.second + (b.second - a.second) * (time - a.first) / span : b.second;
 }
 
-std::unique_ptr<AnimClip> anim_json::ParseClip(const Reader& r) {
-    auto clip = std::make_unique<AnimClip>();
-    {
-        r.RequireObject();
-        clip->clipName = r.Text("name", "");
-        clip->frameRate = r.Number("frameRate", 12.0f);
-        if (!(clip->frameRate > 0.0f)) r.Fail("frameRate", "must be above 0");
-        clip->loop = r.Flag("loop", true);
-        for (const auto& [i, item] : r.Items("frames")) {
-            if (!item.json().is_string()) item.Fail("", "must be a sprite resource path");
-            auto* sprite = Resources::Load<Sprite>(item.json().get<std::string>());
-            if (!sprite) item.Fail("", "no sprite '" + item.json().get<std::string>() + "'");
-            clip->frames.emplace_back(sprite);
-        }
-        float last = 0.0f;
-        for (const auto& [i, item] : r.Items("curves")) {
-            AnimCurve curve;
-            item.RequireObject();
-            curve.path = item.Text("path", "");
-            curve.component = item.Text("component");
-            curve.member = item.Text("member");
-            for (const auto& [k, key] : item.Items("keys")) {
-                if (!key.json().is_array() || key.json().size() != 2 || !key.json()[0].is_number() ||
-                    !key.json()[1].is_number())
-                    key.Fail("", "a key is [time, value]");
-                const float t = key.json()[0].get<float>();
-                if (!curve.keys.empty() && t < curve.keys.back().first) key.Fail("", "key times must ascend");
-                curve.keys.emplace_back(t, key.json()[1].get<float>());
-                last = std::max(last, t);
-            }
-            clip->curves.push_back(std::move(curve));
-        }
-        for (const auto& [i, item] : r.Items("events")) {
-            AnimEvent e;
-            item.RequireObject();
-            e.time = item.Number("time");
-            e.function = item.Text("function");
-            if (item.Has("text"))
-                e.arg = AnimEvent::Arg::Text, e.text = item.Text("text");
-            else if (item.Has("float"))
-                e.arg = AnimEvent::Arg::Float, e.number = item.Number("float");
-            else if (item.Has("int"))
-                e.arg = AnimEvent::Arg::Int, e.integer = item.Integer("int");
-            else if (item.Has("object")) {
-                e.arg = AnimEvent::Arg::Object;
-                Object* o = Resources::LoadAny(item.Text("object"));
-                if (!o) item.Fail("object", "no resource '" + item.Text("object") + "'");
-                e.object = Handle<Object>(o);
-            }
-            last = std::max(last, e.time);
-            clip->events.push_back(std::move(e));
-        }
-        std::stable_sort(clip->events.begin(), clip->events.end(),
-                         [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
-        const float fromFrames = clip->frames.empty() ? last : float(clip->frames.size()) / clip->frameRate;
-        clip->length = r.Number("length", fromFrames);
-        if (clip->length < 0.0f) r.Fail("length", "must not be negative");
-    }
-    if (!clip->clipName.empty()) clip->SetName(clip->clipName);
-    return clip;
-}
-
 std::unique_ptr<AnimClip> AnimClip::FromJson(const nlohmann::json& json, const std::string& source,
                                              const std::string& fieldPath) {
-    try {
-        return anim_json::ParseClip(anim_json::Reader(json, fieldPath));
-    } catch (const anim_json::Error& e) {
-        Log::Error(Format("ANIM: {0}: {1}", source, e.what()));
-        return nullptr;
-    }
+    FieldReport report(source);
+    return detail::ReadAnimClip(json, report, fieldPath);
 }
 
 float AnimClip::LocalTime(double stateTime) const {
@@ -258,13 +195,14 @@ void AnimClip::FireEventsBetween(SceneObject& object, double from, double to) co
 std::unique_ptr<AnimClip> AnimClip::Load(const std::string& path) {
     auto* text = Resources::Load<TextAsset>(path);
     if (!text) return nullptr;
-    const std::string source = "Resources/" + path;
-    nlohmann::json json = engine::ParseJsonText(text->text());
+    FieldReport report("Resources/" + path + ".json");
+    std::string error;
+    const nlohmann::json json = engine::ParseJsonText(text->text(), &error);
     if (json.is_discarded()) {
-        Log::Error(Format("ANIM: {0}: not valid JSON", source));
+        report.Error("", "not valid JSON: " + error);
         return nullptr;
     }
-    auto clip = FromJson(json, source, "");
+    auto clip = detail::ReadAnimClip(json, report);
     if (clip && clip->clipName.empty()) clip->SetName(std::filesystem::path(path).filename().string());
     return clip;
 }

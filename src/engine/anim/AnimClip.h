@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>
@@ -61,8 +61,8 @@ public:
 
     const std::string& ClipName() const { return clipName.empty() ? name() : clipName; }
 
-    // Reads a clip from its JSON; on the first bad field it logs "<source>: <field path>: ..."
-    // and returns none.
+    // Reads a clip from its JSON (the clip object at `fieldPath` of the file `source`); a key it
+    // does not know warns, and a bad field logs "<source>: <field path>: ..." and gives none.
     static std::unique_ptr<AnimClip> FromJson(const nlohmann::json& json, const std::string& source,
                                               const std::string& fieldPath);
 

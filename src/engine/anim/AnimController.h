@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <map>
@@ -11,9 +11,11 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Enum.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/ReflectFriend.h"
 
 namespace engine {
+
+class TypeInfo;
 
 GRAVIK_ENUM(AnimParamType, uint8_t, (Float, 0), (Int, 1), (Bool, 2), (Trigger, 3));
 
@@ -45,6 +47,12 @@ struct AnimTransition {
     bool canTransitionToSelf = false;
 };
 
+// A state behaviour of a state: its type and the fields each animator's copy is given.
+struct AnimBehaviourDef {
+    const TypeInfo* type = nullptr;
+    std::shared_ptr<const nlohmann::json> fields;  // none: the type's defaults
+};
+
 struct AnimStateDef {
     std::string name;
     int32_t shortHash = 0;
@@ -53,8 +61,8 @@ struct AnimStateDef {
     int32_t tagHash = 0;
     int clip = -1;  // slot in the controller's clip list; -1 for an empty state
     float speed = 1.0f;
-    int speedParam = -1;        // a float parameter multiplying the speed
-    nlohmann::json behaviours;  // [{"type", "fields"}], made per animator
+    int speedParam = -1;                       // a float parameter multiplying the speed
+    std::vector<AnimBehaviourDef> behaviours;  // made anew for every animator
 };
 
 struct AnimLayerDef {
@@ -79,7 +87,7 @@ struct AnimControllerDef {
 // reported once, with its path and the first bad field, and animators given it stay idle.
 class AnimController : public DataAsset {
 public:
-    AnimController() = default;
+    AnimController();
     ~AnimController() override;
 
     // A controller from JSON in memory (it owns itself: Destroy it when done). Malformed JSON
@@ -97,9 +105,12 @@ protected:
     std::string Source() const;
     std::string source_;  // what log lines name; the resource file when empty
 
+    // The file's parts as read, checked when first used.
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+
 private:
     GRAVIK_REFLECT_FRIEND;
-    nlohmann::json parameters_, clips_, layers_;             // as read from the file
     std::optional<std::unique_ptr<AnimControllerDef>> def_;  // empty until checked
 };
 
@@ -121,7 +132,6 @@ private:
     bool Resolve();
 
     std::string baseController_;
-    nlohmann::json overridesJson_;
     Handle<AnimController> base_;
     std::map<std::string, Handle<AnimClip>> overrides_;
     std::vector<std::unique_ptr<AnimClip>> owned_;

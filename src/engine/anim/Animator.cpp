@@ -5,6 +5,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Codec.h"
 #include "engine/reflect/DecodeError.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/RenderPipeline.h"
@@ -131,15 +132,12 @@ void Animator::Rebind() {
         l.state = ld.defaultState;
         l.behaviours.resize(ld.states.size());
         for (size_t si = 0; si < ld.states.size(); ++si) {
-            const nlohmann::json& list = ld.states[si].behaviours;
-            if (!list.is_array()) continue;
-            for (const nlohmann::json& entry : list) {
-                const TypeInfo* type = TypeRegistry::Find(entry["type"].get<std::string>());
-                auto b = type->Create<StateBehaviour>();
+            for (const AnimBehaviourDef& def : ld.states[si].behaviours) {
+                auto b = def.type->Create<StateBehaviour>();
                 if (!b) continue;
-                if (entry.contains("fields")) {
+                if (def.fields) {
                     try {
-                        type->Decode(dynamic_cast<void*>(b.get()), entry["fields"]);
+                        def.type->Decode(dynamic_cast<void*>(b.get()), *def.fields);
                     } catch (const DecodeError&) {  // checked when the controller was read
                     }
                 }

@@ -10,6 +10,7 @@
 #include "engine/reflect/DecodeError.h"
 #include "engine/reflect/FieldWalker.h"
 #include "engine/reflect/JsonRead.h"
+#include "engine/reflect/RecordReader.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneSerializer.h"
 
@@ -28,6 +29,16 @@ std::optional<nlohmann::json> AssetFiles::ReadJson(const std::filesystem::path& 
         return std::nullopt;
     }
     return json;
+}
+
+bool AssetFiles::ReadRecordFile(const std::filesystem::path& file, std::type_index type, void* record,
+                                FieldReport& report) {
+    auto text = Files::ReadAllText(file);
+    if (!text) {
+        report.Error("", text.Error());
+        return false;
+    }
+    return ReadRecordText(text.Value(), type, record, report);
 }
 
 std::unique_ptr<TextAsset> AssetFiles::LoadText(const std::filesystem::path& file) {

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/reflect/FieldWalker.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
@@ -20,6 +22,15 @@ class AssetFiles {
 public:
     // The parsed JSON of a file, or none after a log line (missing, unreadable or malformed).
     static std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file);
+    // A platform format's file read into its record (engine/reflect/RecordReader.h), the faults
+    // reported to `report` (whose source names the file); false when anything was at fault or the
+    // file could not be read.
+    template <typename R>
+    static bool ReadRecordFile(const std::filesystem::path& file, R& record, FieldReport& report) {
+        return ReadRecordFile(file, typeid(R), &record, report);
+    }
+    static bool ReadRecordFile(const std::filesystem::path& file, std::type_index type, void* record,
+                               FieldReport& report);
 
     static std::unique_ptr<TextAsset> LoadText(const std::filesystem::path& file);
     // A data asset of the type its "$type" names.

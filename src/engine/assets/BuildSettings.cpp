@@ -5,6 +5,8 @@
 #include "engine/assets/AssetFiles.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/RecordReader.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -19,6 +21,15 @@ State& GetState() {
     return state;
 }
 
+// A scene of the list: a path inside the content folder, without extension.
+struct ScenePath {
+    std::string path;
+};
+
+struct BuildSettingsFile {
+    TolerantList<ScenePath> scenes;
+};
+
 // Listed paths carry no extension, and scene names may hold points ("Level1.1Scene"): the name is
 // the whole last part of the path.
 std::string NameOfPath(const std::string& path) {
@@ -26,33 +37,37 @@ std::string NameOfPath(const std::string& path) {
 }
 
 }  // namespace
+}  // namespace engine
+
+template <>
+struct engine::Codec<engine::ScenePath> {
+    static nlohmann::json Encode(const ScenePath& scene) { return scene.path; }
+    static void Decode(const nlohmann::json& json, ScenePath& scene) {
+        if (!json.is_string() || json.get_ref<const std::string&>().empty())
+            throw DecodeError("expected a scene path, found " + detail::JsonExcerpt(json));
+        auto path = Content::NormalizePath(json.get_ref<const std::string&>());
+        if (!path)
+            throw DecodeError("'" + TextExcerpt(json.get_ref<const std::string&>()) +
+                              "' is not a path inside the content folder");
+        scene.path = std::move(*path);
+    }
+};
+
+GRAVIK_REFLECT(engine::BuildSettingsFile, "BuildSettings") {
+    type.Field("scenes", &engine::BuildSettingsFile::scenes).Required();
+}
+
+namespace engine {
 
 void BuildSettings::Reload() {
     State& s = GetState();
     s.loaded = true;
     s.paths.clear();
     const auto file = Content::Root() / "BuildSettings.json";
-    auto json = AssetFiles::ReadJson(file);
-    if (!json) return;
-    auto scenes = json->find("scenes");
-    if (!json->is_object() || scenes == json->end() || !scenes->is_array()) {
-        Log::Error(Format("{0}: expected {{\"scenes\": [...]}}", Content::Describe(file)));
-        return;
-    }
-    for (size_t i = 0; i < scenes->size(); ++i) {
-        const auto& entry = (*scenes)[i];
-        if (!entry.is_string() || entry.get<std::string>().empty()) {
-            Log::Error(Format("{0}: scenes[{1}]: expected a scene path", Content::Describe(file), i));
-            continue;
-        }
-        auto path = Content::NormalizePath(entry.get<std::string>());
-        if (!path) {
-            Log::Error(Format("{0}: scenes[{1}]: '{2}' is not a path inside the content folder",
-                              Content::Describe(file), i, entry.get<std::string>()));
-            continue;
-        }
-        s.paths.push_back(*path);
-    }
+    BuildSettingsFile settings;
+    FieldReport report(Content::Describe(file));
+    AssetFiles::ReadRecordFile(file, settings, report);
+    for (ScenePath& scene : settings.scenes) s.paths.push_back(std::move(scene.path));
 }
 
 void BuildSettings::Invalidate() {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/BuildSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneFiles.h"

@@ -1,5 +1,7 @@
 #include "engine/assets/SceneFiles.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetFiles.h"
 #include "engine/assets/BuildSettings.h"
 #include "engine/assets/Content.h"

@@ -8,17 +8,15 @@
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/JsonFields.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
+#include "engine/reflect/RecordReader.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
-
-using namespace detail::json_fields;
 
 std::vector<AudioMixer*>& Live() {
     // Never freed: cached mixers are freed at exit, after function statics made later than the cache.
@@ -34,11 +32,98 @@ size_t Index(MixerProperty p) {
     return p == MixerProperty::Volume ? 0 : 1;
 }
 
-MixerProperty Property(const nlohmann::json& j, const std::string& where) {
-    const std::string p = Text(j, "property", where);
-    if (p == "volume") return MixerProperty::Volume;
-    if (p == "pitch") return MixerProperty::Pitch;
-    throw BadField(Format("{0}.property: '{1}' is neither \"volume\" nor \"pitch\"", where, p));
+// The mixer file as written (docs/sound-groups.md).
+struct MixerGroupRecord {
+    std::string name;
+    std::optional<std::string> parent;
+    float volume = 0.0f;
+    float pitch = 1.0f;
+};
+
+struct MixerParameterRecord {
+    std::string name;
+    std::string group;
+    Choice<MixerProperty> property;
+};
+
+struct MixerValueRecord {
+    std::string group;
+    Choice<MixerProperty> property;
+    float value = 0.0f;
+};
+
+struct MixerSnapshotRecord {
+    std::string name;
+    std::vector<MixerValueRecord> values;
+};
+
+struct MixerFileRecord {
+    std::vector<MixerGroupRecord> groups;
+    std::vector<MixerParameterRecord> parameters;
+    std::vector<MixerSnapshotRecord> snapshots;
+    std::optional<std::string> startSnapshot;
+};
+
+// The groups, parameters and snapshots the file names, in file order; false after an error at
+// the first name that does not fit.
+bool Build(const MixerFileRecord& file, AudioMixer& mixer, FieldReport& report) {
+    if (file.groups.empty()) {
+        report.Error("groups", "needs at least the root group");
+        return false;
+    }
+    for (size_t i = 0; i < file.groups.size(); ++i) {
+        const MixerGroupRecord& g = file.groups[i];
+        const std::string at = Format("groups[{0}]", i);
+        if (mixer.FindGroup(g.name)) {
+            report.Error(at + ".name", Format("'{0}' is given twice", g.name));
+            return false;
+        }
+        AudioMixerGroup* parent = g.parent ? mixer.FindGroup(*g.parent) : nullptr;
+        if (g.parent && !parent) {
+            report.Error(at + ".parent", "no group before it has that name");
+            return false;
+        }
+        mixer.AddGroup(g.name, parent, g.volume, g.pitch);
+    }
+    for (size_t i = 0; i < file.parameters.size(); ++i) {
+        const MixerParameterRecord& p = file.parameters[i];
+        const std::string at = Format("parameters[{0}]", i);
+        AudioMixerGroup* group = mixer.FindGroup(p.group);
+        if (!group) {
+            report.Error(at + ".group", "no such group");
+            return false;
+        }
+        if (!mixer.ExposeParameter(p.name, group, p.property)) {
+            report.Error(at + ".name", Format("'{0}' is given twice", p.name));
+            return false;
+        }
+    }
+    for (size_t i = 0; i < file.snapshots.size(); ++i) {
+        const MixerSnapshotRecord& s = file.snapshots[i];
+        const std::string at = Format("snapshots[{0}]", i);
+        if (mixer.FindSnapshot(s.name)) {
+            report.Error(at + ".name", Format("'{0}' is given twice", s.name));
+            return false;
+        }
+        AudioMixerSnapshot* snapshot = mixer.AddSnapshot(s.name);
+        for (size_t k = 0; k < s.values.size(); ++k) {
+            AudioMixerGroup* group = mixer.FindGroup(s.values[k].group);
+            if (!group) {
+                report.Error(Format("{0}.values[{1}].group", at, k), "no such group");
+                return false;
+            }
+            mixer.SetSnapshotValue(snapshot, group, s.values[k].property, s.values[k].value);
+        }
+    }
+    if (file.startSnapshot) {
+        AudioMixerSnapshot* start = mixer.FindSnapshot(*file.startSnapshot);
+        if (!start) {
+            report.Error("startSnapshot", "no such snapshot");
+            return false;
+        }
+        start->TransitionTo(0.0f);
+    }
+    return true;
 }
 
 }  // namespace
@@ -207,63 +292,11 @@ void AudioMixer::Apply(const std::vector<float>& values) {
 }
 
 std::unique_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& json, const std::string& source) {
+    MixerFileRecord file;
+    FieldReport report(source);
+    report.SetConsequence("the mixer does not load");
     auto mixer = std::make_unique<AudioMixer>();
-    try {
-        if (!json.is_object()) throw BadField("the file needs an object");
-        const auto& groups = List(json, "groups", "");
-        if (groups.empty()) throw BadField("groups: needs at least the root group");
-        for (size_t i = 0; i < groups.size(); ++i) {
-            const std::string where = Format("groups[{0}]", i);
-            const auto& g = groups[i];
-            const std::string name = Text(g, "name", where);
-            if (mixer->FindGroup(name)) throw BadField(Format("{0}.name: '{1}' is given twice", where, name));
-            AudioMixerGroup* parent = nullptr;
-            if (g.contains("parent")) {
-                parent = mixer->FindGroup(Text(g, "parent", where));
-                if (!parent) throw BadField(Format("{0}.parent: no group before it has that name", where));
-            }
-            mixer->AddGroup(name, parent, Number(g, "volume", 0.0f, where), Number(g, "pitch", 1.0f, where));
-        }
-        const auto& params = List(json, "parameters", "");
-        for (size_t i = 0; i < params.size(); ++i) {
-            const std::string where = Format("parameters[{0}]", i);
-            const std::string name = Text(params[i], "name", where);
-            AudioMixerGroup* group = mixer->FindGroup(Text(params[i], "group", where));
-            if (!group) throw BadField(Format("{0}.group: no such group", where));
-            if (!mixer->ExposeParameter(name, group, Property(params[i], where)))
-                throw BadField(Format("{0}.name: '{1}' is given twice", where, name));
-        }
-        const auto& snapshots = List(json, "snapshots", "");
-        for (size_t i = 0; i < snapshots.size(); ++i) {
-            const std::string where = Format("snapshots[{0}]", i);
-            const std::string name = Text(snapshots[i], "name", where);
-            if (mixer->FindSnapshot(name))
-                throw BadField(Format("{0}.name: '{1}' is given twice", where, name));
-            AudioMixerSnapshot* snapshot = mixer->AddSnapshot(name);
-            const auto& values =
-                snapshots[i].contains("values") ? snapshots[i]["values"] : nlohmann::json::array();
-            if (!values.is_array()) throw BadField(where + ".values: needs a list");
-            for (size_t k = 0; k < values.size(); ++k) {
-                const std::string at = Format("{0}.values[{1}]", where, k);
-                AudioMixerGroup* group = mixer->FindGroup(Text(values[k], "group", at));
-                if (!group) throw BadField(at + ".group: no such group");
-                if (!values[k].contains("value")) throw BadField(at + ".value: missing");
-                mixer->SetSnapshotValue(snapshot, group, Property(values[k], at),
-                                        Number(values[k], "value", 0.0f, at));
-            }
-        }
-        if (json.contains("startSnapshot")) {
-            AudioMixerSnapshot* start = mixer->FindSnapshot(Text(json, "startSnapshot", "file"));
-            if (!start) throw BadField("startSnapshot: no such snapshot");
-            start->TransitionTo(0.0f);
-        }
-    } catch (const BadField& e) {
-        Log::Error(Format("AUDIO: {0}: {1}", source, e.what()));
-        return nullptr;
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(Format("AUDIO: {0}: {1}", source, e.what()));
-        return nullptr;
-    }
+    if (!ReadRecord(json, file, report) || !Build(file, *mixer, report)) return nullptr;
     return mixer;
 }
 
@@ -297,6 +330,54 @@ const bool kInstalled =
 }  // namespace
 
 }  // namespace engine
+
+template <>
+struct engine::ChoiceNames<engine::MixerProperty> {
+    static constexpr std::pair<std::string_view, MixerProperty> kNames[] = {{"volume", MixerProperty::Volume},
+                                                                            {"pitch", MixerProperty::Pitch}};
+};
+
+GRAVIK_REFLECT(engine::MixerGroupRecord, "AudioMixer.Group") {
+    using R = engine::MixerGroupRecord;
+    type.Field("name", &R::name)
+        .Required()
+        .Field("parent", &R::parent)
+        .Field("volume", &R::volume)
+        .Field("pitch", &R::pitch)
+        .Check([](const R& r) { engine::CheckNotEmpty(r.name, "name"); });
+}
+GRAVIK_REFLECT(engine::MixerParameterRecord, "AudioMixer.Parameter") {
+    using R = engine::MixerParameterRecord;
+    type.Field("name", &R::name)
+        .Required()
+        .Field("group", &R::group)
+        .Required()
+        .Field("property", &R::property)
+        .Required()
+        .Check([](const R& r) { engine::CheckNotEmpty(r.name, "name"); });
+}
+GRAVIK_REFLECT(engine::MixerValueRecord, "AudioMixer.SnapshotValue") {
+    using R = engine::MixerValueRecord;
+    type.Field("group", &R::group)
+        .Required()
+        .Field("property", &R::property)
+        .Required()
+        .Field("value", &R::value)
+        .Required();
+}
+GRAVIK_REFLECT(engine::MixerSnapshotRecord, "AudioMixer.Snapshot") {
+    using R = engine::MixerSnapshotRecord;
+    type.Field("name", &R::name).Required().Field("values", &R::values).Check([](const R& r) {
+        engine::CheckNotEmpty(r.name, "name");
+    });
+}
+GRAVIK_REFLECT(engine::MixerFileRecord, "AudioMixer.File") {
+    using R = engine::MixerFileRecord;
+    type.Field("groups", &R::groups)
+        .Field("parameters", &R::parameters)
+        .Field("snapshots", &R::snapshots)
+        .Field("startSnapshot", &R::startSnapshot);
+}
 
 GRAVIK_REFLECT(engine::MixerProperty, "MixerProperty") {
     type.Values();

@@ -9,7 +9,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/JsonFields.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Format.h"
@@ -22,8 +21,6 @@
 
 namespace engine {
 namespace {
-
-using namespace detail::json_fields;
 
 struct GroupState {
     SoundGroup group;
@@ -54,10 +51,11 @@ void EnsureLoaded() {
     if (lib.loaded) return;
     lib.loaded = true;
     for (TextAsset* file : Resources::LoadAll<TextAsset>(SoundLibrary::GroupsFolder)) {
-        auto json = engine::ParseJsonText(file->text());
+        std::string error;
+        auto json = engine::ParseJsonText(file->text(), &error);
         const std::string source = "Resources/" + file->ResourcePath() + ".json";
         if (json.is_discarded()) {
-            Log::Error(Format("AUDIO: {0}: is not valid JSON", source));
+            Log::Error(Format("{0}: not valid JSON: {1}; none of its groups load", source, error));
             continue;
         }
         SoundLibrary::AddFromJson(json, source);
@@ -165,53 +163,6 @@ PlayResult Start(std::string_view name, Placement placement, const Vector3& posi
         source->Play();
     lib.instances.emplace_back(instance);
     return {Handle<SoundInstance>(instance)};
-}
-
-SoundVariation ReadVariation(const nlohmann::json& j, const std::string& where) {
-    SoundVariation v;
-    v.name = Text(j, "name", where);
-    v.clipPath = Text(j, "clip", where);
-    v.volume = Number(j, "volume", 1.0f, where);
-    v.loop = Flag(j, "loop", where);
-    if (auto p = j.find("pitch"); p != j.end()) {
-        if (p->is_number()) {
-            v.pitchMin = v.pitchMax = p->get<float>();
-        } else if (p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number()) {
-            v.pitchMin = (*p)[0].get<float>();
-            v.pitchMax = (*p)[1].get<float>();
-        } else {
-            throw BadField(where + ".pitch: needs a number or [lowest, highest]");
-        }
-        if (!(v.pitchMin > 0.0f) || v.pitchMax < v.pitchMin)
-            throw BadField(where + ".pitch: needs 0 < lowest <= highest");
-    }
-    return v;
-}
-
-SoundGroup ReadGroup(const nlohmann::json& j, const std::string& where) {
-    SoundGroup g;
-    g.name = Text(j, "name", where);
-    g.bus = Text(j, "bus", where, false);
-    const std::string order = Text(j, "order", where, false);
-    if (order == "inOrder")
-        g.order = VariationOrder::InOrder;
-    else if (order.empty() || order == "random")
-        g.order = VariationOrder::Random;
-    else
-        throw BadField(Format("{0}.order: '{1}' is neither \"random\" nor \"inOrder\"", where, order));
-    g.minDistance = Number(j, "minDistance", g.minDistance, where);
-    g.maxDistance = Number(j, "maxDistance", g.maxDistance, where);
-    const std::string rolloff = Text(j, "rolloff", where, false);
-    if (rolloff == "logarithmic")
-        g.rolloffMode = AudioRolloffMode::Logarithmic;
-    else if (!rolloff.empty() && rolloff != "linear")
-        throw BadField(
-            Format("{0}.rolloff: '{1}' is neither \"linear\" nor \"logarithmic\"", where, rolloff));
-    const auto& variations = List(j, "variations", where);
-    if (variations.empty()) throw BadField(where + ".variations: needs at least one variation");
-    for (size_t i = 0; i < variations.size(); ++i)
-        g.variations.push_back(ReadVariation(variations[i], Format("{0}.variations[{1}]", where, i)));
-    return g;
 }
 
 }  // namespace
@@ -371,42 +322,6 @@ bool SoundLibrary::AddGroup(SoundGroup group) {
     const std::string name = state->group.name;
     groups.emplace(name, std::move(state));
     return true;
-}
-
-bool SoundLibrary::AddFromJson(const nlohmann::json& json, const std::string& source) {
-    std::vector<SoundGroup> groups;
-    std::vector<std::pair<std::string, std::string>> buses;
-    std::string mixerPath = DefaultMixer;
-    try {
-        if (!json.is_object()) throw BadField("the file needs an object");
-        if (json.contains("mixer")) mixerPath = Text(json, "mixer", "file");
-        const auto& busList = List(json, "buses", "");
-        for (size_t i = 0; i < busList.size(); ++i) {
-            const std::string where = Format("buses[{0}]", i);
-            buses.emplace_back(Text(busList[i], "name", where), Text(busList[i], "group", where));
-        }
-        const auto& list = List(json, "groups", "");
-        for (size_t i = 0; i < list.size(); ++i)
-            groups.push_back(ReadGroup(list[i], Format("groups[{0}]", i)));
-    } catch (const BadField& e) {
-        Log::Error(Format("AUDIO: {0}: {1}; none of its groups load", source, e.what()));
-        return false;
-    }
-    bool ok = true;
-    if (!buses.empty()) {
-        AudioMixer* mix = mixerPath == DefaultMixer ? mixer() : Resources::Load<AudioMixer>(mixerPath);
-        for (auto& [name, groupName] : buses) {
-            AudioMixerGroup* group = mix ? mix->FindGroup(groupName) : nullptr;
-            if (!group) {
-                Log::Error(Format("AUDIO: {0}: bus '{1}': mixer '{2}' has no group '{3}'; it plays unrouted",
-                                  source, name, mixerPath, groupName));
-                ok = false;
-            }
-            AddBus(name, group);
-        }
-    }
-    for (auto& g : groups) ok = AddGroup(std::move(g)) && ok;
-    return ok;
 }
 
 void SoundLibrary::Reset() {

@@ -4,10 +4,11 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/base/VectorInt.h"
-#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/MathCodecs.h"
+#include "engine/reflect/RecordReader.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
 
@@ -15,20 +16,54 @@ namespace engine {
 
 namespace {
 
-struct TreeError {
-    std::string path;
-    std::string message;
-};
-
 const TypeInfo& TaskType() {
     const TypeInfo* t = TypeRegistry::Find<Task>();
     assert(t && "Task is registered");
     return *t;
 }
 
-const char* AbortNames[] = {"None", "Self", "LowerPriority", "Both"};
+// The tree asset as written; the tasks below `root` are read by their own types.
+struct TreeVariableRecord {
+    std::string name;
+    std::string type;
+    std::optional<nlohmann::json> value;
+};
+
+struct TreeRecord {
+    int version = 1;
+    std::vector<TreeVariableRecord> variables;
+    nlohmann::json root;
+};
 
 }  // namespace
+}  // namespace engine
+
+template <>
+struct engine::ChoiceNames<engine::AbortType> {
+    static constexpr std::pair<std::string_view, AbortType> kNames[] = {
+        {"None", AbortType::None},
+        {"Self", AbortType::Self},
+        {"LowerPriority", AbortType::LowerPriority},
+        {"Both", AbortType::Both}};
+};
+
+GRAVIK_REFLECT(engine::TreeVariableRecord, "BehaviorTree.Variable") {
+    using R = engine::TreeVariableRecord;
+    type.Field("name", &R::name).Required().Field("type", &R::type).Required().Field("value", &R::value);
+}
+
+GRAVIK_REFLECT(engine::TreeRecord, "BehaviorTree.Asset") {
+    using R = engine::TreeRecord;
+    type.Field("version", &R::version)
+        .Field("variables", &R::variables)
+        .Field("root", &R::root)
+        .Required()
+        .Check([](const R& r) {
+            if (r.version != 1) throw engine::DecodeError("only version 1 is known", "version");
+        });
+}
+
+namespace engine {
 
 std::vector<std::unique_ptr<VariableSlot>>*& detail::LoadingVariables() {
     thread_local std::vector<std::unique_ptr<VariableSlot>>* current = nullptr;
@@ -38,60 +73,72 @@ std::vector<std::unique_ptr<VariableSlot>>*& detail::LoadingVariables() {
 BehaviorTree::~BehaviorTree() = default;
 
 std::unique_ptr<Task> BehaviorTree::ReadTask(const nlohmann::json& json, const std::string& path,
-                                             Task* parent) {
-    if (!json.is_object()) throw TreeError{path, "a task is an object with a \"type\""};
+                                             Task* parent, FieldReport& report) {
+    if (!json.is_object()) {
+        report.Error(path, "a task is an object with a \"type\"");
+        return nullptr;
+    }
     const auto type = json.find("type");
-    if (type == json.end() || !type->is_string())
-        throw TreeError{path, "a task needs a \"type\" naming a task type"};
-    const std::string typeName = type->get<std::string>();
+    if (type == json.end() || !type->is_string()) {
+        report.Error(path, "a task needs a \"type\" naming a task type");
+        return nullptr;
+    }
+    const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = TypeRegistry::Find(typeName);
-    if (!info) throw TreeError{path, Format("unknown task type \"{0}\"", typeName)};
-    if (!info->IsA(TaskType()) || !info->CanCreate())
-        throw TreeError{path, Format("\"{0}\" is not a task type", typeName)};
+    if (!info) {
+        report.Error(path, Format("unknown task type \"{0}\"", TextExcerpt(typeName)));
+        return nullptr;
+    }
+    if (!info->IsA(TaskType()) || !info->CanCreate()) {
+        report.Error(path, Format("\"{0}\" is not a task type", typeName));
+        return nullptr;
+    }
     void* raw = info->CreateRaw();
     std::unique_ptr<Task> task(static_cast<Task*>(info->Upcast(raw, TaskType())));
     task->tree_ = this;
     task->parent_ = parent;
+    // What a task object holds besides its type's fields.
+    if (ReadFields(*info, raw, json, path, report, {"type", "children", "abort"}) > 0) return nullptr;
     auto* parentTask = dynamic_cast<ParentTask*>(task.get());
-    for (const auto& [key, value] : json.items()) {
-        const std::string at = path + "." + key;
-        if (key == "type") continue;
-        if (key == "children") {
-            if (!parentTask) throw TreeError{at, Format("a {0} takes no children", typeName)};
-            if (!value.is_array()) throw TreeError{at, "children are a list of tasks"};
-            for (size_t i = 0; i < value.size(); ++i)
-                parentTask->children.push_back(ReadTask(value[i], Format("{0}[{1}]", at, i), task.get()));
-            continue;
+    if (auto abort = json.find("abort"); abort != json.end()) {
+        auto* composite = dynamic_cast<Composite*>(task.get());
+        if (!composite) {
+            report.Error(path + ".abort", Format("a {0} has no conditional aborts", typeName));
+            return nullptr;
         }
-        if (key == "abort") {
-            auto* composite = dynamic_cast<Composite*>(task.get());
-            if (!composite) throw TreeError{at, Format("a {0} has no conditional aborts", typeName)};
-            bool known = false;
-            for (int a = 0; a < 4; ++a) {
-                if (value.is_string() && value.get<std::string>() == AbortNames[a]) {
-                    composite->abortType = static_cast<AbortType>(a);
-                    known = true;
-                }
-            }
-            if (!known) throw TreeError{at, "an abort is \"None\", \"Self\", \"LowerPriority\" or \"Both\""};
-            continue;
-        }
-        const FieldInfo* field = info->FindField(key);
-        if (!field || !field->decode)
-            throw TreeError{at, Format("a {0} has no field \"{1}\"", typeName, key)};
         try {
-            field->decode(info->Upcast(raw, *field->owner), value);
+            Choice<AbortType> choice;
+            Codec<Choice<AbortType>>::Decode(*abort, choice);
+            composite->abortType = choice;
         } catch (const DecodeError& e) {
-            throw TreeError{e.Path().empty() ? at : at + "." + e.Path(), e.Message()};
+            report.Error(path + ".abort", e.Message());
+            return nullptr;
+        }
+    }
+    if (auto children = json.find("children"); children != json.end()) {
+        const std::string at = path + ".children";
+        if (!parentTask) {
+            report.Error(at, Format("a {0} takes no children", typeName));
+            return nullptr;
+        }
+        if (!children->is_array()) {
+            report.Error(at, "children are a list of tasks");
+            return nullptr;
+        }
+        for (size_t i = 0; i < children->size(); ++i) {
+            auto child = ReadTask((*children)[i], Format("{0}[{1}]", at, i), task.get(), report);
+            if (!child) return nullptr;
+            parentTask->children.push_back(std::move(child));
         }
     }
     if (parentTask) {
         const int n = static_cast<int>(parentTask->children.size());
         if (n < parentTask->MinChildren() || n > parentTask->MaxChildren()) {
             const int lo = parentTask->MinChildren(), hi = parentTask->MaxChildren();
-            throw TreeError{path,
-                            lo == hi ? Format("a {0} takes {1} child, it has {2}", typeName, lo, n)
-                                     : Format("a {0} takes at least {1} child, it has {2}", typeName, lo, n)};
+            report.Error(path, lo == hi
+                                   ? Format("a {0} takes {1} child, it has {2}", typeName, lo, n)
+                                   : Format("a {0} takes at least {1} child, it has {2}", typeName, lo, n));
+            return nullptr;
         }
     }
     return task;
@@ -101,60 +148,41 @@ bool BehaviorTree::LoadText(std::string_view text, std::string_view source) {
     DisableBehavior(false);
     root_.reset();
     variables_.clear();
+    FieldReport report(std::string(source), this);
+    report.SetConsequence("the tree will not start");
+    TreeRecord file;
+    if (!ReadRecordText(text, file, report)) return false;
     std::vector<std::unique_ptr<VariableSlot>> vars;
-    std::unique_ptr<Task> root;
-    try {
-        const nlohmann::json json = engine::ParseJsonText(text);
-        if (json.is_discarded() || !json.is_object()) throw TreeError{"", "not a JSON object"};
-        for (const auto& [key, value] : json.items())
-            if (key != "version" && key != "variables" && key != "root")
-                throw TreeError{key, "unknown entry"};
-        if (json.contains("version") && json["version"] != 1)
-            throw TreeError{"version", "only version 1 is known"};
-        if (json.contains("variables")) {
-            const auto& list = json["variables"];
-            if (!list.is_array()) throw TreeError{"variables", "a list of variables"};
-            for (size_t i = 0; i < list.size(); ++i) {
-                const std::string at = Format("variables[{0}]", i);
-                const auto& v = list[i];
-                if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("type") ||
-                    !v["type"].is_string())
-                    throw TreeError{at, "a variable has a \"name\" and a \"type\""};
-                const std::string name = v["name"].get<std::string>();
-                for (const auto& s : vars)
-                    if (s->name == name) throw TreeError{at, Format("a second variable \"{0}\"", name)};
-                auto variable = SharedVariableTypes::Create(v["type"].get<std::string>());
-                if (!variable)
-                    throw TreeError{at + ".type",
-                                    Format("unknown variable type \"{0}\"", v["type"].get<std::string>())};
-                variable->name = name;
-                if (v.contains("value")) {
-                    try {
-                        variable->DecodeValue(v["value"]);
-                    } catch (const DecodeError& e) {
-                        throw TreeError{at + ".value", e.what()};
-                    }
-                }
-                vars.push_back(std::make_unique<VariableSlot>(VariableSlot{name, std::move(variable)}));
+    for (size_t i = 0; i < file.variables.size(); ++i) {
+        const TreeVariableRecord& v = file.variables[i];
+        const std::string at = Format("variables[{0}]", i);
+        for (const auto& slot : vars)
+            if (slot->name == v.name) {
+                report.Error(at, Format("a second variable \"{0}\"", v.name));
+                return false;
+            }
+        auto variable = SharedVariableTypes::Create(v.type);
+        if (!variable) {
+            report.Error(at + ".type", Format("unknown variable type \"{0}\"", TextExcerpt(v.type)));
+            return false;
+        }
+        variable->name = v.name;
+        if (v.value) {
+            try {
+                variable->DecodeValue(*v.value);
+            } catch (const DecodeError& e) {
+                report.Error("", e.Within(at + ".value").what());
+                return false;
             }
         }
-        if (!json.contains("root")) throw TreeError{"", "no \"root\" task"};
-        auto*& loading = detail::LoadingVariables();
-        auto* previous = loading;
-        loading = &vars;
-        try {
-            root = ReadTask(json["root"], "root", nullptr);
-        } catch (...) {
-            loading = previous;
-            throw;
-        }
-        loading = previous;
-    } catch (const TreeError& e) {
-        Log::Error(Format("BT: tree \"{0}\" is malformed and will not start: {1}{2}{3}", source, e.path,
-                          e.path.empty() ? "" : ": ", e.message),
-                   this);
-        return false;
+        vars.push_back(std::make_unique<VariableSlot>(VariableSlot{v.name, std::move(variable)}));
     }
+    auto*& loading = detail::LoadingVariables();
+    auto* previous = loading;
+    loading = &vars;
+    std::unique_ptr<Task> root = ReadTask(file.root, "root", nullptr, report);
+    loading = previous;
+    if (!root) return false;
     variables_ = std::move(vars);
     root_ = std::move(root);
     tasksAwoken_ = false;

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <any>
 #include <memory>
@@ -14,11 +14,13 @@
 
 namespace engine {
 
+class FieldReport;
 class TextAsset;
 
 // Runs a behaviour tree read from a tree asset (docs/behaviour-tree-format.md), one tick per
-// frame in Update. A tree whose asset is malformed (unknown task type, field or variable, wrong
-// child count) is reported with the asset and the path inside it, and never starts.
+// frame in Update. A tree whose asset is malformed (unknown task type or variable, a value of the
+// wrong type, wrong child count) is reported with the asset and the path inside it, and never
+// starts; a key that names no field is a warning.
 class BehaviorTree : public Behaviour {
 public:
     ~BehaviorTree() override;
@@ -95,7 +97,9 @@ private:
         if (auto* p = dynamic_cast<ParentTask*>(&t))
             for (auto& c : p->children) WalkFrom(*c, visit);
     }
-    std::unique_ptr<Task> ReadTask(const nlohmann::json& json, const std::string& path, Task* parent);
+    // A task and those below it, or none after an error at its place in the asset.
+    std::unique_ptr<Task> ReadTask(const nlohmann::json& json, const std::string& path, Task* parent,
+                                   FieldReport& report);
     void Begin();
 
     std::vector<std::unique_ptr<VariableSlot>> variables_;

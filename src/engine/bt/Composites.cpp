@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/base/Random.h"
+#include "engine/bt/SharedVariableCodec.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/bt/BehaviorTree.h"
+#include "engine/bt/SharedVariableCodec.h"
 #include "engine/path/PathAgent.h"
 #include "engine/path/PathSystem.h"
 #include "engine/path/Seeker.h"

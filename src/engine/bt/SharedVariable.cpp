@@ -5,6 +5,7 @@
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
+#include "engine/bt/SharedVariableCodec.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <any>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/CodecFwd.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ public:
         }
         return false;
     }
-    void DecodeValue(const nlohmann::json& json) override { Codec<T>::Decode(json, value); }
+    void DecodeValue(const nlohmann::json& json) override;  // SharedVariableCodec.h
 
 private:
     friend class SharedVariableTypes;
@@ -52,18 +52,12 @@ private:
 };
 
 // The variable types by name, for tree assets. Register a game type once, from a static
-// initialiser in its .cpp: `static const bool r = SharedVariableTypes::Register<Team>("Team");`.
+// initialiser in its .cpp, which includes engine/bt/SharedVariableCodec.h:
+// `static const bool r = SharedVariableTypes::Register<Team>("Team");`.
 class SharedVariableTypes {
 public:
     template <typename T>
-    static bool Register(std::string typeName) {
-        Add(typeName, typeid(T), [typeName] {
-            auto v = std::make_unique<SharedVariableOf<T>>();
-            v->typeName_ = typeName;
-            return std::unique_ptr<SharedVariable>(std::move(v));
-        });
-        return true;
-    }
+    static bool Register(std::string typeName);
     // A new variable of that type, or none for an unknown type name.
     static std::unique_ptr<SharedVariable> Create(std::string_view typeName);
     // The variable type name of a value type, or none.
@@ -125,35 +119,9 @@ private:
     VariableSlot* slot_ = nullptr;
 };
 
+// How a task field reads from a tree asset: defined in engine/bt/SharedVariableCodec.h, which the
+// .cpp registering a task with such fields includes (without it the registration does not compile).
 template <typename T>
-struct Codec<Shared<T>> {
-    static nlohmann::json Encode(const Shared<T>& s) {
-        if (s.slot_) return nlohmann::json{{"var", s.slot_->name}};
-        return Codec<T>::Encode(s.local_);
-    }
-    static void Decode(const nlohmann::json& json, Shared<T>& s) {
-        if (json.is_object() && json.contains("var")) {
-            const auto& name = json["var"];
-            if (!name.is_string()) throw DecodeError("\"var\" takes a variable name");
-            auto* vars = detail::LoadingVariables();
-            if (vars) {
-                for (auto& slot : *vars) {
-                    if (slot->name != name.get<std::string>()) continue;
-                    if (slot->variable->valueType() != typeid(T)) {
-                        const std::string* want = SharedVariableTypes::NameOf(typeid(T));
-                        throw DecodeError("variable \"" + slot->name + "\" is " + slot->variable->typeName() +
-                                          ", the field takes " +
-                                          (want ? *want : std::string("another type")));
-                    }
-                    s.slot_ = slot.get();
-                    return;
-                }
-            }
-            throw DecodeError("unknown variable \"" + name.get<std::string>() + "\"");
-        }
-        s.slot_ = nullptr;
-        Codec<T>::Decode(json, s.local_);
-    }
-};
+struct Codec<Shared<T>>;
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Format.h"
 #include "engine/input/KeyCode.h"
 #include "engine/io/Files.h"
@@ -49,7 +50,7 @@ std::string ReadPadStep(const std::vector<std::string_view>& w, InputScriptStep&
         auto style = std::find_if(std::begin(styles), std::end(styles),
                                   [&](const auto& s) { return SameIdentifier(s.first, w[4]); });
         if (style == std::end(styles))
-            return Format("a pad's style is Generic, PlayStation or Nintendo, not '{0}'", w[4]);
+            return Format("a pad's style is Generic, PlayStation or Nintendo, not '{0}'", TextExcerpt(w[4]));
         step.verb = Verb::PadConnect;
         step.style = style->second;
         for (size_t i = 5; i < w.size(); ++i) {
@@ -68,10 +69,10 @@ std::string ReadPadStep(const std::vector<std::string_view>& w, InputScriptStep&
     const auto elements = PadElements(PadStyle::Generic);
     const ControllerElement* e = FindElementIn(elements, w[4]);
     if (!e || e->type != (axis ? ElementType::Axis : ElementType::Button))
-        return Format("a pad has no {0} '{1}'", axis ? "axis" : "button", w[4]);
+        return Format("a pad has no {0} '{1}'", axis ? "axis" : "button", TextExcerpt(w[4]));
     step.element = e->id;
     step.verb = axis ? Verb::PadAxis : what == "press" ? Verb::PadPress : Verb::PadRelease;
-    if (axis && !Number(w[5], step.value)) return Format("'{0}' is not a number", w[5]);
+    if (axis && !Number(w[5], step.value)) return Format("'{0}' is not a number", TextExcerpt(w[5]));
     return {};
 }
 
@@ -82,7 +83,7 @@ std::string ReadStep(const std::vector<std::string_view>& w, InputScriptStep& st
     const std::string_view verb = w[1];
     auto expect = [&](size_t count, const char* form) -> std::string {
         if (w.size() == count) return {};
-        return Format("'{0}' takes the form '{1}'", verb, form);
+        return Format("'{0}' takes the form '{1}'", TextExcerpt(verb), form);
     };
     if (verb == "press" || verb == "release") {
         if (auto e = expect(3, "FRAME press|release key:KEY | mouse:BUTTON | ACTION[+|-]"); !e.empty())
@@ -91,14 +92,14 @@ std::string ReadStep(const std::vector<std::string_view>& w, InputScriptStep& st
         std::string_view target = w[2];
         if (target.rfind("key:", 0) == 0) {
             auto key = ParseKey(target.substr(4));
-            if (!key) return Format("no key is called '{0}'", target.substr(4));
+            if (!key) return Format("no key is called '{0}'", TextExcerpt(target.substr(4)));
             step.target = Target::Key;
             step.element = static_cast<int>(*key);
         } else if (target.rfind("mouse:", 0) == 0) {
             const auto elements = MouseElements();
             const ControllerElement* e = FindElementIn(elements, target.substr(6));
             if (!e || e->type != ElementType::Button)
-                return Format("the mouse has no button '{0}'", target.substr(6));
+                return Format("the mouse has no button '{0}'", TextExcerpt(target.substr(6)));
             step.target = Target::MouseButton;
             step.element = e->id;
         } else {
@@ -122,7 +123,7 @@ std::string ReadStep(const std::vector<std::string_view>& w, InputScriptStep& st
     if (verb == "scroll") {
         if (auto e = expect(3, "FRAME scroll AMOUNT"); !e.empty()) return e;
         step.verb = Verb::Scroll;
-        if (!Number(w[2], step.value)) return Format("'{0}' is not a number", w[2]);
+        if (!Number(w[2], step.value)) return Format("'{0}' is not a number", TextExcerpt(w[2]));
         return {};
     }
     if (verb == "touch") {
@@ -133,7 +134,7 @@ std::string ReadStep(const std::vector<std::string_view>& w, InputScriptStep& st
             return expect(4, "FRAME touch FINGER up");
         }
         if (w[3] != "down" && w[3] != "move")
-            return Format("a touch goes down, moves or goes up, not '{0}'", w[3]);
+            return Format("a touch goes down, moves or goes up, not '{0}'", TextExcerpt(w[3]));
         step.verb = w[3] == "down" ? Verb::TouchDown : Verb::TouchMove;
         if (auto e = expect(6, "FRAME touch FINGER down|move X Y"); !e.empty()) return e;
         if (!Number(w[4], step.position.x) || !Number(w[5], step.position.y))
@@ -145,14 +146,15 @@ std::string ReadStep(const std::vector<std::string_view>& w, InputScriptStep& st
         if (auto e = expect(3, "FRAME time SECONDS"); !e.empty()) return e;
         step.verb = Verb::FrameTime;
         if (!Number(w[2], step.value) || step.value <= 0.0f)
-            return Format("'{0}' is not a number of seconds above 0", w[2]);
+            return Format("'{0}' is not a number of seconds above 0", TextExcerpt(w[2]));
         return {};
     }
     if (verb == "quit") {
         step.verb = Verb::Quit;
         return expect(2, "FRAME quit");
     }
-    return Format("unknown verb '{0}' (press, release, mouse, scroll, touch, pad, time, quit)", verb);
+    return Format("unknown verb '{0}' (press, release, mouse, scroll, touch, pad, time, quit)",
+                  TextExcerpt(verb));
 }
 
 }  // namespace
@@ -177,7 +179,7 @@ IoResult<InputScript> InputScript::Parse(std::string_view text, std::string sour
         step.line = lineNumber;
         std::string error;
         if (!Number(words[0], step.frame) || step.frame < 1)
-            error = Format("'{0}' is not a frame number (1 or more)", words[0]);
+            error = Format("'{0}' is not a frame number (1 or more)", TextExcerpt(words[0]));
         else if (words.size() < 2)
             error = "a frame needs something to happen";
         else

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/assets/Content.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/input/ColliderPointer.h"
 #include "engine/input/InputRecorder.h"
@@ -16,6 +17,8 @@
 #include "engine/io/Files.h"
 #include "engine/io/PersistentData.h"
 #include "engine/reflect/JsonRead.h"
+#include "engine/reflect/RecordReader.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -70,136 +73,101 @@ System& S() {
 
 // ----- Reading maps, shared by the project and the bindings file -----
 
-template <typename T>
-bool ReadEnum(const Json& j, const char* key, std::initializer_list<std::pair<const char*, T>> names, T& out,
-              std::string& error) {
-    if (!j.contains(key)) return true;
-    const Json& v = j[key];
-    if (v.is_string())
-        for (const auto& [name, value] : names)
-            if (v.get<std::string>() == name) {
-                out = value;
-                return true;
-            }
-    std::string known;
-    for (const auto& [name, value] : names) known += (known.empty() ? "" : ", ") + std::string(name);
-    error = Format("{0}: expected one of {1}", key, known);
-    return false;
-}
+// The files as written: the project (content/Input) and the player's bindings (data folder).
+struct CategoryRecord {
+    int id = 0;
+    std::string name;
+};
 
-bool ReadInt(const Json& j, const char* key, int& out, std::string& error, bool required) {
-    if (!j.contains(key)) {
-        if (required) error = Format("{0}: missing", key);
-        return !required;
-    }
-    if (!j[key].is_number_integer()) {
-        error = Format("{0}: expected a whole number", key);
-        return false;
-    }
-    out = j[key].get<int>();
-    return true;
-}
+struct ActionRecord {
+    int id = 0;
+    std::string name;
+    std::string descriptiveName;
+    int category = 0;
+    Choice<ActionType> type{ActionType::Button};
+};
 
-bool ReadText(const Json& j, const char* key, std::string& out, std::string& error, bool required) {
-    if (!j.contains(key)) {
-        if (required) error = Format("{0}: missing", key);
-        return !required;
-    }
-    if (!j[key].is_string()) {
-        error = Format("{0}: expected a text", key);
-        return false;
-    }
-    out = j[key].get<std::string>();
-    return true;
-}
+struct PlayerRecord {
+    int id = 0;
+    std::string name;
+};
 
-std::optional<ActionBinding> ReadBinding(const Json& j, ControllerType type, std::string& error) {
-    if (!j.is_object()) {
-        error = "expected an object";
-        return std::nullopt;
-    }
-    std::string actionName, elementName;
-    if (!ReadText(j, "action", actionName, error, true) || !ReadText(j, "element", elementName, error, true))
-        return std::nullopt;
-    const InputAction* action = InputSystem::FindAction(actionName);
-    if (!action || action->name != actionName) {
-        error = Format("action: no action is called '{0}'", actionName);
-        return std::nullopt;
-    }
-    const auto elements = ElementsOf(type);
-    const ControllerElement* element = FindElementIn(elements, elementName);
-    if (!element) {
-        error = Format("element: the {0} has no element '{1}'", ControllerTypeName(type), elementName);
-        return std::nullopt;
-    }
-    ActionBinding b;
-    b.actionId = action->id;
-    b.controllerType = type;
-    b.elementId = element->id;
-    b.elementType = element->type;
-    b.elementIdentifier = element->identifier;
-    b.elementName = element->label;
-    if (!ReadEnum(j, "pole", {{"positive", Pole::Positive}, {"negative", Pole::Negative}}, b.pole, error) ||
-        !ReadEnum(
-            j, "range",
-            {{"full", AxisRange::Full}, {"positive", AxisRange::Positive}, {"negative", AxisRange::Negative}},
-            b.axisRange, error))
-        return std::nullopt;
-    return b;
-}
+struct BindingRecord {
+    std::string action;
+    std::string element;
+    Choice<Pole> pole{Pole::Positive};
+    Choice<AxisRange> range{AxisRange::Full};
+};
+
+struct MapRecord {
+    Choice<ControllerType> controller{ControllerType::Keyboard};
+    int player = 0;
+    int category = 0;
+    int layout = 0;
+    bool enabled = true;
+    TolerantList<BindingRecord> bindings;
+};
+
+struct ProjectRecord {
+    TolerantList<CategoryRecord> categories;
+    TolerantList<ActionRecord> actions;
+    TolerantList<PlayerRecord> players;
+    TolerantList<MapRecord> maps;
+};
+
+struct BindingsRecord {
+    int version = 1;
+    std::vector<MapRecord> maps;
+};
 
 struct MapKey {
     int player = 0;
     ControllerMap map;
 };
 
-// A map's header and bindings. With `strict`, the first bad binding fails the map; otherwise bad
-// bindings are logged and skipped.
-std::optional<MapKey> ReadMap(const Json& j, const std::string& where, bool strict, std::string& error) {
-    if (!j.is_object()) {
-        error = Format("{0}: expected an object", where);
-        return std::nullopt;
-    }
+// A map's bindings by name, each checked against the project's actions and the controller's
+// elements. A binding that names neither is reported at its place ("maps[0].bindings[2].element")
+// as a warning, or an error with `strict`, and left out.
+MapKey BuildMap(const MapRecord& r, const std::string& where, bool strict, FieldReport& report) {
     MapKey out;
-    std::string local;
-    ControllerType type = ControllerType::Keyboard;
-    if (!j.contains("controller")) local = "controller: missing";
-    if (local.empty())
-        ReadEnum(j, "controller",
-                 {{"keyboard", ControllerType::Keyboard},
-                  {"mouse", ControllerType::Mouse},
-                  {"joystick", ControllerType::Joystick}},
-                 type, local);
-    if (local.empty()) ReadInt(j, "player", out.player, local, true);
-    if (local.empty()) ReadInt(j, "category", out.map.categoryId, local, true);
-    if (local.empty()) ReadInt(j, "layout", out.map.layoutId, local, false);
-    if (local.empty() && j.contains("enabled")) {
-        if (j["enabled"].is_boolean())
-            out.map.enabled = j["enabled"].get<bool>();
-        else
-            local = "enabled: expected true or false";
-    }
-    if (local.empty() && !(j.contains("bindings") && j["bindings"].is_array()))
-        local = "bindings: expected a list";
-    if (!local.empty()) {
-        error = Format("{0}.{1}", where, local);
-        return std::nullopt;
-    }
-    out.map.controllerType = type;
-    const Json& bindings = j["bindings"];
-    for (size_t i = 0; i < bindings.size(); ++i) {
-        std::string bindingError;
-        auto b = ReadBinding(bindings[i], type, bindingError);
-        if (b) {
-            out.map.bindings.push_back(std::move(*b));
+    out.player = r.player;
+    out.map.controllerType = r.controller;
+    out.map.categoryId = r.category;
+    out.map.layoutId = r.layout;
+    out.map.enabled = r.enabled;
+    const auto elements = ElementsOf(r.controller);
+    for (size_t i = 0; i < r.bindings.size(); ++i) {
+        const BindingRecord& b = r.bindings[i];
+        const std::string at = Format("{0}.bindings[{1}]", where, r.bindings.PositionOf(i));
+        std::string field, problem;
+        const InputAction* action = InputSystem::FindAction(b.action);
+        const ControllerElement* element = FindElementIn(elements, b.element);
+        if (!action || action->name != b.action) {
+            field = "action";
+            problem = Format("no action is called '{0}'", TextExcerpt(b.action));
+        } else if (!element) {
+            field = "element";
+            problem = Format("the {0} has no element '{1}'", ControllerTypeName(r.controller),
+                             TextExcerpt(b.element));
+        }
+        if (!problem.empty()) {
+            if (strict)
+                report.Error(at + "." + field, problem);
+            else
+                Log::Warning(Format("{0}: {1}.{2}: {3}; the binding is left out", report.Source(), at, field,
+                                    problem));
             continue;
         }
-        const std::string message = Format("{0}.bindings[{1}].{2}", where, i, bindingError);
-        if (strict) {
-            error = message;
-            return std::nullopt;
-        }
-        Log::Warning(Format("INPUT: {0}; the binding is left out", message));
+        ActionBinding binding;
+        binding.actionId = action->id;
+        binding.controllerType = r.controller;
+        binding.elementId = element->id;
+        binding.elementType = element->type;
+        binding.elementIdentifier = element->identifier;
+        binding.elementName = element->label;
+        binding.pole = b.pole;
+        binding.axisRange = b.range;
+        out.map.bindings.push_back(std::move(binding));
     }
     return out;
 }
@@ -274,7 +242,7 @@ bool InputSystem::Start() {
         Log::Error(Format("INPUT: cannot read the input project: {0}; no actions are bound", text.Error()));
         return false;
     }
-    const bool ok = LoadProject(text.Value(), path.string());
+    const bool ok = LoadProject(text.Value(), Content::Describe(path));
     LoadBindings();
     return ok;
 }
@@ -285,77 +253,45 @@ bool InputSystem::LoadProject(std::string_view json, std::string_view source) {
     s.categories.clear();
     s.players.clear();
     s.defaults.clear();
-    Json root = engine::ParseJsonText(json);
+    FieldReport report{std::string(source)};
+    const Json root = engine::ParseJsonText(json);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Error(Format("INPUT: {0}: not a JSON object; no actions are bound", source));
+        report.Error("", "not a JSON object; no actions are bound");
         return false;
     }
-    auto list = [&](const char* key) -> const Json& {
-        static const Json empty = Json::array();
-        if (root.contains(key) && root[key].is_array()) return root[key];
-        Log::Error(Format("INPUT: {0}: {1}: expected a list", source, key));
-        return empty;
-    };
-    const Json& categories = list("categories");
-    for (size_t i = 0; i < categories.size(); ++i) {
-        InputCategory c;
-        std::string error;
-        if (!categories[i].is_object() || !ReadInt(categories[i], "id", c.id, error, true) ||
-            !ReadText(categories[i], "name", c.name, error, true)) {
-            Log::Error(Format("INPUT: {0}: categories[{1}]: {2}", source, i,
-                              error.empty() ? "expected an object" : error));
-            continue;
-        }
-        s.categories.push_back(std::move(c));
-    }
-    const Json& actions = list("actions");
-    for (size_t i = 0; i < actions.size(); ++i) {
-        const Json& j = actions[i];
-        InputAction a;
-        std::string error;
-        bool ok =
-            j.is_object() && ReadInt(j, "id", a.id, error, true) &&
-            ReadText(j, "name", a.name, error, true) &&
-            ReadText(j, "descriptiveName", a.descriptiveName, error, false) &&
-            ReadInt(j, "category", a.categoryId, error, false) &&
-            ReadEnum(j, "type", {{"button", ActionType::Button}, {"axis", ActionType::Axis}}, a.type, error);
-        if (ok && (FindAction(a.id) || FindAction(a.name))) {
-            error = Format("the action {0} '{1}' is declared twice", a.id, a.name);
-            ok = false;
-        }
-        if (!ok) {
-            Log::Error(Format("INPUT: {0}: actions[{1}]: {2}", source, i,
-                              error.empty() ? "expected an object" : error));
+    ProjectRecord project;
+    ReadRecord(root, project, report);
+    for (CategoryRecord& c : project.categories) s.categories.push_back({c.id, std::move(c.name)});
+    for (size_t i = 0; i < project.actions.size(); ++i) {
+        ActionRecord& a = project.actions[i];
+        if (FindAction(a.id) || FindAction(a.name)) {
+            report.Error(Format("actions[{0}]", project.actions.PositionOf(i)),
+                         Format("the action {0} '{1}' is declared twice", a.id, TextExcerpt(a.name)));
             continue;
         }
         if (a.descriptiveName.empty()) a.descriptiveName = a.name;
-        s.actions.push_back(std::move(a));
+        s.actions.push_back({a.id, std::move(a.name), std::move(a.descriptiveName), a.type, a.category});
     }
-    const Json& players = list("players");
-    for (size_t i = 0; i < players.size(); ++i) {
-        int id = 0;
-        std::string name, error;
-        if (!players[i].is_object() || !ReadInt(players[i], "id", id, error, true) ||
-            !ReadText(players[i], "name", name, error, true) || GetPlayer(id)) {
-            Log::Error(Format("INPUT: {0}: players[{1}]: {2}", source, i,
-                              error.empty() ? "expected an object with a new id" : error));
+    for (size_t i = 0; i < project.players.size(); ++i) {
+        PlayerRecord& p = project.players[i];
+        if (GetPlayer(p.id)) {
+            report.Error(Format("players[{0}].id", project.players.PositionOf(i)),
+                         Format("a second player {0}", p.id));
             continue;
         }
-        s.players.push_back(std::make_unique<Player>(id, std::move(name)));
-        s.defaults.push_back({id, {}});
+        s.players.push_back(std::make_unique<Player>(p.id, std::move(p.name)));
+        s.defaults.push_back({p.id, {}});
     }
-    const Json& maps = list("maps");
-    for (size_t i = 0; i < maps.size(); ++i) {
-        std::string error;
-        const std::string where = Format("maps[{0}]", i);
-        auto m = ReadMap(maps[i], where, false, error);
-        if (m && !GetPlayer(m->player)) error = Format("{0}.player: no player {1}", where, m->player);
-        if (!error.empty()) {
-            Log::Error(Format("INPUT: {0}: {1}; the map is left out", source, error));
+    for (size_t i = 0; i < project.maps.size(); ++i) {
+        const std::string where = Format("maps[{0}]", project.maps.PositionOf(i));
+        if (!GetPlayer(project.maps[i].player)) {
+            report.Error(where + ".player",
+                         Format("no player {0}; the map is left out", project.maps[i].player));
             continue;
         }
+        MapKey m = BuildMap(project.maps[i], where, false, report);
         for (auto& d : s.defaults)
-            if (d.playerId == m->player) d.maps.push_back(std::move(m->map));
+            if (d.playerId == m.player) d.maps.push_back(std::move(m.map));
     }
     for (auto& d : s.defaults) InstallMaps(*GetPlayer(d.playerId), d.maps);
     for (auto& pad : s.pads) {
@@ -679,12 +615,12 @@ IoResult<void> InputSystem::PlayScript(const InputScript& script) {
             (step.verb != InputScriptStep::Verb::Press && step.verb != InputScriptStep::Verb::Release))
             continue;
         if (!FindAction(step.action))
-            return IoResult<void>::Failure(
-                Format("{0}:{1}: no input action is called '{2}'", script.source(), step.line, step.action));
+            return IoResult<void>::Failure(Format("{0}:{1}: no input action is called '{2}'", script.source(),
+                                                  step.line, TextExcerpt(step.action)));
         if (!ResolveAction(step.action, step.pole))
             return IoResult<void>::Failure(
                 Format("{0}:{1}: no key or mouse button of player 0 is bound to '{2}{3}'", script.source(),
-                       step.line, step.action, step.pole == Pole::Negative ? "-" : "+"));
+                       step.line, TextExcerpt(step.action), step.pole == Pole::Negative ? "-" : "+"));
     }
     System& s = S();
     s.script = script.steps();
@@ -711,33 +647,54 @@ IoResult<void> InputSystem::SaveBindings() {
     return result;
 }
 
+namespace {
+
+// The bindings file is the player's: one fault and it is kept aside whole, so its errors wait
+// until the reader knows where the file went.
+class BindingsReport final : public FieldReport {
+public:
+    using FieldReport::FieldReport;
+    std::vector<std::string> errors;
+
+protected:
+    void Emit(LogType type, const std::string& line) override {
+        if (type == LogType::Error)
+            errors.push_back(line);
+        else
+            FieldReport::Emit(type, line);
+    }
+};
+
+}  // namespace
+
 void InputSystem::LoadBindings() {
     const auto path = BindingsPath();
     if (!Files::Exists(path)) return;
-    auto fail = [&](const std::string& why) {
-        auto aside = Files::KeepAside(path);
-        Log::Error(Format("INPUT: {0}: {1}; using the default bindings ({2})", path.string(), why,
-                          aside ? "the file is kept as " + aside.Value().filename().string()
-                                : "could not move it aside: " + aside.Error()));
-    };
-    auto text = Files::ReadAllText(path);
-    if (!text) {
-        fail(text.Error());
-        return;
-    }
-    Json root = engine::ParseJsonText(text.Value());
-    if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
-    if (!root.contains("maps") || !root["maps"].is_array()) return fail("maps: expected a list");
+    BindingsReport report(path.string());
+    report.SetStrict(true);
     std::vector<MapKey> saved;
-    const Json& maps = root["maps"];
-    for (size_t i = 0; i < maps.size(); ++i) {
-        std::string error;
-        auto m = ReadMap(maps[i], Format("maps[{0}]", i), true, error);
-        if (!m) return fail(error);
-        Player* player = GetPlayer(m->player);
-        if (!player || !player->FindMap(m->map.controllerType, m->map.categoryId, m->map.layoutId))
-            return fail(Format("maps[{0}]: the project has no such map of player {1}", i, m->player));
-        saved.push_back(std::move(*m));
+    if (auto text = Files::ReadAllText(path); !text) {
+        report.Error("", text.Error());
+    } else {
+        BindingsRecord file;
+        if (ReadRecordText(text.Value(), file, report)) {
+            for (size_t i = 0; i < file.maps.size(); ++i) {
+                const std::string where = Format("maps[{0}]", i);
+                MapKey m = BuildMap(file.maps[i], where, true, report);
+                Player* player = GetPlayer(m.player);
+                if (!player || !player->FindMap(m.map.controllerType, m.map.categoryId, m.map.layoutId))
+                    report.Error(where, Format("the project has no such map of player {0}", m.player));
+                saved.push_back(std::move(m));
+            }
+        }
+    }
+    if (!report.errors.empty()) {
+        auto aside = Files::KeepAside(path);
+        const std::string kept = aside ? "the file is kept as " + aside.Value().filename().string()
+                                       : "could not move it aside: " + aside.Error();
+        for (const std::string& line : report.errors)
+            Log::Error(Format("{0}; using the default bindings ({1})", line, kept));
+        return;
     }
     for (auto& p : S().players) {
         std::vector<ControllerMap> merged;
@@ -760,3 +717,82 @@ IoResult<void> InputSystem::RestoreDefaultBindings() {
 }
 
 }  // namespace engine
+
+template <>
+struct engine::ChoiceNames<engine::ActionType> {
+    static constexpr std::pair<std::string_view, ActionType> kNames[] = {{"button", ActionType::Button},
+                                                                         {"axis", ActionType::Axis}};
+};
+template <>
+struct engine::ChoiceNames<engine::Pole> {
+    static constexpr std::pair<std::string_view, Pole> kNames[] = {{"positive", Pole::Positive},
+                                                                   {"negative", Pole::Negative}};
+};
+template <>
+struct engine::ChoiceNames<engine::AxisRange> {
+    static constexpr std::pair<std::string_view, AxisRange> kNames[] = {
+        {"full", AxisRange::Full}, {"positive", AxisRange::Positive}, {"negative", AxisRange::Negative}};
+};
+template <>
+struct engine::ChoiceNames<engine::ControllerType> {
+    static constexpr std::pair<std::string_view, ControllerType> kNames[] = {
+        {"keyboard", ControllerType::Keyboard},
+        {"mouse", ControllerType::Mouse},
+        {"joystick", ControllerType::Joystick}};
+};
+
+GRAVIK_REFLECT(engine::CategoryRecord, "Input.Category") {
+    using R = engine::CategoryRecord;
+    type.Field("id", &R::id).Required().Field("name", &R::name).Required();
+}
+GRAVIK_REFLECT(engine::ActionRecord, "Input.Action") {
+    using R = engine::ActionRecord;
+    type.Field("id", &R::id)
+        .Required()
+        .Field("name", &R::name)
+        .Required()
+        .Field("descriptiveName", &R::descriptiveName)
+        .Field("category", &R::category)
+        .Field("type", &R::type);
+}
+GRAVIK_REFLECT(engine::PlayerRecord, "Input.Player") {
+    using R = engine::PlayerRecord;
+    type.Field("id", &R::id).Required().Field("name", &R::name).Required();
+}
+GRAVIK_REFLECT(engine::BindingRecord, "Input.Binding") {
+    using R = engine::BindingRecord;
+    type.Field("action", &R::action)
+        .Required()
+        .Field("element", &R::element)
+        .Required()
+        .Field("pole", &R::pole)
+        .Field("range", &R::range);
+}
+GRAVIK_REFLECT(engine::MapRecord, "Input.Map") {
+    using R = engine::MapRecord;
+    type.Field("controller", &R::controller)
+        .Required()
+        .Field("player", &R::player)
+        .Required()
+        .Field("category", &R::category)
+        .Required()
+        .Field("layout", &R::layout)
+        .Field("enabled", &R::enabled)
+        .Field("bindings", &R::bindings)
+        .Required();
+}
+GRAVIK_REFLECT(engine::ProjectRecord, "Input.Project") {
+    using R = engine::ProjectRecord;
+    type.Field("categories", &R::categories)
+        .Required()
+        .Field("actions", &R::actions)
+        .Required()
+        .Field("players", &R::players)
+        .Required()
+        .Field("maps", &R::maps)
+        .Required();
+}
+GRAVIK_REFLECT(engine::BindingsRecord, "Input.Bindings") {
+    using R = engine::BindingsRecord;
+    type.Field("version", &R::version).Field("maps", &R::maps).Required();
+}

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <new>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -64,6 +66,7 @@ public:
     ~Descriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
@@ -103,14 +106,52 @@ void SyncFolder(const fs::path& file) {
     }
 }
 
+// Temporaries are "<name>.<16 hex digits>.tmp" beside the target.
+bool IsTemporaryOf(const std::string& name, const std::string& candidate) {
+    constexpr size_t kDigits = 16;
+    if (candidate.size() != name.size() + 1 + kDigits + 4 || !candidate.starts_with(name) ||
+        candidate[name.size()] != '.' || !candidate.ends_with(".tmp"))
+        return false;
+    return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(name.size() + 1), candidate.end() - 4,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// Removes what earlier writes of the file left when their process died. Removing a name never
+// follows it, so a link planted there only loses itself.
+void RemoveStaleTemporaries(const fs::path& path) {
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        if (IsTemporaryOf(name, it->path().filename().string())) ::unlink(it->path().c_str());
+}
+
+// A temporary of a fresh name, made by this call and never reached through a link: an existing
+// name, a planted link among them, is refused by the system and another name tried.
+Descriptor CreateTemporary(const fs::path& path, fs::path& temp, int& err) {
+    static std::mt19937_64 names(std::random_device{}());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temp = path;
+        temp += Format(".{0:016x}.tmp", names());
+        Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd.Valid() || errno != EEXIST) {
+            err = errno;
+            return fd;
+        }
+    }
+    err = EEXIST;
+    return Descriptor(-1);
+}
+
 FileResult<void> WriteAtomically(const fs::path& path, std::span<const uint8_t> bytes) {
     if (!path.has_filename()) return FileResult<void>::Failure(Describe("write", path, "not a file path"));
     std::lock_guard lock(WriteMutex());
-    fs::path temp = path;
-    temp += ".tmp";
-
-    Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (!fd.Valid()) return FileResult<void>::Failure(DescribeErrno("write", path, errno));
+    RemoveStaleTemporaries(path);
+    fs::path temp;
+    int openError = 0;
+    Descriptor fd = CreateTemporary(path, temp, openError);
+    if (!fd.Valid()) return FileResult<void>::Failure(DescribeErrno("write", path, openError));
     auto abandon = [&](int err) {
         fd.Close();
         ::unlink(temp.c_str());

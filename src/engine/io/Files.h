@@ -25,10 +25,11 @@ public:
     static FileResult<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& path);
     static FileResult<std::string> ReadAllText(const std::filesystem::path& path);
 
-    // Atomic: the bytes go to "<name>.tmp" beside the target, are synced, and the temporary is
-    // renamed over the target. Readers see the old file or the new one, never a mix; on failure the
-    // temporary is removed and the old file stays as it was. A temporary left by a crash is
-    // overwritten by the next write. Writes within the process are serialized.
+    // Atomic: the bytes go to a temporary "<name>.<16 hex digits>.tmp" beside the target, made
+    // afresh by this write (never an existing file, never through a link), are synced, and the
+    // temporary is renamed over the target. Readers see the old file or the new one, never a mix;
+    // on failure the temporary is removed and the old file stays as it was. Temporaries left by a
+    // crash are removed by the next write of the file. Writes within the process are serialized.
     static FileResult<void> WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
     static FileResult<void> WriteAllText(const std::filesystem::path& path, std::string_view text);
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/base/Enum.h"
+#include "engine/io/DataFormat.h"
 #include "engine/io/IoResult.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/DecodeError.h"
@@ -17,10 +17,6 @@
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
-
-// JSON: the value tree as compact UTF-8 text. Binary: MessagePack of the same tree, smaller and
-// faster; what saves and level data use.
-GRAVIK_ENUM(DataFormat, int, (Binary, 0), (JSON, 1));
 
 template <typename T>
 using SerializeResult = IoResult<T>;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/assets/Content.h"
 #include "engine/base/Format.h"
@@ -19,18 +20,27 @@ namespace engine {
 
 namespace {
 
+// A table holds at most this many languages and this many cells: what it costs stays in
+// proportion to the file (rows are never padded to the header's width) and within bounds.
+constexpr size_t kMaxLanguages = 256;
+constexpr size_t kMaxCells = size_t{1} << 20;
+
 // One CSV record from `pos`, or an error text; `pos` ends after the record's line break and
-// `lines` counts the line breaks consumed.
+// `lines` counts the line breaks consumed. A record of more than `maxFields` fields stops there.
 struct Record {
     std::vector<std::string> fields;
     std::string error;
 };
 
-Record ReadRecord(std::string_view csv, size_t& pos, int& lines) {
+Record ReadRecord(std::string_view csv, size_t& pos, int& lines, size_t maxFields) {
     Record r;
     std::string field;
     bool quoted = false, wasQuoted = false;
     while (pos < csv.size()) {
+        if (r.fields.size() >= maxFields) {
+            r.error = fmt::format("more than the {} fields of the header", maxFields);
+            return r;
+        }
         const char c = csv[pos++];
         if (quoted) {
             if (c == '"') {
@@ -121,11 +131,19 @@ LanguageSource LanguageSource::Parse(std::string_view csv, std::string_view wher
     size_t pos = 0;
     int line = 1;
     bool header = true;
+    size_t cells = 0;
     while (pos < csv.size()) {
         const size_t start = pos;
         const int startLine = line;
-        Record r = ReadRecord(csv, pos, line);
-        if (r.error.empty() && header) {
+        Record r = ReadRecord(csv, pos, line, header ? kMaxLanguages + 1 : out.languages_.size() + 1);
+        if (header && !r.error.empty()) {
+            Log::Error(
+                fmt::format("LOC: {} line {}: the header {}; a table holds at most {} languages, and "
+                            "nothing of this one is read",
+                            where, startLine, r.error, kMaxLanguages));
+            return {};
+        }
+        if (header) {
             header = false;
             for (size_t i = 1; i < r.fields.size(); ++i) {
                 const std::string& cell = r.fields[i];
@@ -138,9 +156,6 @@ LanguageSource LanguageSource::Parse(std::string_view csv, std::string_view wher
         }
         if (r.error.empty() && r.fields.size() == 1 && r.fields[0].empty()) continue;  // blank line
         if (r.error.empty() && r.fields[0].empty()) r.error = "the term is empty";
-        if (r.error.empty() && r.fields.size() > out.languages_.size() + 1)
-            r.error =
-                fmt::format("{} fields where the header has {}", r.fields.size(), out.languages_.size() + 1);
         if (!r.error.empty()) {
             Log::Warning(fmt::format("LOC: {} line {}: {}; the row is skipped", where, startLine, r.error));
             out.malformed_.push_back(startLine);
@@ -151,7 +166,14 @@ LanguageSource LanguageSource::Parse(std::string_view csv, std::string_view wher
         }
         std::string term = std::move(r.fields[0]);
         r.fields.erase(r.fields.begin());
-        r.fields.resize(out.languages_.size());
+        while (!r.fields.empty() && r.fields.back().empty()) r.fields.pop_back();
+        cells += r.fields.size();
+        if (cells > kMaxCells) {
+            Log::Error(
+                fmt::format("LOC: {} line {}: the table holds more than {} cells; the rest is left out",
+                            where, startLine, kMaxCells));
+            break;
+        }
         out.terms_[std::move(term)] = std::move(r.fields);
     }
     return out;
@@ -204,10 +226,10 @@ void Localization::ClearSources() {
 
 std::vector<Language> Localization::Languages() {
     std::vector<Language> out;
+    std::unordered_set<std::string_view> seen;
     for (const LanguageSource& s : S().sources)
         for (const Language& l : s.languages())
-            if (std::none_of(out.begin(), out.end(), [&](const Language& o) { return o.code == l.code; }))
-                out.push_back(l);
+            if (seen.insert(l.code).second) out.push_back(l);
     return out;
 }
 

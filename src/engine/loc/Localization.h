@@ -18,7 +18,8 @@ struct Language {
 // Translations by term, one column per language, read from CSV: a header row "Term" followed by
 // one "Name|code" cell per language, then one row per term. Fields may be quoted ("..." with ""
 // for a quote), which lets them hold commas and newlines. A malformed row is reported with its
-// line number and skipped; the rest loads.
+// line number and skipped; the rest loads. A table holds at most 256 languages (a wider header is
+// refused whole) and about a million cells (rows past that are left out, with a log line).
 class LanguageSource {
 public:
     // `where` names the text in log lines.

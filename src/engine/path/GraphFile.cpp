@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/base/Excerpt.h"
 #include "engine/base/Format.h"
 
 namespace engine {
@@ -12,6 +13,9 @@ namespace {
 
 constexpr std::string_view Header = "gravik-grid-graphs 1";
 constexpr int MaxSide = 4096;
+// A grid of more nodes than this is built only when the rest of the file is long enough for its
+// rows (one character a node), so a short file cannot make a huge grid.
+constexpr int64_t MaxNodesWithoutRows = 256 * 256;
 constexpr char Digits[] = "0123456789abcdefghijklmnopqrstuv";
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -75,6 +79,7 @@ public:
         return false;
     }
     int lineNo() const { return lineNo_; }
+    size_t BytesLeft() const { return pos_ < text_.size() ? text_.size() - pos_ : 0; }
 
 private:
     std::string_view text_;
@@ -136,6 +141,12 @@ std::unique_ptr<GridGraph> ReadGraph(Reader& in, std::string_view name) {
                 throw Failure{
                     at,
                     Format("\"size\" takes a width and depth of 1 to {0} and a positive node size", MaxSide)};
+            const int64_t nodes = int64_t{width} * depth;
+            if (nodes > MaxNodesWithoutRows && static_cast<int64_t>(in.BytesLeft()) < nodes)
+                throw Failure{
+                    at, Format("\"size\" {0} x {1} needs rows of {2} nodes, and the file holds only {3} "
+                               "more bytes",
+                               width, depth, nodes, in.BytesLeft())};
             graph->SetDimensions(width, depth, nodeSize);
             // Penalties are listed node by node, the initial one included.
             for (GridNode& n : graph->nodes()) n.penalty = 0;
@@ -145,23 +156,24 @@ std::unique_ptr<GridGraph> ReadGraph(Reader& in, std::string_view name) {
         } else if (key == "walkable" && w.size() == 1) {
             Rows(in, *graph, 1, "walkable", [&](int x, int y, std::string_view c) {
                 if (c[0] != '.' && c[0] != '#')
-                    throw Failure{in.lineNo(),
-                                  Format("walkable row {0} holds '{1}' (only '.' and '#')", y, c)};
+                    throw Failure{in.lineNo(), Format("walkable row {0} holds '{1}' (only '.' and '#')", y,
+                                                      TextExcerpt(c))};
                 graph->GetNode(x, y)->walkable = c[0] == '.';
             });
         } else if (key == "tags" && w.size() == 1) {
             Rows(in, *graph, 1, "tags", [&](int x, int y, std::string_view c) {
                 const int tag = TagDigit(c[0]);
                 if (tag < 0)
-                    throw Failure{in.lineNo(), Format("tags row {0} holds '{1}' (tags are 0-9, a-v)", y, c)};
+                    throw Failure{in.lineNo(),
+                                  Format("tags row {0} holds '{1}' (tags are 0-9, a-v)", y, TextExcerpt(c))};
                 graph->GetNode(x, y)->tag = static_cast<uint8_t>(tag);
             });
         } else if (key == "links" && w.size() == 1) {
             Rows(in, *graph, 2, "links", [&](int x, int y, std::string_view c) {
                 const int hi = HexDigit(c[0]), lo = HexDigit(c[1]);
                 if (hi < 0 || lo < 0)
-                    throw Failure{in.lineNo(),
-                                  Format("links row {0} holds \"{1}\" (two hex digits a node)", y, c)};
+                    throw Failure{in.lineNo(), Format("links row {0} holds \"{1}\" (two hex digits a node)",
+                                                      y, TextExcerpt(c))};
                 graph->GetNode(x, y)->connections = static_cast<uint8_t>(hi * 16 + lo);
             });
             haveLinks = true;
@@ -183,7 +195,7 @@ std::unique_ptr<GridGraph> ReadGraph(Reader& in, std::string_view name) {
                 node->elevation = static_cast<int32_t>(value);
             }
         } else {
-            throw Failure{at, Format("unknown entry \"{0}\"", line)};
+            throw Failure{at, Format("unknown entry \"{0}\"", TextExcerpt(line))};
         }
     }
     if (!sized) throw Failure{in.lineNo(), "a graph without \"size\""};
@@ -215,11 +227,13 @@ bool GraphFile::Read(std::string_view text, std::vector<std::unique_ptr<GridGrap
         if (!in.Next(line) || Words(line).size() != 2 || Words(line)[0] != "gravik-grid-graphs")
             throw Failure{in.lineNo(), Format("not a graph file (the first line should be \"{0}\")", Header)};
         if (Words(line)[1] != "1")
-            throw Failure{in.lineNo(), Format("unsupported graph file version {0}", Words(line)[1])};
+            throw Failure{in.lineNo(),
+                          Format("unsupported graph file version {0}", TextExcerpt(Words(line)[1]))};
         while (in.Next(line)) {
             const auto w = Words(line);
             if (w[0] != "graph" || w.size() > 2)
-                throw Failure{in.lineNo(), Format("expected \"graph <name>\", found \"{0}\"", line)};
+                throw Failure{in.lineNo(),
+                              Format("expected \"graph <name>\", found \"{0}\"", TextExcerpt(line))};
             graphs.push_back(ReadGraph(in, w.size() == 2 ? w[1] : std::string_view("Grid Graph")));
         }
     } catch (const Failure& f) {

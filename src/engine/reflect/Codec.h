@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,7 +17,9 @@
 
 #include "engine/reflect/CodecFwd.h"
 #include "engine/reflect/DecodeError.h"
+#include "engine/reflect/TolerantList.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/WalkPath.h"
 
 // How a value becomes a JSON tree and back: the one conversion behind scene files, saves, copies and
 // by-name access. Enums are their integer value (a name is accepted when reading); registered
@@ -155,6 +158,22 @@ struct Codec<std::optional<T>> {
     }
 };
 
+// A record held by reference: written as the record itself, or null for none; reading makes a
+// new one.
+template <typename T>
+struct Codec<std::shared_ptr<T>> {
+    static nlohmann::json Encode(const std::shared_ptr<T>& v) { return v ? Codec<T>::Encode(*v) : nullptr; }
+    static void Decode(const nlohmann::json& j, std::shared_ptr<T>& v) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        auto record = std::make_shared<T>();
+        Codec<T>::Decode(j, *record);
+        v = std::move(record);
+    }
+};
+
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static nlohmann::json Encode(T v) { return static_cast<std::underlying_type_t<T>>(v); }
@@ -187,6 +206,7 @@ struct SequenceCodec {
         for (const auto& e : j) {
             Elem elem{};
             try {
+                WalkElement element(i);
                 Codec<Elem>::Decode(e, elem);
             } catch (const DecodeError& err) {
                 throw err.Within("[" + std::to_string(i) + "]");
@@ -222,6 +242,7 @@ struct MapCodec {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 V val{};
                 try {
+                    WalkElement element(it.key());
                     Codec<V>::Decode(it.value(), val);
                 } catch (const DecodeError& err) {
                     throw err.Within("[" + it.key() + "]");
@@ -237,6 +258,7 @@ struct MapCodec {
                 K key{};
                 V val{};
                 try {
+                    WalkElement element(i);
                     Codec<K>::Decode(pair[0], key);
                     Codec<V>::Decode(pair[1], val);
                 } catch (const DecodeError& err) {
@@ -253,10 +275,59 @@ struct MapCodec {
 
 template <typename T, typename A>
 struct Codec<std::vector<T, A>> : detail::SequenceCodec<std::vector<T, A>, T> {};
+
+template <typename T>
+struct Codec<TolerantList<T>> {
+    static nlohmann::json Encode(const TolerantList<T>& v) { return Codec<std::vector<T>>::Encode(v); }
+    static void Decode(const nlohmann::json& j, TolerantList<T>& v) {
+        if (!j.is_array()) detail::ThrowWrongType("a list", j);
+        TolerantList<T> result;
+        for (size_t i = 0; i < j.size(); ++i) {
+            T elem{};
+            try {
+                detail::WalkElement element(i);
+                Codec<T>::Decode(j[i], elem);
+            } catch (const DecodeError& err) {
+                const DecodeError within = err.Within("[" + std::to_string(i) + "]");
+                if (!detail::ReportLeftOut(within)) throw within;
+                continue;
+            }
+            result.push_back(std::move(elem));
+            result.positions.push_back(i);
+        }
+        v = std::move(result);
+    }
+};
 template <typename T, typename C, typename A>
 struct Codec<std::set<T, C, A>> : detail::SequenceCodec<std::set<T, C, A>, T> {};
 template <typename K, typename V, typename C, typename A>
 struct Codec<std::map<K, V, C, A>> : detail::MapCodec<std::map<K, V, C, A>, K, V> {};
+
+template <typename V>
+struct Codec<TolerantMap<V>> {
+    static nlohmann::json Encode(const TolerantMap<V>& m) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [k, val] : m) out[k] = Codec<V>::Encode(val);
+        return out;
+    }
+    static void Decode(const nlohmann::json& j, TolerantMap<V>& m) {
+        if (!j.is_object()) detail::ThrowWrongType("a map", j);
+        TolerantMap<V> result;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            V val{};
+            try {
+                detail::WalkElement element(it.key());
+                Codec<V>::Decode(it.value(), val);
+            } catch (const DecodeError& err) {
+                const DecodeError within = err.Within("[" + it.key() + "]");
+                if (!detail::ReportLeftOut(within)) throw within;
+                continue;
+            }
+            result.emplace(it.key(), std::move(val));
+        }
+        m = std::move(result);
+    }
+};
 template <typename K, typename V, typename H, typename E, typename A>
 struct Codec<std::unordered_map<K, V, H, E, A>> : detail::MapCodec<std::unordered_map<K, V, H, E, A>, K, V> {
 };

@@ -14,7 +14,14 @@ void Append(const nlohmann::json& json, int depth, std::string& out) {
     if (out.size() > kExcerptLength) return;
     const bool isObject = json.is_object();
     if (!isObject && !json.is_array()) {
-        out += json.dump();
+        // A long text is cut before quoting; bytes that are not UTF-8 (MessagePack may hold any)
+        // are quoted as U+FFFD rather than refused.
+        const auto replace = nlohmann::json::error_handler_t::replace;
+        if (json.is_string() && json.get_ref<const std::string&>().size() > kExcerptLength)
+            out += nlohmann::json(json.get_ref<const std::string&>().substr(0, kExcerptLength + 1))
+                       .dump(-1, ' ', false, replace);
+        else
+            out += json.dump(-1, ' ', false, replace);
         return;
     }
     out += isObject ? '{' : '[';

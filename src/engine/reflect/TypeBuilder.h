@@ -8,6 +8,7 @@
 #include "engine/base/Enum.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/FieldCopy.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/reflect/StateWriter.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -114,6 +115,21 @@ public:
             StateOf<F>::Write(w, static_cast<const T*>(self)->*member);
         };
         info_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
+    // What a record read from a file must satisfy beyond the types of its fields: `check(const T&)`
+    // throws DecodeError naming the field at fault (DecodeError("must be above 0", "frameRate")).
+    // The field walk runs it once the fields read, and reports a fault at the record's place.
+    template <typename F>
+    TypeBuilder& Check(F check) {
+        info_.check_ = [check](const void* self) { check(*static_cast<const T*>(self)); };
+        return *this;
+    }
+
+    // The field or property registered last must be present in every file that holds the type.
+    TypeBuilder& Required() {
+        if (!info_.fields_.empty()) info_.fields_.back().required = true;
         return *this;
     }
 
@@ -258,9 +274,6 @@ template <typename T>
 using TypeBuilderFor = std::conditional_t<std::is_enum_v<T>, EnumBuilder<T>, TypeBuilder<T>>;
 
 template <typename T>
-struct Reflector;
-
-template <typename T>
 bool RegisterType(const char* name, void (*build)(TypeBuilderFor<T>&)) {
     TypeInfo::Kind kind = std::is_enum_v<T> ? TypeInfo::Kind::Enum : TypeInfo::Kind::Class;
     TypeInfo& info = TypeRegistry::Add(name, typeid(T), kind);
@@ -294,8 +307,3 @@ bool RegisterInterface(const char* name) {
 #define GRAVIK_REFLECT_INTERFACE(Type, Name)                                                  \
     [[maybe_unused]] static const bool GRAVIK_REFLECT_CONCAT(gravikReflected_, __COUNTER__) = \
         engine::RegisterInterface<Type>(Name)
-
-// Inside a class: lets its registration reach private members.
-#define GRAVIK_REFLECT_FRIEND \
-    template <typename>       \
-    friend struct ::engine::Reflector

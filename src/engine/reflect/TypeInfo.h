@@ -29,6 +29,7 @@ struct FieldInfo {
     bool isProperty = false;  // accessor pair rather than a data member
     bool isPublic = true;
     bool serialized = true;  // part of saving, scene files and copies
+    bool required = false;   // a file that leaves it out is at fault ("missing")
     // Part of the state hash and dump (when serialized). Off for what only drawing or the wall
     // clock decides (TypeBuilder::NotHashed).
     bool hashed = true;
@@ -123,6 +124,11 @@ public:
     void Decode(void* self, const nlohmann::json& value) const;
     // Copies the serialized fields from one object of this type to another.
     void CopyFields(const void* from, void* to) const;
+    // The type's own check of an object whose fields were just read from a file (TypeBuilder::
+    // Check); throws DecodeError naming the field at fault. Nothing for most types.
+    void CheckRead(const void* self) const {
+        if (check_) check_(self);
+    }
     // The serialized, hashed fields of `self` as one object of the state stream, in field order.
     void WriteState(const void* self, StateWriter& out) const;
 
@@ -155,6 +161,7 @@ private:
     std::vector<const TypeInfo*> interfaceList_;
     std::function<void*()> create_;
     std::function<void(void*)> destroy_;
+    std::function<void(const void*)> check_;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<EnumEntry> entries_;

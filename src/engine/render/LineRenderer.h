@@ -4,7 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

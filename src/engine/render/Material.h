@@ -6,7 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/base/Color.h"
 #include "engine/base/Vector4.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Handle.h"

@@ -6,7 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Handle.h"

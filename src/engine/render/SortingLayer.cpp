@@ -4,13 +4,13 @@
 #include <optional>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/AssetFiles.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
-#include "engine/reflect/JsonRead.h"
+#include "engine/reflect/RecordReader.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace engine {
 namespace {
@@ -28,28 +28,18 @@ Table& GetTable() {
 const std::vector<std::string> kGameLayers = {"Background", "Default",           "OnGround",   "GroundProps",
                                               "Entities",   "BuildingRoofProps", "Foreground", "UI"};
 
+struct SortingLayersFile {
+    std::vector<std::string> layers;
+};
+
 std::vector<std::string> ReadLayers() {
     const auto file = Content::Root() / "SortingLayers.json";
     if (!Files::Exists(file)) return kGameLayers;
-    auto text = Files::ReadAllText(file);
-    auto j = text ? engine::ParseJsonText(text.Value()) : nlohmann::json();
-    std::vector<std::string> names;
-    bool ok = j.is_object() && j.contains("layers") && j["layers"].is_array();
-    for (size_t i = 0; ok && i < j["layers"].size(); ++i) {
-        if (!j["layers"][i].is_string()) {
-            Log::Error(Format("RENDER: {0}: layers[{1}] is not a text; using the built-in sorting layers",
-                              Content::Describe(file), i));
-            return kGameLayers;
-        }
-        names.push_back(j["layers"][i].get<std::string>());
-    }
-    if (!ok) {
-        Log::Error(Format(
-            "RENDER: {0}: expected an object with a list \"layers\"; using the built-in sorting layers",
-            Content::Describe(file)));
-        return kGameLayers;
-    }
-    return names;
+    SortingLayersFile read;
+    FieldReport report(Content::Describe(file));
+    report.SetConsequence("using the built-in sorting layers");
+    if (!AssetFiles::ReadRecordFile(file, read, report)) return kGameLayers;
+    return read.layers;
 }
 
 }  // namespace
@@ -88,3 +78,7 @@ int SortingLayer::GetLayerValueFromName(std::string_view name) {
 }
 
 }  // namespace engine
+
+GRAVIK_REFLECT(engine::SortingLayersFile, "SortingLayers") {
+    type.Field("layers", &engine::SortingLayersFile::layers).Required();
+}

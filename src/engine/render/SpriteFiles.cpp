@@ -5,21 +5,22 @@
 // Slice rectangles are in image pixels from the image's top-left corner (as image tools show
 // them); a slice's pivot and pixelsPerUnit default to the file's. A file with slices is an atlas:
 // "Sprites/Hero/Idle" names one slice, "Sprites/Hero" its first, and LoadAll<Sprite>("Sprites/Hero")
-// (or of a folder holding the file) gives every slice in file order.
+// (or of a folder holding the file) gives every slice in file order. A key the file does not know
+// warns; a value at fault is an error with its path, and the default stands (a slice at fault is
+// left out).
 #include <filesystem>
 #include <map>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/AssetFiles.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
-#include "engine/reflect/Codec.h"
-#include "engine/reflect/JsonRead.h"
-#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/MathCodecs.h"
+#include "engine/reflect/RecordReader.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFiles.h"
 
@@ -32,34 +33,36 @@ std::filesystem::path ImageFile(const std::string& path) {
     return file;
 }
 
-// [left, bottom, right, top] in texture pixels, none negative.
-Vector4 ReadBorder(const nlohmann::json& j, Vector4 fallback, const std::string& where) {
-    bool ok = j.is_array() && j.size() == 4;
-    for (size_t k = 0; ok && k < 4; ++k) ok = j[k].is_number() && j[k].get<float>() >= 0.0f;
-    if (ok) return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-    Log::Warning(Format(
-        "{0}: expected [left, bottom, right, top] of pixels, none negative, found {1}; using no border",
-        where, j.dump()));
-    return fallback;
+// The side file as written. A slice at fault is left out; a top-level field at fault keeps its
+// default.
+struct SliceRecord {
+    std::string name;
+    Rect rect;  // [x, y, width, height] from the top-left
+    std::optional<Vector2> pivot;
+    std::optional<float> pixelsPerUnit;
+    std::optional<Vector4> border;
+};
+
+struct SideFileRecord {
+    std::optional<float> pixelsPerUnit;
+    std::optional<Vector2> pivot;
+    std::optional<Vector4> border;
+    std::optional<Choice<FilterMode>> filterMode;
+    TolerantList<SliceRecord> slices;
+};
+
+void CheckPixelsPerUnit(const std::optional<float>& value) {
+    if (value && !(*value > 0.0f)) throw DecodeError(Format("expected a positive number, found {0}", *value));
 }
 
-Vector2 ReadVector2(const nlohmann::json& j, Vector2 fallback, const std::string& where) {
-    if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-        return {j[0].get<float>(), j[1].get<float>()};
-    Log::Warning(Format("{0}: expected [x, y], found {1}; using ({2}, {3})", where, detail::JsonExcerpt(j),
-                        fallback.x, fallback.y));
-    return fallback;
+// [left, bottom, right, top] in texture pixels.
+void CheckBorder(const std::optional<Vector4>& border) {
+    if (border && (border->x < 0 || border->y < 0 || border->z < 0 || border->w < 0))
+        throw DecodeError("expected [left, bottom, right, top] of pixels, none negative");
 }
 
-float ReadPositive(const nlohmann::json& j, float fallback, const std::string& where) {
-    if (j.is_number() && j.get<float>() > 0.0f) return j.get<float>();
-    Log::Warning(Format("{0}: expected a positive number, found {1}; using {2}", where,
-                        detail::JsonExcerpt(j), fallback));
-    return fallback;
-}
-
-// The side file of an image, read once per path until the resources are unloaded. Holes and
-// bad fields are reported and replaced by defaults, so one bad slice never hides the others.
+// The side file of an image, read once per path until the resources are unloaded. Bad fields are
+// reported and replaced by defaults, so one bad slice never hides the others.
 struct SideFile {
     float pixelsPerUnit = 100.0f;
     Vector2 pivot{0.5f, 0.5f};
@@ -77,66 +80,43 @@ struct SideFile {
     std::vector<Slice> slices;
 };
 
+// A top-level value that fails its check is reported and the default kept.
+template <typename T, typename Check>
+void Take(const std::optional<T>& value, T& into, Check check, const char* field, FieldReport& report,
+          const char* fallback) {
+    if (!value) return;
+    try {
+        check(value);
+        into = *value;
+    } catch (const DecodeError& e) {
+        report.Error(field, e.Message() + "; using " + fallback);
+    }
+}
+
 SideFile ReadSideFile(const std::string& path) {
     SideFile side;
     auto file = Content::ResourcesFolder() / path;
     file += ".json";
     if (!Files::Exists(file) || !Content::ResolvesInside(file, Content::ResourcesFolder())) return side;
-    const std::string name = Content::Describe(file);
-    auto text = Files::ReadAllText(file);
-    nlohmann::json j = text ? engine::ParseJsonText(text.Value()) : nlohmann::json();
-    if (!j.is_object()) {
-        Log::Error(Format("{0}: not a JSON object; the image is used whole with default settings", name));
-        return side;
-    }
-    if (j.contains("pixelsPerUnit"))
-        side.pixelsPerUnit = ReadPositive(j["pixelsPerUnit"], 100.0f, name + ": pixelsPerUnit");
-    if (j.contains("pivot")) side.pivot = ReadVector2(j["pivot"], side.pivot, name + ": pivot");
-    if (j.contains("border")) side.border = ReadBorder(j["border"], side.border, name + ": border");
-    if (j.contains("filterMode")) {
-        const auto& f = j["filterMode"];
-        if (f == "Point")
-            side.filter = FilterMode::Point;
-        else if (f == "Bilinear")
-            side.filter = FilterMode::Bilinear;
-        else
-            Log::Warning(Format("{0}: filterMode: expected \"Point\" or \"Bilinear\", found {1}", name,
-                                detail::JsonExcerpt(f)));
-    }
-    if (!j.contains("slices")) return side;
-    if (!j["slices"].is_array()) {
-        Log::Error(Format("{0}: slices: expected a list", name));
-        return side;
-    }
-    for (size_t i = 0; i < j["slices"].size(); ++i) {
-        const auto& s = j["slices"][i];
-        const std::string where = Format("{0}: slices[{1}]", name, i);
-        const auto* rect = s.is_object() && s.contains("rect") ? &s["rect"] : nullptr;
-        bool ok = s.is_object() && s.contains("name") && s["name"].is_string() && rect && rect->is_array() &&
-                  rect->size() == 4;
-        for (size_t k = 0; ok && k < 4; ++k) ok = (*rect)[k].is_number();
-        if (!ok) {
-            Log::Error(
-                Format("{0}: needs a \"name\" and a \"rect\" [x, y, width, height]; slice left out", where));
-            continue;
-        }
-        SideFile::Slice slice{s["name"].get<std::string>(),
-                              (*rect)[0].get<float>(),
-                              (*rect)[1].get<float>(),
-                              (*rect)[2].get<float>(),
-                              (*rect)[3].get<float>(),
-                              side.pivot,
-                              side.pixelsPerUnit,
-                              side.border,
-                              "border"};
-        if (s.contains("pivot")) slice.pivot = ReadVector2(s["pivot"], side.pivot, where + ".pivot");
-        if (s.contains("border")) {
-            slice.border = ReadBorder(s["border"], side.border, where + ".border");
-            slice.borderField = Format("slices[{0}].border", i);
-        }
-        if (s.contains("pixelsPerUnit"))
-            slice.pixelsPerUnit =
-                ReadPositive(s["pixelsPerUnit"], side.pixelsPerUnit, where + ".pixelsPerUnit");
+    SideFileRecord read;
+    FieldReport report(Content::Describe(file));
+    AssetFiles::ReadRecordFile(file, read, report);
+    Take(read.pixelsPerUnit, side.pixelsPerUnit, CheckPixelsPerUnit, "pixelsPerUnit", report, "100");
+    Take(read.border, side.border, CheckBorder, "border", report, "no border");
+    if (read.pivot) side.pivot = *read.pivot;
+    if (read.filterMode) side.filter = read.filterMode->value;
+    for (size_t i = 0; i < read.slices.size(); ++i) {
+        const SliceRecord& s = read.slices[i];
+        SideFile::Slice slice{
+            s.name,
+            s.rect.x,
+            s.rect.y,
+            s.rect.width,
+            s.rect.height,
+            s.pivot.value_or(side.pivot),
+            s.pixelsPerUnit.value_or(side.pixelsPerUnit),
+            s.border.value_or(side.border),
+            s.border ? Format("slices[{0}].border", read.slices.PositionOf(i)) : side.borderField};
         side.slices.push_back(std::move(slice));
     }
     return side;
@@ -254,3 +234,41 @@ const bool kInstalled = (InstallSpriteLoaders(), true);
 }
 
 }  // namespace engine
+
+template <>
+struct engine::ChoiceNames<engine::FilterMode> {
+    static constexpr std::pair<std::string_view, FilterMode> kNames[] = {{"Point", FilterMode::Point},
+                                                                         {"Bilinear", FilterMode::Bilinear}};
+};
+
+GRAVIK_REFLECT(engine::SliceRecord, "SpriteSlice") {
+    using R = engine::SliceRecord;
+    type.Field("name", &R::name)
+        .Required()
+        .Field("rect", &R::rect)
+        .Required()
+        .Field("pivot", &R::pivot)
+        .Field("pixelsPerUnit", &R::pixelsPerUnit)
+        .Field("border", &R::border)
+        .Check([](const R& slice) {
+            try {
+                engine::CheckPixelsPerUnit(slice.pixelsPerUnit);
+            } catch (const engine::DecodeError& e) {
+                throw e.Within("pixelsPerUnit");
+            }
+            try {
+                engine::CheckBorder(slice.border);
+            } catch (const engine::DecodeError& e) {
+                throw e.Within("border");
+            }
+        });
+}
+
+GRAVIK_REFLECT(engine::SideFileRecord, "SpriteSideFile") {
+    using R = engine::SideFileRecord;
+    type.Field("pixelsPerUnit", &R::pixelsPerUnit)
+        .Field("pivot", &R::pivot)
+        .Field("border", &R::border)
+        .Field("filterMode", &R::filterMode)
+        .Field("slices", &R::slices);
+}

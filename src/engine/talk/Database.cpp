@@ -5,74 +5,53 @@
 #include <set>
 
 #include "engine/assets/AssetFiles.h"
+#include "engine/base/Excerpt.h"
 #include "engine/base/Format.h"
+#include "engine/reflect/Codec.h"
 #include "engine/reflect/TypeBuilder.h"
 
 namespace engine::talk {
 namespace {
 
-using nlohmann::json;
-
-// Reads one JSON object key by key and refuses keys it was not asked about, so that a misspelt
-// key ("condtion") is an error rather than a silently empty field.
-class ObjectReader {
-public:
-    ObjectReader(const json& j, const char* what) : j_(j) {
-        if (!j.is_object()) throw DecodeError(std::string("expected an object (") + what + ")");
-    }
-    template <typename F>
-    bool Optional(const char* key, F&& read) {
-        seen_.insert(key);
-        auto it = j_.find(key);
-        if (it == j_.end()) return false;
-        try {
-            read(*it);
-        } catch (const DecodeError& e) {
-            throw e.Within(key);
-        }
-        return true;
-    }
-    template <typename F>
-    void Required(const char* key, F&& read) {
-        if (!Optional(key, std::forward<F>(read))) throw DecodeError(std::string("missing \"") + key + "\"");
-    }
-    void Done() const {
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!seen_.count(it.key())) throw DecodeError("unknown key \"" + it.key() + "\"");
-    }
-
-private:
-    const json& j_;
-    std::set<std::string, std::less<>> seen_;
+// The records of a database file (docs/conversation-database-format.md) where a runtime type
+// takes a default from another field (a display name from the name): read as written, then
+// turned into the runtime type. The other runtime types are records themselves.
+struct ActorRecord {
+    int id = 0;
+    std::string name;
+    bool player = false;
+    std::string portrait;
+    std::optional<LocalText> displayName;
+    FieldList fields;
 };
 
-template <typename T>
-auto Into(T& out) {
-    return [&out](const json& j) { Codec<T>::Decode(j, out); };
-}
+struct QuestRecord {
+    int id = 0;
+    std::string name;
+    std::optional<LocalText> title;
+    LocalText description;
+    SpelledQuestState state;
+    bool trackable = false;
+    bool tracked = false;
+    std::vector<QuestEntry> entries;
+    FieldList fields;
+};
 
-template <typename T, typename F>
-void ReadList(const json& j, std::vector<T>& out, F&& readOne) {
-    if (!j.is_array()) detail::ThrowWrongType("a list", j);
-    out.clear();
-    for (size_t i = 0; i < j.size(); ++i) {
-        T item{};
-        try {
-            readOne(j[i], item);
-        } catch (const DecodeError& e) {
-            throw e.Within("[" + std::to_string(i) + "]");
-        }
-        out.push_back(std::move(item));
-    }
-}
+// A link given as {"conversation", "entry"}; a bare entry id is a link within the conversation.
+struct LinkRecord {
+    int conversation = 0;
+    int entry = 0;
+};
 
-void ReadValue(const json& j, Value& out) {
-    auto v = Value::FromJson(j);
-    if (!v) detail::ThrowWrongType("a value (null, boolean, number or text)", j);
-    out = std::move(*v);
-}
+// A field's value: a plain value, or a text with translations.
+struct FieldValue {
+    Value value;
+    std::map<std::string, std::string> translations;
+};
 
-void ReadTranslations(const json& j, std::string& text, std::map<std::string, std::string>& translations) {
+// {"default": text, "<language>": text, ...}
+void ReadTranslations(const nlohmann::json& j, std::string& text,
+                      std::map<std::string, std::string>& translations) {
     translations.clear();
     bool hasDefault = false;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -87,231 +66,217 @@ void ReadTranslations(const json& j, std::string& text, std::map<std::string, st
     if (!hasDefault) throw DecodeError("a translated text needs a \"default\"");
 }
 
-void ReadLocal(const json& j, LocalText& out) {
-    if (j.is_string()) {
-        out.text = j.get<std::string>();
-        out.translations.clear();
-    } else if (j.is_object()) {
-        ReadTranslations(j, out.text, out.translations);
-    } else {
-        detail::ThrowWrongType("a text or an object of translations", j);
-    }
-}
-
-json WriteLocal(const LocalText& t) {
-    if (t.translations.empty()) return t.text;
-    json out = json::object();
-    out["default"] = t.text;
-    for (const auto& [lang, text] : t.translations) out[lang] = text;
-    return out;
-}
-
-void ReadState(const json& j, QuestState& out) {
-    if (!j.is_string()) detail::ThrowWrongType("a quest state name", j);
-    auto s = ParseQuestState(j.get<std::string>());
-    if (!s) throw DecodeError("'" + j.get<std::string>() + "' is not a quest state");
-    out = *s;
-}
-
-void ReadFields(const json& j, FieldList& out) {
-    ReadList(j, out.list, [](const json& e, Field& f) {
-        ObjectReader r(e, "a field");
-        r.Required("title", Into(f.title));
-        r.Required("value", [&](const json& v) {
-            if (v.is_object()) {
-                std::string text;
-                ReadTranslations(v, text, f.translations);
-                f.value = Value(std::move(text));
-            } else {
-                ReadValue(v, f.value);
-            }
-        });
-        r.Optional("type", Into(f.type));
-        r.Done();
-    });
-}
-
-json WriteFields(const FieldList& fields) {
-    json out = json::array();
-    for (const Field& f : fields.list) {
-        json e = {{"title", f.title}, {"value", f.value.ToJson()}};
-        if (!f.translations.empty()) {
-            e["value"] = json{{"default", f.value.AsText()}};
-            for (const auto& [lang, text] : f.translations) e["value"][lang] = text;
-        }
-        if (!f.type.empty()) e["type"] = f.type;
-        out.push_back(std::move(e));
-    }
-    return out;
-}
-
-void ReadLink(const json& j, Link& out) {
-    if (j.is_number()) {
-        Codec<int>::Decode(j, out.entry);
-        return;
-    }
-    ObjectReader r(j, "a link: an entry id or {\"conversation\", \"entry\"}");
-    r.Optional("conversation", Into(out.conversation));
-    r.Required("entry", Into(out.entry));
-    r.Done();
-}
-
-void ReadEntry(const json& j, Entry& e) {
-    ObjectReader r(j, "an entry");
-    r.Required("id", Into(e.id));
-    r.Optional("actor", Into(e.actor));
-    r.Optional("conversant", Into(e.conversant));
-    r.Optional("title", Into(e.title));
-    r.Optional("text", [&](const json& v) { ReadLocal(v, e.text); });
-    r.Optional("sequence", Into(e.sequence));
-    r.Optional("condition", Into(e.condition));
-    r.Optional("script", Into(e.script));
-    r.Optional("fields", [&](const json& v) { ReadFields(v, e.fields); });
-    r.Optional("links", [&](const json& v) { ReadList(v, e.links, ReadLink); });
-    r.Done();
-}
-
-json WriteEntry(const Entry& e) {
-    json out = {{"id", e.id}};
-    if (e.actor) out["actor"] = e.actor;
-    if (e.conversant) out["conversant"] = e.conversant;
-    if (!e.title.empty()) out["title"] = e.title;
-    if (!e.text.text.empty() || !e.text.translations.empty()) out["text"] = WriteLocal(e.text);
-    if (!e.sequence.empty()) out["sequence"] = e.sequence;
-    if (!e.condition.empty()) out["condition"] = e.condition;
-    if (!e.script.empty()) out["script"] = e.script;
-    if (!e.fields.list.empty()) out["fields"] = WriteFields(e.fields);
-    json links = json::array();
-    for (const Link& l : e.links) {
-        if (l.conversation)
-            links.push_back({{"conversation", l.conversation}, {"entry", l.entry}});
-        else
-            links.push_back(l.entry);
-    }
-    if (!links.empty()) out["links"] = std::move(links);
+nlohmann::json WriteTranslations(const std::string& text,
+                                 const std::map<std::string, std::string>& translations) {
+    nlohmann::json out = nlohmann::json::object();
+    out["default"] = text;
+    for (const auto& [lang, t] : translations) out[lang] = t;
     return out;
 }
 
 }  // namespace
 }  // namespace engine::talk
 
-// The database sections read through the codecs, so a problem is reported with its field path.
 namespace engine {
 
-template <>
-struct Codec<talk::Value> {
-    static nlohmann::json Encode(const talk::Value& v) { return v.ToJson(); }
-    static void Decode(const nlohmann::json& j, talk::Value& v) { talk::ReadValue(j, v); }
-};
+nlohmann::json Codec<talk::LocalText>::Encode(const talk::LocalText& t) {
+    if (t.translations.empty()) return t.text;
+    return talk::WriteTranslations(t.text, t.translations);
+}
+
+void Codec<talk::LocalText>::Decode(const nlohmann::json& j, talk::LocalText& t) {
+    if (j.is_string()) {
+        t.text = j.get<std::string>();
+        t.translations.clear();
+    } else if (j.is_object()) {
+        talk::ReadTranslations(j, t.text, t.translations);
+    } else {
+        detail::ThrowWrongType("a text or an object of translations", j);
+    }
+}
 
 template <>
-struct Codec<talk::Actor> {
-    static nlohmann::json Encode(const talk::Actor& a) {
-        nlohmann::json out = {{"id", a.id}, {"name", a.name}};
-        if (a.isPlayer) out["player"] = true;
-        if (!a.portrait.empty()) out["portrait"] = a.portrait;
-        if (a.displayName.text != a.name || !a.displayName.translations.empty())
-            out["displayName"] = talk::WriteLocal(a.displayName);
-        if (!a.fields.list.empty()) out["fields"] = talk::WriteFields(a.fields);
-        return out;
+struct Codec<talk::FieldValue> {
+    static nlohmann::json Encode(const talk::FieldValue& v) {
+        if (v.translations.empty()) return v.value.ToJson();
+        return talk::WriteTranslations(v.value.AsText(), v.translations);
     }
-    static void Decode(const nlohmann::json& j, talk::Actor& a) {
-        talk::ObjectReader r(j, "an actor");
-        r.Required("id", talk::Into(a.id));
-        r.Required("name", talk::Into(a.name));
-        r.Optional("player", talk::Into(a.isPlayer));
-        r.Optional("portrait", talk::Into(a.portrait));
-        if (!r.Optional("displayName", [&](const nlohmann::json& v) { talk::ReadLocal(v, a.displayName); }))
-            a.displayName.text = a.name;
-        r.Optional("fields", [&](const nlohmann::json& v) { talk::ReadFields(v, a.fields); });
-        r.Done();
-    }
-};
-
-template <>
-struct Codec<talk::Item> {
-    static nlohmann::json Encode(const talk::Item& i) {
-        nlohmann::json out = {{"id", i.id}, {"name", i.name}};
-        if (!i.fields.list.empty()) out["fields"] = talk::WriteFields(i.fields);
-        return out;
-    }
-    static void Decode(const nlohmann::json& j, talk::Item& i) {
-        talk::ObjectReader r(j, "an item");
-        r.Required("id", talk::Into(i.id));
-        r.Required("name", talk::Into(i.name));
-        r.Optional("fields", [&](const nlohmann::json& v) { talk::ReadFields(v, i.fields); });
-        r.Done();
+    static void Decode(const nlohmann::json& j, talk::FieldValue& v) {
+        if (j.is_object()) {
+            std::string text;
+            talk::ReadTranslations(j, text, v.translations);
+            v.value = talk::Value(std::move(text));
+        } else {
+            Codec<talk::Value>::Decode(j, v.value);
+            v.translations.clear();
+        }
     }
 };
 
-template <>
-struct Codec<talk::Quest> {
-    static nlohmann::json Encode(const talk::Quest& q) {
-        nlohmann::json out = {{"id", q.id}, {"name", q.name}, {"state", talk::QuestStateName(q.state)}};
-        if (q.title.text != q.name || !q.title.translations.empty()) out["title"] = talk::WriteLocal(q.title);
-        if (!q.description.text.empty()) out["description"] = talk::WriteLocal(q.description);
-        if (q.trackable) out["trackable"] = true;
-        if (q.tracked) out["tracked"] = true;
-        nlohmann::json entries = nlohmann::json::array();
-        for (const auto& e : q.entries)
-            entries.push_back(
-                {{"description", talk::WriteLocal(e.description)}, {"state", talk::QuestStateName(e.state)}});
-        if (!entries.empty()) out["entries"] = std::move(entries);
-        if (!q.fields.list.empty()) out["fields"] = talk::WriteFields(q.fields);
-        return out;
-    }
-    static void Decode(const nlohmann::json& j, talk::Quest& q) {
-        talk::ObjectReader r(j, "a quest");
-        r.Required("id", talk::Into(q.id));
-        r.Required("name", talk::Into(q.name));
-        if (!r.Optional("title", [&](const nlohmann::json& v) { talk::ReadLocal(v, q.title); }))
-            q.title.text = q.name;
-        r.Optional("description", [&](const nlohmann::json& v) { talk::ReadLocal(v, q.description); });
-        r.Optional("state", [&](const nlohmann::json& v) { talk::ReadState(v, q.state); });
-        r.Optional("trackable", talk::Into(q.trackable));
-        r.Optional("tracked", talk::Into(q.tracked));
-        r.Optional("entries", [&](const nlohmann::json& v) {
-            talk::ReadList(v, q.entries, [](const nlohmann::json& e, talk::QuestEntry& qe) {
-                talk::ObjectReader er(e, "a quest entry");
-                er.Required("description",
-                            [&](const nlohmann::json& d) { talk::ReadLocal(d, qe.description); });
-                er.Optional("state", [&](const nlohmann::json& s) { talk::ReadState(s, qe.state); });
-                er.Done();
-            });
-        });
-        r.Optional("fields", [&](const nlohmann::json& v) { talk::ReadFields(v, q.fields); });
-        r.Done();
-    }
-};
+nlohmann::json Codec<talk::FieldList>::Encode(const talk::FieldList& f) {
+    return Codec<std::vector<talk::Field>>::Encode(f.list);
+}
 
-template <>
-struct Codec<talk::Conversation> {
-    static nlohmann::json Encode(const talk::Conversation& c) {
-        nlohmann::json out = {{"id", c.id}, {"title", c.title}};
-        if (c.actor) out["actor"] = c.actor;
-        if (c.conversant) out["conversant"] = c.conversant;
-        if (c.start) out["start"] = c.start;
-        if (!c.fields.list.empty()) out["fields"] = talk::WriteFields(c.fields);
-        nlohmann::json entries = nlohmann::json::array();
-        for (const auto& e : c.entries) entries.push_back(talk::WriteEntry(e));
-        out["entries"] = std::move(entries);
-        return out;
+void Codec<talk::FieldList>::Decode(const nlohmann::json& j, talk::FieldList& f) {
+    Codec<std::vector<talk::Field>>::Decode(j, f.list);
+}
+
+nlohmann::json Codec<talk::SpelledQuestState>::Encode(const talk::SpelledQuestState& s) {
+    return std::string(talk::QuestStateName(s.value));
+}
+
+void Codec<talk::SpelledQuestState>::Decode(const nlohmann::json& j, talk::SpelledQuestState& s) {
+    if (!j.is_string()) detail::ThrowWrongType("a quest state name", j);
+    auto state = talk::ParseQuestState(j.get_ref<const std::string&>());
+    if (!state)
+        throw DecodeError("'" + TextExcerpt(j.get_ref<const std::string&>()) + "' is not a quest state");
+    s.value = *state;
+}
+
+nlohmann::json Codec<talk::Link>::Encode(const talk::Link& l) {
+    if (!l.conversation) return l.entry;
+    return {{"conversation", l.conversation}, {"entry", l.entry}};
+}
+
+void Codec<talk::Link>::Decode(const nlohmann::json& j, talk::Link& l) {
+    if (j.is_number()) {
+        l = {};
+        Codec<int>::Decode(j, l.entry);
+        return;
     }
-    static void Decode(const nlohmann::json& j, talk::Conversation& c) {
-        talk::ObjectReader r(j, "a conversation");
-        r.Required("id", talk::Into(c.id));
-        r.Required("title", talk::Into(c.title));
-        r.Optional("actor", talk::Into(c.actor));
-        r.Optional("conversant", talk::Into(c.conversant));
-        r.Optional("start", talk::Into(c.start));
-        r.Optional("fields", [&](const nlohmann::json& v) { talk::ReadFields(v, c.fields); });
-        r.Required("entries",
-                   [&](const nlohmann::json& v) { talk::ReadList(v, c.entries, talk::ReadEntry); });
-        r.Done();
-    }
-};
+    if (!j.is_object()) detail::ThrowWrongType("an entry id or {\"conversation\", \"entry\"}", j);
+    talk::LinkRecord r;
+    Codec<talk::LinkRecord>::Decode(j, r);
+    l = {r.conversation, r.entry};
+}
+
+nlohmann::json Codec<talk::Actor>::Encode(const talk::Actor& a) {
+    return Codec<talk::ActorRecord>::Encode({a.id, a.name, a.isPlayer, a.portrait, a.displayName, a.fields});
+}
+
+void Codec<talk::Actor>::Decode(const nlohmann::json& j, talk::Actor& a) {
+    talk::ActorRecord r;
+    Codec<talk::ActorRecord>::Decode(j, r);
+    a = {r.id, std::move(r.name), r.player, std::move(r.portrait), {}, std::move(r.fields)};
+    a.displayName = r.displayName ? std::move(*r.displayName) : talk::LocalText{a.name, {}};
+}
+
+nlohmann::json Codec<talk::Quest>::Encode(const talk::Quest& q) {
+    return Codec<talk::QuestRecord>::Encode(
+        {q.id, q.name, q.title, q.description, {q.state}, q.trackable, q.tracked, q.entries, q.fields});
+}
+
+void Codec<talk::Quest>::Decode(const nlohmann::json& j, talk::Quest& q) {
+    talk::QuestRecord r;
+    Codec<talk::QuestRecord>::Decode(j, r);
+    q.id = r.id;
+    q.name = std::move(r.name);
+    q.title = r.title ? std::move(*r.title) : talk::LocalText{q.name, {}};
+    q.description = std::move(r.description);
+    q.state = r.state.value;
+    q.trackable = r.trackable;
+    q.tracked = r.tracked;
+    q.entries = std::move(r.entries);
+    q.fields = std::move(r.fields);
+}
 
 }  // namespace engine
+
+GRAVIK_REFLECT(engine::talk::Field, "Talk.Field") {
+    using engine::talk::Field;
+    using engine::talk::FieldValue;
+    type.Field("title", &Field::title)
+        .Required()
+        .Property(
+            "value",
+            [](const Field& f) {
+                return FieldValue{f.value, f.translations};
+            },
+            [](Field& f, FieldValue v) {
+                f.value = std::move(v.value);
+                f.translations = std::move(v.translations);
+            },
+            engine::Access::Public, true)
+        .Required()
+        .Field("type", &Field::type);
+}
+
+GRAVIK_REFLECT(engine::talk::LinkRecord, "Talk.Link") {
+    type.Field("conversation", &engine::talk::LinkRecord::conversation)
+        .Field("entry", &engine::talk::LinkRecord::entry)
+        .Required();
+}
+
+GRAVIK_REFLECT(engine::talk::ActorRecord, "Talk.Actor") {
+    using R = engine::talk::ActorRecord;
+    type.Field("id", &R::id)
+        .Required()
+        .Field("name", &R::name)
+        .Required()
+        .Field("player", &R::player)
+        .Field("portrait", &R::portrait)
+        .Field("displayName", &R::displayName)
+        .Field("fields", &R::fields);
+}
+
+GRAVIK_REFLECT(engine::talk::Item, "Talk.Item") {
+    using R = engine::talk::Item;
+    type.Field("id", &R::id).Required().Field("name", &R::name).Required().Field("fields", &R::fields);
+}
+
+GRAVIK_REFLECT(engine::talk::QuestEntry, "Talk.QuestEntry") {
+    using R = engine::talk::QuestEntry;
+    using engine::talk::SpelledQuestState;
+    type.Field("description", &R::description)
+        .Required()
+        .Property(
+            "state", [](const R& e) { return SpelledQuestState{e.state}; },
+            [](R& e, SpelledQuestState s) { e.state = s.value; }, engine::Access::Public, true);
+}
+
+GRAVIK_REFLECT(engine::talk::QuestRecord, "Talk.Quest") {
+    using R = engine::talk::QuestRecord;
+    type.Field("id", &R::id)
+        .Required()
+        .Field("name", &R::name)
+        .Required()
+        .Field("title", &R::title)
+        .Field("description", &R::description)
+        .Field("state", &R::state)
+        .Field("trackable", &R::trackable)
+        .Field("tracked", &R::tracked)
+        .Field("entries", &R::entries)
+        .Field("fields", &R::fields);
+}
+
+GRAVIK_REFLECT(engine::talk::Entry, "Talk.Entry") {
+    using R = engine::talk::Entry;
+    type.Field("id", &R::id)
+        .Required()
+        .Field("actor", &R::actor)
+        .Field("conversant", &R::conversant)
+        .Field("title", &R::title)
+        .Field("text", &R::text)
+        .Field("sequence", &R::sequence)
+        .Field("condition", &R::condition)
+        .Field("script", &R::script)
+        .Field("fields", &R::fields)
+        .Field("links", &R::links);
+}
+
+GRAVIK_REFLECT(engine::talk::Conversation, "Talk.Conversation") {
+    using R = engine::talk::Conversation;
+    type.Field("id", &R::id)
+        .Required()
+        .Field("title", &R::title)
+        .Required()
+        .Field("actor", &R::actor)
+        .Field("conversant", &R::conversant)
+        .Field("start", &R::start)
+        .Field("fields", &R::fields)
+        .Field("entries", &R::entries)
+        .Required();
+}
 
 namespace engine::talk {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/reflect/CodecFwd.h"
 #include "engine/talk/Quest.h"
 #include "engine/talk/Value.h"
 
@@ -141,3 +142,36 @@ public:
 };
 
 }  // namespace engine::talk
+
+namespace engine {
+
+// Database values in the file's own shapes (docs/conversation-database-format.md): a text or an
+// object of translations, a link as an entry id or {"conversation", "entry"}, an actor's display
+// name and a quest's title defaulting to their names.
+template <>
+struct Codec<talk::LocalText> {
+    static nlohmann::json Encode(const talk::LocalText& text);
+    static void Decode(const nlohmann::json& json, talk::LocalText& text);
+};
+template <>
+struct Codec<talk::FieldList> {
+    static nlohmann::json Encode(const talk::FieldList& fields);
+    static void Decode(const nlohmann::json& json, talk::FieldList& fields);
+};
+template <>
+struct Codec<talk::Link> {
+    static nlohmann::json Encode(const talk::Link& link);
+    static void Decode(const nlohmann::json& json, talk::Link& link);
+};
+template <>
+struct Codec<talk::Actor> {
+    static nlohmann::json Encode(const talk::Actor& actor);
+    static void Decode(const nlohmann::json& json, talk::Actor& actor);
+};
+template <>
+struct Codec<talk::Quest> {
+    static nlohmann::json Encode(const talk::Quest& quest);
+    static void Decode(const nlohmann::json& json, talk::Quest& quest);
+};
+
+}  // namespace engine

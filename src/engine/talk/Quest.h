@@ -1,8 +1,11 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
 #include <optional>
 #include <string_view>
 
 #include "engine/base/Enum.h"
+#include "engine/reflect/CodecFwd.h"
 
 namespace engine::talk {
 
@@ -15,4 +18,17 @@ GRAVIK_ENUM(QuestState, int, (Unassigned, 0), (Active, 1), (Success, 2), (Failur
 std::string_view QuestStateName(QuestState state);
 std::optional<QuestState> ParseQuestState(std::string_view name);
 
+// A quest state in a file, in those spellings: its codec reads no other.
+struct SpelledQuestState {
+    QuestState value = QuestState::Unassigned;
+};
+
 }  // namespace engine::talk
+
+namespace engine {
+template <>
+struct Codec<talk::SpelledQuestState> {
+    static nlohmann::json Encode(const talk::SpelledQuestState& state);
+    static void Decode(const nlohmann::json& json, talk::SpelledQuestState& state);
+};
+}  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/talk/Sandbox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -95,10 +96,47 @@ int Raising(lua_State* L) {
 
 }  // namespace
 
-// Grants the script-side functions access to the host and the limit switch.
+// Grants the script-side functions access to the host, the limit switch and the limits.
 struct SandboxAccess {
     static ScriptHost& Host(lua_State* L) { return SelfOf(L)->host_; }
     static bool& Limiting(lua_State* L) { return SelfOf(L)->limiting_; }
+
+    // Work a library function does in a loop of its own, where the step hook never runs: `count`
+    // steps are charged before it starts. False once the limit is passed.
+    static bool ChargeSteps(lua_State* L, lua_Unsigned count) {
+        Sandbox& self = *SelfOf(L);
+        const auto left =
+            static_cast<lua_Unsigned>(std::max<int64_t>(0, self.limits_.maxSteps - self.steps_));
+        if (count > left) {
+            self.stepsExceeded_ = true;
+            return false;
+        }
+        self.steps_ += static_cast<int64_t>(count);
+        return true;
+    }
+
+    // What the host keeps of a value a script hands it, held to the memory limit with the
+    // interpreter's own bytes. Keyed by where it goes, so a value written again replaces its
+    // earlier size. False, with nothing kept, past the limit.
+    static bool KeepForHost(lua_State* L, std::string key, const Value& value) {
+        Sandbox& self = *SelfOf(L);
+        // The key lives in the host's table and in this one; a fixed share stands for the nodes.
+        constexpr size_t kEntryBytes = 96;
+        const size_t text = value.kind() == Value::Kind::Text ? value.AsText().size() : 0;
+        const size_t cost = 2 * key.size() + text + kEntryBytes;
+        auto it = self.hostKept_.find(key);
+        const size_t before = it == self.hostKept_.end() ? 0 : it->second;
+        if (cost > before && self.bytes_ + self.hostBytes_ - before + cost > self.limits_.maxBytes) {
+            self.hostRefused_ = true;
+            return false;
+        }
+        self.hostBytes_ = self.hostBytes_ - before + cost;
+        if (it == self.hostKept_.end())
+            self.hostKept_.emplace(std::move(key), cost);
+        else
+            it->second = cost;
+        return true;
+    }
 };
 
 namespace {
@@ -127,6 +165,8 @@ int VarsNewIndex(lua_State* L) {
         return HostCall(L).Fail(
             Format("vars.{0}: a variable holds nil, a truth value, a number or a text, not a {1}", *name,
                    luaL_typename(L, 3)));
+    if (!SandboxAccess::KeepForHost(L, "vars." + *name, *value))
+        return HostCall(L).Fail(Format("vars.{0}: the memory limit is reached", *name));
     SandboxAccess::Host(L).SetVariable(*name, std::move(*value));
     return 0;
 }
@@ -197,6 +237,9 @@ int RecordNewIndex(lua_State* L) {
         return HostCall(L).Fail(
             Format("{0} '{1}'.{2}: a field holds nil, a truth value, a number or a text, not a {3}",
                    RecordKindName(kind), record, field, luaL_typename(L, 3)));
+    if (!SandboxAccess::KeepForHost(L, Format("{0}:{1}.{2}", RecordKindName(kind), record, field), *value))
+        return HostCall(L).Fail(
+            Format("{0} '{1}'.{2}: the memory limit is reached", RecordKindName(kind), record, field));
     if (!SandboxAccess::Host(L).SetField(kind, record, field, std::move(*value)))
         return HostCall(L).Fail(Format("there is no {0} named '{1}'", RecordKindName(kind), record));
     return 0;
@@ -298,6 +341,78 @@ int SetMetatableFn(lua_State* L) {
     return 1;
 }
 
+// The library functions that loop inside C, where the step hook never runs, replaced by ones that
+// bound their loops before handing over to the original (upvalue 1). They keep no C++ object
+// alive, so their errors may leave by longjmp.
+
+// string.rep allocates its whole result first, so the memory limit bounds its copying loop,
+// except for an empty result: ("").rep(s, 1 << 62) would loop 2^62 times for nothing.
+int CheckedRep(lua_State* L) {
+    size_t length = 0, separator = 0;
+    luaL_checklstring(L, 1, &length);
+    const lua_Integer n = luaL_checkinteger(L, 2);
+    luaL_optlstring(L, 3, "", &separator);
+    if (n > 0 && length + separator == 0) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int CallOriginal(lua_State* L, lua_Unsigned steps) {
+    if (!SandboxAccess::ChargeSteps(L, steps)) return luaL_error(L, "step limit");
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// table.move(a1, f, e, t [, a2]) moves e - f + 1 elements, however few the table holds.
+int CheckedMove(lua_State* L) {
+    const lua_Integer f = luaL_checkinteger(L, 2);
+    const lua_Integer e = luaL_checkinteger(L, 3);
+    luaL_checkinteger(L, 4);
+    return CallOriginal(L, e >= f ? static_cast<lua_Unsigned>(e) - static_cast<lua_Unsigned>(f) + 1 : 0);
+}
+
+// The length of the table at 1 as table.insert and table.remove see it: a __len metamethod may
+// claim any length.
+lua_Unsigned Length(lua_State* L) {
+    if (lua_type(L, 1) != LUA_TTABLE) return 0;
+    return static_cast<lua_Unsigned>(luaL_len(L, 1));
+}
+
+// table.insert(t, pos, v) shifts the elements from pos to #t up by one.
+int CheckedInsert(lua_State* L) {
+    lua_Unsigned steps = 0;
+    if (lua_gettop(L) == 3 && lua_isinteger(L, 2)) {
+        const lua_Unsigned end = Length(L) + 1;
+        const auto pos = static_cast<lua_Unsigned>(lua_tointeger(L, 2));
+        if (pos - 1u < end) steps = end - pos;
+    }
+    return CallOriginal(L, steps);
+}
+
+// table.remove(t, pos) shifts the elements after pos down by one.
+int CheckedRemove(lua_State* L) {
+    lua_Unsigned steps = 0;
+    if (lua_gettop(L) >= 2 && lua_isinteger(L, 2)) {
+        const lua_Unsigned size = Length(L);
+        const auto pos = static_cast<lua_Unsigned>(lua_tointeger(L, 2));
+        if (pos - 1u < size) steps = size - pos;
+    }
+    return CallOriginal(L, steps);
+}
+
+void Replace(lua_State* L, const char* name, lua_CFunction checked) {
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, checked, 1);
+    lua_setfield(L, -2, name);
+}
+
 int ReadOnly(lua_State* L) {
     lua_pushliteral(L, "the script library is read-only");
     return -1;
@@ -341,7 +456,8 @@ void* Sandbox::Allocate(void* ud, void* block, size_t oldSize, size_t newSize) {
         self->bytes_ -= old;
         return nullptr;
     }
-    if (self->limiting_ && newSize > old && self->bytes_ - old + newSize > self->limits_.maxBytes) {
+    if (self->limiting_ && newSize > old &&
+        self->bytes_ - old + newSize + self->hostBytes_ > self->limits_.maxBytes) {
         self->memoryRefused_ = true;
         return nullptr;
     }
@@ -410,6 +526,13 @@ void Sandbox::BuildLibrary() {
                 lua_pushnil(L);
                 lua_setfield(L, -2, name);
             }
+            // In the real table, which the strings' metatable reaches too ((""):rep(n)).
+            Replace(L, "rep", CheckedRep);
+        }
+        if (std::strcmp(l.name, "table") == 0) {
+            Replace(L, "move", CheckedMove);
+            Replace(L, "insert", CheckedInsert);
+            Replace(L, "remove", CheckedRemove);
         }
         MakeReadOnly(L);
         lua_setfield(L, lib, l.name);
@@ -482,6 +605,7 @@ ScriptResult Sandbox::Call(std::string_view code, std::string_view chunk, bool w
         steps_ = 0;
         stepsExceeded_ = false;
         memoryRefused_ = false;
+        hostRefused_ = false;
         lua_sethook(L, &Sandbox::CountSteps, LUA_MASKCOUNT, kStepBlock);
         limiting_ = true;
         status = lua_pcall(L, 0, wantValue ? 1 : 0, 0);
@@ -493,7 +617,7 @@ ScriptResult Sandbox::Call(std::string_view code, std::string_view chunk, bool w
         if (stepsExceeded_) {
             result.error = Format("{0}: stopped after more than {1} steps (the step limit; an endless loop?)",
                                   chunk, limits_.maxSteps);
-        } else if (status == LUA_ERRMEM) {
+        } else if (status == LUA_ERRMEM || hostRefused_) {
             result.error = Format("{0}: stopped at the memory limit of {1} bytes", chunk, limits_.maxBytes);
         } else if (const char* msg = lua_tostring(L, -1)) {
             result.error = msg;
@@ -508,6 +632,11 @@ ScriptResult Sandbox::Call(std::string_view code, std::string_view chunk, bool w
     // What a failed run left behind is garbage now; free it before the next run counts it.
     if (status != LUA_OK) lua_gc(L, LUA_GCCOLLECT);
     return result;
+}
+
+void Sandbox::ForgetHostValues() {
+    hostKept_.clear();
+    hostBytes_ = 0;
 }
 
 ScriptResult Sandbox::Run(std::string_view code, std::string_view chunk) {

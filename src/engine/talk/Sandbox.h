@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,7 +62,9 @@ public:
 //   said(conversationId, entryId)   whether that entry has been shown
 //
 // Each run gets its own global table (assignments to globals do not outlive it) and is stopped
-// with a clear error when it exceeds the step limit or the memory limit.
+// with a clear error when it exceeds the step limit or the memory limit. The library functions
+// that loop inside C charge their loops to the step limit before they start, and what the host
+// keeps of the values scripts hand it (variables, fields) counts against the memory limit.
 class Sandbox {
 public:
     explicit Sandbox(ScriptHost& host, ScriptLimits limits = {});
@@ -77,6 +80,9 @@ public:
     ScriptResult Test(std::string_view condition, std::string_view chunk);
 
     const ScriptLimits& limits() const { return limits_; }
+    // The host has dropped what scripts gave it (a reset or a loaded save): it no longer counts
+    // against the memory limit.
+    void ForgetHostValues();
     void SetLimits(ScriptLimits limits) { limits_ = limits; }
 
 private:
@@ -90,8 +96,12 @@ private:
     ScriptLimits limits_;
     lua_State* L_ = nullptr;
     size_t bytes_ = 0;
+    // What the host keeps of values scripts handed it, by where it went, and their sum.
+    std::map<std::string, size_t, std::less<>> hostKept_;
+    size_t hostBytes_ = 0;
     bool limiting_ = false;  // the memory limit applies while a run is in progress
     bool memoryRefused_ = false;
+    bool hostRefused_ = false;  // a value for the host was refused at the memory limit
     int64_t steps_ = 0;
     bool stepsExceeded_ = false;
     int libraryRef_ = 0;   // registry reference of the read-only library table

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/Codec.h"
 
 namespace engine::talk {
 namespace {
@@ -140,3 +143,17 @@ const char* DescribeKind(Value::Kind kind) {
 }
 
 }  // namespace engine::talk
+
+namespace engine {
+
+nlohmann::json Codec<talk::Value>::Encode(const talk::Value& v) {
+    return v.ToJson();
+}
+
+void Codec<talk::Value>::Decode(const nlohmann::json& j, talk::Value& v) {
+    auto value = talk::Value::FromJson(j);
+    if (!value) detail::ThrowWrongType("a value (null, boolean, number or text)", j);
+    v = std::move(*value);
+}
+
+}  // namespace engine

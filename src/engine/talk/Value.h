@@ -5,7 +5,9 @@
 #include <string_view>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/reflect/CodecFwd.h"
 
 #include "engine/base/Enum.h"
 
@@ -55,3 +57,14 @@ private:
 const char* DescribeKind(Value::Kind kind);
 
 }  // namespace engine::talk
+
+namespace engine {
+
+// A value in a file: null, a boolean, a number or a text.
+template <>
+struct Codec<talk::Value> {
+    static nlohmann::json Encode(const talk::Value& value);
+    static void Decode(const nlohmann::json& json, talk::Value& value);
+};
+
+}  // namespace engine

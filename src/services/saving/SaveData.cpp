@@ -5,7 +5,10 @@
 #include "core/collections/EnumUtility.h"
 #include "engine/base/Log.h"
 #include "engine/io/Serializer.h"
+#include "engine/reflect/JsonRead.h"
 #include "engine/reflect/MathCodecs.h"
+#include "engine/reflect/RecordReader.h"
+#include "engine/reflect/TypeBuilder.h"
 
 using namespace engine;
 
@@ -51,77 +54,81 @@ SavedValue DecodeValue(const json& j) {
     throw DecodeError("unknown kind of value '" + j.begin().key() + "'");
 }
 
-const json& Key(const json& entry, const char* key) {
-    auto it = entry.find(key);
-    if (it == entry.end()) throw DecodeError(std::string("missing key '") + key + "'");
-    return *it;
-}
+// The record as written: entries that do not read are left out one by one, so one damaged entry
+// costs no other. A property's value and an instantiation's container have shapes of their own.
+struct StoredValue {
+    SavedValue value;
+};
 
-template <typename T>
-T Read(const json& entry, const char* key) {
-    const json& value = Key(entry, key);
-    try {
-        return DecodeAs<T>(value);
-    } catch (const DecodeError& e) {
-        throw e.Within(key);
-    }
-}
+struct StoredContainer {
+    ContainerType value = ContainerType::Towers;
+};
 
-SaveInstantiationData ReadInstantiation(const json& entry) {
-    SaveInstantiationData data;
-    data.SaveId = Read<std::string>(entry, "SaveId");
-    const json& container = Key(entry, "Container");
-    int32_t raw = -1;
-    if (container.is_number_integer()) raw = container.get<int32_t>();
-    if (!EnumUtility::GetName(static_cast<ContainerType>(raw)))
-        throw DecodeError("not a container kind: " + detail::JsonExcerpt(container), "Container");
-    data.Container = static_cast<ContainerType>(raw);
-    data.TemplateGuid = Read<std::string>(entry, "TemplateGuid");
-    return data;
-}
-
-SaveDestructionData ReadDestruction(const json& entry) {
-    return {Read<std::string>(entry, "SaveId")};
-}
-
-SavePropertyData ReadProperty(const json& entry) {
-    SavePropertyData data;
-    data.SaveId = Read<std::string>(entry, "SaveId");
-    data.PropertyId = Read<std::string>(entry, "PropertyId");
-    const json& value = Key(entry, "Value");
-    try {
-        data.Value = DecodeValue(value);
-    } catch (const DecodeError& e) {
-        throw e.Within("Value");
-    }
-    return data;
-}
-
-// An entry that cannot be read is dropped alone, so one damaged entry costs no other.
-template <typename T, typename ReadFn>
-void ReadList(const json& root, const char* key, std::vector<T>& out, std::string_view source, ReadFn read) {
-    auto it = root.find(key);
-    if (it == root.end() || it->is_null()) return;
-    if (!it->is_array()) {
-        Log::Error(Format("{0}: {1}: expected a list, found {2}; its entries are dropped", source, key,
-                          detail::JsonTypeName(*it)));
-        return;
-    }
-    for (size_t i = 0; i < it->size(); ++i) {
-        const json& entry = (*it)[i];
-        try {
-            if (!entry.is_object())
-                throw DecodeError("expected an object, found " + detail::JsonExcerpt(entry));
-            out.push_back(read(entry));
-        } catch (const DecodeError& e) {
-            Log::Error(Format("{0}: {1}: {2}; the entry is skipped", source,
-                              e.Within(std::string(key) + "[" + std::to_string(i) + "]").Path(),
-                              e.Message()));
-        }
-    }
-}
+struct SaveDataRecord {
+    TolerantList<SaveInstantiationData> Instantiations;
+    TolerantList<SaveDestructionData> Destructions;
+    TolerantList<SavePropertyData> Properties;
+};
 
 }  // namespace
+}  // namespace Gravik
+
+template <>
+struct engine::Codec<Gravik::StoredValue> {
+    static nlohmann::json Encode(const Gravik::StoredValue& v) { return Gravik::EncodeValue(v.value); }
+    static void Decode(const nlohmann::json& j, Gravik::StoredValue& v) { v.value = Gravik::DecodeValue(j); }
+};
+
+template <>
+struct engine::Codec<Gravik::StoredContainer> {
+    static nlohmann::json Encode(const Gravik::StoredContainer& c) { return static_cast<int32_t>(c.value); }
+    static void Decode(const nlohmann::json& j, Gravik::StoredContainer& c) {
+        int32_t raw = -1;
+        if (j.is_number_integer()) raw = j.get<int32_t>();
+        if (!Gravik::EnumUtility::GetName(static_cast<Gravik::ContainerType>(raw)))
+            throw DecodeError("not a container kind: " + detail::JsonExcerpt(j));
+        c.value = static_cast<Gravik::ContainerType>(raw);
+    }
+};
+
+GRAVIK_REFLECT(Gravik::SaveInstantiationData, "SaveData.Instantiation") {
+    using R = Gravik::SaveInstantiationData;
+    using Gravik::StoredContainer;
+    type.Field("SaveId", &R::SaveId)
+        .Required()
+        .Property(
+            "Container", [](const R& r) { return StoredContainer{r.Container}; },
+            [](R& r, StoredContainer c) { r.Container = c.value; }, engine::Access::Public, true)
+        .Required()
+        .Field("TemplateGuid", &R::TemplateGuid)
+        .Required();
+}
+
+GRAVIK_REFLECT(Gravik::SaveDestructionData, "SaveData.Destruction") {
+    type.Field("SaveId", &Gravik::SaveDestructionData::SaveId).Required();
+}
+
+GRAVIK_REFLECT(Gravik::SavePropertyData, "SaveData.Property") {
+    using R = Gravik::SavePropertyData;
+    using Gravik::StoredValue;
+    type.Field("SaveId", &R::SaveId)
+        .Required()
+        .Field("PropertyId", &R::PropertyId)
+        .Required()
+        .Property(
+            "Value", [](const R& r) { return StoredValue{r.Value}; },
+            [](R& r, StoredValue v) { r.Value = std::move(v.value); }, engine::Access::Public, true)
+        .Required();
+}
+
+GRAVIK_REFLECT(Gravik::SaveDataRecord, "SaveData") {
+    using R = Gravik::SaveDataRecord;
+    type.Field("Instantiations", &R::Instantiations)
+        .Field("Destructions", &R::Destructions)
+        .Field("Properties", &R::Properties);
+}
+
+namespace Gravik {
 
 void SaveData::Clear() {
     Instantiations.clear();
@@ -150,23 +157,19 @@ std::string SaveData::ToJson() const {
 SaveData SaveData::FromJson(std::string_view text, std::string_view source) {
     SaveData data;
     if (text.empty()) return data;
-    json root;
-    try {
-        root = Serializer::ReadTree(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-            DataFormat::JSON);
-    } catch (const DecodeError& e) {
-        Log::Error(Format("{0}: not a scene-object record ({1}); nothing is restored", source, e.what()));
+    engine::FieldReport report{std::string(source)};
+    std::string error;
+    const json root = ParseJsonText(text, &error);
+    if (root.is_discarded() || !root.is_object()) {
+        report.Error("", Format("not a scene-object record ({0}); nothing is restored",
+                                root.is_discarded() ? error : "found " + detail::JsonExcerpt(root)));
         return data;
     }
-    if (!root.is_object()) {
-        Log::Error(Format("{0}: expected a scene-object record, found {1}; nothing is restored", source,
-                          detail::JsonExcerpt(root)));
-        return data;
-    }
-    ReadList(root, "Instantiations", data.Instantiations, source, ReadInstantiation);
-    ReadList(root, "Destructions", data.Destructions, source, ReadDestruction);
-    ReadList(root, "Properties", data.Properties, source, ReadProperty);
+    SaveDataRecord record;
+    ReadRecord(root, record, report);
+    data.Instantiations = std::move(record.Instantiations);
+    data.Destructions = std::move(record.Destructions);
+    data.Properties = std::move(record.Properties);
     return data;
 }
 

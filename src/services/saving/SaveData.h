@@ -24,7 +24,8 @@ public:
     std::string ToJson() const;
     // Empty or absent text is an empty record. Text that is not a record logs one error naming the
     // source and gives an empty record; an entry that cannot be read (a value of an unknown kind,
-    // a container that does not exist, a missing key) logs one error with its path and is skipped.
+    // a container that does not exist, a missing key) logs one error with its path and is left
+    // out; a key the record does not know warns with its path.
     static SaveData FromJson(std::string_view text, std::string_view source);
 
     bool operator==(const SaveData&) const = default;

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/PersistentData.h"
+#include "engine/io/Serializer.h"
 #include "services/settings/GravikApplicationSettings.h"
 
 namespace Gravik {
@@ -78,6 +79,37 @@ bool Write(std::string_view fileName, std::span<const uint8_t> bytes) {
 void LogSanitized(std::string_view fileName) {
     engine::Log::Warning(
         engine::Format("SESSION: '{0}' held values out of their ranges; those were reset.", fileName));
+}
+
+// As the serializer writes and reads a [name, record] pair.
+std::vector<uint8_t> EncodeRecord(std::string_view recordName, std::type_index type, const void* record,
+                                  engine::DataFormat format) {
+    const nlohmann::json tree =
+        nlohmann::json::array({std::string(recordName), engine::detail::EncodeRegistered(type, record)});
+    return engine::Serializer::WriteTree(tree, format);
+}
+
+std::string DecodeRecord(std::span<const uint8_t> bytes, std::string_view recordName, std::type_index type,
+                         void* record, engine::DataFormat format) {
+    std::string name;
+    try {
+        const nlohmann::json tree = engine::Serializer::ReadTree(bytes, format);
+        if (!tree.is_array() || tree.size() != 2) engine::detail::ThrowWrongType("a pair", tree);
+        engine::Codec<std::string>::Decode(tree[0], name);
+        engine::detail::DecodeRegistered(type, tree[1], record);
+    } catch (const engine::DecodeError& error) {
+        return error.what();
+    } catch (const std::exception& error) {
+        return engine::DecodeError(error.what()).what();
+    }
+    if (name != recordName) return "it holds a '" + name + "' record";
+    return {};
+}
+
+std::string RecordJson(std::type_index type, const void* record) {
+    const auto bytes = engine::Serializer::WriteTree(engine::detail::EncodeRegistered(type, record),
+                                                     engine::DataFormat::JSON);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace session_files

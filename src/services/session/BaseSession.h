@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
 #include "core/values/TypeName.h"
 #include "engine/base/Enum.h"
-#include "engine/io/Serializer.h"
+#include "engine/io/DataFormat.h"
 #include "engine/scene/Event.h"
 #include "services/session/IResettable.h"
 #include "services/session/Ref.h"
@@ -38,6 +39,16 @@ ReadOutcome Read(std::string_view fileName, std::string_view recordTypeName,
 bool Write(std::string_view fileName, std::span<const uint8_t> bytes);
 // A record decoded with values outside their ranges, which were put back to defaults.
 void LogSanitized(std::string_view fileName);
+
+// What a session file holds: [record name, the record] in the format, the record an object of the
+// registered type `type`. Decoding fills `record` and answers an error text, or none when the bytes
+// hold a record of that name.
+std::vector<uint8_t> EncodeRecord(std::string_view recordName, std::type_index type, const void* record,
+                                  engine::DataFormat format);
+std::string DecodeRecord(std::span<const uint8_t> bytes, std::string_view recordName, std::type_index type,
+                         void* record, engine::DataFormat format);
+// The record as JSON text.
+std::string RecordJson(std::type_index type, const void* record);
 }  // namespace session_files
 
 // One record of game state for the whole run, mirrored in a file of the persistent data folder.
@@ -107,16 +118,14 @@ public:
     static void ClearStagedChanges() { Instance().ClearStagedChangesImpl(); }
     // The committed state as JSON text; for debugging.
     static std::string GetJson() {
-        const auto bytes = engine::Serializer::SerializeValue(Instance().state, engine::DataFormat::JSON);
-        return std::string(bytes.begin(), bytes.end());
+        if (!Instance().state) return "null";
+        return session_files::RecordJson(typeid(TState), &*Instance().state);
     }
 
 protected:
     BaseSession() = default;
 
 private:
-    using Envelope = std::pair<std::string, TState>;
-
     void UseDefaultFileImpl() { fileId = DefaultFileId; }
     std::filesystem::path FilePathImpl() const { return GetFilePath(fileId); }
 
@@ -202,12 +211,11 @@ private:
         TState loaded = DefaultState();
         session_files::Read(GetFileName(fileId), recordName,
                             [&](std::span<const uint8_t> bytes) -> std::string {
-                                auto decoded = engine::Serializer::TryDeserializeOnto(
-                                    Envelope({}, DefaultState()), bytes, SerializationFormat);
-                                if (!decoded) return decoded.Error();
-                                if (decoded.Value().first != recordName)
-                                    return "it holds a '" + decoded.Value().first + "' record";
-                                loaded = std::move(decoded.Value().second);
+                                TState decoded = DefaultState();
+                                const std::string why = session_files::DecodeRecord(
+                                    bytes, recordName, typeid(TState), &decoded, SerializationFormat);
+                                if (!why.empty()) return why;
+                                loaded = std::move(decoded);
                                 if constexpr (requires(TState & s) { s.Sanitize(); })
                                     if (loaded.Sanitize()) session_files::LogSanitized(GetFileName(fileId));
                                 return {};
@@ -216,9 +224,9 @@ private:
     }
 
     bool WriteToDisk() const {
-        const Envelope envelope(TypeName::Of<TState>(), *state);
-        return session_files::Write(GetFileName(fileId),
-                                    engine::Serializer::SerializeValue(envelope, SerializationFormat));
+        return session_files::Write(
+            GetFileName(fileId), session_files::EncodeRecord(TypeName::Of<TState>(), typeid(TState), &*state,
+                                                             SerializationFormat));
     }
 
     static inline TSession* instance = nullptr;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/render/Screen.h"
 #include "services/session/IResettable.h"
 #include "services/settings/Difficulty.h"

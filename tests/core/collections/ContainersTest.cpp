@@ -7,7 +7,7 @@
 
 #include "core/collections/Exceptions.h"
 #include "core/collections/PriorityQueue.h"
-#include "core/collections/SerializableDictionary.h"
+#include "core/collections/SerializableDictionaryCodec.h"
 #include "core/collections/TypologicalSort.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

@@ -331,9 +331,9 @@ TEST_F(AnimatorContentTest, MalformedControllerIsReportedWithPathAndFieldAndTheA
     const Row rows[] = {
         {R"({"$type": "AnimController", "layers": []})", "layers: a controller needs at least one layer"},
         {R"({"$type": "AnimController", "layers": [{"states": [{"name": "A", "speed": "fast"}]}]})",
-         "layers[0].states[0].speed: must be a number"},
+         "layers[0].states[0].speed: expected a number, found a text"},
         {R"({"$type": "AnimController", "parameters": [{"name": "P", "type": "bool"}],
-            "layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}]}]})",
+            "layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]}]})",
          "layers[0].transitions[0].to: no state 'B'"},
         {R"({"$type": "AnimController", "parameters": [{"name": "P", "type": "float"}],
             "layers": [{"states": [{"name": "A"}], "transitions": [{"from": "any", "to": "A",
@@ -388,6 +388,6 @@ TEST_F(AnimatorContentTest, OverrideControllerSwapsAClipSlot) {
     LogCapture log;
     Animator* b = MakeAnimator(Resources::Load<AnimOverrides>("Animators/Bad"));
     EXPECT_TRUE(
-        log.Contains(LogType::Error, "Animators/Bad.json: overrides.Jump: the base controller has no clip"));
+        log.Contains(LogType::Error, "Animators/Bad.json: overrides[Jump]: the base controller has no clip"));
     EXPECT_EQ(b->layerCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Json.h"
 
 using namespace engine;
 
@@ -106,8 +107,8 @@ TEST(AudioMixerFile, AMalformedFileNamesTheFirstBadField) {
          "parameters[0].property: 'gain'"},
         {R"({"groups": [{"name": "Master"}], "snapshots": [{"name": "S", "values": [{"group": "Master",
             "property": "volume", "value": "loud"}]}]})",
-         "snapshots[0].values[0].value: needs a number"},
-        {R"({"groups": [{"name": "Master", "volume": "x"}]})", "groups[0].volume: needs a number"},
+         "snapshots[0].values[0].value: expected a number"},
+        {R"({"groups": [{"name": "Master", "volume": "x"}]})", "groups[0].volume: expected a number"},
     };
     for (const Case& c : cases) {
         LogCapture log;

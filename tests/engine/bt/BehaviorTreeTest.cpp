@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/bt/Composites.h"
+#include "engine/bt/SharedVariableCodec.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace engine;
@@ -332,7 +333,8 @@ TEST_P(MalformedTree, IsReportedWithItsPathAndDoesNotStart) {
     auto* tree = Make("Monster")->AddComponent<BehaviorTree>();
     EXPECT_FALSE(tree->LoadText(GetParam().json, "Trees/Broken"));
     ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_NE(logs_[0].find("\"Trees/Broken\""), std::string::npos) << logs_[0];
+    EXPECT_EQ(logs_[0].rfind("Trees/Broken: ", 0), 0u) << logs_[0];
+    EXPECT_NE(logs_[0].find("; the tree will not start"), std::string::npos) << logs_[0];
     EXPECT_NE(logs_[0].find(GetParam().says), std::string::npos) << logs_[0];
     EXPECT_FALSE(tree->HasTree());
     tree->EnableBehavior();
@@ -344,7 +346,7 @@ TEST_P(MalformedTree, IsReportedWithItsPathAndDoesNotStart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedTree,
     ::testing::Values(
-        BadTree{"NotJson", "{root", "not a JSON object"},
+        BadTree{"NotJson", "{root", "not valid JSON"},
         BadTree{
             "UnknownTaskType",
             R"({"root": {"type": "Sequence", "children": [{"type": "Test.Step", "name": "A"}, {"type": "Attak"}]}})",
@@ -362,8 +364,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadTree{"UnknownVariableType",
                 R"({"variables": [{"name": "T", "type": "Tem"}], "root": {"type": "Test.Flag"}})",
                 "variables[0].type: unknown variable type \"Tem\""},
-        BadTree{"UnknownField", R"({"root": {"type": "Test.Step", "frame": 3}})",
-                "root.frame: a Test.Step has no field \"frame\""},
         BadTree{"WrongFieldValue", R"({"root": {"type": "Test.Step", "frames": "many"}})", "root.frames"},
         BadTree{
             "DecoratorWithTwoChildren",
@@ -377,7 +377,23 @@ INSTANTIATE_TEST_SUITE_P(
             "BadAbort",
             R"({"root": {"type": "Selector", "abort": "Sometimes", "children": [{"type": "Test.Step"}]}})",
             "root.abort"},
-        BadTree{"NoRoot", R"({"variables": []})", "no \"root\" task"}),
+        BadTree{"NoRoot", R"({"variables": []})", "root: missing"},
+        BadTree{"WrongVersion", R"({"version": 2, "root": {"type": "Test.Step"}})",
+                "version: only version 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(BehaviorTreeTest, AKeyThatNamesNoFieldWarnsWithItsPathAndTheTreeRuns) {
+    auto* tree = Make("Monster")->AddComponent<BehaviorTree>();
+    ASSERT_TRUE(tree->LoadText(
+        R"({"root": {"type": "Sequence", "children": [{"type": "Test.Step", "name": "A", "frame": 3}]},
+                                   "varaibles": []})",
+        "Trees/Typo"));
+    EXPECT_EQ(logs_, (std::vector<std::string>{
+                         "Trees/Typo: varaibles: BehaviorTree.Asset has no field 'varaibles'",
+                         "Trees/Typo: root.children[0].frame: Test.Step has no field 'frame'"}));
+    tree->EnableBehavior();
+    Step();
+    EXPECT_FALSE(Trace().empty()) << "the tree ran";
+}

@@ -4,6 +4,7 @@
 
 #include "EngineTest.h"
 #include "engine/bt/BehaviorTree.h"
+#include "engine/bt/SharedVariableCodec.h"
 #include "engine/path/PathAgent.h"
 #include "engine/path/PathSystem.h"
 #include "engine/scene/Handle.h"

@@ -49,7 +49,7 @@ TEST_F(InputTest, ABadBindingsFileFallsBackToTheDefaultsAndIsKeptAside) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"{\"maps\": [", "not a JSON object"},
+        {"{\"maps\": [", "not valid JSON"},
         {"{\"maps\": 3}", "maps: expected a list"},
         {R"({"maps": [{"player": 0, "controller": "keyboard", "category": 4,
              "bindings": [{"action": "Fly", "element": "Q"}]}]})",
@@ -60,7 +60,7 @@ TEST_F(InputTest, ABadBindingsFileFallsBackToTheDefaultsAndIsKeptAside) {
         {R"({"maps": [{"player": 0, "controller": "mouse", "category": 9, "bindings": []}]})",
          "maps[0]: the project has no such map of player 0"},
         {R"({"maps": [{"player": 0, "controller": "pen", "category": 4, "bindings": []}]})",
-         "maps[0].controller: expected one of keyboard, mouse, joystick"},
+         "maps[0].controller: 'pen' is not one of keyboard, mouse, joystick"},
     };
     const auto path = data_ / InputSystem::BindingsFile;
     for (const auto& c : cases) {
@@ -104,8 +104,10 @@ TEST(InputProject, BadEntriesAreLoggedWithTheirPathAndTheRestLoads) {
                                          "project.json"));
     EXPECT_TRUE(
         log.Contains(LogType::Error, "project.json: actions[1]: the action 18 'Dash' is declared twice"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "project.json: actions[2]: id: missing"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "project.json: actions[3]: type: expected one of button, axis"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "project.json: actions[2].id: missing; the entry is left out"));
+    EXPECT_TRUE(log.Contains(
+        LogType::Error,
+        "project.json: actions[3].type: 'stick' is not one of button, axis; the entry is left out"));
     EXPECT_TRUE(
         log.Contains(LogType::Warning, "maps[0].bindings[1].element: the keyboard has no element 'Nowhere'"));
     EXPECT_TRUE(log.Contains(LogType::Error, "project.json: maps[1].player: no player 3"));

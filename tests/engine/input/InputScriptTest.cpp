@@ -122,3 +122,27 @@ TEST_F(InputTest, PlayingAScriptChecksItsActionsAgainstTheBindings) {
         EXPECT_NE(played.Error().find(c.mentions), std::string::npos) << played.Error();
     }
 }
+
+TEST_F(InputTest, ABadTokenIsQuotedAsABoundedEscapedExcerpt) {
+    const std::string huge = std::string(1 << 20, 'k') + "\xff\n";
+    const std::string parseCases[] = {"4 press key:" + huge, "4 " + huge, huge + " press Dash",
+                                      "4 scroll " + huge};
+    for (const std::string& text : parseCases) {
+        auto r = InputScript::Parse(text, "test.input");
+        ASSERT_FALSE(r.Ok());
+        EXPECT_LT(r.Error().size(), 300u) << r.Error().substr(0, 300);
+        EXPECT_NE(r.Error().find("test.input:1: "), std::string::npos) << r.Error().substr(0, 300);
+        EXPECT_NE(r.Error().find("kkk..."), std::string::npos) << r.Error().substr(0, 300);
+    }
+    // A short token keeps its whole text, with what is not printable escaped.
+    auto escaped = InputScript::Parse("4 \x01\xff", "test.input");
+    ASSERT_FALSE(escaped.Ok());
+    EXPECT_NE(escaped.Error().find("unknown verb '\\x01\\xff'"), std::string::npos) << escaped.Error();
+
+    auto parsed = InputScript::Parse("1 press " + std::string(1 << 20, 'a'), "test.input");
+    ASSERT_TRUE(parsed.Ok());
+    auto played = InputSystem::PlayScript(parsed.Value());
+    ASSERT_FALSE(played.Ok());
+    EXPECT_LT(played.Error().size(), 300u);
+    EXPECT_NE(played.Error().find("no input action is called 'aaa"), std::string::npos);
+}

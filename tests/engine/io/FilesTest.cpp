@@ -88,12 +88,32 @@ TEST(Files, InterruptedWriteLeavesOldFileAndNextWriteRecovers) {
         }
         EXPECT_EQ(ReadRaw(file), "old content");
         // A process that dies here leaves its temporary behind, as the simulation does.
-        EXPECT_TRUE(fs::exists(dir / "save.dat.tmp"));
+        const auto left = Files::ListFiles(dir.Path(), "save.dat.*.tmp").Value();
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(ReadRaw(dir / left[0]), "new content that never lands");
 
         ASSERT_TRUE(Files::WriteAllText(file, "new").Ok());
         EXPECT_EQ(ReadRaw(file), "new");
         EXPECT_EQ(Files::ListFiles(dir.Path(), "*").Value(), std::vector<std::string>{"save.dat"});
     }
+}
+
+TEST(Files, AWriteNeverGoesThroughALinkBesideTheTarget) {
+    TempFolder dir;
+    TempFolder outside;
+    WriteRaw(outside / "victim", "theirs");
+    const fs::path file = dir / "save.dat";
+    ASSERT_TRUE(Files::WriteAllText(file, "old").Ok());
+    // Links planted where a temporary might go: the old fixed name and one of the current form.
+    fs::create_symlink(outside / "victim", dir / "save.dat.tmp");
+    fs::create_symlink(outside / "victim", dir / "save.dat.0123456789abcdef.tmp");
+    ASSERT_TRUE(Files::WriteAllText(file, "new").Ok());
+    EXPECT_EQ(ReadRaw(file), "new");
+    EXPECT_EQ(ReadRaw(outside / "victim"), "theirs");
+    EXPECT_FALSE(fs::is_symlink(dir / "save.dat.0123456789abcdef.tmp"))
+        << "a stale name goes, not its target";
+    EXPECT_TRUE(fs::is_symlink(dir / "save.dat.tmp")) << "names not of the temporary form are left alone";
+    EXPECT_FALSE(fs::is_symlink(file));
 }
 
 TEST(Files, FailedWriteRemovesTemporaryAndKeepsOldFile) {
@@ -104,7 +124,7 @@ TEST(Files, FailedWriteRemovesTemporaryAndKeepsOldFile) {
     auto overFolder = Files::WriteAllText(dir / "taken", "x");
     ASSERT_FALSE(overFolder.Ok());
     EXPECT_NE(overFolder.Error().find((dir / "taken").string()), std::string::npos) << overFolder.Error();
-    EXPECT_FALSE(fs::exists(dir / "taken.tmp"));
+    EXPECT_TRUE(Files::ListFiles(dir.Path(), "taken.*").Value().empty());
     EXPECT_EQ(ReadRaw(dir / "taken" / "inside"), "kept");
 
     auto noFolder = Files::WriteAllText(dir / "absent" / "save.dat", "x");

@@ -136,6 +136,47 @@ TEST_F(LocalizationTest, FontsFollowTheLanguage) {
     EXPECT_NE(Font::FilePath(), "latin.ttf") << "back to the default font";
 }
 
+TEST_F(LocalizationTest, ATableIsBoundedInLanguagesAndCells) {
+    // A header of 20,000 languages, and rows of one cell each.
+    std::string wide = "Term";
+    for (int i = 0; i < 20000; ++i) wide += ",L" + std::to_string(i) + "|l" + std::to_string(i);
+    wide += "\n";
+    for (int i = 0; i < 3000; ++i) wide += "T" + std::to_string(i) + ",x\n";
+    const LanguageSource refused = LanguageSource::Parse(wide, "Wide.csv");
+    EXPECT_TRUE(refused.languages().empty());
+    EXPECT_EQ(refused.termCount(), 0u);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Wide.csv line 1: the header"), std::string::npos) << logged[0];
+
+    // 256 languages and 4,100 full rows: past a million cells the rest is left out.
+    logged.clear();
+    std::string big = "Term";
+    for (int i = 0; i < 256; ++i) big += ",L" + std::to_string(i) + "|l" + std::to_string(i);
+    big += "\n";
+    std::string cells;
+    for (int i = 0; i < 256; ++i) cells += ",c";
+    for (int i = 0; i < 4100; ++i) big += "T" + std::to_string(i) + cells + "\n";
+    const LanguageSource cut = LanguageSource::Parse(big, "Big.csv");
+    EXPECT_EQ(cut.languages().size(), 256u);
+    EXPECT_EQ(cut.termCount(), 4096u);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Big.csv line 4098: the table holds more than"), std::string::npos) << logged[0];
+
+    // A short row is not padded out to the header; its missing cells read as untranslated.
+    const LanguageSource shortRows = LanguageSource::Parse("Term,A|a,B|b,C|c\nT,x\n", "Short.csv");
+    EXPECT_EQ(shortRows.Find("T", 0), "x");
+    EXPECT_FALSE(shortRows.Find("T", 2));
+}
+
+TEST_F(LocalizationTest, LanguagesOfSeveralSourcesAreListedOnceInTheOrderFirstSeen) {
+    Localization::ClearSources();
+    Localization::AddSource(LanguageSource::Parse("Term,A|a,B|b\n", "One.csv"));
+    Localization::AddSource(LanguageSource::Parse("Term,B|b,C|c,A|a\n", "Two.csv"));
+    std::vector<std::string> codes;
+    for (const Language& l : Localization::Languages()) codes.push_back(l.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(LocalizationTest, AMalformedLineIsReportedByNumberAndTheRestLoads) {
     const std::string csv =
         "Term,zh-CN|zh-CN,English|en\n"

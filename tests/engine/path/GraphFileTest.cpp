@@ -125,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 5: tags row 0 holds 'w'"},
         Malformed{"HugeSize", "gravik-grid-graphs 1\ngraph A\nsize 99999 2 1\nend\n",
                   "line 3: \"size\" takes"},
+        // A grid of 16 million nodes from a file of a few bytes: refused before anything is built.
+        Malformed{"SizeBeyondTheRows", "gravik-grid-graphs 1\ngraph A\nsize 4096 4096 1\nend\n",
+                  "line 3: \"size\" 4096 x 4096 needs rows of 16777216 nodes, and the file holds only 4"},
+        Malformed{
+            "LongUnknownEntry",
+            "gravik-grid-graphs 1\ngraph A\nsize 1 1 1\n"
+            "colourcolourcolourcolourcolourcolourcolourcolourcolourcolourcolourcolourcolourcolour\nend\n",
+            "line 4: unknown entry \"colourcolourcolourcolourcolourcolourcolourcolourcolourcolourcolourcolour"
+            "colourco...\""},
         Malformed{"NodeOutside", "gravik-grid-graphs 1\ngraph A\nsize 2 2 1\npenalty 5 0 10\nend\n",
                   "line 4: node (5, 0) is outside the 2x2 grid"},
         Malformed{"NegativePenalty", "gravik-grid-graphs 1\ngraph A\nsize 2 2 1\npenalty 0 0 -4\nend\n",

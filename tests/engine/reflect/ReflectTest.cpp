@@ -197,3 +197,14 @@ TEST(Reflect, MathValuesTravelAsComponentLists) {
         EXPECT_EQ(e.Path(), "[1]");
     }
 }
+
+TEST(Reflect, AnExcerptOfAnyValueIsShortAndNeverThrows) {
+    // Bytes that are not UTF-8 can arrive from MessagePack, and a text can be of any length.
+    const nlohmann::json values[] = {std::string("\xff\xfe", 2), std::string(1 << 20, 'x'),
+                                     nlohmann::json::array({std::string(1 << 20, 'y'), 2})};
+    for (const auto& value : values) {
+        std::string excerpt;
+        EXPECT_NO_THROW(excerpt = detail::JsonExcerpt(value));
+        EXPECT_LE(excerpt.size(), 90u) << excerpt;
+    }
+}

@@ -109,7 +109,7 @@ TEST_F(SpriteFilesTest, BadFilesFallBackWithOneLineNamingThem) {
         const char* logs;
     };
     const std::vector<Case> cases = {
-        {"side file not JSON", "{nope", "Sprites/A.json: not a JSON object"},
+        {"side file not JSON", "{nope", "Resources/Sprites/A.json: not valid JSON"},
         {"pixelsPerUnit zero", R"({"pixelsPerUnit": 0})", "Sprites/A.json: pixelsPerUnit"},
         {"pivot not a pair", R"({"pivot": 3})", "Sprites/A.json: pivot"},
         {"border with a negative side", R"({"border": [1, -1, 0, 0]})", "Sprites/A.json: border"},

@@ -6,6 +6,7 @@
 #include "Recorder.h"
 #include "SceneTest.h"
 #include "engine/base/Log.h"
+#include "engine/reflect/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSerializer.h"
 

@@ -61,28 +61,40 @@ TEST(DatabaseFileTest, AMalformedFileNamesTheFileAndTheFieldAndKeepsTheRest) {
                 HasSubstr("Resources/Data/Bad.json: conversations[0].entries[0].links[1]"));
 }
 
-TEST(DatabaseFileTest, MisspeltAndMissingKeysAreErrors) {
+TEST(DatabaseFileTest, AMisspeltKeyWarnsAndTheRestLoads) {
+    LogCapture log;
+    auto db = Database::FromJson(nlohmann::json::parse(R"J({"conversations": [{"id": 1, "title": "T",
+        "entries": [{"id": 0, "condtion": "x", "script": "y = 1"}]}]})J"),
+                                 "inline");
+    ASSERT_EQ(db->conversations.size(), 1u);
+    EXPECT_EQ(db->conversations[0].entries[0].script, "y = 1");
+    EXPECT_EQ(log.Messages(LogType::Warning),
+              std::vector<std::string>{
+                  "inline: conversations[0].entries[0].condtion: Talk.Entry has no field 'condtion'"});
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+}
+
+TEST(DatabaseFileTest, MissingAndMalformedValuesAreErrorsWithTheirPath) {
     struct Case {
-        const char* conversations;
+        const char* file;
         const char* error;
     };
-    for (const Case& c : {Case{R"J([{"id": 1, "title": "T", "entries": [{"id": 0, "condtion": "x"}]}])J",
-                               "conversations[0].entries[0]: unknown key \"condtion\""},
-                          Case{R"J([{"title": "T", "entries": []}])J", "conversations[0]: missing \"id\""},
-                          Case{R"J([{"id": 1, "title": "T", "entries": [{"id": 0, "text": {"zh": "x"}}]}])J",
-                               "conversations[0].entries[0].text: a translated text needs a \"default\""},
-                          Case{R"J([{"id": 1, "title": 5, "entries": []}])J", "conversations[0].title"}}) {
+    for (
+        const Case& c :
+        {Case{R"J({"conversations": [{"title": "T", "entries": []}]})J", "conversations[0].id: missing"},
+         Case{
+             R"J({"conversations": [{"id": 1, "title": "T", "entries": [{"id": 0, "text": {"zh": "x"}}]}]})J",
+             "conversations[0].entries[0].text: a translated text needs a \"default\""},
+         Case{R"J({"conversations": [{"id": 1, "title": 5, "entries": []}]})J",
+              "conversations[0].title: expected a text, found an integer"},
+         Case{R"J({"quests": [{"id": 1, "name": "Q", "state": "done"}]})J",
+              "quests[0].state: 'done' is not a quest state"}}) {
         LogCapture log;
-        auto db = Database::FromJson(
-            nlohmann::json::parse(std::string("{\"conversations\": ") + c.conversations + "}"), "inline");
-        EXPECT_TRUE(db->conversations.empty());
+        auto db = Database::FromJson(nlohmann::json::parse(c.file), "inline");
+        EXPECT_TRUE(db->conversations.empty() && db->quests.empty()) << c.error;
         ASSERT_EQ(log.Count(LogType::Error), 1u) << c.error;
-        EXPECT_THAT(log.Messages(LogType::Error)[0], HasSubstr(c.error));
+        EXPECT_THAT(log.Messages(LogType::Error)[0], HasSubstr(std::string("inline: ") + c.error));
     }
-    LogCapture log;
-    auto db = Database::FromJson(
-        nlohmann::json::parse(R"J({"quests": [{"id": 1, "name": "Q", "state": "done"}]})J"), "inline");
-    EXPECT_THAT(log.Messages(LogType::Error)[0], HasSubstr("quests[0].state: 'done' is not a quest state"));
 }
 
 TEST(DatabaseFileTest, CheckFindsBrokenReferences) {

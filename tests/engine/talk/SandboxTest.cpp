@@ -51,6 +51,53 @@ TEST_F(SandboxTest, EndlessAllocationStopsAtTheMemoryLimit) {
     EXPECT_TRUE(True("#string.rep('y', 100) == 100"));
 }
 
+TEST_F(SandboxTest, LibraryLoopsInsideCStopAtTheStepLimit) {
+    system->scriptStepLimit = 50'000;
+    // Each of these would loop 2^60 times inside C, where the step hook never runs.
+    for (const char* code : {"table.move({}, 1, 1 << 60, 2)",
+                             "table.insert(setmetatable({}, {__len = function() return 1 << 60 end}), 1, 0)",
+                             "table.remove(setmetatable({}, {__len = function() return 1 << 60 end}), 1)"}) {
+        ScriptResult r = system->RunScript(code, "c-loop");
+        EXPECT_FALSE(r.ok) << code;
+        EXPECT_THAT(r.error, HasSubstr("c-loop: stopped after more than 50000 steps"))
+            << code << ": " << r.error;
+    }
+    // An empty text repeated is empty, at once.
+    EXPECT_TRUE(True("string.rep('', 1 << 62) == '' and (''):rep(1 << 62, '') == ''"));
+    // The functions still do their work within the limit.
+    EXPECT_TRUE(True("string.rep('ab', 3, ',') == 'ab,ab,ab'"));
+    EXPECT_TRUE(True("table.move({1, 2, 3}, 1, 3, 2)[3] == 2"));
+    EXPECT_TRUE(True("(function() local t = {1, 3} table.insert(t, 2, 2) return t[2] end)() == 2"));
+    EXPECT_TRUE(True("table.remove({1, 2, 3}, 1) == 1 and table.remove({}) == nil"));
+}
+
+TEST_F(SandboxTest, WhatTheHostKeepsForScriptsCountsAgainstTheMemoryLimit) {
+    system->scriptMemoryLimit = 4 << 20;
+    system->scriptStepLimit = 100'000'000;
+    // One text, stored under many names: the script holds it once, the host a copy each.
+    const struct {
+        const char* code;
+        const char* error;
+    } cases[] = {
+        {"local s = string.rep('x', 1 << 20) for i = 1, 100000 do vars['v' .. i] = s end",
+         "the memory limit is reached"},
+        {"local s = string.rep('x', 1 << 20) for i = 1, 100000 do actors.Hero['f' .. i] = s end",
+         "the memory limit is reached"},
+    };
+    for (const auto& c : cases) {
+        ScriptResult r = system->RunScript(c.code, "hoard");
+        EXPECT_FALSE(r.ok) << c.code;
+        EXPECT_THAT(r.error, HasSubstr("hoard: stopped at the memory limit of 4194304 bytes")) << r.error;
+        system->ResetDatabase();
+    }
+    // Writing one name again replaces what it held, so rewriting is not hoarding.
+    EXPECT_TRUE(system
+                    ->RunScript("local s = string.rep('x', 1 << 20) for i = 1, 50 do vars.big = s .. i end",
+                                "rewrite")
+                    .ok);
+    EXPECT_EQ(system->GetVariable("big").AsText().size(), (1u << 20) + 2);
+}
+
 TEST_F(SandboxTest, NothingReachesFilesTheProcessOrTheLoader) {
     for (const char* name : {"io", "os", "load", "loadstring", "loadfile", "dofile", "require", "package",
                              "debug", "collectgarbage", "pcall", "xpcall", "rawset", "coroutine", "_G"})

@@ -88,7 +88,9 @@ TEST_F(SaveDataTest, ASaveTextHoldingLuaCodeIsKeptAsTextAndRunsNothing) {
     // A state that is not a state name is left out; the quest keeps its value.
     EXPECT_EQ(system->GetQuestState("Hammer"), QuestState::Unassigned);
     EXPECT_EQ(system->GetQuestState("Other"), QuestState::Active);
-    EXPECT_TRUE(log.Contains(LogType::Warning, "quests.Hammer.state: not a quest state"));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "conversation save data: quests[Hammer].state: 'success'); vars.hacked "
+                             "= true; --' is not a quest state"));
     // Scripts see the texts as texts.
     ScriptResult seen = system->TestCondition("vars.gold == 'os.exit(1)' and vars.hacked == false", "check");
     EXPECT_TRUE(seen.ok) << seen.error;
@@ -118,9 +120,12 @@ TEST_F(SaveDataTest, BadPartsAreLeftOutOneByOne) {
     EXPECT_TRUE(system->GetVariable("bad").IsNil());
     EXPECT_EQ(system->GetQuestEntryState("Hammer", 2), QuestState::Success);
     EXPECT_TRUE(system->WasSaid(3, 1));
-    for (const char* part : {"variables.bad", "items.Nothing", "items.GoldKey.Qty", "quests.Ghost",
-                             "quests.Hammer.entries", "said.3", "said.three"})
-        EXPECT_TRUE(log.Contains(LogType::Warning, part)) << part;
+    for (const char* part : {"variables[bad]: expected a value", "items[Nothing]: no such record",
+                             "items[GoldKey][Qty]: expected a value", "quests[Ghost]: no such quest",
+                             "quests[Hammer].entries: more entries than the quest has",
+                             "said[3][1]: expected an integer", "said[three]: not a conversation id"})
+        EXPECT_TRUE(log.Contains(LogType::Error, std::string("conversation save data: ") + part)) << part;
+    EXPECT_EQ(log.Count(LogType::Error), 7u);
 }
 
 }  // namespace

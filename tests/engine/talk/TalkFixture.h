@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "engine/reflect/Json.h"
 #include "engine/talk/TalkSystem.h"
 
 // Writes every conversation event it hears as one text ("line:Hello"), in order.

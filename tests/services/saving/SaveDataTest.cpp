@@ -71,7 +71,7 @@ TEST(SaveDataJson, TheSaveRecordCarriesTheSnapshotAsText) {
     EXPECT_TRUE(file.GetAndDeserializeSaveData().IsEmpty());
 }
 
-TEST(SaveDataJson, AnUnreadableEntryIsSkippedWithItsPathAndTheRestKept) {
+TEST(SaveDataJson, AnUnreadableEntryIsLeftOutWithItsPathAndTheRestKept) {
     struct Case {
         const char* name;
         const char* entry;  // in "Properties" unless it begins with "I:"
@@ -86,7 +86,7 @@ TEST(SaveDataJson, AnUnreadableEntryIsSkippedWithItsPathAndTheRestKept) {
          "Properties[0].Value.int"},
         {"short vector", R"({"SaveId":"s","PropertyId":"x","Value":{"Vector3":[1,2]}})",
          "Properties[0].Value.Vector3"},
-        {"missing id", R"({"PropertyId":"x","Value":{"bool":true}})", "Properties[0]: missing key 'SaveId'"},
+        {"missing id", R"({"PropertyId":"x","Value":{"bool":true}})", "Properties[0].SaveId: missing"},
         {"not an object", R"(5)", "Properties[0]: expected an object"},
         {"I:no such container", R"({"SaveId":"a","Container":10,"TemplateGuid":"g"})",
          "Instantiations[0].Container: not a container kind"},
@@ -108,6 +108,19 @@ TEST(SaveDataJson, AnUnreadableEntryIsSkippedWithItsPathAndTheRestKept) {
         EXPECT_TRUE(log.Contains(LogType::Error, c.expected)) << log.Messages()[0];
         EXPECT_EQ(instantiation ? read.Instantiations.size() : read.Properties.size(), 1u);
     }
+}
+
+TEST(SaveDataJson, AMisspeltKeyWarnsWithItsPathAndTheEntryIsKept) {
+    LogCapture log;
+    const SaveData read = SaveData::FromJson(
+        R"({"Properties":[{"SaveId":"s","PropertyId":"y","Value":{"int":3},"Vaule":1}],"Destrutions":[]})",
+        "save.dat");
+    EXPECT_EQ(read.Properties.size(), 1u);
+    EXPECT_EQ(
+        log.Messages(LogType::Warning),
+        (std::vector<std::string>{"save.dat: Properties[0].Vaule: SaveData.Property has no field 'Vaule'",
+                                  "save.dat: Destrutions: SaveData has no field 'Destrutions'"}));
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
 }
 
 TEST(SaveDataJson, TextThatIsNoRecordGivesAnEmptyOneAndSaysSo) {

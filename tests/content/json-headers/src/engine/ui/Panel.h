@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/io/Store.h"
+#include "engine/render/Sprite.h"
