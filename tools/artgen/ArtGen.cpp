@@ -385,8 +385,10 @@ Atlas Projectiles() {
     add("Arrow", [=](Canvas& c, int x, int y) {
         c.Line(x + 4, y + 16, x + 26, y + 16, 3, wood);
         c.Triangle(x + 25, y + 11, x + 31, y + 16, x + 25, y + 21, steel);
-        c.Triangle(x + 2, y + 11, x + 9, y + 16, x + 2, y + 16, Color32(230, 230, 235, 255));  // fletching
-        c.Triangle(x + 2, y + 21, x + 9, y + 16, x + 2, y + 16, Color32(230, 230, 235, 255));
+        // Red fletching, so that the tail never reads as a second head.
+        const Color32 fletching(200, 55, 45, 255);
+        c.Triangle(x + 2, y + 11, x + 9, y + 16, x + 2, y + 16, fletching);
+        c.Triangle(x + 2, y + 21, x + 9, y + 16, x + 2, y + 16, fletching);
     });
     add("Bolt", [=](Canvas& c, int x, int y) {
         c.Line(x + 8, y + 16, x + 26, y + 16, 3, wood);
