@@ -40,6 +40,8 @@ protected:
 // die, the dart spitter shoots back, the slime behind the wall is left alone.
 TEST_F(LevelFightTest, TheTurretShootsTheMonstersInSightUntilTheyDie) {
     LogCapture log;
+    // Read again under the capture: the shipped table reads without a warning.
+    ASSERT_TRUE(Physics2D::LoadLayerCollisions());
     ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
     Step(2);
     EXPECT_EQ(Names(ContainerType::Monsters),

@@ -1,30 +1,35 @@
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/AssetFiles.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Format.h"
-#include "engine/base/Log.h"
 #include "engine/io/Files.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/reflect/JsonRead.h"
+#include "engine/reflect/RecordReader.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Layers.h"
 
 namespace engine {
 
 namespace {
 
-// A layer by its name in the layer table, or by its number.
-std::optional<int> LayerOf(const nlohmann::json& entry) {
-    if (entry.is_number_integer()) {
-        const int layer = entry.get<int>();
-        if (layer >= 0 && layer < 32) return layer;
-        return std::nullopt;
-    }
-    if (!entry.is_string()) return std::nullopt;
-    const int layer = LayerMask::NameToLayer(entry.get<std::string>());
+// A layer as the file gives it: by its name in the layer table, or by its number.
+struct LayerRef {
+    std::optional<int> number;
+    std::string name;
+};
+
+struct CollisionsRecord {
+    std::map<std::string, std::vector<LayerRef>> collisions;
+};
+
+std::optional<int> Resolve(const LayerRef& ref) {
+    if (ref.number) return ref.number;
+    const int layer = LayerMask::NameToLayer(ref.name);
     if (layer < 0) return std::nullopt;
     return layer;
 }
@@ -35,34 +40,53 @@ void AllTouch() {
 
 }  // namespace
 
+template <>
+struct Codec<LayerRef> {
+    static nlohmann::json Encode(const LayerRef& ref) {
+        return ref.number ? nlohmann::json(*ref.number) : nlohmann::json(ref.name);
+    }
+    static void Decode(const nlohmann::json& json, LayerRef& ref) {
+        if (json.is_string()) {
+            ref = {std::nullopt, json.get<std::string>()};
+        } else if (json.is_number_integer()) {
+            const int64_t layer = json.get<int64_t>();
+            if (layer < 0 || layer >= 32) throw DecodeError(Format("no layer {0}", layer));
+            ref = {static_cast<int>(layer), {}};
+        } else {
+            detail::ThrowWrongType("a layer name or number", json);
+        }
+    }
+};
+
 bool Physics2D::LoadLayerCollisions() {
     const auto file = Content::Root() / LayerCollisionsFile;
     AllTouch();
     if (!Files::Exists(file)) return true;
-    const auto fail = [&file](const std::string& what) {
-        Log::Error(
-            Format("PHYSICS: {0}: {1}; every layer touches every other", Content::Describe(file), what));
+    FieldReport report(Content::Describe(file));
+    report.SetConsequence("every layer touches every other");
+    CollisionsRecord read;
+    if (!AssetFiles::ReadRecordFile(file, read, report)) {
         AllTouch();
         return false;
-    };
-    const auto text = Files::ReadAllText(file);
-    if (!text) return fail("cannot be read");
-    std::string error;
-    const nlohmann::json json = ParseJsonText(text.Value(), &error);
-    if (!json.is_object() || !json.contains("collisions") || !json["collisions"].is_object())
-        return fail(error.empty() ? "expected an object with an object \"collisions\"" : error);
+    }
 
     // The layers each entry names, by the entry's layer.
     std::array<std::optional<uint32_t>, 32> named;
-    for (const auto& [name, list] : json["collisions"].items()) {
-        const std::string path = "collisions." + name;
-        const std::optional<int> layer = LayerOf(nlohmann::json(name));
-        if (!layer) return fail(path + ": no layer of that name");
-        if (!list.is_array()) return fail(path + ": expected a list of layer names");
+    for (const auto& [name, list] : read.collisions) {
+        const std::string path = JoinFieldPath("collisions", "[" + name + "]");
+        const std::optional<int> layer = Resolve(LayerRef{std::nullopt, name});
+        if (!layer) {
+            report.Error(path, "no layer of that name");
+            return false;
+        }
         uint32_t mask = named[static_cast<size_t>(*layer)].value_or(0u);
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::optional<int> other = LayerOf(list[i]);
-            if (!other) return fail(Format("{0}[{1}]: no layer {2}", path, i, list[i].dump()));
+            const std::optional<int> other = Resolve(list[i]);
+            if (!other) {
+                report.Error(JoinFieldPath(path, Format("[{0}]", i)),
+                             Format("no layer \"{0}\"", list[i].name));
+                return false;
+            }
             mask |= 1u << *other;
         }
         named[static_cast<size_t>(*layer)] = mask;
@@ -81,3 +105,7 @@ bool Physics2D::LoadLayerCollisions() {
 }
 
 }  // namespace engine
+
+GRAVIK_REFLECT(engine::CollisionsRecord, "LayerCollisions") {
+    type.Field("collisions", &engine::CollisionsRecord::collisions).Required();
+}

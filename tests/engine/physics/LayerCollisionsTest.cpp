@@ -54,11 +54,12 @@ TEST_F(LayerCollisionsTest, AMalformedFileNamesItselfAndTheEntryAndEveryPairTouc
     };
     const Case cases[] = {
         {R"({"collisions": {"Attack": ["Target", "Nowhere"]}})",
-         "collisions.Attack[1]: no layer \"Nowhere\""},
-        {R"({"collisions": {"Attack": "Target"}})", "collisions.Attack: expected a list of layer names"},
-        {R"({"collisions": {"Moat": []}})", "collisions.Moat: no layer of that name"},
-        {R"({"layers": []})", "expected an object with an object \"collisions\""},
-        {R"({"collisions": )", "LayerCollisions.json"},
+         "collisions[Attack][1]: no layer \"Nowhere\""},
+        {R"({"collisions": {"Attack": ["Target", 32]}})", "collisions[Attack][1]: no layer 32"},
+        {R"({"collisions": {"Attack": "Target"}})", "collisions[Attack]: expected a list, found a text"},
+        {R"({"collisions": {"Moat": []}})", "collisions[Moat]: no layer of that name"},
+        {R"({"layers": []})", "collisions: missing"},
+        {R"({"collisions": )", ""},
     };
     for (const Case& c : cases) {
         ContentFolder content;
@@ -67,8 +68,9 @@ TEST_F(LayerCollisionsTest, AMalformedFileNamesItselfAndTheEntryAndEveryPairTouc
         EXPECT_FALSE(Physics2D::LoadLayerCollisions()) << c.text;
         ASSERT_EQ(log.Count(LogType::Error), 1u) << c.text;
         const std::string line = log.Messages(LogType::Error)[0];
-        EXPECT_NE(line.find("LayerCollisions.json"), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("LayerCollisions.json: ", 0), 0u) << line;
         EXPECT_NE(line.find(c.message), std::string::npos) << line;
+        EXPECT_TRUE(line.ends_with("; every layer touches every other")) << line;
         EXPECT_TRUE(AllTouch()) << c.text;
     }
 }
