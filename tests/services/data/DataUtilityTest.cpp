@@ -101,15 +101,16 @@ TEST_F(DataUtilityTest, TheShippedCharacterMonsterAndTowerAssetsAreFoundAndReadC
     EXPECT_TRUE(crossbow->IsSingleTarget);
     EXPECT_GT(crossbow->Range, 0.0f);
     EXPECT_TRUE(crossbow->ProjectileTemplate);
-    for (const char* kind : {"Slime", "GnoblingDartSpitter", "GiantSlime"})
-        EXPECT_NE(CombatCharacterUtility::Instance().GetData(kind), nullptr) << kind;
-    EXPECT_EQ(log.Count(LogType::Warning) + log.Count(LogType::Error), 0u);
+    EXPECT_FALSE(Resources::LoadAll<TowerData>("Data/TowerData").empty());
+    EXPECT_FALSE(Resources::LoadAll<CombatCharacterData>("Data/MonsterData").empty());
+    EXPECT_FALSE(Resources::LoadAll<CharacterData>("Data/CharacterData").empty());
 
     ASSERT_NE(CharacterUtility::Instance().GetData(CharacterType::Gravik), nullptr);
     EXPECT_EQ(CharacterUtility::Instance().GetData(CharacterType::Gravik)->DisplayName, "Gravik");
     // With the real order GiantSlime comes before Slime, so both names find their own asset.
     EXPECT_EQ(CombatCharacterUtility::Instance().GetData("GiantSlime(Clone)")->DisplayName, "Giant Slime");
     EXPECT_EQ(CombatCharacterUtility::Instance().GetData("Slime_Small")->DisplayName, "Slime");
+    EXPECT_TRUE(log.Entries().empty()) << testing::PrintToString(log.Messages());
 }
 
 }  // namespace
