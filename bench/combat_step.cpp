@@ -141,15 +141,9 @@ void BM_FightStep(benchmark::State& state) {
     }
     // Every attack has chosen, and arrows fly and land in steady numbers.
     for (int i = 0, warm = BenchSmoke() ? 50 : 180; i < warm; ++i) fight.world.Step(kFrame);
-    {
-        int targets = 0, chosen = 0;
-        for (const FireProjectile* f : fight.launchers) {
-            chosen += f->HasTarget();
-        }
-        for (Attack* a : EntityManager::GetAll<Attack>()) targets += static_cast<int>(a->Targets().size());
-        fprintf(stderr, "targets %d chosen %d ignore8-13 %d\n", targets, chosen,
-                Physics2D::GetIgnoreLayerCollision(8, 13));
-    }
+    // Monsters inside the turrets' rings when the measured steps begin: what the choices weigh.
+    int inRings = 0;
+    for (Attack* a : EntityManager::GetAll<Attack>()) inRings += static_cast<int>(a->Targets().size());
     FrameStats stats;
     int inFlight = 0;
     const int64_t before = allocations.load();
@@ -165,6 +159,7 @@ void BM_FightStep(benchmark::State& state) {
     state.counters["p99_ms"] = step.p99;
     state.counters["allocs/step"] = static_cast<double>(allocations.load() - before) / steps;
     state.counters["arrows_in_flight"] = inFlight;
+    state.counters["monsters_in_rings"] = inRings;
     if (turrets > 0 && inFlight == 0) state.SkipWithError("no arrows in flight: the turrets do not fire");
 }
 // Without turrets: the 1,000 monster healths alone, what the fight adds to.
