@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "ai/LineOfSightX.h"
 #include "combat/EntityAnimator.h"
@@ -16,6 +17,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "fx/DirectionalSpriteSwap.h"
 #include "fx/LookAt2D.h"
 #include "services/data/TowerData.h"
@@ -37,6 +39,9 @@ int Sign(float v) {
     return v > 0.0f ? 1 : v < 0.0f ? -1 : 0;
 }
 
+// The targets that harpoon turrets of the current World hold.
+using ClaimedTargets = PerWorld<std::unordered_set<int32_t>>;
+
 }  // namespace
 
 // What the comparison needs of a candidate that passed the filters.
@@ -49,9 +54,9 @@ struct Attack::Candidate {
     LineOfSightResult sight;
 };
 
-std::unordered_set<int32_t>& Attack::claimedTargets() {
-    static std::unordered_set<int32_t> claimed;
-    return claimed;
+bool Attack::IsTargetClaimed(int32_t entityId) {
+    const auto* claimed = World::CurrentService<ClaimedTargets>();
+    return claimed && claimed->value.contains(entityId);
 }
 
 bool Attack::isRangedAttack() const {
@@ -98,12 +103,13 @@ void Attack::CancelAttack() {
 
 void Attack::ClaimTarget(int32_t entityId) {
     claimedTarget = entityId;
-    claimedTargets().insert(entityId);
+    if (auto* claimed = World::RequireService<ClaimedTargets>("COMBAT: Attack::ClaimTarget needs a World"))
+        claimed->value.insert(entityId);
 }
 
 void Attack::UnclaimTarget() {
     if (claimedTarget == 0) return;
-    claimedTargets().erase(claimedTarget);
+    if (auto* claimed = World::CurrentService<ClaimedTargets>()) claimed->value.erase(claimedTarget);
     claimedTarget = 0;
 }
 

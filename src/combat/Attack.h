@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "combat/Team.h"
@@ -68,7 +67,7 @@ public:
     void ClaimTarget(int32_t entityId);
     void UnclaimTarget();
     // Targets claimed by harpoon turrets, shared by every attack.
-    static bool IsTargetClaimed(int32_t entityId) { return claimedTargets().contains(entityId); }
+    static bool IsTargetClaimed(int32_t entityId);
 
     void Awake() override;
     void Start() override { Begin(); }
@@ -93,7 +92,6 @@ protected:
 private:
     struct Candidate;
 
-    static std::unordered_set<int32_t>& claimedTargets();
     void OnTargetDied(int32_t entityId);
     void Subscribe(Health& health);
     void Choose(Health& chosen, const Candidate& candidate);

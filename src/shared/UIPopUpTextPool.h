@@ -11,8 +11,8 @@ class Transform;
 namespace Gravik {
 
 // The pool of floating combat texts as gameplay sees it; the pool itself will be a component of
-// src/ui that these calls reach. Not drawn yet: the latest requests are kept, in order, so that
-// tests can read what was asked for.
+// src/ui that these calls reach. Not drawn yet: the current World's latest requests are kept, in
+// order, so that tests can read what was asked for.
 class UIPopUpTextPool {
 public:
     struct Request {
@@ -29,15 +29,12 @@ public:
     // The most requests kept; older ones go first, so that a long game does not grow the list.
     static constexpr size_t kKept = 64;
 
-    static const std::vector<Request>& Requests() { return requests(); }
-    static void ClearRequests() { requests().clear(); }
+    // The current World's requests, oldest first; none without a World.
+    static std::vector<Request> Requests();
+    static void ClearRequests();
 
 private:
     static void Show(const char* text, const engine::Transform& transform);
-    static std::vector<Request>& requests() {
-        static std::vector<Request> all;
-        return all;
-    }
 };
 
 }  // namespace Gravik
