@@ -1,6 +1,7 @@
 #include "ai/Movement.h"
 
 #include "audio/SoundUtility.h"
+#include "combat/Attack.h"
 #include "core/scene/ComponentX.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
@@ -33,6 +34,8 @@ void Movement::Begin() {
     Facing = Vector3(0, -1, 0);
     build = sceneObject().GetComponent<Build>();
     if (build) build->TowerBuilt.Add(this, &Movement::OnTowerBuilt);
+    attack = sceneObject().GetComponentInChildren<Attack>(true);
+    if (attack) attack->Attacked.Add(this, &Movement::OnAttacked);
     InputManager::IsGameplayInputEnabledChanged.Add(this, &Movement::OnIsGameplayInputEnabledChanged);
 }
 
@@ -43,6 +46,7 @@ void Movement::Update() {
 void Movement::OnDestroy() {
     EntityManager::Unregister<Movement>(0);
     if (build) build->TowerBuilt.Remove(this, &Movement::OnTowerBuilt);
+    if (attack) attack->Attacked.Remove(this, &Movement::OnAttacked);
     InputManager::IsGameplayInputEnabledChanged.Remove(this, &Movement::OnIsGameplayInputEnabledChanged);
 }
 

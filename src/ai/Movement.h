@@ -10,6 +10,7 @@
 
 namespace Gravik {
 
+class Attack;
 class Build;
 
 // The hero's mover, registered for entity 0: speeds, dash settings, directions, facing, the dash's
@@ -35,6 +36,7 @@ public:
     float dashTimer = 0;
     engine::Handle<Build> build;
     float currentSpeed = 0;
+    engine::Handle<Attack> attack;
 
     // (direction, facing), x and y.
     engine::Event<engine::Vector2, engine::Vector2> Moved;
