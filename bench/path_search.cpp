@@ -505,6 +505,10 @@ void BM_Agents(benchmark::State& state) {
     const int64_t before = bench::Allocations();
     for (auto _ : state) TimedFrame(world, retarget);
     state.counters["agents"] = count;
+    // The agents' mean speed after the last frame (at most 3): a check that they still get on.
+    float speed = 0.0f;
+    for (PathAgent* a : agents) speed += a->velocity().magnitude();
+    state.counters["speed"] = speed / static_cast<float>(count);
     state.counters["allocs/frame"] =
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }

@@ -37,6 +37,17 @@ public:
     // Called once when the answer is in (errors included).
     std::function<void(Path&)> callback;
 
+    // Drops the answer, keeping the buffers, for the path to be asked again.
+    void Reset() {
+        graphIndex = -1;
+        nodes.clear();
+        vectorPath.clear();
+        cost = 0;
+        error = false;
+        errorLog.clear();
+        state = State::Created;
+    }
+
     // Marks the path failed with a reason (no log line: the seeker decides what to report).
     void Fail(std::string reason) {
         error = true;

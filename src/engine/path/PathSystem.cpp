@@ -190,24 +190,32 @@ void PathSystem::StartPath(std::shared_ptr<Path> path) {
 }
 
 void PathSystem::CancelPath(const Path& path) {
-    std::erase_if(requests_, [&](const std::shared_ptr<Path>& p) { return p.get() == &path; });
+    // Those before head_ were answered already in the pass under way.
+    const auto queued = requests_.begin() + static_cast<std::ptrdiff_t>(head_);
+    requests_.erase(std::remove_if(queued, requests_.end(),
+                                   [&](const std::shared_ptr<Path>& p) { return p.get() == &path; }),
+                    requests_.end());
 }
 
 void PathSystem::ProcessPaths() {
     for (auto& field : fields_) ++field->idleFrames;
     // Requests made by callbacks wait for the next pass, so one pass always ends.
-    size_t count = requests_.size();
+    size_t count = requests_.size() - head_;
     uint32_t budget = static_cast<uint32_t>(std::max(searchBudget, 1));
     while (count > 0 && budget > 0) {
-        std::shared_ptr<Path> path = requests_.front();
+        std::shared_ptr<Path> path = requests_[head_];
         if (!Answer(*path, budget)) break;
-        // The callback may have cancelled other requests; the answered one is at the front still.
-        if (!requests_.empty() && requests_.front() == path)
-            requests_.pop_front();
+        // The callback may have cancelled other requests; the answered one is first still,
+        // unless it cancelled that too.
+        if (head_ < requests_.size() && requests_[head_] == path)
+            ++head_;
         else
-            std::erase(requests_, path);
-        count = std::min(count - 1, requests_.size());
+            CancelPath(*path);
+        count = std::min(count - 1, requests_.size() - head_);
     }
+    // The answered ones leave in one go, the rest keeping their order.
+    requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
 }
 
 void PathSystem::Calculate(Path& path) {
