@@ -445,7 +445,9 @@ template <typename Retarget>
 // loop, the rest for one of ten towers, each picking a new tower or following the hero once
 // there. One frame of the World (searches, steering, avoidance) per iteration, a fixed number
 // of them after the warm-up: crowds grow at the goals as the frames go by, so a run timed for a
-// given length would measure a later, dearer state on a faster machine.
+// given length would measure a later, dearer state on a faster machine. The long warm-up (40 s
+// of play) times that later state: the agents pressing round the hero and the towers, where
+// none can reach the goal itself.
 constexpr int kAgentFrames = 240;
 void BM_Agents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -498,13 +500,12 @@ void BM_Agents(benchmark::State& state) {
         }
     };
     retarget();
-    for (int warm = 0, frames = BenchSmoke() ? 2 : 60; warm < frames; ++warm) {
+    for (int warm = 0, frames = static_cast<int>(state.range(1)); warm < frames; ++warm) {
         retarget();
         world.Step(1.0f / 60.0f);
     }
     const int64_t before = bench::Allocations();
     for (auto _ : state) TimedFrame(world, retarget);
-    state.counters["agents"] = count;
     // The agents' mean speed after the last frame (at most 3): a check that they still get on.
     float speed = 0.0f;
     for (PathAgent* a : agents) speed += a->velocity().magnitude();
@@ -514,10 +515,11 @@ void BM_Agents(benchmark::State& state) {
 }
 BENCHMARK(BM_Agents)
     ->Apply([](benchmark::internal::Benchmark* b) {
+        b->ArgNames({"agents", "warmup"});
         if (BenchSmoke())
-            b->Arg(50);
+            b->Args({50, 2});
         else
-            b->Arg(200)->Arg(1000)->Iterations(kAgentFrames);
+            b->Args({200, 60})->Args({1000, 60})->Args({1000, 2400})->Iterations(kAgentFrames);
     })
     ->Unit(benchmark::kMicrosecond);
 

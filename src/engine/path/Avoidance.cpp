@@ -429,6 +429,9 @@ Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float 
     consider(preferred);
     // Nothing costs less than the wanted velocity with nothing ahead.
     if (bestCost == 0.0f) return best;
+    // Standing still next: its cost bounds the rest, so that in a crowd most turned candidates
+    // are refused on their deviation alone.
+    consider(Vector2::zero());
     // Turning right is tried before left at each angle, so two agents meeting head on dodge to
     // opposite sides.
     const float speeds[3] = {std::max(prefSpeed, self.maxSpeed * 0.25f), prefSpeed * 0.6f, prefSpeed * 0.3f};
@@ -453,7 +456,6 @@ Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float 
             consider(Vector2(s.ab.x * k, s.ab.y * k));
         }
     }
-    consider(Vector2::zero());
     return best;
 }
 

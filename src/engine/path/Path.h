@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ public:
     // The answer: the graph searched, its nodes from start to goal (indices into its node
     // list, valid until the graph is rebuilt) and the points to walk.
     int graphIndex = -1;
+    // The room a seeker's path (and an agent's copy of it) starts with.
+    static constexpr size_t kReservedNodes = 64;
     std::vector<uint32_t> nodes;
     std::vector<Vector3> vectorPath;
     uint64_t cost = 0;

@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view HookName = "PathSystem";
+// A goal field nobody asked for this many frames is taken for a new goal before another is made.
+constexpr uint32_t kUnusedFieldFrames = 30;
 
 // The active system of the current World. One World exists at a time, so one slot serves.
 Handle<PathSystem>& ActiveSlot() {
@@ -232,17 +234,19 @@ GoalField* PathSystem::FieldFor(const GoalKey& key) {
         nextRecent_ = (nextRecent_ + 1) % recentGoals_.size();
         return nullptr;
     }
+    // A field of an older graph first, else the one idle longest; a new one only while every
+    // field is in use (the hero's goal moves node by node, leaving fields nobody asks again).
     GoalField* slot = nullptr;
-    if (fields_.size() < static_cast<size_t>(std::max(maxGoalFields, 1))) {
+    for (auto& field : fields_) {
+        const bool stale = !field->graph() || field->graphChange() != field->graph()->changeCount();
+        if (stale || !slot || field->idleFrames > slot->idleFrames) slot = field.get();
+        if (stale) break;
+    }
+    const bool unused = slot && (!slot->graph() || slot->graphChange() != slot->graph()->changeCount() ||
+                                 slot->idleFrames >= kUnusedFieldFrames);
+    if (!unused && fields_.size() < static_cast<size_t>(std::max(maxGoalFields, 1))) {
         fields_.push_back(std::make_unique<GoalField>());
         slot = fields_.back().get();
-    } else {
-        // A field of an older graph first, else the one idle longest.
-        for (auto& field : fields_) {
-            const bool stale = !field->graph() || field->graphChange() != field->graph()->changeCount();
-            if (stale || !slot || field->idleFrames > slot->idleFrames) slot = field.get();
-            if (stale) break;
-        }
     }
     slot->Start(*key.graph, key.goal, key.tags, key.tagPenalties);
     return slot;
@@ -309,7 +313,10 @@ bool PathSystem::Answer(Path& path, uint32_t& budget) {
         return finish();
     }
     path.graphIndex = static_cast<int>(graphIndex);
-    path.vectorPath.reserve(path.nodes.size());
+    // Room grows by doubling, as pushing alone would, so a path asked again and again soon has
+    // enough for any answer.
+    if (path.vectorPath.capacity() < path.nodes.size())
+        path.vectorPath.reserve(std::max(path.nodes.size(), 2 * path.vectorPath.capacity()));
     for (uint32_t n : path.nodes) path.vectorPath.push_back(start.graph->nodes()[n].position);
     return finish();
 }

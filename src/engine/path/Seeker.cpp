@@ -20,6 +20,9 @@ std::shared_ptr<Path> Seeker::StartPath(const Vector3& start, const Vector3& end
     // an agent searching again and again allocates nothing.
     if (!current_ || current_.use_count() > 1) {
         current_ = std::make_shared<Path>();
+        // Room for a typical answer at once; longer ones grow it by doubling.
+        current_->nodes.reserve(Path::kReservedNodes);
+        current_->vectorPath.reserve(Path::kReservedNodes);
         Handle<Seeker> self(this);
         current_->callback = [self](Path& p) {
             // A request replaced or cancelled meanwhile is no longer the current one.
