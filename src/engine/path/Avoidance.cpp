@@ -276,6 +276,7 @@ Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
 void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt) {
     near_.clear();
     hard_.clear();
+    seen_.clear();
     const Body& me = bodies_[static_cast<size_t>(i)];
     const float range2 = self.neighbourDistance * self.neighbourDistance;
     const size_t keep = static_cast<size_t>(std::max(self.maxNeighbours, 0));
@@ -283,39 +284,17 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
     // moved already.
     const float hardReach = self.radius + maxRadius_ + self.maxSpeed * dt + maxStep_ + 1e-3f;
     const Vector2Int at = AgentCell(p);
+    // The rings hold only the agents' distances; what a candidate velocity tests is worked out
+    // below for the few that steer or may be touched.
     const auto visit = [&](int cx, int cy) {
         const size_t cell = static_cast<size_t>(cy) * gridX_ + cx;
         for (uint32_t k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
             const int j = cellAgents_[k];
-            if (j == i) continue;
-            const Body& other = bodies_[static_cast<size_t>(j)];
-            if (!(self.collidesWith & other.layer)) continue;
+            if (j == i || !(self.collidesWith & bodies_[static_cast<size_t>(j)].layer)) continue;
             const Vector2 now = positions_[static_cast<size_t>(j)];
             const Vector2 d(now.x - p.x, now.y - p.y);
             const float dist2 = Dot(d, d);
-            if (dist2 > range2) continue;
-            // Those settled already are judged where they now stand.
-            const Vector2 q = j < i ? settled_[static_cast<size_t>(j)] : now;
-            const Vector2 d0(q.x - p.x, q.y - p.y);
-            const float r = self.radius + other.radius;
-            Near n;
-            n.q = q;
-            n.d0 = d0;
-            n.r = r;
-            n.dist2 = Dot(d0, d0);
-            n.c = n.dist2 - r * r;
-            n.order = dist2;
-            // Each side takes half the turn: the relative velocity is judged as 2v - v_self -
-            // v_other; a locked agent stands still and takes none of it.
-            n.scale = other.locked ? 1.0f : 2.0f;
-            n.offset = other.locked
-                           ? Vector2::zero()
-                           : Vector2(-me.velocity.x - other.velocity.x, -me.velocity.y - other.velocity.y);
-            n.index = j;
-            near_.push_back(n);
-            // Only an agent within reach of this step can be run into.
-            const float reach = r + self.maxSpeed * dt + 1e-3f;
-            if (n.dist2 < reach * reach) hard_.push_back(n);
+            if (dist2 <= range2) seen_.push_back({dist2, j});
         }
     };
     // Ring by ring outward, until the rings seen hold the nearest `keep` agents and every one
@@ -333,18 +312,45 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
         if (x0 <= 0 && y0 <= 0 && x1 >= gridX_ - 1 && y1 >= gridY_ - 1) break;
         const float covered = static_cast<float>(ring) * cellSize_;
         if (covered >= self.neighbourDistance) break;
-        if (covered < hardReach || near_.size() < keep) continue;
+        if (covered < hardReach || seen_.size() < keep) continue;
         size_t within = 0;
-        for (const Near& n : near_) within += n.order <= covered * covered;
+        for (const Seen& n : seen_) within += n.dist2 <= covered * covered;
         if (within >= keep) break;
     }
+    const auto where = [&](int j) {
+        // Those settled already are judged where they now stand.
+        return j < i ? settled_[static_cast<size_t>(j)] : positions_[static_cast<size_t>(j)];
+    };
+    // Only an agent within reach of this step can be run into (one settled already has moved
+    // by at most a step since the frame began, which hardReach allows for).
+    for (const Seen& c : seen_) {
+        if (c.dist2 >= hardReach * hardReach) continue;
+        const Vector2 q = where(c.index);
+        const Vector2 d0(q.x - p.x, q.y - p.y);
+        const float r = self.radius + bodies_[static_cast<size_t>(c.index)].radius, dist2 = Dot(d0, d0);
+        const float reach = r + self.maxSpeed * dt + 1e-3f;
+        if (dist2 < reach * reach) hard_.push_back({q, r * r, dist2});
+    }
     // The nearest ones steer; the others are too far to matter before those are passed.
-    if (near_.size() > keep) {
-        std::nth_element(near_.begin(), near_.begin() + static_cast<std::ptrdiff_t>(keep), near_.end(),
-                         [](const Near& a, const Near& b) {
-                             return a.order < b.order || (a.order == b.order && a.index < b.index);
+    if (seen_.size() > keep) {
+        std::nth_element(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(keep), seen_.end(),
+                         [](const Seen& a, const Seen& b) {
+                             return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
                          });
-        near_.resize(keep);
+        seen_.resize(keep);
+    }
+    for (const Seen& c : seen_) {
+        const Body& other = bodies_[static_cast<size_t>(c.index)];
+        const Vector2 q = where(c.index);
+        const Vector2 d0(q.x - p.x, q.y - p.y);
+        const float r = self.radius + other.radius;
+        // Each side takes half the turn: the relative velocity is judged as 2v - v_self -
+        // v_other; a locked agent stands still and takes none of it.
+        near_.push_back({d0,
+                         other.locked
+                             ? Vector2::zero()
+                             : Vector2(-me.velocity.x - other.velocity.x, -me.velocity.y - other.velocity.y),
+                         Dot(d0, d0) - r * r, other.locked ? 1.0f : 2.0f});
     }
 }
 
@@ -398,10 +404,10 @@ Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float 
         // No candidate costs less than its distance from the wanted velocity.
         if (deviation >= bestCost) return;
         const Vector2 to(p.x + v.x * dt, p.y + v.y * dt);
-        for (const Near& n : hard_) {
+        for (const Hard& n : hard_) {
             const Vector2 d(n.q.x - to.x, n.q.y - to.y);
             const float dd = Dot(d, d);
-            if (dd < n.r * n.r && dd < n.dist2 - 1e-9f) return;
+            if (dd < n.r2 && dd < n.dist2 - 1e-9f) return;
         }
         for (const CloseSegment& s : close_) {
             if (s.limit2 <= 0.0f) continue;

@@ -81,14 +81,23 @@ private:
         uint32_t layer;
         bool locked;
     };
-    // Another agent as one agent sees it this step: where it stands (q, and q - p), the sum of
-    // the radii, and its relative velocity for a candidate v (v * scale + offset).
+    // Another agent as one agent sees it this step: where it stands from p (d0, with c = |d0|^2
+    // minus the squared sum of the radii), and its relative velocity for a candidate v (v *
+    // scale + offset).
     struct Near {
-        Vector2 q, d0, offset;
-        float r, dist2, c, scale;
-        // The squared distance between where both stood at the frame's start, which picks the
-        // nearest.
-        float order;
+        Vector2 d0, offset;
+        float c, scale;
+    };
+    // Another agent a step might run into: where it stands, the squared sum of the radii, and
+    // the squared distance now (a step may end nearer only if it ends apart).
+    struct Hard {
+        Vector2 q;
+        float r2, dist2;
+    };
+    // An agent within neighbourDistance: the squared distance between where both stood at the
+    // frame's start, which picks the nearest.
+    struct Seen {
+        float dist2;
         int index;
     };
     // A wall segment within reach of a step: its start and direction, and the least squared
@@ -130,7 +139,9 @@ private:
     int gridX_ = 0, gridY_ = 0;
     std::vector<uint32_t> cellStart_, cellOf_, fill_;
     std::vector<int> cellAgents_;
-    std::vector<Near> near_, hard_;
+    std::vector<Seen> seen_;
+    std::vector<Near> near_;
+    std::vector<Hard> hard_;
     std::vector<CloseSegment> close_;
     std::vector<uint32_t> segmentSeen_;
     uint32_t segmentStamp_ = 0;
