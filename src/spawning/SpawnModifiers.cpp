@@ -3,29 +3,36 @@
 #include <algorithm>
 
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
 
 using namespace Gravik;
 
 namespace Gravik {
 
 namespace {
-std::vector<ISpawnModifier*>& Modifiers() {
-    static std::vector<ISpawnModifier*> modifiers;
-    return modifiers;
-}
+
+// The current World's modifiers, as handles: a modifier destroyed without being removed drops out.
+using Modifiers = engine::PerWorld<std::vector<engine::Handle<ISpawnModifier>>>;
+
 }  // namespace
 
 void SpawnPooler::AddSpawnModifier(ISpawnModifier* modifier) {
-    if (modifier) Modifiers().push_back(modifier);
+    if (!modifier) return;
+    if (auto* all = engine::World::RequireService<Modifiers>("SPAWN: AddSpawnModifier needs a World"))
+        all->value.emplace_back(modifier);
 }
 
 void SpawnPooler::RemoveSpawnModifier(ISpawnModifier* modifier) {
-    auto& all = Modifiers();
-    all.erase(std::remove(all.begin(), all.end(), modifier), all.end());
+    if (auto* all = engine::World::CurrentService<Modifiers>())
+        std::erase_if(all->value, [modifier](const auto& h) { return !h || h.get() == modifier; });
 }
 
-const std::vector<ISpawnModifier*>& SpawnPooler::SpawnModifiers() {
-    return Modifiers();
+std::vector<ISpawnModifier*> SpawnPooler::SpawnModifiers() {
+    std::vector<ISpawnModifier*> live;
+    if (const auto* all = engine::World::CurrentService<Modifiers>())
+        for (const auto& h : all->value)
+            if (ISpawnModifier* m = h.get()) live.push_back(m);
+    return live;
 }
 
 }  // namespace Gravik

@@ -24,14 +24,15 @@ public:
     float HealthMultiplier = 1;
 };
 
-// The pool of spawned monsters. Not built yet: it only keeps the modifiers it was given, in order;
-// there are no pooled monsters to apply them to.
+// The pool of spawned monsters. Not built yet: it only keeps the modifiers it was given, in order,
+// for the current World; there are no pooled monsters to apply them to.
 class SpawnPooler {
 public:
     static void AddSpawnModifier(ISpawnModifier* modifier);
     // Nothing happens for a modifier that was not added.
     static void RemoveSpawnModifier(ISpawnModifier* modifier);
-    static const std::vector<ISpawnModifier*>& SpawnModifiers();
+    // The live ones, in the order added.
+    static std::vector<ISpawnModifier*> SpawnModifiers();
 };
 
 }  // namespace Gravik

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -24,9 +25,9 @@ struct State {
     Handle<Transform> levelTransform;
 };
 
+// The current World's: its containers go with it.
 State& GetState() {
-    static State state;
-    return state;
+    return WorldState<State>();
 }
 
 std::string NameOf(ContainerType container) {
