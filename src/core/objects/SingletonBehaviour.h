@@ -106,16 +106,11 @@ private:
 
     // Kept by the World in which Instance had to make a T: a new World (a new game, or the next
     // test) starts with its T components becoming the instance again.
-    struct MadeByInstanceMark : engine::WorldService {
-        explicit MadeByInstanceMark(engine::World&) {}
+    struct MadeByInstanceMark {
+        bool made = false;
     };
-    static bool MadeByInstance() {
-        const engine::World* world = engine::World::Current();
-        return world && world->FindService<MadeByInstanceMark>();
-    }
-    static void MarkMadeByInstance() {
-        if (engine::World* world = engine::World::Current()) world->Service<MadeByInstanceMark>();
-    }
+    static bool MadeByInstance() { return engine::WorldState<MadeByInstanceMark>().made; }
+    static void MarkMadeByInstance() { engine::WorldState<MadeByInstanceMark>().made = true; }
 
     static inline engine::Handle<T> instance;
 };
