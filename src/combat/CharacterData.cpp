@@ -16,9 +16,27 @@ GRAVIK_REFLECT(CharacterType, "CharacterType") {
 GRAVIK_REFLECT(CharacterData, "CharacterData") {
     type.Base<DataAsset>()
         .Field("DisplayName", &CharacterData::DisplayName)
-        .Field("Description", &CharacterData::Description);
+        .Field("Description", &CharacterData::Description)
+        .Field("Template", &CharacterData::Template);
 }
 
 GRAVIK_REFLECT(CombatCharacterData, "CombatCharacterData") {
-    type.Base<CharacterData>();
+    using D = CombatCharacterData;
+    type.Base<CharacterData>()
+        .Field("TakeDamageSound", &D::TakeDamageSound)
+        .Field("Team", &D::Team)
+        .Field("Health", &D::Health)
+        .Field("IsRanged", &D::IsRanged)
+        .Field("Range", &D::Range)
+        .Field("ProjectileTemplate", &D::ProjectileTemplate)
+        .Field("TravelSpeed", &D::TravelSpeed)
+        .Field("MaxDistance", &D::MaxDistance)
+        .Field("LineOfSight", &D::LineOfSight)
+        .Field("MaxProjectiles", &D::MaxProjectiles)
+        .Field("AttackTypes", &D::AttackTypes)
+        .Field("Damage", &D::Damage)
+        .Field("ImpactEffectTemplate", &D::ImpactEffectTemplate)
+        .Field("DefenseTypes", &D::DefenseTypes)
+        .Field("FireProjectileTimer", &D::FireProjectileTimer)
+        .Field("FireProjectileDelay", &D::FireProjectileDelay);
 }

@@ -8,6 +8,7 @@
 #include "core/objects/Liveness.h"
 #include "core/objects/SceneObjects.h"
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -44,6 +45,15 @@ Transform* ContainerManager::Get(ContainerType container) {
     Transform& made = GetOrCreateContainer(container);
     state.containers[container] = &made;
     return &made;
+}
+
+Transform* ContainerManager::TryGet(ContainerType container, const Object* context) {
+    try {
+        return Get(container);
+    } catch (const InvalidOperationException& error) {
+        Log::Error(std::string(error.what()) + " The object is placed at the scene root.", context);
+        return nullptr;
+    }
 }
 
 Transform& ContainerManager::GetOrCreateContainer(ContainerType container) {

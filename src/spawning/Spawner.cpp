@@ -1,0 +1,9 @@
+#include "spawning/Spawner.h"
+
+#include "engine/reflect/Reflect.h"
+
+using namespace Gravik;
+
+GRAVIK_REFLECT(Spawner, "Spawner") {
+    type.Base<engine::Behaviour>();
+}
