@@ -10,11 +10,9 @@
 // number of heap allocations per lookup (the aim is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountAllocations.h"
 #include "Smoke.h"
 #include "ai/AStarTag.h"
 #include "ai/GraphUpdateSceneEntity.h"
@@ -25,22 +23,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 using namespace Gravik;
@@ -93,13 +75,13 @@ void BM_NodeLookup(benchmark::State& state) {
         positions.emplace_back(static_cast<float>((i * 37) % 256) + 0.5f * (i % 2),
                                static_cast<float>((i * 91) % 256), 0);
     size_t i = 0;
-    const long before = allocations.load();
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         benchmark::DoNotOptimize(PathGraphUtility::GetNode(positions[i]));
         if (++i == positions.size()) i = 0;
     }
     state.counters["allocs"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_NodeLookup);
 
