@@ -1,18 +1,82 @@
 #include "audio/SoundUtility.h"
 
-#include "engine/audio/SoundLibrary.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+using namespace engine;
 
 namespace Gravik {
 
-void SoundUtility::PlaySound3DAtVector3AndForget(const std::string& group, const engine::Vector3& position,
-                                                 float volumePercentage, std::optional<float> pitch,
-                                                 float delay, const std::string& variation) {
-    engine::PlayOptions options;
+namespace {
+PlayOptions Options(float volumePercentage, std::optional<float> pitch, float delay,
+                    const std::string& variation, std::optional<double> scheduledStart) {
+    PlayOptions options;
     options.volumePercent = volumePercentage;
     options.pitch = pitch;
     options.delay = delay;
     options.variation = variation;
-    engine::SoundLibrary::PlayAt(group, position, options);
+    options.scheduledStart = scheduledStart;
+    return options;
+}
+}  // namespace
+
+PlayResult SoundUtility::PlaySound(std::string_view group, float volumePercentage, std::optional<float> pitch,
+                                   float delay, const std::string& variation,
+                                   std::optional<double> scheduledStart) {
+    return SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+void SoundUtility::PlaySoundAndForget(std::string_view group, float volumePercentage,
+                                      std::optional<float> pitch, float delay, const std::string& variation,
+                                      std::optional<double> scheduledStart) {
+    SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+void SoundUtility::PlaySound3DAtVector3AndForget(std::string_view group, const Vector3& position,
+                                                 float volumePercentage, std::optional<float> pitch,
+                                                 float delay, const std::string& variation,
+                                                 std::optional<double> scheduledStart) {
+    SoundLibrary::PlayAt(group, position, Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+void SoundUtility::PlaySound3DFollowTransformAndForget(std::string_view group, Transform& target,
+                                                       float volumePercentage, std::optional<float> pitch,
+                                                       float delay, const std::string& variation,
+                                                       std::optional<double> scheduledStart) {
+    SoundLibrary::PlayFollowing(group, target,
+                                Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+PlayResult SoundUtility::PlaySound3DFollowTransform(std::string_view group, Transform& target,
+                                                    float volumePercentage, std::optional<float> pitch,
+                                                    float delay, const std::string& variation,
+                                                    std::optional<double> scheduledStart, bool, bool) {
+    return SoundLibrary::PlayFollowing(group, target,
+                                       Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+void SoundUtility::PlaySound3DAtTransformAndForget(std::string_view group, const Transform& target,
+                                                   float volumePercentage, std::optional<float> pitch,
+                                                   float delay, const std::string& variation,
+                                                   std::optional<double> scheduledStart) {
+    SoundLibrary::PlayAt(group, target.position(),
+                         Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+PlayResult PlaySoundResultX::TryPlayLoopingSound(const PlayResult& previous, std::string& group,
+                                                 SceneObject& object, bool alwaysPlay) {
+    if (group.empty()) return previous;
+    if (!SoundLibrary::HasGroup(group)) {
+        group.clear();
+        return previous;
+    }
+    if (!alwaysPlay && previous.actingVariation && previous.actingVariation->IsPlaying()) return previous;
+    return SoundUtility::PlaySound3DFollowTransform(group, object.transform());
+}
+
+void PlaySoundResultX::TryStopLoopingSound(const PlayResult& result) {
+    SoundInstance* playing = result.actingVariation.get();
+    if (playing && playing->IsLooping()) playing->Stop();
 }
 
 }  // namespace Gravik
