@@ -1,5 +1,6 @@
 #include "audio/SoundUtility.h"
 
+#include "engine/audio/SoundLibrary.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -18,28 +19,35 @@ PlayOptions Options(float volumePercentage, std::optional<float> pitch, float de
     options.scheduledStart = scheduledStart;
     return options;
 }
+
+PlaySoundResult Result(const PlayResult& played) {
+    return {played.actingVariation};
+}
 }  // namespace
 
-PlayResult SoundUtility::PlaySound(std::string_view group, float volumePercentage, std::optional<float> pitch,
-                                   float delay, const std::string& variation,
-                                   std::optional<double> scheduledStart) {
-    return SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation, scheduledStart));
+PlaySoundResult SoundUtility::PlaySound(const std::string& group, float volumePercentage,
+                                        std::optional<float> pitch, float delay, const std::string& variation,
+                                        std::optional<double> scheduledStart) {
+    if (group.empty()) return {};
+    return Result(
+        SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation, scheduledStart)));
 }
 
-void SoundUtility::PlaySoundAndForget(std::string_view group, float volumePercentage,
+void SoundUtility::PlaySoundAndForget(const std::string& group, float volumePercentage,
                                       std::optional<float> pitch, float delay, const std::string& variation,
                                       std::optional<double> scheduledStart) {
-    SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation, scheduledStart));
+    PlaySound(group, volumePercentage, pitch, delay, variation, scheduledStart);
 }
 
-void SoundUtility::PlaySound3DAtVector3AndForget(std::string_view group, const Vector3& position,
+void SoundUtility::PlaySound3DAtVector3AndForget(const std::string& group, const Vector3& position,
                                                  float volumePercentage, std::optional<float> pitch,
                                                  float delay, const std::string& variation,
                                                  std::optional<double> scheduledStart) {
+    if (group.empty()) return;
     SoundLibrary::PlayAt(group, position, Options(volumePercentage, pitch, delay, variation, scheduledStart));
 }
 
-void SoundUtility::PlaySound3DFollowTransformAndForget(std::string_view group, Transform& target,
+void SoundUtility::PlaySound3DFollowTransformAndForget(const std::string& group, Transform& target,
                                                        float volumePercentage, std::optional<float> pitch,
                                                        float delay, const std::string& variation,
                                                        std::optional<double> scheduledStart) {
@@ -47,15 +55,16 @@ void SoundUtility::PlaySound3DFollowTransformAndForget(std::string_view group, T
                                 Options(volumePercentage, pitch, delay, variation, scheduledStart));
 }
 
-PlayResult SoundUtility::PlaySound3DFollowTransform(std::string_view group, Transform& target,
-                                                    float volumePercentage, std::optional<float> pitch,
-                                                    float delay, const std::string& variation,
-                                                    std::optional<double> scheduledStart, bool, bool) {
-    return SoundLibrary::PlayFollowing(group, target,
-                                       Options(volumePercentage, pitch, delay, variation, scheduledStart));
+PlaySoundResult SoundUtility::PlaySound3DFollowTransform(const std::string& group, Transform& target,
+                                                         float volumePercentage, std::optional<float> pitch,
+                                                         float delay, const std::string& variation,
+                                                         std::optional<double> scheduledStart, bool, bool) {
+    if (group.empty()) return {};
+    return Result(SoundLibrary::PlayFollowing(
+        group, target, Options(volumePercentage, pitch, delay, variation, scheduledStart)));
 }
 
-void SoundUtility::PlaySound3DAtTransformAndForget(std::string_view group, const Transform& target,
+void SoundUtility::PlaySound3DAtTransformAndForget(const std::string& group, const Transform& target,
                                                    float volumePercentage, std::optional<float> pitch,
                                                    float delay, const std::string& variation,
                                                    std::optional<double> scheduledStart) {
@@ -63,18 +72,23 @@ void SoundUtility::PlaySound3DAtTransformAndForget(std::string_view group, const
                          Options(volumePercentage, pitch, delay, variation, scheduledStart));
 }
 
-PlayResult PlaySoundResultX::TryPlayLoopingSound(const PlayResult& previous, std::string& group,
-                                                 SceneObject& object, bool alwaysPlay) {
+PlaySoundResult PlaySoundResultX::TryPlayLoopingSound(const PlaySoundResult& previous, std::string& group,
+                                                      SceneObject& object, bool alwaysPlay) {
     if (group.empty()) return previous;
     if (!SoundLibrary::HasGroup(group)) {
         group.clear();
         return previous;
     }
-    if (!alwaysPlay && previous.actingVariation && previous.actingVariation->IsPlaying()) return previous;
+    if (!alwaysPlay && IsPlaying(previous)) return previous;
     return SoundUtility::PlaySound3DFollowTransform(group, object.transform());
 }
 
-void PlaySoundResultX::TryStopLoopingSound(const PlayResult& result) {
+bool PlaySoundResultX::IsPlaying(const PlaySoundResult& result) {
+    const SoundInstance* playing = result.actingVariation.get();
+    return playing && playing->IsPlaying();
+}
+
+void PlaySoundResultX::TryStopLoopingSound(const PlaySoundResult& result) {
     SoundInstance* playing = result.actingVariation.get();
     if (playing && playing->IsLooping()) playing->Stop();
 }

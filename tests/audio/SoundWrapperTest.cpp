@@ -147,16 +147,16 @@ TEST_F(SoundWrapperTest, LoopingHelpersPlayOneCopyAndStopOnlyLoops) {
     EXPECT_EQ(unknown, "");
 
     std::string engineName = "Engine";
-    PlayResult first = PlaySoundResultX::TryPlayLoopingSound({}, engineName, *cart, false);
+    PlaySoundResult first = PlaySoundResultX::TryPlayLoopingSound({}, engineName, *cart, false);
     ASSERT_TRUE(first);
-    PlayResult again = PlaySoundResultX::TryPlayLoopingSound(first, engineName, *cart, false);
+    PlaySoundResult again = PlaySoundResultX::TryPlayLoopingSound(first, engineName, *cart, false);
     EXPECT_EQ(again.actingVariation.get(), first.actingVariation.get());
     EXPECT_EQ(SoundLibrary::PlayingInstances("Engine").size(), 1u);
-    PlayResult forced = PlaySoundResultX::TryPlayLoopingSound(first, engineName, *cart, true);
+    PlaySoundResult forced = PlaySoundResultX::TryPlayLoopingSound(first, engineName, *cart, true);
     EXPECT_NE(forced.actingVariation.get(), first.actingVariation.get());
 
     std::string clickName = "Click";
-    PlayResult click = PlaySoundResultX::TryPlayLoopingSound({}, clickName, *cart, false);
+    PlaySoundResult click = PlaySoundResultX::TryPlayLoopingSound({}, clickName, *cart, false);
     PlaySoundResultX::TryStopLoopingSound(first);
     PlaySoundResultX::TryStopLoopingSound(click);
     PlaySoundResultX::TryStopLoopingSound({});
