@@ -26,9 +26,7 @@ std::string MonsterName(const CharacterData& data, std::string_view event) {
 }
 
 std::string DestructibleName(DestructibleType type, std::string_view event) {
-    for (const auto& [name, member] : engine::EnumEntries<DestructibleType>())
-        if (member == type) return "Object" + std::string(name) + std::string(event);
-    return "Object" + std::string(event);
+    return "Object" + std::string(engine::EnumName(type)) + std::string(event);
 }
 
 }  // namespace

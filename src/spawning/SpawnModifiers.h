@@ -1,37 +1,44 @@
 #pragma once
-#include <vector>
+#include <cstdint>
+#include <map>
 
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Gravik {
 
-// A change the spawn pooler applies to every pooled and every later spawned monster.
+// A change to a monster while it is in play: Modify when it enters, Unmodify when it leaves.
 class ISpawnModifier {
 public:
     virtual ~ISpawnModifier() = default;
+    virtual void Modify(engine::SceneObject& spawn) = 0;
+    virtual void Unmodify(engine::SceneObject& spawn) = 0;
 };
 
-// Scales the damage of spawned monsters.
+// Scales a monster's damage. Not built yet: monsters carry no damage component until the fight
+// lands, so there is nothing to scale.
 class ModifySpawnDamage : public engine::Behaviour, public ISpawnModifier {
 public:
     float DamageMultiplier = 1;
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
 };
 
-// Scales the maximum health of spawned monsters.
+// Scales a monster's maximum health (truncated) and heals it to full, on and off. Taking it off
+// gives back the exact maximum it had, however often the monster was lent: dividing back would
+// wear it down by the truncation. When something else changed the maximum meanwhile, it divides.
 class ModifySpawnHealth : public engine::Behaviour, public ISpawnModifier {
 public:
     float HealthMultiplier = 1;
-};
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
 
-// The pool of spawned monsters. Not built yet: it only keeps the modifiers it was given, in order;
-// there are no pooled monsters to apply them to.
-class SpawnPooler {
-public:
-    static void AddSpawnModifier(ISpawnModifier* modifier);
-    // Nothing happens for a modifier that was not added.
-    static void RemoveSpawnModifier(ISpawnModifier* modifier);
-    static const std::vector<ISpawnModifier*>& SpawnModifiers();
+private:
+    struct Applied {
+        int32_t before;
+        int32_t after;
+    };
+    std::map<uint32_t, Applied> applied_;  // by the monster object's instance id
 };
 
 }  // namespace Gravik
