@@ -22,10 +22,27 @@ GRAVIK_REFLECT(CharacterData, "CharacterData") {
 }
 
 GRAVIK_REFLECT(CombatCharacterData, "CombatCharacterData") {
+    using D = CombatCharacterData;
     type.Base<CharacterData>()
-        .Field("SpawnsMonsterOnDie", &CombatCharacterData::SpawnsMonsterOnDie)
-        .Field("SpawnedMonsterType", &CombatCharacterData::SpawnedMonsterType)
-        .Field("SpawnedMonsterCount", &CombatCharacterData::SpawnedMonsterCount);
+        .Field("TakeDamageSound", &D::TakeDamageSound)
+        .Field("Team", &D::Team)
+        .Field("Health", &D::Health)
+        .Field("IsRanged", &D::IsRanged)
+        .Field("Range", &D::Range)
+        .Field("ProjectileTemplate", &D::ProjectileTemplate)
+        .Field("TravelSpeed", &D::TravelSpeed)
+        .Field("MaxDistance", &D::MaxDistance)
+        .Field("LineOfSight", &D::LineOfSight)
+        .Field("MaxProjectiles", &D::MaxProjectiles)
+        .Field("AttackTypes", &D::AttackTypes)
+        .Field("Damage", &D::Damage)
+        .Field("ImpactEffectTemplate", &D::ImpactEffectTemplate)
+        .Field("DefenseTypes", &D::DefenseTypes)
+        .Field("FireProjectileTimer", &D::FireProjectileTimer)
+        .Field("FireProjectileDelay", &D::FireProjectileDelay)
+        .Field("SpawnsMonsterOnDie", &D::SpawnsMonsterOnDie)
+        .Field("SpawnedMonsterType", &D::SpawnedMonsterType)
+        .Field("SpawnedMonsterCount", &D::SpawnedMonsterCount);
 }
 
 namespace Gravik {

@@ -2,7 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "combat/AttackTypes.h"
 #include "combat/CharacterType.h"
+#include "combat/Team.h"
 #include "engine/assets/Asset.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
@@ -18,9 +20,26 @@ public:
     engine::Handle<engine::SceneObject> Template;
 };
 
-// A monster's data asset.
+// A monster's data asset: what its template's health, damage, attack and launcher are made from
+// (tools/make-combat-templates). The rest of its fields come with the parts that read them.
 class CombatCharacterData : public CharacterData {
 public:
+    std::string TakeDamageSound;
+    Gravik::Team Team = Gravik::Team::Hero;
+    int32_t Health = 0;
+    bool IsRanged = false;
+    float Range = 1.0f;
+    engine::Handle<engine::SceneObject> ProjectileTemplate;
+    float TravelSpeed = 0.0f;
+    float MaxDistance = 0.0f;
+    bool LineOfSight = false;
+    int32_t MaxProjectiles = 0;
+    Gravik::AttackTypes AttackTypes = Gravik::AttackTypes::Default;
+    int32_t Damage = 0;
+    engine::Handle<engine::SceneObject> ImpactEffectTemplate;
+    Gravik::DefenseTypes DefenseTypes = Gravik::DefenseTypes::Default;
+    bool FireProjectileTimer = false;
+    float FireProjectileDelay = 0.0f;
     // A monster that leaves others behind when it dies (a slime splitting in two).
     bool SpawnsMonsterOnDie = false;
     CombatCharacterType SpawnedMonsterType = CombatCharacterType::Any_DefaultLootTableUseOnly;

@@ -5,7 +5,6 @@
 
 #include "combat/Health.h"
 #include "combat/IDropLootListener.h"
-#include "core/collections/Exceptions.h"
 #include "core/objects/ContainerManager.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/SceneObjectX.h"
@@ -37,17 +36,6 @@ GRAVIK_REFLECT(DropLoot, "DropLoot") {
 namespace Gravik {
 
 namespace {
-
-// The loot container; a scene without a level root has none, and loot goes to the scene root.
-Transform* LootContainer(const DropLoot& owner) {
-    try {
-        return ContainerManager::Get(ContainerType::Loot);
-    } catch (const InvalidOperationException& error) {
-        Log::Error(std::string("DropLoot: ") + error.what() + " The loot is placed at the scene root.",
-                   &owner);
-        return nullptr;
-    }
-}
 
 // The radius that a landing spot must keep clear: the template's first circle collider.
 float CheckRadius(const SceneObject& lootTemplate) {
@@ -117,7 +105,7 @@ DropLoot::DropLootResult DropLoot::TryDropLoot() {
     // The roll walks its own list: a listener told of a drop may edit the table.
     const std::vector<std::shared_ptr<LootDrop>> drops = LootTable->LootDrops;
     const bool exclusive = LootTable->Exclusive;
-    Transform* container = LootContainer(*this);
+    Transform* container = ContainerManager::TryGet(ContainerType::Loot, this);
     Handle<SceneObject> failedCopy;
     auto failedListener = [&failedCopy]() -> IDropLootListener* {
         SceneObject* copy = failedCopy.get();

@@ -9,8 +9,12 @@ bool Tag::IsTagged(int32_t entityId, std::string_view tag) {
     return root && root->CompareTag(tag);
 }
 
-bool Tag::IsPlayer(const engine::SceneObject& object) {
-    return IsPlayer(EntityManager::GetID(object));
+bool Tag::IsTagged(const engine::SceneObject& object, std::string_view tag) {
+    return IsTagged(EntityManager::GetID(object), tag);
+}
+
+bool Tag::IsTagged(const engine::Component& component, std::string_view tag) {
+    return IsTagged(EntityManager::GetID(component), tag);
 }
 
 }  // namespace Gravik

@@ -2,27 +2,38 @@
 
 #include "engine/base/Assert.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
 namespace Gravik::PuzzleMachine {
 
+namespace {
+// The World's manager.
+struct Instance {
+    Handle<MachineManager> manager;
+};
+Handle<MachineManager>& instance() {
+    return WorldState<Instance>().manager;
+}
+}  // namespace
+
 void MachineManager::Awake() {
-    if (instance) {
-        if (instance.get() != this) Destroy(this);
+    if (instance()) {
+        if (instance().get() != this) Destroy(this);
         return;
     }
-    instance = this;
+    instance() = this;
     // By name, not by tag: scenes name the player object after the tag.
     player = SceneObject::Find(playerTag);
 }
 
 bool MachineManager::HasInstance() {
-    return static_cast<bool>(instance);
+    return static_cast<bool>(instance());
 }
 
 MachineManager* MachineManager::Current() {
-    MachineManager* current = instance.get();
+    MachineManager* current = instance().get();
     GRAVIK_ASSERT(current, "MACHINE: the puzzle machine's settings need a MachineManager in the scene");
     return current;
 }

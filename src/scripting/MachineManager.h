@@ -32,7 +32,6 @@ protected:
 
 private:
     static MachineManager* Current();
-    static inline engine::Handle<MachineManager> instance;
 };
 
 }  // namespace Gravik::PuzzleMachine

@@ -6,6 +6,7 @@
 #include "core/scene/EntityLookup.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/World.h"
 #include "shared/Entity.h"
 #include "shared/EntityID.h"
 
@@ -17,17 +18,20 @@ namespace {
 
 using Warehouse = DataWarehouse<const TypeInfo*, int32_t, Handle<Component>>;
 
-// Lives for the whole process and is never cleared; a type key stays once created.
-Warehouse& Registry() {
-    static Warehouse warehouse;
-    return warehouse;
+// The current World's registry: what a game registered goes with its World. A type key stays
+// once created, for the World's life. Lookups without a World find nothing.
+Warehouse* Registry() {
+    auto* registry = World::CurrentService<PerWorld<Warehouse>>();
+    return registry ? &registry->value : nullptr;
 }
 
 // The inner store of the first type along the base chain that has a key; an interface, like the
 // root of the chain, ends the walk.
 Warehouse::Inner* FindKey(const TypeInfo& type) {
+    Warehouse* registry = Registry();
+    if (!registry) return nullptr;
     for (const TypeInfo* t = &type; t; t = t->IsInterface() ? nullptr : t->Base())
-        if (Warehouse::Inner* inner = Registry().GetData(t)) return inner;
+        if (Warehouse::Inner* inner = registry->GetData(t)) return inner;
     return nullptr;
 }
 
@@ -39,15 +43,17 @@ void EntityManager::LogNullComponent(const TypeInfo& type) {
 
 void EntityManager::Register(int32_t id, const TypeInfo& type, Component* component, Name name) {
     if (!component || component->IsDestroyed()) return LogNullComponent(type);
+    auto* registry = World::RequireService<PerWorld<Warehouse>>("ENTITY: registering needs a World");
+    if (!registry) return;
     if (name) id = ToNameId(id, *name);
     // An entry whose component is on its way out (the scene it belongs to is being replaced, as in
     // a reload) is stale, not a second registration: the newcomer takes its place silently.
-    const Component* held = Registry().GetData(&type, id).get();
+    const Component* held = registry->value.GetData(&type, id).get();
     if (held && !held->IsDestroyed())
         Log::Warning("Component of type " + std::string(type.ShortName()) +
                          " has already been Registered to this entity!",
                      component);
-    Registry().SetData(&type, id, Handle<Component>(component));
+    registry->value.SetData(&type, id, Handle<Component>(component));
 }
 
 void EntityManager::Register(Component& registering, Component* registered, OptionalId id, Name name) {
@@ -62,7 +68,7 @@ void EntityManager::Register(Component& registering, Component* registered, Opti
 }
 
 void EntityManager::Unregister(int32_t id, const TypeInfo& type, Name name) {
-    Registry().UnsetData(&type, name ? ToNameId(id, *name) : id);
+    if (Warehouse* registry = Registry()) registry->UnsetData(&type, name ? ToNameId(id, *name) : id);
 }
 
 void EntityManager::Unregister(Component& component, const TypeInfo* type, OptionalId id, Name name) {
@@ -88,7 +94,8 @@ std::vector<Component*> EntityManager::Values(const TypeInfo* type) {
 }
 
 int EntityManager::CountExact(const TypeInfo& type) {
-    Warehouse::Inner* inner = Registry().GetData(&type);
+    Warehouse* registry = Registry();
+    Warehouse::Inner* inner = registry ? registry->GetData(&type) : nullptr;
     return inner ? inner->GetCount() : 0;
 }
 

@@ -13,9 +13,10 @@
 
 namespace Gravik {
 
-// The process-wide registry through which gameplay components find each other: components stored
-// under a run-time type key and an entity id (or a name sub-key of it). It is never cleared;
-// entries leave only through Unregister, and a destroyed component reads as no entry.
+// The registry through which gameplay components find each other: components stored under a
+// run-time type key and an entity id (or a name sub-key of it). It is the current World's and goes
+// with it; within a World entries leave only through Unregister, and a destroyed component reads
+// as no entry. Registering needs a World.
 //
 // Lookups by type start at the asked type and move to its base type only while the registry has
 // no key at all for the current one; the first type with a key answers, even without an entry for

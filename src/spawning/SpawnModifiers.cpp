@@ -1,5 +1,6 @@
 #include "spawning/SpawnModifiers.h"
 
+#include "combat/Damage.h"
 #include "combat/Health.h"
 #include "engine/reflect/Reflect.h"
 #include "shared/EntityManager.h"
@@ -8,35 +9,51 @@ using namespace engine;
 
 namespace Gravik {
 
-void ModifySpawnDamage::Modify(SceneObject&) {}
-void ModifySpawnDamage::Unmodify(SceneObject&) {}
+void ExactScale::Apply(uint32_t monster, int32_t& value, float multiplier) {
+    int32_t before = value;
+    value = static_cast<int32_t>(static_cast<float>(value) * multiplier);
+    applied_[monster] = {before, value};
+}
+
+void ExactScale::Undo(uint32_t monster, int32_t& value, float multiplier) {
+    auto it = applied_.find(monster);
+    if (it != applied_.end() && it->second.after == value)
+        value = it->second.before;
+    else if (multiplier != 0)
+        value = static_cast<int32_t>(static_cast<float>(value) / multiplier);
+    if (it != applied_.end()) applied_.erase(it);
+}
 
 namespace {
-Health* HealthOf(SceneObject& spawn) {
-    if (Health* own = spawn.GetComponent<Health>()) return own;
-    return spawn.GetComponentInChildren<Health>(true);
+template <typename T>
+T* PartOf(SceneObject& spawn) {
+    if (T* own = spawn.GetComponent<T>()) return own;
+    return spawn.GetComponentInChildren<T>(true);
 }
 }  // namespace
 
+void ModifySpawnDamage::Modify(SceneObject& spawn) {
+    if (Damage* damage = PartOf<Damage>(spawn))
+        scale_.Apply(spawn.InstanceId(), damage->Amount, DamageMultiplier);
+}
+
+void ModifySpawnDamage::Unmodify(SceneObject& spawn) {
+    if (Damage* damage = PartOf<Damage>(spawn))
+        scale_.Undo(spawn.InstanceId(), damage->Amount, DamageMultiplier);
+}
+
 void ModifySpawnHealth::Modify(SceneObject& spawn) {
-    Health* health = HealthOf(spawn);
+    Health* health = PartOf<Health>(spawn);
     if (!health) return;
-    int32_t before = health->MaxHealth;
-    health->MaxHealth = static_cast<int32_t>(static_cast<float>(before) * HealthMultiplier);
-    health->HealTo(0);
-    applied_[spawn.InstanceId()] = {before, health->MaxHealth};
+    scale_.Apply(spawn.InstanceId(), health->MaxHealth, HealthMultiplier);
+    health->Heal(0);
 }
 
 void ModifySpawnHealth::Unmodify(SceneObject& spawn) {
-    Health* health = HealthOf(spawn);
+    Health* health = PartOf<Health>(spawn);
     if (!health) return;
-    auto it = applied_.find(spawn.InstanceId());
-    if (it != applied_.end() && it->second.after == health->MaxHealth)
-        health->MaxHealth = it->second.before;
-    else if (HealthMultiplier != 0)
-        health->MaxHealth = static_cast<int32_t>(static_cast<float>(health->MaxHealth) / HealthMultiplier);
-    if (it != applied_.end()) applied_.erase(it);
-    health->HealTo(0);
+    scale_.Undo(spawn.InstanceId(), health->MaxHealth, HealthMultiplier);
+    health->Heal(0);
 }
 
 }  // namespace Gravik

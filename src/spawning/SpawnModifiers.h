@@ -15,23 +15,13 @@ public:
     virtual void Unmodify(engine::SceneObject& spawn) = 0;
 };
 
-// Scales a monster's damage. Not built yet: monsters carry no damage component until the fight
-// lands, so there is nothing to scale.
-class ModifySpawnDamage : public engine::Behaviour, public ISpawnModifier {
+// What a scaling modifier set on one monster, so that taking it off gives back the exact value it
+// had, however often the monster was lent: dividing back would wear it down by the truncation.
+// When something else changed the value meanwhile, taking it off divides.
+class ExactScale {
 public:
-    float DamageMultiplier = 1;
-    void Modify(engine::SceneObject& spawn) override;
-    void Unmodify(engine::SceneObject& spawn) override;
-};
-
-// Scales a monster's maximum health (truncated) and heals it to full, on and off. Taking it off
-// gives back the exact maximum it had, however often the monster was lent: dividing back would
-// wear it down by the truncation. When something else changed the maximum meanwhile, it divides.
-class ModifySpawnHealth : public engine::Behaviour, public ISpawnModifier {
-public:
-    float HealthMultiplier = 1;
-    void Modify(engine::SceneObject& spawn) override;
-    void Unmodify(engine::SceneObject& spawn) override;
+    void Apply(uint32_t monster, int32_t& value, float multiplier);
+    void Undo(uint32_t monster, int32_t& value, float multiplier);
 
 private:
     struct Applied {
@@ -39,6 +29,29 @@ private:
         int32_t after;
     };
     std::map<uint32_t, Applied> applied_;  // by the monster object's instance id
+};
+
+// Scales a monster's damage (its Damage amount, truncated). Not built yet: a launcher's projectile
+// damage is not scaled until launchers carry their own damage value.
+class ModifySpawnDamage : public engine::Behaviour, public ISpawnModifier {
+public:
+    float DamageMultiplier = 1;
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
+
+private:
+    ExactScale scale_;
+};
+
+// Scales a monster's maximum health (truncated) and heals it to full, on and off.
+class ModifySpawnHealth : public engine::Behaviour, public ISpawnModifier {
+public:
+    float HealthMultiplier = 1;
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
+
+private:
+    ExactScale scale_;
 };
 
 }  // namespace Gravik

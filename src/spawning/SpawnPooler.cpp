@@ -11,6 +11,7 @@
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "shared/Entity.h"
 #include "spawning/BattleStats.h"
 #include "spawning/Spawner.h"
@@ -20,10 +21,19 @@ using namespace engine;
 namespace Gravik {
 
 namespace {
-// Modifiers handed in while no pool lives: the next pool starts with them.
-std::vector<ISpawnModifier*>& PendingModifiers() {
-    static std::vector<ISpawnModifier*> modifiers;
-    return modifiers;
+using ModifierList = std::vector<Handle<ISpawnModifier>>;
+
+// The World's pool, and the modifiers handed in while none lives (the next pool starts with them).
+struct PoolState {
+    Handle<SpawnPooler> instance;
+    ModifierList pending;
+};
+PoolState& State() {
+    return WorldState<PoolState>();
+}
+
+bool Listed(const ModifierList& list, const ISpawnModifier* modifier) {
+    return std::any_of(list.begin(), list.end(), [modifier](const auto& h) { return h.get() == modifier; });
 }
 
 std::string TypeName(CombatCharacterType type) {
@@ -33,7 +43,7 @@ std::string TypeName(CombatCharacterType type) {
 }  // namespace
 
 SpawnPooler* SpawnPooler::Instance() {
-    return instance.get();
+    return State().instance.get();
 }
 
 std::string SpawnPooler::PooledName(const SceneObject& monsterTemplate) {
@@ -45,15 +55,14 @@ std::string SpawnPooler::ContainerName(CombatCharacterType type) {
 }
 
 void SpawnPooler::Awake() {
-    instance = this;
-    globalModifiers_ = PendingModifiers();
+    State().instance = this;
+    globalModifiers_ = State().pending;
     for (ISpawnModifier* modifier : sceneObject().GetComponentsInChildren<ISpawnModifier>(true))
-        if (std::find(globalModifiers_.begin(), globalModifiers_.end(), modifier) == globalModifiers_.end())
-            globalModifiers_.push_back(modifier);
+        if (!Listed(globalModifiers_, modifier)) globalModifiers_.emplace_back(modifier);
 }
 
 void SpawnPooler::OnDestroy() {
-    if (instance.get() == this) PendingModifiers() = globalModifiers_;
+    if (State().instance.get() == this) State().pending = globalModifiers_;
 }
 
 void SpawnPooler::Start() {
@@ -133,7 +142,8 @@ SceneObject* SpawnPooler::CreateSpawn(CombatCharacterType type) {
     monster->SetName(PooledName(*monsterTemplate));
     if (Entity* entity = monster->GetComponent<Entity>()) entity->Init();
     monster->SetActive(false);
-    for (ISpawnModifier* modifier : globalModifiers_) modifier->Modify(*monster);
+    for (const auto& modifier : globalModifiers_)
+        if (modifier) modifier->Modify(*monster);
     return monster;
 }
 
@@ -191,27 +201,33 @@ std::vector<SceneObject*> SpawnPooler::AllMonsters() const {
 
 void SpawnPooler::AddSpawnModifier(ISpawnModifier* modifier) {
     if (!modifier) return;
+    if (!World::Require("SPAWN: AddSpawnModifier needs a World")) return;
     SpawnPooler* pooler = Instance();
-    std::vector<ISpawnModifier*>& list = pooler ? pooler->globalModifiers_ : PendingModifiers();
-    if (std::find(list.begin(), list.end(), modifier) != list.end()) return;
-    list.push_back(modifier);
+    ModifierList& list = pooler ? pooler->globalModifiers_ : State().pending;
+    if (Listed(list, modifier)) return;
+    list.emplace_back(modifier);
     if (pooler && pooler->started_)
         for (SceneObject* monster : pooler->AllMonsters()) modifier->Modify(*monster);
 }
 
 void SpawnPooler::RemoveSpawnModifier(ISpawnModifier* modifier) {
     SpawnPooler* pooler = Instance();
-    std::vector<ISpawnModifier*>& list = pooler ? pooler->globalModifiers_ : PendingModifiers();
-    auto it = std::find(list.begin(), list.end(), modifier);
+    ModifierList& list = pooler ? pooler->globalModifiers_ : State().pending;
+    std::erase_if(list, [](const auto& h) { return !h; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [modifier](const auto& h) { return h.get() == modifier; });
     if (it == list.end()) return;
     list.erase(it);
     if (pooler && pooler->started_)
         for (SceneObject* monster : pooler->AllMonsters()) modifier->Unmodify(*monster);
 }
 
-const std::vector<ISpawnModifier*>& SpawnPooler::SpawnModifiers() {
+std::vector<ISpawnModifier*> SpawnPooler::SpawnModifiers() {
     SpawnPooler* pooler = Instance();
-    return pooler ? pooler->globalModifiers_ : PendingModifiers();
+    std::vector<ISpawnModifier*> live;
+    for (const auto& h : pooler ? pooler->globalModifiers_ : State().pending)
+        if (ISpawnModifier* m = h.get()) live.push_back(m);
+    return live;
 }
 
 void BattleStats::UpdateStats() {

@@ -39,7 +39,8 @@ public:
     // monster of every pool.
     static void AddSpawnModifier(ISpawnModifier* modifier);
     static void RemoveSpawnModifier(ISpawnModifier* modifier);
-    static const std::vector<ISpawnModifier*>& SpawnModifiers();
+    // The live ones, in the order added.
+    static std::vector<ISpawnModifier*> SpawnModifiers();
 
     // Sizes from the battle areas of the scene (unless KeepPoolSizes), as start-up does.
     void InitializePoolSizes();
@@ -61,9 +62,8 @@ private:
 
     std::map<CombatCharacterType, engine::Handle<engine::Transform>> containers_;
     std::map<CombatCharacterType, Pool<engine::Handle<engine::SceneObject>>> pools_;
-    std::vector<ISpawnModifier*> globalModifiers_;
+    std::vector<engine::Handle<ISpawnModifier>> globalModifiers_;
     bool started_ = false;
-    static inline engine::Handle<SpawnPooler> instance;
 };
 
 }  // namespace Gravik

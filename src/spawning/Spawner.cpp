@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "services/peripherals/Corsair.h"
 #include "services/screens/RoutineManager.h"
 #include "shared/Entity.h"
@@ -32,15 +33,20 @@ Event<> Spawner::ActionEnded;
 
 namespace {
 
+// The World's active spawners by entity id, in the order they became active.
+struct ActiveSpawners {
+    std::vector<int32_t> ids;
+};
 std::vector<int32_t>& ActiveIds() {
-    static std::vector<int32_t> ids;
-    return ids;
+    return WorldState<ActiveSpawners>().ids;
 }
 
-// Monster icons by sprite name, read once from the icon atlas.
+// Monster icons by sprite name, read once per World from the icon atlas.
+struct MonsterIcons {
+    std::map<std::string, Handle<Sprite>> byName;
+};
 std::map<std::string, Handle<Sprite>>& Icons() {
-    static std::map<std::string, Handle<Sprite>> icons;
-    return icons;
+    return WorldState<MonsterIcons>().byName;
 }
 
 void FillIcons() {
@@ -54,16 +60,6 @@ void FillIcons() {
 
 void Run(const MachineActionSlot& action) {
     if (MachineActionSlot held = action) held->DoAction();
-}
-
-// Not built yet: health has no kill and no revive until the fight lands; its death is raised here.
-void KillSpawn(Health& health) {
-    health.CurrentHealth(0);
-    health.Died.Invoke(EntityManager::GetID(health));
-}
-
-void ReviveSpawn(Health& health) {
-    health.HealTo(0);
 }
 
 }  // namespace
@@ -111,7 +107,7 @@ void Spawner::ActiveChanged() {
     if (count != 0 && count != 1) return;
     Handle<SceneObject> hero = SceneObjects::Get("Hero");
     Health* heroHealth = hero ? hero->GetComponentInChildren<Health>() : nullptr;
-    bool heroAlive = heroHealth && heroHealth->CurrentHealth() > 0;
+    bool heroAlive = heroHealth && heroHealth->IsAlive();
     if (count == 1) {
         ActionStarted.Invoke();
         if (heroAlive) CorsairBridge::Corsair::CgSdkSetEvent("SDKL_WaveUpRed");
@@ -377,7 +373,7 @@ void Spawner::Despawn(Handle<SceneObject> monster, std::vector<Handle<Component>
     if (!m) return;
     Health* health = m->GetComponentInChildren<Health>(true);
     if (!health) return;
-    ReviveSpawn(*health);
+    health->Revive();
     if (!m->GetComponent<Entity>()) return;
     for (const auto& component : modifiers)
         if (auto* modifier = dynamic_cast<ISpawnModifier*>(component.get())) modifier->Unmodify(*m);
@@ -429,7 +425,7 @@ void Spawner::KillSpawnerAndSpawns() {
     std::vector<Handle<Health>> live;
     for (const auto& [id, health] : liveSpawns_) live.push_back(health);
     for (const auto& health : live)
-        if (Health* h = health.get()) KillSpawn(*h);
+        if (Health* h = health.get()) h->Kill();
     std::vector<Handle<Spawner>> subs;
     for (const auto& [id, sub] : subSpawners_) subs.push_back(sub);
     for (const auto& sub : subs)

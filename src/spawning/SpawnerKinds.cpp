@@ -36,12 +36,8 @@ void DropSpawner::OnSpawnMonster(SceneObject& monster) {
     Health* health = monster.GetComponentInChildren<Health>(true);
     if (!found) {
         Handle<Health> doomed(health);
-        // Not built yet: health has no silent kill until the fight lands; the death is raised here.
         RoutineManager::DoNextFrame([doomed](const CallArgs&) {
-            if (Health* h = doomed.get()) {
-                h->CurrentHealth(0);
-                h->Died.Invoke(EntityManager::GetID(*h));
-            }
+            if (Health* h = doomed.get()) h->SilentKill();
         });
         return;
     }

@@ -15,6 +15,9 @@ public:
     engine::Event<int32_t, int32_t> TowerBuilt;
 
     std::vector<int32_t> PlacedTowerIDs() const { return {}; }
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Gravik

@@ -37,9 +37,9 @@ struct Caches {
     std::unordered_map<Vector3Int, TilemapElevationInfo> elevations;
 };
 
+// The current World's: its maps go with it.
 Caches& Cache() {
-    static Caches caches;
-    return caches;
+    return engine::WorldState<Caches>();
 }
 
 void AddMapOf(engine::SceneObject& object, Caches& c) {

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tween/SceneTween.h"
 
 using engine::SpriteRenderer;
@@ -43,8 +44,8 @@ void TreeGroup::SetupTreeSprites() {
 }
 
 std::vector<engine::Handle<engine::Transform>>& AnimateTrees::templates() {
-    static std::vector<engine::Handle<engine::Transform>> list;
-    return list;
+    // The current World's trees; they go with it.
+    return engine::WorldState<std::vector<engine::Handle<engine::Transform>>>();
 }
 
 void AnimateTrees::Awake() {

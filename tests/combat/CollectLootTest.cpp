@@ -145,6 +145,20 @@ TEST_F(CollectLootTest, RefusedLootStaysUntilReachedThenIsDroppedAndTakenUpWhenI
     EXPECT_FALSE(object);
 }
 
+TEST_F(CollectLootTest, LootBehindAWallWaitsUntilItComesIntoSight) {
+    SceneObject* wall = Make("Wall");
+    wall->SetLayer(14);
+    wall->transform().SetPosition({1.2f, 0, 0});
+    wall->AddComponent<BoxCollider2D>()->SetSize({0.2f, 3.0f});
+    Tally tally;
+    Part* coin = Loot({2.5f, 0, 0}, tally);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(coin->transform().position().x, 2.5f);
+    Object::Destroy(wall);
+    StepSeconds(2.0f);
+    EXPECT_EQ(tally.collected, 1);
+}
+
 TEST_F(CollectLootTest, AddedLootIsPulledFromAnywhereAndLootDestroyedMeanwhileIsForgotten) {
     Tally stoneTally, goneTally;
     Part* stone = Loot({12, 5, 0}, stoneTally);

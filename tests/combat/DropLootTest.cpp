@@ -267,7 +267,7 @@ TEST_F(DropLootTest, WithoutALevelRootLootGoesToTheSceneRoot) {
     LogCapture log;
     DropLoot::DropLootResult result = dropLoot->TryDropLoot();
     EXPECT_TRUE(result.Success && result.Dropped);
-    EXPECT_TRUE(log.Contains(LogType::Error, "DropLoot: No container object 'Loot'"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "No container object 'Loot'"));
     SceneObject* loot = SceneObject::Find("Coin");
     ASSERT_TRUE(loot);
     EXPECT_EQ(loot->transform().parent(), nullptr);

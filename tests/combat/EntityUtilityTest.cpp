@@ -106,10 +106,9 @@ TEST_F(EntityUtilityTest, RangedMeansALauncherIsRegisteredForTheEntity) {
     SceneObject* archer = Make("Archer");
     SceneObject* bow = Make("Bow", &archer->transform());
     archer->AddComponent<Entity>();
-    EntityManager::Register(bow->AddComponent<FireProjectile>());
+    bow->AddComponent<FireProjectile>();  // registers itself for the archer
     SceneObject* brute = Make("Brute");
     brute->AddComponent<Entity>();
-    brute->AddComponent<FireProjectile>();  // present but never registered
 
     EXPECT_TRUE(EntityUtility::IsRanged(*archer));
     EXPECT_TRUE(EntityUtility::IsRanged(*bow));

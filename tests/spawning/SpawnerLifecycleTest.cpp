@@ -167,7 +167,7 @@ TEST_F(SpawnerLifecycleTest, ThePoolLendsTakesBackAndCarriesGlobalModifiers) {
     EXPECT_EQ(pool->PoolSizes.at(CombatCharacterType::Slime), 9);
     EXPECT_EQ(pool->PoolCount(CombatCharacterType::Slime), 9);
 
-    ModifySpawnHealth modifier;
+    auto& modifier = *Make("Difficulty")->AddComponent<ModifySpawnHealth>();
     modifier.HealthMultiplier = 1.5f;
     SceneObject* lent = SpawnPooler::Borrow(CombatCharacterType::Slime);
     ASSERT_NE(lent, nullptr);

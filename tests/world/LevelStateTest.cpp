@@ -68,12 +68,12 @@ TEST_F(LevelStateTest, OneSeedPlaysOneGameAndTheLootRollShowsAnother) {
     EXPECT_NE(other.hash, first.hash);
     const StateDiff diff = DiffStateDumps(first.dump, other.dump, "A", "B", 1000);
     ASSERT_FALSE(diff.differences.empty()) << diff.error;
-    // The first difference names a piece of scrap by its place and the field that differs; a
-    // third piece is only in the run that dropped three.
-    EXPECT_NE(diff.differences[0].find("/Loot[0]/Scrap[0]': position"), std::string::npos)
-        << diff.differences[0];
-    const std::string third =
-        "/Loot[0]/Scrap[2]': only in " + std::string(first.scrap > other.scrap ? "A" : "B");
+    // The first difference names a piece of scrap by its place (under the level's loot container,
+    // after whatever containers the level made before) and the field that differs; a third piece
+    // is only in the run that dropped three.
+    EXPECT_NE(diff.differences[0].find("]/Scrap[0]': position"), std::string::npos) << diff.differences[0];
+    EXPECT_NE(diff.differences[0].find("/Loot["), std::string::npos) << diff.differences[0];
+    const std::string third = "]/Scrap[2]': only in " + std::string(first.scrap > other.scrap ? "A" : "B");
     EXPECT_TRUE(std::any_of(diff.differences.begin(), diff.differences.end(), [&](const std::string& line) {
         return line.find(third) != std::string::npos;
     })) << third;

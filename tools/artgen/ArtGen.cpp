@@ -130,6 +130,8 @@ struct Atlas {
     int cellW = kCell, cellH = kCell, columns;
     float pivotY = 0.5f;
     std::vector<std::pair<std::string, std::function<void(Canvas&, int, int)>>> cells;
+    // Slices that turn about their centre instead of standing on the atlas's pivot.
+    std::vector<std::string> centred;
 
     bool Write(const fs::path& root) const {
         const int rows = (static_cast<int>(cells.size()) + columns - 1) / columns;
@@ -149,7 +151,10 @@ struct Atlas {
         for (size_t i = 0; i < slices.size(); ++i) {
             const auto& s = slices[i];
             json << "    {\"name\": \"" << s.name << "\", \"rect\": [" << s.x << ", " << s.y << ", " << s.w
-                 << ", " << s.h << "]}" << (i + 1 < slices.size() ? "," : "") << "\n";
+                 << ", " << s.h << "]";
+            if (std::find(centred.begin(), centred.end(), s.name) != centred.end())
+                json << ", \"pivot\": [0.5, 0.5]";
+            json << "}" << (i + 1 < slices.size() ? "," : "") << "\n";
         }
         json << "  ]\n}\n";
         return static_cast<bool>(json);
@@ -348,6 +353,26 @@ Atlas Towers(const std::vector<std::string>& kinds) {
                                c.Disc(x + 16, y + 13, 8, col);
                                c.Rect(x + 15, y + 1, 3, 10, Shade(col, 0.6f));  // barrel
                            }});
+    // The crossbow turret in two parts: a base that stands and a head that turns to its target,
+    // drawn facing right (its angle 0), as projectiles fly.
+    a.cells.push_back({"CrossbowTurretBase", [](Canvas& c, int x, int y) {
+                           const Color32 stone(120, 110, 100, 255), dark(70, 64, 58, 255);
+                           c.Ellipse(x + 16, y + 28, 12, 3, Color32(0, 0, 0, 90));
+                           c.Rect(x + 5, y + 9, 22, 19, stone);
+                           c.Frame(x + 5, y + 9, 22, 19, 2, dark);
+                           for (int i = 0; i < 3; ++i) c.Rect(x + 7 + i * 7, y + 6, 4, 4, stone);
+                       }});
+    a.cells.push_back({"CrossbowTurretHead", [](Canvas& c, int x, int y) {
+                           const Color32 wood(150, 100, 50, 255), dark(90, 60, 30, 255),
+                               steel(210, 210, 220, 255);
+                           c.Line(x + 6, y + 16, x + 27, y + 16, 4, wood);  // stock
+                           c.Line(x + 18, y + 4, x + 23, y + 16, 3, dark);  // limbs
+                           c.Line(x + 23, y + 16, x + 18, y + 28, 3, dark);
+                           c.Line(x + 18, y + 4, x + 12, y + 16, 1, steel);  // string, drawn
+                           c.Line(x + 12, y + 16, x + 18, y + 28, 1, steel);
+                           c.Triangle(x + 26, y + 13, x + 31, y + 16, x + 26, y + 19, steel);  // loaded bolt
+                       }});
+    a.centred.push_back("CrossbowTurretHead");
     return a;
 }
 
@@ -358,8 +383,12 @@ Atlas Projectiles() {
     };
     const Color32 wood(170, 120, 60, 255), steel(200, 200, 210, 255);
     add("Arrow", [=](Canvas& c, int x, int y) {
-        c.Line(x + 4, y + 16, x + 26, y + 16, 2, wood);
-        c.Triangle(x + 26, y + 12, x + 31, y + 16, x + 26, y + 20, steel);
+        c.Line(x + 4, y + 16, x + 26, y + 16, 3, wood);
+        c.Triangle(x + 25, y + 11, x + 31, y + 16, x + 25, y + 21, steel);
+        // Red fletching, so that the tail never reads as a second head.
+        const Color32 fletching(200, 55, 45, 255);
+        c.Triangle(x + 2, y + 11, x + 9, y + 16, x + 2, y + 16, fletching);
+        c.Triangle(x + 2, y + 21, x + 9, y + 16, x + 2, y + 16, fletching);
     });
     add("Bolt", [=](Canvas& c, int x, int y) {
         c.Line(x + 8, y + 16, x + 26, y + 16, 3, wood);
@@ -398,7 +427,8 @@ Atlas Projectiles() {
     add("SolarOrb", [](Canvas& c, int x, int y) { c.Disc(x + 16, y + 16, 9, Color32(255, 230, 120, 255)); });
     add("Pellet", [](Canvas& c, int x, int y) { c.Disc(x + 16, y + 16, 4, Color32(90, 90, 90, 255)); });
     add("Dart", [](Canvas& c, int x, int y) {
-        c.Line(x + 8, y + 16, x + 24, y + 16, 2, Color32(100, 180, 80, 255));
+        c.Line(x + 8, y + 16, x + 24, y + 16, 3, Color32(100, 180, 80, 255));
+        c.Triangle(x + 23, y + 12, x + 29, y + 16, x + 23, y + 20, Color32(60, 130, 50, 255));
     });
     add("Spear", [=](Canvas& c, int x, int y) {
         c.Line(x + 2, y + 16, x + 26, y + 16, 2, wood);

@@ -2,6 +2,7 @@
 
 #include "app/startup/GravikLogHandler.h"
 #include "engine/app/Application.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/reflect/Reflect.h"
 #include "services/settings/SettingsManager.h"
 
@@ -13,6 +14,8 @@ namespace Gravik {
 void StartupManager::Initialize() {
     SingletonBehaviour<StartupManager>::Initialize();
     GravikLogHandler::Initialize();
+    // Before the scene's first physics step, so that no trigger meets a layer it should not.
+    Physics2D::LoadLayerCollisions();
 }
 
 void StartupManager::Start() {

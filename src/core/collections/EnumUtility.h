@@ -1,6 +1,5 @@
 #pragma once
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -86,8 +86,9 @@ private:
     static const engine::TypeInfo* Type() {
         static_assert(std::is_enum_v<T>, "EnumUtility works on enums");
         const engine::TypeInfo* type = engine::TypeRegistry::Find<T>();
-        assert(type && type->IsEnum() && "enum is not registered with GRAVIK_REFLECT");
-        return type && type->IsEnum() ? type : nullptr;
+        const bool registered = type && type->IsEnum();
+        return GRAVIK_ASSERT(registered, "CORE: EnumUtility of an enum that is not registered") ? type
+                                                                                                : nullptr;
     }
 
     template <typename T>

@@ -6,6 +6,7 @@
 #include "core/collections/FlagsUtility.h"
 #include "core/objects/SceneObjects.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -25,6 +26,16 @@ GRAVIK_REFLECT(CacheObject, "CacheObject") {
 namespace Gravik {
 
 namespace {
+
+// The registries are shared stores of the process, but what they hold is one World's objects:
+// they are emptied when the World that filled them goes.
+struct EmptiedWithTheWorld {
+    ~EmptiedWithTheWorld() {
+        SceneObjects::Clear();
+        TaggedObjects::Clear();
+        LayeredObjects::Clear();
+    }
+};
 
 // The first object of a name wins; an entry whose object is gone no longer holds the name.
 void RegisterName(const std::string& name, const Handle<SceneObject>& self) {
@@ -74,6 +85,7 @@ void CacheObject::Awake() {
     registeredTag_ = object.tag();
     registeredLayer_ = object.layer();
     registeredCustom_ = CacheAs;
+    if (World* world = World::Current()) world->Service<PerWorld<EmptiedWithTheWorld>>();
     if (Has(CacheMode::Name)) RegisterName(registeredName_, self);
     if (Has(CacheMode::Tag)) Append<TaggedObjects>(registeredTag_, self);
     if (Has(CacheMode::Layer)) Append<LayeredObjects>(registeredLayer_, self);

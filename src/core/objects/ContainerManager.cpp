@@ -8,10 +8,12 @@
 #include "core/objects/Liveness.h"
 #include "core/objects/SceneObjects.h"
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -24,9 +26,9 @@ struct State {
     Handle<Transform> levelTransform;
 };
 
+// The current World's: its containers go with it.
 State& GetState() {
-    static State state;
-    return state;
+    return WorldState<State>();
 }
 
 std::string NameOf(ContainerType container) {
@@ -43,6 +45,15 @@ Transform* ContainerManager::Get(ContainerType container) {
     Transform& made = GetOrCreateContainer(container);
     state.containers[container] = &made;
     return &made;
+}
+
+Transform* ContainerManager::TryGet(ContainerType container, const Object* context) {
+    try {
+        return Get(container);
+    } catch (const InvalidOperationException& error) {
+        Log::Error(std::string(error.what()) + " The object is placed at the scene root.", context);
+        return nullptr;
+    }
 }
 
 Transform& ContainerManager::GetOrCreateContainer(ContainerType container) {

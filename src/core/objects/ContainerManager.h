@@ -2,8 +2,9 @@
 #include "core/collections/ContainerType.h"
 
 namespace engine {
+class Object;
 class Transform;
-}
+}  // namespace engine
 
 namespace Gravik {
 
@@ -15,6 +16,9 @@ struct ContainerManager {
     // Never nullptr: throws InvalidOperationException when no container is registered under the
     // name and the active scene has no root named "Level" (nothing is created then).
     static engine::Transform* Get(ContainerType container);
+    // The same, but a scene without the container's level root gets nullptr (the scene root) and one
+    // error line naming `context`, which is what callers that place objects in any scene want.
+    static engine::Transform* TryGet(ContainerType container, const engine::Object* context = nullptr);
 
 private:
     static engine::Transform& GetOrCreateContainer(ContainerType container);

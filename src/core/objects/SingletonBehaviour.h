@@ -15,13 +15,21 @@
 
 namespace Gravik {
 
-// A component singleton made from a template resource rather than on an empty object. The class
-// names the template as `static constexpr const char* kResourcePath` and returns it here, so the
-// path is known before any instance exists.
+// A component singleton made from a template resource rather than on an empty object.
 class ILoadable {
 public:
     virtual ~ILoadable() = default;
     virtual std::string ResourcePath() const = 0;
+};
+
+// How a singleton is ILoadable: it names its template once, as `static constexpr const char*
+// kResourcePath`, which Instance reads before any instance exists and ResourcePath answers:
+//   class Hud : public SingletonBehaviour<Hud>, public LoadableFrom<Hud> {
+//       static constexpr const char* kResourcePath = "Managers/Hud"; ... };
+template <typename T>
+class LoadableFrom : public ILoadable {
+public:
+    std::string ResourcePath() const final { return T::kResourcePath; }
 };
 
 // A component singleton; T is the concrete class itself (class SaveManager :
@@ -42,6 +50,8 @@ public:
             return *found;
         }
         if constexpr (std::is_base_of_v<ILoadable, T>) {
+            static_assert(std::is_base_of_v<LoadableFrom<T>, T>,
+                          "a loadable singleton names its template through LoadableFrom<T>");
             Init(T::kResourcePath);
         } else {
             Init();

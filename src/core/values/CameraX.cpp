@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/vcam/VirtualCamera.h"
@@ -15,8 +14,8 @@ float CameraX::OrthoHeight(const engine::Camera& camera) {
 }
 
 float CameraX::OrthoWidth(const engine::Camera& camera) {
-    return static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()) *
-           OrthoHeight(camera);
+    // The camera's own part of the screen: a split-screen camera's view is narrower.
+    return camera.aspect() * OrthoHeight(camera);
 }
 
 engine::Bounds CameraX::OrthoBounds(const engine::Camera& camera) {

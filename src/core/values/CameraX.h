@@ -13,7 +13,7 @@ namespace Gravik {
 struct CameraX {
     // The full height of an orthographic view in world units.
     static float OrthoHeight(const engine::Camera& camera);
-    // The full width, from the Screen's aspect.
+    // The full width, from the camera's aspect (its viewport's part of the screen).
     static float OrthoWidth(const engine::Camera& camera);
     // The view's rectangle at z = 0, centred under the camera.
     static engine::Bounds OrthoBounds(const engine::Camera& camera);

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Guid.h"
 #include "engine/base/Log.h"
@@ -78,10 +78,8 @@ bool AppendLine(nlohmann::json event) {
 }
 
 bool Started(const char* what) {
-    assert(Analytics::IsInitialized() && "Analytics::Initialize must run before events are sent");
-    if (Analytics::IsInitialized()) return true;
-    Log::Error(Format("ANALYTICS: {0} before Initialize; the event is dropped", what));
-    return false;
+    return GRAVIK_ASSERT(Analytics::IsInitialized(),
+                         Format("ANALYTICS: {0} before Initialize; the event is dropped", what));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/reflect/JsonRead.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -41,10 +42,6 @@ Kind LoaderKind(size_t index) {
 }
 
 struct Cache {
-    // Assets still cached when the process ends are freed as this goes, and their destructors
-    // update the object table: build that first so that it is destroyed after the cache.
-    Cache() { Object::FindById(0); }
-
     std::map<std::pair<std::string, Kind>, std::unique_ptr<Asset>> assets;
     std::map<std::string, Handle<Object>> templates;
     std::optional<std::map<std::string, std::string>> guidToPath;
@@ -55,9 +52,31 @@ struct Cache {
     std::vector<std::pair<std::string, Kind>> loading;
 };
 
+// What was loaded while no World existed: the application's settings read before the first
+// World, tools, tests without a frame loop. Kept for the process.
+struct ApplicationCache {
+    // Assets still cached when the process ends are freed as this goes, and their destructors
+    // update the object table: build that first so that it is destroyed after the cache.
+    ApplicationCache() { Object::FindById(0); }
+    Cache cache;
+};
+
+Cache& Application() {
+    static ApplicationCache application;
+    return application.cache;
+}
+
+// Where a load goes: the current World's cache, which goes with the World after its objects, so
+// nothing one game loaded is seen by the next; the application's without a World.
 Cache& GetCache() {
-    static Cache cache;
-    return cache;
+    if (World* world = World::Current()) return world->Service<PerWorld<Cache>>().value;
+    return Application();
+}
+
+// The World's cache when it has been made, for calls that only ask or clean up.
+Cache* WorldCache() {
+    auto* cache = World::CurrentService<PerWorld<Cache>>();
+    return cache ? &cache->value : nullptr;
 }
 
 Kind KindOf(const TypeInfo& type) {
@@ -137,12 +156,14 @@ void Resources::AddLoader(Loader loader) {
 }
 
 void Resources::Forget(Asset* asset) {
-    Cache& c = GetCache();
-    for (auto it = c.assets.begin(); it != c.assets.end(); ++it) {
-        if (it->second.get() == asset) {
-            std::unique_ptr<Asset> owned = std::move(it->second);
-            c.assets.erase(it);
-            return;  // deleted here
+    for (Cache* c : {WorldCache(), &Application()}) {
+        if (!c) continue;
+        for (auto it = c->assets.begin(); it != c->assets.end(); ++it) {
+            if (it->second.get() == asset) {
+                std::unique_ptr<Asset> owned = std::move(it->second);
+                c->assets.erase(it);
+                return;  // deleted here
+            }
         }
     }
     // Not cached (made in memory): the object owns itself.
@@ -163,8 +184,10 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type, bool log
         auto it = c.templates.find(path);
         if (it != c.templates.end() && it->second) return it->second.get();
     } else {
-        auto it = c.assets.find({path, kind});
-        if (it != c.assets.end()) {
+        // What the application loaded before the World is the same resource in it.
+        Cache& owner = &c != &Application() && Application().assets.count({path, kind}) ? Application() : c;
+        auto it = owner.assets.find({path, kind});
+        if (it != owner.assets.end()) {
             Object* o = it->second.get();
             if (TypeRegistry::OfObject(*o)->IsA(type)) return o;
             if (logMissing)
@@ -309,21 +332,25 @@ Object* Resources::LoadAny(std::string_view rawPath) {
 
 std::string Resources::PathOf(const Object& resource) {
     if (auto* asset = dynamic_cast<const Asset*>(&resource)) return asset->ResourcePath();
-    for (const auto& [path, tmpl] : GetCache().templates)
-        if (tmpl.get() == &resource) return path;
+    for (const Cache* c : {WorldCache(), &Application()})
+        if (c)
+            for (const auto& [path, tmpl] : c->templates)
+                if (tmpl.get() == &resource) return path;
     return {};
 }
 
 void Resources::UnloadAll() {
-    Cache& c = GetCache();
-    auto assets = std::move(c.assets);
-    c.assets.clear();
-    for (auto& [key, tmpl] : c.templates)
-        if (tmpl) Object::DestroyImmediate(tmpl.get());
-    c.templates.clear();
-    c.guidToPath.reset();
-    c.anyKinds.clear();
-    assets.clear();
+    for (Cache* c : {WorldCache(), &Application()}) {
+        if (!c) continue;
+        auto assets = std::move(c->assets);
+        c->assets.clear();
+        for (auto& [key, tmpl] : c->templates)
+            if (tmpl) Object::DestroyImmediate(tmpl.get());
+        c->templates.clear();
+        c->guidToPath.reset();
+        c->anyKinds.clear();
+        assets.clear();
+    }
 }
 
 }  // namespace engine

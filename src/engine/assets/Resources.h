@@ -16,8 +16,10 @@ class SceneObject;
 // Content by resource path: "Data/TowerData/CrossbowTurretData" names
 // content/Resources/Data/TowerData/CrossbowTurretData.<ext>. What a file loads as depends on the
 // type asked for: a data asset (.json with "$type"), a text asset (.txt, .json, .bytes), or a
-// template (.json with "objects"). Loaded resources are cached by path and type; pointers stay
-// valid until the resource is unloaded (keep a Handle across frames).
+// template (.json with "objects"). Loaded resources are cached by path and type in the current
+// World, which frees them when it goes (those loaded while no World exists, such as settings read
+// before the first, stay for the process); pointers stay valid until the resource is unloaded
+// (keep a Handle across frames).
 class Resources {
 public:
     // None when there is no such resource or it is not a T; one log line says which.

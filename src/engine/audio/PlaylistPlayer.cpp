@@ -10,14 +10,12 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, Playlist, std::less<>>& Lists() {
-    static std::map<std::string, Playlist, std::less<>> lists;
-    return lists;
-}
+using Lists = PerWorld<std::map<std::string, Playlist, std::less<>>>;
 
 std::vector<PlaylistPlayer*>& Players() {
     // Never freed, for the same reason as the sources list.
@@ -28,22 +26,26 @@ std::vector<PlaylistPlayer*>& Players() {
 }  // namespace
 
 bool Playlists::Add(Playlist playlist) {
-    if (playlist.name.empty() || Lists().count(playlist.name)) {
+    Lists* lists = World::RequireService<Lists>("AUDIO: Playlists::Add needs a World");
+    if (!lists) return false;
+    if (playlist.name.empty() || lists->value.count(playlist.name)) {
         Log::Error(Format("AUDIO: a playlist needs a name of its own; '{0}' is refused", playlist.name));
         return false;
     }
     std::string name = playlist.name;
-    Lists().emplace(std::move(name), std::move(playlist));
+    lists->value.emplace(std::move(name), std::move(playlist));
     return true;
 }
 
 const Playlist* Playlists::Find(std::string_view name) {
-    auto it = Lists().find(name);
-    return it == Lists().end() ? nullptr : &it->second;
+    const Lists* lists = World::CurrentService<Lists>();
+    if (!lists) return nullptr;
+    auto it = lists->value.find(name);
+    return it == lists->value.end() ? nullptr : &it->second;
 }
 
 void Playlists::Clear() {
-    Lists().clear();
+    if (Lists* lists = World::CurrentService<Lists>()) lists->value.clear();
 }
 
 float PlaylistPlayer::Fade::At(double t) const {

@@ -9,7 +9,6 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/base/Assert.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -41,14 +40,15 @@ struct Library {
     std::vector<Handle<SoundInstance>> instances;
 };
 
+// The current World's, so that a game's sounds and plays go with it (the calls that need a
+// World assert that first).
 Library& Lib() {
-    static Library library;
-    return library;
+    return WorldState<Library>();
 }
 
 void EnsureLoaded() {
     Library& lib = Lib();
-    if (lib.loaded) return;
+    if (lib.loaded || !World::Current()) return;
     lib.loaded = true;
     for (TextAsset* file : Resources::LoadAll<TextAsset>(SoundLibrary::GroupsFolder)) {
         std::string error;
@@ -115,7 +115,7 @@ GRAVIK_ENUM(Placement, int, (Flat, 0), (AtPoint, 1), (Following, 2));
 PlayResult Start(std::string_view name, Placement placement, const Vector3& position, Transform* target,
                  const PlayOptions& options) {
     if (name.empty()) return {};
-    if (!GRAVIK_ASSERT(World::Current(), "AUDIO: sounds play in a World; there is none")) return {};
+    if (!World::Require("AUDIO: SoundLibrary::Play needs a World")) return {};
     Library& lib = Lib();
     GroupState* s = FindState(name);
     if (!s) {
@@ -295,6 +295,7 @@ void SoundLibrary::SetBusOutput(std::string_view name, AudioMixerGroup* group) {
 }
 
 SoundBus& SoundLibrary::AddBus(std::string name, AudioMixerGroup* group) {
+    World::Require("AUDIO: SoundLibrary::AddBus needs a World");
     for (auto& bus : Lib().buses) {
         if (bus->name == name) {
             bus->outputGroup = Handle<AudioMixerGroup>(group);
@@ -307,6 +308,7 @@ SoundBus& SoundLibrary::AddBus(std::string name, AudioMixerGroup* group) {
 }
 
 bool SoundLibrary::AddGroup(SoundGroup group) {
+    if (!World::Require("AUDIO: SoundLibrary::AddGroup needs a World")) return false;
     AudioSystem::EnsureInstalled();
     EnsureLoaded();
     auto& groups = Lib().groups;

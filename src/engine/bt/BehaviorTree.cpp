@@ -1,9 +1,8 @@
 #include "engine/bt/BehaviorTree.h"
 
-#include <cassert>
-
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Excerpt.h"
 #include "engine/base/Log.h"
 #include "engine/base/VectorInt.h"
@@ -16,10 +15,11 @@ namespace engine {
 
 namespace {
 
-const TypeInfo& TaskType() {
+// None only when the engine's own registration of Task is missing: no tree can be read then.
+const TypeInfo* TaskType() {
     const TypeInfo* t = TypeRegistry::Find<Task>();
-    assert(t && "Task is registered");
-    return *t;
+    GRAVIK_ASSERT(t, "BT: the Task type is not registered");
+    return t;
 }
 
 // The tree asset as written; the tasks below `root` are read by their own types.
@@ -89,12 +89,17 @@ std::unique_ptr<Task> BehaviorTree::ReadTask(const nlohmann::json& json, const s
         report.Error(path, Format("unknown task type \"{0}\"", TextExcerpt(typeName)));
         return nullptr;
     }
-    if (!info->IsA(TaskType()) || !info->CanCreate()) {
+    const TypeInfo* taskType = TaskType();
+    if (!taskType) {
+        report.Error(path, "task types are not registered");
+        return nullptr;
+    }
+    if (!info->IsA(*taskType) || !info->CanCreate()) {
         report.Error(path, Format("\"{0}\" is not a task type", typeName));
         return nullptr;
     }
     void* raw = info->CreateRaw();
-    std::unique_ptr<Task> task(static_cast<Task*>(info->Upcast(raw, TaskType())));
+    std::unique_ptr<Task> task(static_cast<Task*>(info->Upcast(raw, *taskType)));
     task->tree_ = this;
     task->parent_ = parent;
     // What a task object holds besides its type's fields.
@@ -281,8 +286,7 @@ bool BehaviorTree::SetVariableValue(std::string_view name, const std::any& value
 }
 
 bool BehaviorTree::SetVariable(std::string_view name, std::unique_ptr<SharedVariable> variable) {
-    assert(variable && "SetVariable needs a variable");
-    if (!variable) return false;
+    if (!GRAVIK_ASSERT(variable, "BT: SetVariable needs a variable")) return false;
     variable->name = std::string(name);
     for (auto& slot : variables_) {
         if (slot->name != name) continue;

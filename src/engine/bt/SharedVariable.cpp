@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
 #include "engine/base/VectorInt.h"
@@ -41,7 +42,15 @@ std::map<std::string, Entry, std::less<>>& Table() {
 
 void SharedVariableTypes::Add(const std::string& name, std::type_index type,
                               std::function<std::unique_ptr<SharedVariable>()> make) {
-    Table().insert_or_assign(name, Entry{type, std::move(make)});
+    // A type registry: what a name or a type means never changes once registered.
+    auto& table = Table();
+    if (const auto it = table.find(name); it != table.end()) {
+        GRAVIK_ASSERT(it->second.type == type, "BT: a variable type name is taken by another type");
+        return;
+    }
+    if (!GRAVIK_ASSERT(!NameOf(type), "BT: a value type is registered under a second variable type name"))
+        return;
+    table.emplace(name, Entry{type, std::move(make)});
 }
 
 std::unique_ptr<SharedVariable> SharedVariableTypes::Create(std::string_view typeName) {

@@ -51,9 +51,11 @@ private:
     std::string typeName_;
 };
 
-// The variable types by name, for tree assets. Register a game type once, from a static
-// initialiser in its .cpp, which includes engine/bt/SharedVariableCodec.h:
-// `static const bool r = SharedVariableTypes::Register<Team>("Team");`.
+// The variable types by name, for tree assets: a process-wide type registry, like the reflection
+// one. Register a game type once, from a static initialiser in its .cpp, which includes
+// engine/bt/SharedVariableCodec.h: `static const bool r =
+// SharedVariableTypes::Register<Team>("Team");`. A name or a value type registered again keeps
+// its first meaning; a second meaning is misuse.
 class SharedVariableTypes {
 public:
     template <typename T>

@@ -1,6 +1,7 @@
 #include "engine/input/ColliderPointer.h"
 
 #include <exception>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -20,15 +22,19 @@ struct PointerState {
 };
 
 PointerState& State() {
-    static PointerState state;
-    return state;
+    return WorldState<PointerState>();
 }
 
+// To the object's behaviours as they stand when the call begins, skipping those that a callback
+// before them destroyed, disabled or took away.
 template <typename Call>
-void Send(SceneObject* object, Call call) {
+void Send(const Handle<SceneObject>& object, Call call) {
     if (!object) return;
-    for (Behaviour* b : object->GetComponents<Behaviour>()) {
-        if (!b->isActiveAndEnabled()) continue;
+    std::vector<Handle<Behaviour>> receivers;
+    for (Behaviour* b : object->GetComponents<Behaviour>()) receivers.emplace_back(b);
+    for (const Handle<Behaviour>& h : receivers) {
+        Behaviour* b = h.get();
+        if (!b || b->IsDestroyed() || !b->isActiveAndEnabled()) continue;
         try {
             call(*b);
         } catch (const std::exception& e) {
@@ -48,19 +54,21 @@ SceneObject* ObjectUnderPointer() {
 }  // namespace
 
 void ColliderPointer::Update() {
+    // A callback may destroy its object or another at once; what it frees waits for the end.
+    const FreeHold hold;
     PointerState& s = State();
-    SceneObject* over = ObjectUnderPointer();
-    SceneObject* before = s.over.get();
-    s.over = Handle<SceneObject>(over);
+    const Handle<SceneObject> over(ObjectUnderPointer());
+    const Handle<SceneObject> before = s.over;
+    s.over = over;
     if (before && before != over) Send(before, [](Behaviour& b) { b.OnMouseExit(); });
 
     const Controller& mouse = InputSystem::mouse();
-    if (mouse.GetButtonDownById(MouseElement::LeftButton) && over) {
-        s.pressed = Handle<SceneObject>(over);
+    if (mouse.GetButtonDownById(MouseElement::LeftButton) && over && !over->IsDestroyed()) {
+        s.pressed = over;
         Send(over, [](Behaviour& b) { b.OnMouseDown(); });
     }
     if (mouse.GetButtonUpById(MouseElement::LeftButton)) {
-        SceneObject* pressed = s.pressed.get();
+        const Handle<SceneObject> pressed = s.pressed;
         s.pressed = {};
         Send(pressed, [](Behaviour& b) { b.OnMouseUp(); });
     }

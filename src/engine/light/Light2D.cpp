@@ -8,13 +8,13 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
 
 std::vector<Light2D*>& Registry() {
-    static std::vector<Light2D*> all;
-    return all;
+    return WorldList<Light2D>();
 }
 
 float ScaleOf(const Transform& t) {

@@ -10,14 +10,14 @@
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 #include "engine/tilemap/Tilemap.h"
 
 namespace engine {
 namespace {
 
 std::vector<LightCollider2D*>& Registry() {
-    static std::vector<LightCollider2D*> all;
-    return all;
+    return WorldList<LightCollider2D>();
 }
 
 Rect Bounding(const std::array<Vector3, 4>& points) {

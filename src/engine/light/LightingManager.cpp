@@ -15,13 +15,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
 
 std::vector<LightingManager*>& Live() {
-    static std::vector<LightingManager*> live;
-    return live;
+    return WorldList<LightingManager>();
 }
 
 bool InPlay(const Behaviour& b) {

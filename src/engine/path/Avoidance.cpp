@@ -75,9 +75,10 @@ AvoidanceSimulator& AvoidanceSimulator::Current() {
     World* world = World::Current();
     // The simulator's frame hook lives and dies with its World, so a World without it is a new
     // one (even at a freed one's address): it starts with no agents and no obstacles.
-    if (world && !world->HasHook(FramePhase::Tweens, HookName)) {
+    if (world && !world->HasHook(FramePhase::Simulation, HookName)) {
         slot.simulator = AvoidanceSimulator();
-        world->AddHook(FramePhase::Tweens, std::string(HookName), [] { Current().Step(Time::deltaTime()); });
+        world->AddHook(FramePhase::Simulation, std::string(HookName),
+                       [] { Current().Step(Time::deltaTime()); });
     }
     return slot.simulator;
 }

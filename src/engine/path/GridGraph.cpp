@@ -1,18 +1,18 @@
 #include "engine/path/GridGraph.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/base/Assert.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
 
 void GridGraph::SetDimensions(int width, int depth, float nodeSize) {
-    assert(width >= 0 && depth >= 0 && "a grid graph has no negative size");
-    assert(nodeSize > 0.0f && "a grid graph needs a positive node size");
-    if (width < 0 || depth < 0 || !(nodeSize > 0.0f)) width = depth = 0;
+    const bool sized = GRAVIK_ASSERT(width >= 0 && depth >= 0, "PATH: a grid graph has no negative size");
+    const bool spaced = GRAVIK_ASSERT(nodeSize > 0.0f, "PATH: a grid graph needs a positive node size");
+    if (!sized || !spaced) width = depth = 0;
     width_ = width;
     depth_ = depth;
     nodeSize_ = nodeSize > 0.0f ? nodeSize : 1.0f;

@@ -1,9 +1,9 @@
 #include "engine/path/PathSystem.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/path/GraphFile.h"
 #include "engine/reflect/Reflect.h"
@@ -52,10 +52,10 @@ void PathSystem::OnEnable() {
         return;
     }
     slot = this;
-    World* world = World::Current();
+    World* world = World::Require("PATH: PathSystem needs a World");
     if (!world) return;
     world->AddHook(FramePhase::Input, std::string(HookName), [this] { FlushGraphUpdates(); });
-    world->AddHook(FramePhase::Tweens, std::string(HookName), [this] { ProcessPaths(); });
+    world->AddHook(FramePhase::Simulation, std::string(HookName), [this] { ProcessPaths(); });
 }
 
 void PathSystem::OnDisable() {
@@ -64,7 +64,7 @@ void PathSystem::OnDisable() {
     slot.Reset();
     if (World* world = World::Current()) {
         world->RemoveHook(FramePhase::Input, HookName);
-        world->RemoveHook(FramePhase::Tweens, HookName);
+        world->RemoveHook(FramePhase::Simulation, HookName);
     }
 }
 
@@ -131,8 +131,7 @@ GridNode* PathSystem::GetNode(const Vector3& position) {
 }
 
 void PathSystem::UpdateGraphs(std::unique_ptr<GraphUpdateObject> update) {
-    assert(update && "UpdateGraphs needs an update");
-    if (!update) return;
+    if (!GRAVIK_ASSERT(update, "PATH: UpdateGraphs needs an update")) return;
     changes_.push_back({std::move(update), {}});
 }
 
@@ -143,8 +142,7 @@ void PathSystem::UpdateGraphs(const Bounds& bounds) {
 }
 
 void PathSystem::AddWorkItem(std::function<void(PathSystem&)> item) {
-    assert(item && "AddWorkItem needs a function");
-    if (!item) return;
+    if (!GRAVIK_ASSERT(item, "PATH: AddWorkItem needs a function")) return;
     changes_.push_back({nullptr, std::move(item)});
 }
 
@@ -183,8 +181,7 @@ void PathSystem::FlushGraphUpdates() {
 }
 
 void PathSystem::StartPath(std::shared_ptr<Path> path) {
-    assert(path && "StartPath needs a path");
-    if (!path) return;
+    if (!GRAVIK_ASSERT(path, "PATH: StartPath needs a path")) return;
     path->state = Path::State::Queued;
     requests_.push_back(std::move(path));
 }

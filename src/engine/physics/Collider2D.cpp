@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsSceneImpl.h"
@@ -270,10 +271,8 @@ std::vector<Vector2> PolygonCollider2D::GetPath(int index) const {
 }
 
 void PolygonCollider2D::SetPath(int index, std::vector<Vector2> points) {
-    if (index < 0) {
-        Log::Error(Format("PHYSICS: SetPath on '{0}' got the index {1}", name(), index), this);
+    if (!GRAVIK_ASSERT(index >= 0, Format("PHYSICS: SetPath on '{0}' got the index {1}", name(), index)))
         return;
-    }
     if (index >= pathCount()) paths_.resize(static_cast<size_t>(index) + 1);
     paths_[static_cast<size_t>(index)] = std::move(points);
     ShapeChanged();

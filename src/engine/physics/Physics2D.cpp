@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsScene2D.h"
@@ -42,9 +43,8 @@ std::array<uint32_t, 32>& Matrix() {
 }
 
 bool ValidLayer(int layer, const char* what) {
-    if (layer >= 0 && layer < 32) return true;
-    Log::Error(Format("PHYSICS: {0} got layer {1}, outside 0 to 31", what, layer));
-    return false;
+    return GRAVIK_ASSERT(layer >= 0 && layer < 32,
+                         Format("PHYSICS: {0} got layer {1}, outside 0 to 31", what, layer));
 }
 
 void RefilterAll() {

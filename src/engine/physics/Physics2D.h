@@ -87,6 +87,14 @@ public:
     // The layers the given one touches, one bit each.
     static int32_t GetLayerCollisionMask(int layer);
     static void SetLayerCollisionMask(int layer, int32_t mask);
+
+    // Sets the matrix from the content file LayerCollisions.json (docs/layer-collisions.md); the
+    // game reads it as it starts, before its first scene's physics step. A layer with an entry touches only
+    // the layers it names and those whose entries name it; layers without one touch every layer that does not
+    // shut them out. A missing file leaves every pair touching; a malformed one is reported naming the file
+    // and the entry, and leaves every pair touching too. False when the file was there and could not be used.
+    static bool LoadLayerCollisions();
+    static constexpr const char* LayerCollisionsFile = "LayerCollisions.json";
 };
 
 }  // namespace engine

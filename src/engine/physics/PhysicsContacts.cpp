@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/base/Enum.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSceneImpl.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -315,8 +316,14 @@ struct OverlapQuery : b2QueryCallback {
 void PhysicsScene2D::Impl::SortMovingBoxes() {
     moving.clear();
     movingWidth = 0.0f;
+    standingSolidLayers = 0;
     for (BodyEntry* b : bodies) {
-        if (!b->rigidbody || b->body->GetType() == b2_staticBody || !b->body->IsEnabled()) continue;
+        if (!b->body->IsEnabled()) continue;
+        if (!b->rigidbody || b->body->GetType() == b2_staticBody) {
+            for (const ColliderEntry* c : b->colliders)
+                if (c->triggerIndex == SIZE_MAX) standingSolidLayers |= 1u << c->layer;
+            continue;
+        }
         for (ColliderEntry* c : b->colliders)
             for (auto& [part, fixtures] : c->parts)
                 for (b2Fixture* f : fixtures) {
@@ -330,8 +337,10 @@ void PhysicsScene2D::Impl::SortMovingBoxes() {
 }
 
 void PhysicsScene2D::Impl::FindTriggerOverlaps() {
-    // A trigger without a moving body can only meet moving fixtures: those are found in a list
-    // sorted along x, far cheaper than a walk of the physics world's tree per trigger.
+    // Moving fixtures are found in a list sorted along x, far cheaper than a walk of the physics
+    // world's tree per trigger. A trigger without a moving body can only meet those. A moving one
+    // also meets what stands: standing triggers find it from their side, so it asks the tree only
+    // for standing solids (walls), and only when its layer touches a layer that has some.
     SortMovingBoxes();
     OverlapQuery query;
     for (ColliderEntry* trigger : triggers) {
@@ -346,21 +355,25 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
                 for (int ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
                     const b2AABB& box = fa->GetAABB(ca);
                     query.found.clear();
-                    if (triggerMoves) {
+                    if (triggerMoves && (static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer)) &
+                                         standingSolidLayers))
                         physics.QueryAABB(&query, box);
-                    } else {
-                        auto from = std::lower_bound(
-                            moving.begin(), moving.end(), box.lowerBound.x - movingWidth,
-                            [](const MovingBox& m, float x) { return m.box.lowerBound.x < x; });
-                        for (auto m = from; m != moving.end() && m->box.lowerBound.x <= box.upperBound.x; ++m)
-                            query.found.push_back(m->fixture);
-                    }
-                    for (b2Fixture* fb : query.found) {
+                    const size_t standing = query.found.size();
+                    auto from =
+                        std::lower_bound(moving.begin(), moving.end(), box.lowerBound.x - movingWidth,
+                                         [](const MovingBox& m, float x) { return m.box.lowerBound.x < x; });
+                    for (auto m = from; m != moving.end() && m->box.lowerBound.x <= box.upperBound.x; ++m)
+                        query.found.push_back(m->fixture);
+                    for (size_t i = 0; i < query.found.size(); ++i) {
+                        b2Fixture* fb = query.found[i];
                         // The tree holds padded boxes; the fixture's own box rules most out.
                         if (!b2TestOverlap(box, fb->GetAABB(0))) continue;
                         ColliderEntry* other = EntryOf(fb);
                         if (!other || !other->reported || other->reported == trigger->reported) continue;
                         if (other->body == trigger->body) continue;
+                        // From the tree only standing solids; moving fixtures come from the list.
+                        if (i < standing && (HasMovingBody(*other) || other->triggerIndex != SIZE_MAX))
+                            continue;
                         if (!triggerMoves && !HasMovingBody(*other)) continue;
                         // The entry's layer is its collider's: the step's refilter has just run.
                         if (!LayersCollide(layer, other->layer)) continue;

@@ -18,10 +18,9 @@ constexpr const char* kHookName = "Physics2D";
 // Points closer than this are one point to the physics world.
 constexpr float kWeld = 0.5f * b2_linearSlop;
 
-std::unordered_map<const World*, std::unique_ptr<PhysicsScene2D>>& Scenes() {
-    static std::unordered_map<const World*, std::unique_ptr<PhysicsScene2D>> scenes;
-    return scenes;
-}
+// Where a World keeps its physics scene: made with the first collider or rigidbody, dropped with
+// the last, and gone with the World at the latest.
+using SceneSlot = PerWorld<std::unique_ptr<PhysicsScene2D>>;
 
 b2Vec2 B2(Vector2 v) {
     return {v.x, v.y};
@@ -113,26 +112,20 @@ PhysicsScene2D::~PhysicsScene2D() {
 }
 
 PhysicsScene2D* PhysicsScene2D::Current() {
-    auto& scenes = Scenes();
-    auto it = scenes.find(World::Current());
-    return it == scenes.end() ? nullptr : it->second.get();
+    const SceneSlot* slot = World::CurrentService<SceneSlot>();
+    return slot ? slot->value.get() : nullptr;
 }
 
 PhysicsScene2D& PhysicsScene2D::For(World& world) {
-    auto& slot = Scenes()[&world];
-    if (!slot) slot.reset(new PhysicsScene2D(world));
-    return *slot;
+    auto& scene = world.Service<SceneSlot>().value;
+    if (!scene) scene.reset(new PhysicsScene2D(world));
+    return *scene;
 }
 
 void PhysicsScene2D::DropIfEmpty(PhysicsScene2D* scene) {
     if (!scene || !scene->impl_->colliders.empty() || !scene->impl_->rigidbodies.empty()) return;
-    auto& scenes = Scenes();
-    for (auto s = scenes.begin(); s != scenes.end(); ++s) {
-        if (s->second.get() == scene) {
-            scenes.erase(s);
-            return;
-        }
-    }
+    SceneSlot* slot = scene->impl_->world->FindService<SceneSlot>();
+    if (slot && slot->value.get() == scene) slot->value.reset();
 }
 
 int PhysicsScene2D::colliderCount() const {
@@ -155,11 +148,8 @@ uint64_t PhysicsScene2D::bodiesSynced() const {
 
 void PhysicsScene2D::Register(Collider2D& collider) {
     if (collider.scene_) return;
-    World* world = World::Current();
-    if (!world) {
-        Log::Error("PHYSICS: a collider was enabled without a World", &collider);
-        return;
-    }
+    World* world = World::Require("PHYSICS: a collider needs a World");
+    if (!world) return;
     PhysicsScene2D& scene = For(*world);
     Impl& impl = *scene.impl_;
     auto entry = std::make_unique<ColliderEntry>();
@@ -201,11 +191,8 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
 
 void PhysicsScene2D::Register(Rigidbody2D& rigidbody) {
     if (rigidbody.scene_) return;
-    World* world = World::Current();
-    if (!world) {
-        Log::Error("PHYSICS: a rigidbody was enabled without a World", &rigidbody);
-        return;
-    }
+    World* world = World::Require("PHYSICS: a rigidbody needs a World");
+    if (!world) return;
     PhysicsScene2D& scene = For(*world);
     Impl& impl = *scene.impl_;
     auto entry = std::make_unique<BodyEntry>();

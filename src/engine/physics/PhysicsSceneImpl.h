@@ -123,6 +123,8 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     };
     std::vector<MovingBox> moving;
     float movingWidth = 0.0f;
+    // The layers of solid fixtures that stand (no moving body), for moving triggers.
+    uint32_t standingSolidLayers = 0;
     void SortMovingBoxes();
     void Dispatch();
     // Sends exits for every pair of the reported collider now and forgets them.

@@ -155,20 +155,20 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index id, TypeInfo::Kind
     Table& t = GetTable();
     std::lock_guard lock(t.mutex);
     detail::TypeTableChanged();
-    TypeInfo* info;
     auto it = t.byId.find(id);
-    if (it != t.byId.end()) {
-        info = it->second;
-        // The first registration stands.
-        if (!GRAVIK_ASSERT(info->name_.empty(), "REFLECT: a type is registered twice")) return *info;
-        info->name_ = name;
-        info->kind_ = kind;
-    } else {
-        info = &t.types.emplace_back(name, id, kind);
+    TypeInfo* info = it != t.byId.end() ? it->second : nullptr;
+    // The first registration stands, of a type and of a name: a second type under a taken name
+    // stays unregistered (what is built on it goes to a nameless placeholder no lookup finds).
+    if (info && !GRAVIK_ASSERT(info->name_.empty(), "REFLECT: a type is registered twice")) return *info;
+    if (!info) {
+        info = &t.types.emplace_back(std::string(), id, kind);
         t.byId.emplace(id, info);
     }
-    bool fresh = t.byName.emplace(std::move(name), info).second;
-    GRAVIK_ASSERT(fresh, "REFLECT: two types are registered under one name");
+    if (!GRAVIK_ASSERT(!t.byName.contains(name), "REFLECT: two types are registered under one name"))
+        return *info;
+    info->name_ = name;
+    info->kind_ = kind;
+    t.byName.emplace(std::move(name), info);
     t.order.push_back(info);
     return *info;
 }

@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -19,8 +20,7 @@ namespace {
 
 // The enabled cameras, so that finding the main one does not walk every object.
 std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
+    return WorldList<Camera>();
 }
 
 void Forget(Camera* camera) {

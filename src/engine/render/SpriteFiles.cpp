@@ -23,6 +23,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFiles.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
@@ -125,7 +126,10 @@ SideFile ReadSideFile(const std::string& path) {
 const SideFile& SideFileOf(const std::string& path) {
     // Keyed by path and by the file's time and size, so edits and test fixtures are seen.
     using Stamp = std::pair<std::filesystem::file_time_type, std::uintmax_t>;
-    static std::map<std::string, std::pair<Stamp, SideFile>> cache;
+    using Cache = std::map<std::string, std::pair<Stamp, SideFile>>;
+    // The World's, like the resources read through it; without one, the application's.
+    static Cache application;
+    Cache& cache = World::Current() ? World::Current()->Service<PerWorld<Cache>>().value : application;
     auto file = Content::ResourcesFolder() / path;
     file += ".json";
     std::error_code ec, ec2;

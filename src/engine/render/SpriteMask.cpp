@@ -8,13 +8,13 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 namespace {
 
 std::vector<SpriteMask*>& Registry() {
-    static std::vector<SpriteMask*> all;
-    return all;
+    return WorldList<SpriteMask>();
 }
 
 // Sorting layer first, then order, as the renderers sort.

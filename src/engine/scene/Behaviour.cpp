@@ -76,8 +76,8 @@ void Behaviour::OnDestroyRequested() {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!GRAVIK_ASSERT(routine, "SCENE: StartRoutine of an empty or already started routine")) return {};
-    World* world = World::Current();
-    if (!GRAVIK_ASSERT(world, "SCENE: StartRoutine needs a World")) return {};
+    World* world = World::Require("SCENE: StartRoutine needs a World");
+    if (!world) return {};
     if (IsDestroyed() || !sceneObject().activeInHierarchy()) {
         Log::Error(Format("Routine couldn't be started because the object '{0}' is {1}", name(),
                           IsDestroyed() ? "destroyed" : "inactive"),

@@ -87,11 +87,14 @@ void Object::DestroyImmediate(Object* object) {
     if (!object || object->freeing_) return;
     if (!object->CanDestroy()) return;
     World* world = World::Current();
-    if (world && world->freeing_ > 0) {
-        // Freeing now could pull an object out from under a destruction already on the stack;
-        // the flush that is running frees it next.
+    if (world && world->HoldsFrees()) {
+        // Freeing now could pull an object out from under a destruction or a callback already
+        // on the stack: the flush that is running, or the hold when it closes, frees it.
         Request(object);
-        world->QueueDestroy(object);
+        if (world->freeing_ > 0)
+            world->QueueDestroy(object);
+        else
+            world->held_.emplace_back(object);
         return;
     }
     Request(object);

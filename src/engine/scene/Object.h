@@ -29,8 +29,8 @@ public:
     // Deferred destruction: callbacks stop at once and the object is freed at the end of the
     // current frame phase, or once `delay` seconds of game time have passed. Null is ignored.
     static void Destroy(Object* object, float delay = 0.0f);
-    // Runs the destruction callbacks and frees the object now. Never call it on an object whose
-    // own callback is on the stack.
+    // Runs the destruction callbacks and frees the object now; inside a FreeHold (the pointer
+    // and widget callbacks run in one), destroys it now and frees it when the hold closes.
     static void DestroyImmediate(Object* object);
     // The live object with this id, or nullptr once it has been freed.
     static Object* FindById(int32_t id);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Behaviour.h"
@@ -23,9 +22,9 @@ Loader& GetLoader() {
 }
 
 World& CurrentWorld() {
-    World* world = World::Current();
+    World* world = World::Require("SCENE: SceneManager needs a World");
     // There is no scene to answer with, so no fallback: stop in every build.
-    if (!GRAVIK_ASSERT(world, "SCENE: SceneManager needs a World")) std::abort();
+    if (!world) std::abort();
     return *world;
 }
 
@@ -158,6 +157,18 @@ Scene* SceneManager::GetSceneAt(int index) {
 
 void SceneManager::SetLoader(ExistsFn exists, PopulateFn populate) {
     GetLoader() = {std::move(exists), std::move(populate)};
+}
+
+Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return CurrentWorld().sceneLoaded;
+}
+
+Event<Scene&>& SceneManager::sceneUnloaded() {
+    return CurrentWorld().sceneUnloaded;
+}
+
+Event<Scene&, Scene&>& SceneManager::activeSceneChanged() {
+    return CurrentWorld().activeSceneChanged;
 }
 
 bool SceneManager::Exists(std::string_view name) {

@@ -54,9 +54,11 @@ public:
     // Installed once by the content module; process-wide, so it outlives Worlds.
     static void SetLoader(ExistsFn exists, PopulateFn populate);
 
-    static Event<Scene&, LoadSceneMode>& sceneLoaded() { return World::Current()->sceneLoaded; }
-    static Event<Scene&>& sceneUnloaded() { return World::Current()->sceneUnloaded; }
-    static Event<Scene&, Scene&>& activeSceneChanged() { return World::Current()->activeSceneChanged; }
+    // The current World's scene events. Like every call here but SetLoader, they need a World and
+    // stop the program without one: there is no scene or event to answer with.
+    static Event<Scene&, LoadSceneMode>& sceneLoaded();
+    static Event<Scene&>& sceneUnloaded();
+    static Event<Scene&, Scene&>& activeSceneChanged();
 
 private:
     friend class World;

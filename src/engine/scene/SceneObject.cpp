@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -84,8 +83,8 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
-    World* world = World::Current();
-    if (!GRAVIK_ASSERT(world, "SCENE: SceneObject::Create needs a World")) return nullptr;
+    World* world = World::Require("SCENE: SceneObject::Create needs a World");
+    if (!world) return nullptr;
     Scene& scene = parent ? *parent->sceneObject().scene_ : world->activeScene();
     auto* object = new SceneObject(std::move(name), scene);
     if (parent && !parent->sceneObject().IsDestroyed()) {

@@ -525,11 +525,8 @@ json SceneSerializer::Encode(const SceneObject& root) {
 }
 
 std::vector<SceneObject*> SceneSerializer::DecodeStaged(const json& file, const std::string& sourceName) {
-    World* world = World::Current();
-    if (!world) {
-        Log::Error(Format("{0}: can't be read without a World", sourceName));
-        return {};
-    }
+    World* world = World::Require("SCENE: reading a scene or template needs a World");
+    if (!world) return {};
     Reader reader(sourceName, world->templateStore());
     return reader.ReadFile(file);
 }
@@ -818,11 +815,8 @@ Object* CopyReference(const Object& object) {
 SceneObject* SceneSerializer::Copy(const SceneObject& original, Transform* parent,
                                    const std::function<void(SceneObject&)>& place,
                                    const std::string& sourceName) {
-    World* world = World::Current();
-    if (!world) {
-        Log::Error(Format("{0}: can't be made without a World", sourceName));
-        return nullptr;
-    }
+    World* world = World::Require("SCENE: Instantiate needs a World");
+    if (!world) return nullptr;
     Copier copier(sourceName, world->templateStore());
     SceneObject* root = copier.Run(original);
     return root ? PlaceCopy(*root, parent, place, sourceName) : nullptr;

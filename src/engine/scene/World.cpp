@@ -71,6 +71,12 @@ World* World::Current() {
     return current;
 }
 
+World* World::Require(std::string_view message, std::source_location where) {
+    if (!current)
+        detail::AssertFailed("World::Current()", message, where.file_name(), static_cast<int>(where.line()));
+    return current;
+}
+
 std::vector<Scene*> World::SearchOrder() const {
     std::vector<Scene*> out;
     out.reserve(scenes_.size() + 1);
@@ -118,6 +124,8 @@ void World::Step(float realDeltaSeconds) {
     RunStarts();
     EndPhase();
     WalkEnabled([](Behaviour& b) { b.Update(); });
+    EndPhase();
+    RunHooks(FramePhase::Simulation);
     EndPhase();
     routines_->Run(RoutineScheduler::Phase::Frame);
     EndPhase();
@@ -237,6 +245,30 @@ void World::Quit() {
 
 void World::QueueDestroy(Object* object) {
     pendingDestroy_.emplace_back(object);
+}
+
+void World::ReleaseHeld() {
+    // Inside a flush the flush frees them; otherwise as DestroyImmediate would have.
+    if (freeing_ > 0) {
+        pendingDestroy_.insert(pendingDestroy_.end(), held_.begin(), held_.end());
+        held_.clear();
+        return;
+    }
+    while (!held_.empty()) {
+        auto batch = std::move(held_);
+        held_.clear();
+        for (const auto& h : batch)
+            if (Object* o = h.get()) Object::FreeObject(o);
+    }
+}
+
+FreeHold::FreeHold() : world_(World::Current()) {
+    if (world_) ++world_->holds_;
+}
+
+FreeHold::~FreeHold() {
+    if (!world_ || World::Current() != world_) return;
+    if (--world_->holds_ == 0) world_->ReleaseHeld();
 }
 
 void World::DestroyLater(Object* object, float delay) {

@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Enum.h"
@@ -18,22 +21,64 @@ class AsyncOperation;
 class Behaviour;
 class SceneObject;
 
-// Where other modules plug into the frame (see World::Step for the full order).
-GRAVIK_ENUM(FramePhase, int, (Input, 0),  // first thing in a frame
-            (Physics, 1),                 // once per fixed step, after FixedUpdate
-            (Tweens, 2),                  // after Update and the routines waiting for frames or seconds
-            (Animators, 3),               // after tweens
-            (Audio, 4),                   // after LateUpdate, when positions are final for the frame
-            (Render, 5),                  // after the audio update
-            (EndOfFrame, 6));  // after rendering, before the routines waiting for the end of the frame
+// Where modules plug into the frame, named after what runs there. A frame runs the phases in
+// this order, around the behaviours' own callbacks (World::Step gives the full order):
+//
+//   Input        input poll and what reacts to it at once (pointer callbacks, graph updates)
+//   Physics      once per fixed step, after FixedUpdate: the physics step and its callbacks
+//                -- Start for new behaviours, then Update --
+//   Simulation   gameplay systems that go on from what Update decided: AI, spawning, towers,
+//                projectiles, path search and local avoidance
+//                -- routines waiting for a frame or for seconds --
+//   Tweens       tweens, on the positions gameplay left
+//   Animators    animator state machines and clips
+//                -- LateUpdate --
+//   Audio        the audio update, once positions are final for the frame
+//   Render       drawing
+//   EndOfFrame   after drawing, before the routines waiting for the end of the frame
+GRAVIK_ENUM(FramePhase, int, (Input, 0), (Physics, 1), (Simulation, 2), (Tweens, 3), (Animators, 4),
+            (Audio, 5), (Render, 6), (EndOfFrame, 7));
+inline constexpr size_t kFramePhaseCount = static_cast<size_t>(FramePhase::EndOfFrame) + 1;
 
 GRAVIK_ENUM(LoadSceneMode, int, (Single, 0), (Additive, 1));
+
+// Makes destroying an object from its own callback safe. While a hold is open, DestroyImmediate
+// destroys at once (callbacks stop, IsDestroyed is true) but frees when the outermost hold
+// closes, so the code that made the call can finish with what it holds. Whatever calls into
+// components and goes on using them after the call opens one: the pointer's and the user
+// interface's event dispatch, a widget raising its event. Skip destroyed objects after a call.
+class FreeHold {
+public:
+    FreeHold();
+    ~FreeHold();
+    FreeHold(const FreeHold&) = delete;
+    FreeHold& operator=(const FreeHold&) = delete;
+
+private:
+    World* world_;
+};
+
+// Raises an event whose handlers may destroy the event's owner (a button's onClick destroying
+// the button) inside a FreeHold, so the dispatch ends on live memory.
+template <typename... Args, typename... Given>
+void InvokeHeld(Event<Args...>& event, Given&&... args) {
+    const FreeHold hold;
+    event.Invoke(std::forward<Given>(args)...);
+}
 
 // State a module keeps per World (the running tweens, the enabled animators): made on first use
 // through World::Service, freed with the World after its objects.
 class WorldService {
 public:
     virtual ~WorldService() = default;
+};
+
+// Module state that needs nothing of its World to be made, kept per World as a service:
+// `world.Service<PerWorld<Caches>>().value`. What a game put there goes with its World.
+template <typename T>
+struct PerWorld final : WorldService {
+    explicit PerWorld(World&) {}
+    T value;
 };
 
 // The clock of one World, advanced only by Step. Times are kept in double so that long runs of
@@ -66,12 +111,37 @@ public:
 
     static World* Current();
 
+    // Calls without a World. One that cannot work without one (creates, plays, starts,
+    // registers) takes Require: none is programmer misuse, reported as `message` ("TWEEN:
+    // Tweens::To needs a World") at the caller's line, and the caller gives its defined result:
+    //
+    //   World* world = World::Require("PATH: StartPath needs a World");
+    //   if (!world) return;
+    //
+    // One that only asks gives its empty answer, and one that cleans up (stops, removes,
+    // unregisters) does nothing: they take Current or CurrentService.
+    static World* Require(std::string_view message,
+                          std::source_location where = std::source_location::current());
+    // The current World's T (made on first use) for a call that needs one; none as Require.
+    template <typename T>
+    static T* RequireService(std::string_view message,
+                             std::source_location where = std::source_location::current()) {
+        World* world = Require(message, where);
+        return world ? &world->Service<T>() : nullptr;
+    }
+    // The current World's T when it has been made; none otherwise.
+    template <typename T>
+    static T* CurrentService() {
+        World* world = Current();
+        return world ? world->FindService<T>() : nullptr;
+    }
+
     // One frame, in this order: scene loads requested last frame; delayed destructions due;
     // Input hooks; as many fixed steps as the accumulated scaled time holds (FixedUpdate,
-    // Physics hooks, routines waiting FixedStep); Start for new behaviours; Update; routines
-    // waiting NextFrame, Seconds, RealSeconds or Until; Tweens hooks; Animators hooks;
-    // LateUpdate; Audio hooks; Render hooks; EndOfFrame hooks; routines waiting EndOfFrame. Objects destroyed
-    // during a phase are freed when it ends.
+    // Physics hooks, routines waiting FixedStep); Start for new behaviours; Update; Simulation
+    // hooks; routines waiting NextFrame, Seconds, RealSeconds or Until; Tweens hooks; Animators
+    // hooks; LateUpdate; Audio hooks; Render hooks; EndOfFrame hooks; routines waiting
+    // EndOfFrame. Objects destroyed during a phase are freed when it ends.
     void Step(float realDeltaSeconds);
 
     // Adds a hook to a phase, run in the order added; a second hook of the same name in the same
@@ -127,6 +197,7 @@ private:
     friend class Behaviour;
     friend class SceneManager;
     friend class SceneSerializer;
+    friend class FreeHold;
 
     struct Hook {
         std::string name;
@@ -147,6 +218,10 @@ private:
     };
 
     void QueueDestroy(Object* object);
+    // Whether DestroyImmediate must wait: a flush is freeing or a FreeHold is open.
+    bool HoldsFrees() const { return freeing_ > 0 || holds_ > 0; }
+    // Frees the objects DestroyImmediate left to the holds.
+    void ReleaseHeld();
     void DestroyLater(Object* object, float delay);
     void RunDueDestroys();
     void RunHooks(FramePhase phase);
@@ -177,9 +252,9 @@ private:
 
     WorldClock clock_;
     std::unique_ptr<RoutineScheduler> routines_;
-    std::array<std::vector<Hook>, 7> hooks_;
+    std::array<std::vector<Hook>, kFramePhaseCount> hooks_;
     // The copy of a phase's hooks being run; kept so that a frame allocates nothing for it.
-    std::array<std::vector<Hook>, 7> runningHooks_;
+    std::array<std::vector<Hook>, kFramePhaseCount> runningHooks_;
     std::vector<ServiceSlot> services_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
@@ -195,6 +270,8 @@ private:
     std::vector<Handle<Behaviour>> pendingStart_;
 
     std::vector<Handle<Object>> pendingDestroy_;
+    std::vector<Handle<Object>> held_;
+    int holds_ = 0;
     std::vector<DelayedDestroy> delayedDestroy_;
     int freeing_ = 0;
 
@@ -209,5 +286,24 @@ private:
     bool quitRequested_ = false;
     bool tearingDown_ = false;
 };
+
+// The current World's T, made on first use: the state a module keeps per World behind static
+// calls. Without a World a call works on an empty T of its own, which keeps nothing.
+template <typename T>
+T& WorldState() {
+    if (World* world = World::Current()) return world->Service<PerWorld<T>>().value;
+    // Never freed: a destructor may reach it while statics are destroyed at exit.
+    static auto* none = new T();
+    *none = T();
+    return *none;
+}
+
+// The live objects of one kind in the current World, in the order they joined: the list a
+// component type keeps to be found by (the cameras, the canvases), so one World never sees
+// another's.
+template <typename T>
+std::vector<T*>& WorldList() {
+    return WorldState<std::vector<T*>>();
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/touch/VirtualJoystick.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,7 @@ namespace engine {
 namespace {
 
 std::vector<VirtualJoystick*>& Live() {
-    static std::vector<VirtualJoystick*> live;
-    return live;
+    return WorldList<VirtualJoystick>();
 }
 
 void Disc(RenderContext& context, Vector2 centre, float radius, const Color& color, const Sprite* sprite) {

@@ -1,10 +1,10 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Assert.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -486,10 +486,9 @@ SequenceHandle& SequenceHandle::Place(double start, const TweenHandle& tween, bo
     TweenSequence* s = sequence();
     Tween* child = tween.get();
     if (!s || !child) return *this;
-    if (child == s || child->parent || child->started) {
-        assert(!"a tween can join one sequence once, before it has started");
+    if (!GRAVIK_ASSERT(child != s && !child->parent && !child->started,
+                       "TWEEN: a tween can join one sequence once, before it has started"))
         return *this;
-    }
     if (join) start = s->lastStart;
     s->Add(start, child);
     return *this;

@@ -1,7 +1,6 @@
 #include "engine/tween/Tweens.h"
 
 #include <any>
-#include <cassert>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -48,10 +47,8 @@ std::unique_ptr<ValueTween> OnObject(T& object, Get get, Set set, Vector4 end, f
 }
 
 TweenHandle Start(std::unique_ptr<Tween> tween) {
-    World* world = World::Current();
-    assert(world && "tweens need a World");
-    if (!world) return {};
-    return world->Service<TweenManager>().Add(std::move(tween));
+    TweenManager* manager = World::RequireService<TweenManager>("TWEEN: tweens need a World");
+    return manager ? manager->Add(std::move(tween)) : TweenHandle();
 }
 
 std::unique_ptr<ValueTween> Wobble(Transform& transform, int which, ValueTween::Mode mode, Vector3 amount,

@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,7 @@ namespace {
 
 // Canvases in creation order; the passes walk them every frame.
 std::vector<Canvas*>& Canvases() {
-    static std::vector<Canvas*> all;
-    return all;
+    return WorldList<Canvas>();
 }
 
 void RegisterPasses() {

@@ -10,10 +10,17 @@ namespace engine {
 
 namespace {
 
+// Callbacks run inside a FreeHold, so what one destroys stays readable until the call ends: a
+// destroyed object or handler takes no more events.
+bool Live(const Object* object) {
+    return object && !object->IsDestroyed();
+}
+
 PointerHandler* HandlerOf(SceneObject* object) {
+    if (!Live(object)) return nullptr;
     for (SceneObject* o = object; o;
          o = o->transform().parent() ? &o->transform().parent()->sceneObject() : nullptr)
-        if (auto* h = o->GetComponent<PointerHandler>(); h && h->isActiveAndEnabled()) return h;
+        if (auto* h = o->GetComponent<PointerHandler>(); Live(h) && h->isActiveAndEnabled()) return h;
     return nullptr;
 }
 
@@ -70,7 +77,15 @@ void EventSystem::SetHover(SceneObject* object) {
     if (PointerHandler* now = HandlerOf(object)) now->OnPointerEnter(pointer_);
 }
 
+void EventSystem::SetPressed(SceneObject* object) {
+    pressed_ = Handle<SceneObject>(object);
+    pointer_.pressed = object;
+}
+
 void EventSystem::PointerMove(Vector2 screen) {
+    const FreeHold hold;
+    // The press is kept as a handle between calls: what it named may have gone since.
+    pointer_.pressed = pressed_.get();
     pointer_.position = screen;
     const std::vector<UiRaycastHit> hits = RaycastAll(screen);
     SetHover(ObjectOf(HandlerOf(hits.empty() ? nullptr : hits.front().object)));
@@ -83,17 +98,19 @@ void EventSystem::PointerMove(Vector2 screen) {
             // The press ends for what it began on (no click), and the scroll rect takes the drag
             // from where the press was.
             h->OnPointerUp(pointer_);
-            pointer_.pressed = &scroll->sceneObject();
+            if (!Live(scroll)) return;
+            SetPressed(&scroll->sceneObject());
             PointerEventData start = pointer_;
             start.position = pointer_.pressPosition;
             scroll->OnPointerDown(start);
             h = scroll;
         }
     }
-    if (h) h->OnDrag(pointer_);
+    if (Live(h)) h->OnDrag(pointer_);
 }
 
 void EventSystem::PointerDown(Vector2 screen) {
+    const FreeHold hold;
     PointerMove(screen);
     down_ = true;
     dragging_ = false;
@@ -101,43 +118,48 @@ void EventSystem::PointerDown(Vector2 screen) {
     const std::vector<UiRaycastHit> hits = RaycastAll(screen);
     CloseDropdownsOutside(hits.empty() ? nullptr : hits.front().object);
     PointerHandler* h = HandlerOf(hits.empty() ? nullptr : hits.front().object);
-    pointer_.pressed = ObjectOf(h);
+    SetPressed(ObjectOf(h));
     // Pressing selects what can be selected, and pressing empty space clears the selection.
     auto* selectable = dynamic_cast<Selectable*>(h);
     SetSelectedGameObject(selectable && selectable->IsInteractable() ? &selectable->sceneObject() : nullptr);
-    if (h) h->OnPointerDown(pointer_);
+    if (Live(h)) h->OnPointerDown(pointer_);
 }
 
 void EventSystem::PointerUp(Vector2 screen) {
+    const FreeHold hold;
     PointerMove(screen);
     if (!down_) return;
     down_ = false;
-    Handle<SceneObject> pressed(pointer_.pressed);
-    pointer_.pressed = nullptr;
+    const Handle<SceneObject> pressed = pressed_;
+    SetPressed(nullptr);
     PointerHandler* h = HandlerOf(pressed.get());
     if (!h) return;
     h->OnPointerUp(pointer_);
+    if (!Live(h)) return;
     const std::vector<UiRaycastHit> hits = RaycastAll(screen);
     // A click needs the release over the handler the press began on.
     if (!hits.empty() && HandlerOf(hits.front().object) == h) h->OnPointerClick(pointer_);
 }
 
 void EventSystem::Click(Vector2 screen) {
+    const FreeHold hold;
     PointerDown(screen);
     PointerUp(screen);
 }
 
 void EventSystem::SetSelectedGameObject(SceneObject* object) {
     if (selected_.get() == object) return;
+    const FreeHold hold;
     Handle<SceneObject> previous = selected_;
     selected_ = Handle<SceneObject>(object);
-    if (previous)
-        if (auto* s = previous->GetComponent<Selectable>()) s->OnDeselect();
-    if (object)
-        if (auto* s = object->GetComponent<Selectable>()) s->OnSelect();
+    if (Live(previous.get()))
+        if (auto* s = previous->GetComponent<Selectable>(); Live(s)) s->OnDeselect();
+    if (Live(object))
+        if (auto* s = object->GetComponent<Selectable>(); Live(s)) s->OnSelect();
 }
 
 void EventSystem::Navigate(MoveDirection direction) {
+    const FreeHold hold;
     if (!sendNavigationEvents) return;
     Selectable* current = selected_ ? selected_->GetComponent<Selectable>() : nullptr;
     if (!current || !current->isActiveAndEnabled()) {
@@ -148,11 +170,13 @@ void EventSystem::Navigate(MoveDirection direction) {
 }
 
 void EventSystem::Submit() {
+    const FreeHold hold;
     if (!sendNavigationEvents || !selected_) return;
     if (auto* s = selected_->GetComponent<Selectable>(); s && s->IsInteractable()) s->OnSubmit();
 }
 
 void EventSystem::Cancel() {
+    const FreeHold hold;
     if (!sendNavigationEvents) return;
     if (selected_)
         if (auto* item = selected_->GetComponent<DropdownItem>())

@@ -92,9 +92,11 @@ public:
 
 private:
     void SetHover(SceneObject* object);
+    void SetPressed(SceneObject* object);
 
     World& world_;
     PointerEventData pointer_;
+    Handle<SceneObject> pressed_;  // what pointer_.pressed names, kept safely between calls
     Handle<SceneObject> hovered_;
     Handle<SceneObject> selected_;
     bool down_ = false;

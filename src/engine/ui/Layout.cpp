@@ -1,4 +1,5 @@
 #include "engine/ui/Layout.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,10 @@ namespace engine {
 namespace {
 
 std::vector<LayoutGroup*>& Groups() {
-    static std::vector<LayoutGroup*> all;
-    return all;
+    return WorldList<LayoutGroup>();
 }
 std::vector<ContentSizeFitter*>& Fitters() {
-    static std::vector<ContentSizeFitter*> all;
-    return all;
+    return WorldList<ContentSizeFitter>();
 }
 int64_t rebuilds = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/base/Mathf.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -16,8 +17,7 @@ namespace engine {
 namespace {
 
 std::vector<Selectable*>& Registry() {
-    static std::vector<Selectable*> all;
-    return all;
+    return WorldList<Selectable>();
 }
 
 Vector2 Center(const Selectable& s) {
@@ -131,10 +131,10 @@ void Selectable::Update() {
 // ---- Button
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (IsInteractable()) InvokeHeld(onClick);
 }
 void Button::OnSubmit() {
-    onClick.Invoke();
+    InvokeHeld(onClick);
 }
 
 // ---- Toggle
@@ -145,7 +145,7 @@ void Toggle::SetIsOn(bool on, bool notify) {
     isOn_ = on;
     if (on)
         if (ToggleGroup* g = group.get()) g->NotifyToggleOn(*this, notify);
-    if (notify) onValueChanged.Invoke(on);
+    if (notify) InvokeHeld(onValueChanged, on);
 }
 void Toggle::Start() {
     if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
@@ -200,7 +200,7 @@ void Slider::SetValue(float v, bool notify) {
     const bool changed = v != value_;
     value_ = v;
     ShowValue();
-    if (changed && notify) onValueChanged.Invoke(value_);
+    if (changed && notify) InvokeHeld(onValueChanged, value_);
 }
 
 void Slider::ShowValue() {
@@ -250,7 +250,7 @@ void Dropdown::SetValue(int v, bool notify) {
     const bool changed = v != value_;
     value_ = v;
     RefreshShownValue();
-    if (changed && notify) onValueChanged.Invoke(value_);
+    if (changed && notify) InvokeHeld(onValueChanged, value_);
 }
 
 void Dropdown::RefreshShownValue() {

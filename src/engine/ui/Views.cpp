@@ -42,7 +42,7 @@ void View::Enter(ViewState state) {
         if (state == ViewState::Showing || state == ViewState::Visible) v->Shown(*this);
         if (state == ViewState::Hidden) v->Hidden(*this);
     }
-    stateChanged.Invoke(state);
+    InvokeHeld(stateChanged, state);
 }
 
 void View::Show(bool instant) {
@@ -177,31 +177,20 @@ bool Views::ExecuteBackButton() {
 
 // ---- Popups
 
-namespace {
-
-std::map<std::string, Handle<SceneObject>, std::less<>>& Templates() {
-    static std::map<std::string, Handle<SceneObject>, std::less<>> all;
-    return all;
-}
-
-std::vector<Handle<PopupTemplate>>& Shown() {
-    static std::vector<Handle<PopupTemplate>> all;
-    return all;
-}
-
-}  // namespace
-
 void Popups::RegisterTemplate(std::string name, SceneObject& templateObject) {
-    Templates()[std::move(name)] = Handle<SceneObject>(&templateObject);
+    Views* views = World::RequireService<Views>("UI: Popups::RegisterTemplate needs a World");
+    if (views) views->popupTemplates_[std::move(name)] = Handle<SceneObject>(&templateObject);
 }
 
 void Popups::ClearTemplates() {
-    Templates().clear();
+    if (Views* views = World::CurrentService<Views>()) views->popupTemplates_.clear();
 }
 
 PopupTemplate* Popups::Show(std::string_view templateName, const PopupContent& content, Transform& parent) {
-    auto it = Templates().find(templateName);
-    if (it == Templates().end() || !it->second) {
+    Views* views = World::RequireService<Views>("UI: Popups::Show needs a World");
+    if (!views) return nullptr;
+    auto it = views->popupTemplates_.find(templateName);
+    if (it == views->popupTemplates_.end() || !it->second) {
         Log::Error(fmt::format("UI: no popup template named '{}'", templateName));
         return nullptr;
     }
@@ -237,20 +226,25 @@ PopupTemplate* Popups::Show(std::string_view templateName, const PopupContent& c
             if (spec.hides && self) Popups::Hide(*self);
         });
     }
-    Shown().push_back(self);
-    popup->shown.Invoke();
+    views->shownPopups_.push_back(self);
+    InvokeHeld(popup->shown);
     return popup;
 }
 
 void Popups::Hide(PopupTemplate& popup) {
-    std::erase_if(Shown(), [&](const Handle<PopupTemplate>& h) { return !h || h.get() == &popup; });
+    if (Views* views = World::CurrentService<Views>())
+        std::erase_if(views->shownPopups_,
+                      [&](const Handle<PopupTemplate>& h) { return !h || h.get() == &popup; });
+    const FreeHold hold;
     popup.hidden.Invoke();
     Object::Destroy(&popup.sceneObject());
 }
 
 bool Popups::IsVisible() {
-    std::erase_if(Shown(), [](const Handle<PopupTemplate>& h) { return !h; });
-    return !Shown().empty();
+    Views* views = World::CurrentService<Views>();
+    if (!views) return false;
+    std::erase_if(views->shownPopups_, [](const Handle<PopupTemplate>& h) { return !h; });
+    return !views->shownPopups_.empty();
 }
 
 }  // namespace engine

@@ -59,7 +59,9 @@ private:
     TweenHandle fade_;
 };
 
-// The views, game events and back button of one World.
+class PopupTemplate;
+
+// The views, game events, back button and popup templates of one World.
 class Views final : public WorldService {
 public:
     explicit Views(World& world);
@@ -94,6 +96,7 @@ public:
 
 private:
     friend class View;
+    friend class Popups;
     void Register(View& view);
     void Unregister(View& view);
     void Shown(View& view);
@@ -103,6 +106,8 @@ private:
     std::vector<View*> visible_;
     std::map<std::string, Event<>, std::less<>> gameEvents_;
     bool backEnabled_ = true;
+    std::map<std::string, Handle<SceneObject>, std::less<>> popupTemplates_;
+    std::vector<Handle<PopupTemplate>> shownPopups_;
 };
 
 // A template for popups: its label texts, images and buttons in the order content fills them.
@@ -129,7 +134,9 @@ struct PopupContent {
     std::vector<PopupButton> buttons;
 };
 
-// Popups made from named templates under a parent (usually a canvas).
+// Popups made from named templates under a parent (usually a canvas). The templates and the
+// popups showing are the current World's (Views): registering needs a World, and without one
+// there is nothing to show.
 class Popups {
 public:
     static void RegisterTemplate(std::string name, SceneObject& templateObject);

@@ -1,4 +1,5 @@
 #include "engine/vcam/VirtualCamera.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,8 +13,7 @@ namespace engine {
 
 namespace {
 std::vector<VirtualCamera*>& Live() {
-    static std::vector<VirtualCamera*> cameras;
-    return cameras;
+    return WorldList<VirtualCamera>();
 }
 }  // namespace
 

@@ -4,24 +4,53 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 #include "services/data/BaseDataUtility.h"
 #include "shared/TowerType.h"
 
 namespace Gravik {
 
-// A tower kind's data asset. Only its texts so far: the towers subsystem adds the rest.
+// A tower kind's data asset: so far its texts, its template and what the template's health,
+// sounds, attack and launcher are made from (tools/make-combat-templates). The towers subsystem
+// adds the rest. The game reads Health, IsSingleTarget, Range, Damage and TravelSpeed for what it
+// shows; the components on the template carry the values the fight uses.
 class TowerData : public engine::DataAsset {
 public:
     std::optional<std::string> DisplayName;
     std::optional<std::string> Description;
+    engine::Handle<engine::SceneObject> Template;
+    // A floor trap, which dies when its lifespan runs out; else a turret.
+    bool HasLifespan = false;
+    // A turret's hit points, or a floor trap's lifespan in seconds.
+    int32_t Health = 0;
+    std::string AttackSound;
+    std::string HitSound;
+    std::string DieSound;
+    // Its damage hits one target rather than all it touches.
+    bool IsSingleTarget = false;
+    bool IsRanged = false;
+    // How far its attack reaches; 0 shows no range.
+    float Range = 0.0f;
+    int32_t Damage = 0;
+    engine::Handle<engine::SceneObject> ProjectileTemplate;
+    // Its projectiles' speed (0 shows none) and how far they fly.
+    float TravelSpeed = 0.0f;
+    float MaxDistance = 0.0f;
+    // Its live projectiles at most; 0 sets no cap.
+    int32_t MaxProjectiles = 0;
+    // Its attack chooses only targets in sight.
+    bool LineOfSight = false;
+    // Its head turns to its target at once rather than at a speed.
+    bool LookAtInstantly = false;
 };
 
 // The data lookup of the tower kinds, and tower queries answered from the data.
 class TowerUtility : public BaseDataUtility<TowerUtility, TowerData, TowerType> {
 public:
-    // Whether the placed tower is a turret (its data gives it no lifespan) rather than a floor trap.
-    // Not built yet: the data has no lifespan, so no tower is known to be a turret.
-    bool IsTurret(int32_t entityId) const;
+    // Whether the placed tower is a turret (its data gives it no lifespan) rather than a floor trap;
+    // false for an entity without tower data.
+    bool IsTurret(int32_t entityId);
 
 protected:
     std::string dataPath() const override { return "TowerData"; }

@@ -37,10 +37,8 @@ protected:
         engine::SceneObject* hero = Make("Hero");
         hero->AddComponent<EntityID>()->ID = 0;
         hero->transform().SetPosition(position);
-        Build* build = hero->AddComponent<Build>();
+        hero->AddComponent<Build>();
         Health* health = hero->AddComponent<Health>();
-        EntityManager::Register(0, *engine::TypeRegistry::Find<Build>(), build);
-        EntityManager::Register(0, *engine::TypeRegistry::Find<Health>(), health);
         return health;
     }
 

@@ -71,9 +71,8 @@ TEST_F(HotkeyManagerTest, UpgradesAndTowersUnlockAndUpgradesGoAgain) {
 TEST_F(HotkeyManagerTest, TheHeroBecomesInvincible) {
     engine::SceneObject* hero = Make("Hero");
     hero->AddComponent<EntityID>()->ID = 0;
-    EntityManager::Register(0, *engine::TypeRegistry::Find<Build>(), hero->AddComponent<Build>());
+    hero->AddComponent<Build>();
     Health* health = hero->AddComponent<Health>();
-    EntityManager::Register(0, *engine::TypeRegistry::Find<Health>(), health);
     health->MaxHealth = 10;
     health->CurrentHealth(3);
 

@@ -93,7 +93,6 @@ public:
 
 TEST_F(AppTest, TheDashButtonDashesTheWayTheHeroFacesOnlyWhileItMay) {
     DashRecorder* movement = Make("Hero")->AddComponent<DashRecorder>();
-    EntityManager::Register(0, *engine::TypeRegistry::Find<Movement>(), movement);
     movement->Facing = {1, 0, 0};
     MobileDash* button = Make("Dash")->AddComponent<MobileDash>();
     Step();

@@ -60,14 +60,13 @@ struct MadeFirst : SingletonBehaviour<MadeFirst> {};
 struct Found : SingletonBehaviour<Found> {};
 
 // Made from a template resource when Instance has to make one.
-struct Loaded : SingletonBehaviour<Loaded>, ILoadable {
+struct Loaded : SingletonBehaviour<Loaded>, LoadableFrom<Loaded> {
     static constexpr const char* kResourcePath = "Managers/Loaded";
-    std::string ResourcePath() const override { return kResourcePath; }
     int level = 0;
 };
-struct LoadedWithoutTemplate : SingletonBehaviour<LoadedWithoutTemplate>, ILoadable {
+struct LoadedWithoutTemplate : SingletonBehaviour<LoadedWithoutTemplate>,
+                               LoadableFrom<LoadedWithoutTemplate> {
     static constexpr const char* kResourcePath = "Managers/Missing";
-    std::string ResourcePath() const override { return kResourcePath; }
 };
 
 struct DifficultyTestSettings : SingletonAsset<DifficultyTestSettings> {
@@ -183,6 +182,8 @@ TEST_F(SingletonBehaviourTest, ALoadableSingletonIsMadeFromItsTemplate) {
     EXPECT_FALSE(Loaded::HasInstance());
     Loaded& made = Loaded::Instance();
     EXPECT_EQ(made.level, 7);
+    // The path it was made from is the one it answers.
+    EXPECT_EQ(static_cast<const ILoadable&>(made).ResourcePath(), "Managers/Loaded");
     EXPECT_EQ(made.sceneObject().name(), "Tests.Loaded");
     EXPECT_EQ(made.sceneObject().scene(), &SceneManager::GetActiveScene());
     EXPECT_FALSE(made.sceneObject().IsTemplate());

@@ -4,6 +4,7 @@
 
 #include "EngineTest.h"
 #include "core/values/CameraX.h"
+#include "engine/base/Rect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Transform.h"
@@ -38,6 +39,13 @@ TEST_F(CameraXTest, OrthographicSizesFollowTheScreenAspect) {
     const Bounds bounds = CameraX::OrthoBounds(*camera);
     EXPECT_EQ(bounds.center, Vector3(2, 3, 0));
     EXPECT_EQ(bounds.size(), Vector3(16, 9, 0));
+}
+
+TEST_F(CameraXTest, TheWidthFollowsTheCamerasViewportNotTheWholeScreen) {
+    // The left half of a 1600 x 900 screen: 800 x 900.
+    camera->rect = Rect(0.0f, 0.0f, 0.5f, 1.0f);
+    EXPECT_FLOAT_EQ(CameraX::OrthoWidth(*camera), 9.0f * 800.0f / 900.0f);
+    EXPECT_EQ(CameraX::OrthoBounds(*camera).size(), Vector3(8, 9, 0));
 }
 
 TEST_F(CameraXTest, DampToBringsTheTargetToTheMiddleOfTheViewWithoutOvershoot) {

@@ -4,6 +4,8 @@
 // path. One row per format.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "engine/bt/Composites.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/Files.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -39,6 +42,7 @@ void ForgetWhatWasRead() {
     SortingLayer::Reset();
     InputSystem::Reset();
     Resources::UnloadAll();
+    for (int layer = 0; layer < 32; ++layer) Physics2D::SetLayerCollisionMask(layer, ~0);
 }
 
 // One format: how the game reads a text of it, and what it gives back of the value the text sets
@@ -130,6 +134,13 @@ int LoadSortingLayers(ContentFormatsTest& t, const std::string& text) {
     return static_cast<int>(SortingLayer::layers().size());
 }
 
+// How many layers the default layer touches.
+int LoadLayerCollisions(ContentFormatsTest& t, const std::string& text) {
+    t.content.Write(Physics2D::LayerCollisionsFile, text);
+    Physics2D::LoadLayerCollisions();
+    return std::popcount(static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(0)));
+}
+
 int LoadInputProject(ContentFormatsTest& t, const std::string& text) {
     t.content.Write(InputSystem::ProjectFile, text);
     InputSystem::Reset();
@@ -210,6 +221,11 @@ const Format kFormats[] = {
     {"SortingLayers", LoadSortingLayers, R"({"layers":["Back","Default","Front"],"layres":[]})",
      "SortingLayers.json: layres: SortingLayers has no field 'layres'", R"({"layers":["Back",2]})",
      "SortingLayers.json: layers[1]: expected a text, found an integer; using the built-in sorting layers"},
+    {"LayerCollisions", LoadLayerCollisions, R"({"collisions":{"Default":[1,2,3]},"colisions":{}})",
+     "LayerCollisions.json: colisions: LayerCollisions has no field 'colisions'",
+     R"({"collisions":{"Default":[1,true]}})",
+     "LayerCollisions.json: collisions[Default][1]: expected a layer name or number, found a boolean; every "
+     "layer touches every other"},
     {"InputProject", LoadInputProject,
      R"({"categories":[],"actions":[{"id":3,"name":"Jump","tpye":"axis"}],"players":[],"maps":[]})",
      "Input/InputProject.json: actions[0].tpye: Input.Action has no field 'tpye'",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AssertRecorder.h"
+#include "EngineTest.h"
+#include "MisuseTable.h"
 #include "engine/assets/Resources.h"
 
 using namespace engine;
@@ -10,17 +11,14 @@ namespace {
 // A data asset type no registration names.
 struct NeverRegistered : DataAsset {};
 
-}  // namespace
+const Misuse kMisuses[] = {
+    {"LoadAnUnregisteredType", "ASSETS: Resources asked for a type that is not registered",
+     [] { return Resources::Load<NeverRegistered>("Data/Anything") == nullptr; }},
+    {"TryLoadAnUnregisteredType", "ASSETS: Resources asked for a type that is not registered",
+     [] { return Resources::TryLoad<NeverRegistered>("Data/Anything") == nullptr; }},
+    {"LoadAllOfAnUnregisteredType", "ASSETS: Resources asked for a type that is not registered",
+     [] { return Resources::LoadAll<NeverRegistered>("Data").empty(); }},
+};
+GRAVIK_MISUSE_TABLE(Resources, EngineTest, kMisuses);
 
-TEST(ResourcesMisuse, AnUnregisteredTypeAssertsAndLoadsNothing) {
-    {
-        AssertRecorder recorder;
-        EXPECT_EQ(Resources::Load<NeverRegistered>("Data/Anything"), nullptr);
-        EXPECT_EQ(Resources::TryLoad<NeverRegistered>("Data/Anything"), nullptr);
-        EXPECT_TRUE(Resources::LoadAll<NeverRegistered>("Data").empty());
-        EXPECT_EQ(recorder.Messages().size(), 3u);
-    }
-    if (AssertionsStop()) {
-        EXPECT_DEATH(Resources::Load<NeverRegistered>("Data/Anything"), "ASSETS: Resources asked for a type");
-    }
-}
+}  // namespace

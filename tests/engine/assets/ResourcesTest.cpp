@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -139,6 +140,31 @@ TEST(Resources, AssetsStillCachedAtExitAreFreedSafely) {
             std::exit(0);  // static destruction with the asset still cached
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A World's cache is its own: what one World loaded goes with it, and the next reads the file
+// again. What was loaded before any World stays, and a World sees it as the same resource.
+TEST(Resources, WhatAWorldLoadedGoesWithIt) {
+    ContentFolder content;
+    content.Write("Resources/Notes/Kept.txt", "first");
+    content.Write("Resources/Notes/Early.txt", "early");
+    Handle<TextAsset> early(Resources::Load<TextAsset>("Notes/Early"));
+    Handle<TextAsset> first;
+    {
+        World world;
+        EXPECT_EQ(Resources::Load<TextAsset>("Notes/Early"), early.get());
+        first = Resources::Load<TextAsset>("Notes/Kept");
+        ASSERT_TRUE(first);
+    }
+    EXPECT_FALSE(first) << "freed with its World";
+    EXPECT_TRUE(early);
+    content.Write("Resources/Notes/Kept.txt", "second");
+    World world;
+    const TextAsset* second = Resources::Load<TextAsset>("Notes/Kept");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), "second");
+    Resources::UnloadAll();
+    EXPECT_FALSE(early);
 }
 
 // What asset references in scene and template files resolve through.

@@ -20,6 +20,19 @@ public:
     void OnMouseExit() override { log->push_back(sceneObject().name() + ":exit"); }
 };
 
+// Destroys at once from its OnMouseDown: the behaviour after it on the object, or the object.
+class Destroyer : public Behaviour {
+public:
+    bool ownObject = false;
+    Handle<Behaviour> sibling;
+    void OnMouseDown() override {
+        if (ownObject)
+            Object::DestroyImmediate(&sceneObject());
+        else
+            Object::DestroyImmediate(sibling.get());
+    }
+};
+
 class PointerTest : public InputTest {
 protected:
     void SetUp() override {
@@ -83,6 +96,35 @@ TEST_F(PointerTest, CollidersHearDownUpAndExitThroughTheMainCamera) {
         stages[i].act(*this);
         Step();
         EXPECT_EQ(log_, stages[i].heard) << "stage " << i;
+    }
+}
+
+TEST_F(PointerTest, AMouseDownThatDestroysAtOnceFreesWhenTheCallsAreDone) {
+    for (const bool ownObject : {false, true}) {
+        SCOPED_TRACE(ownObject ? "its own object" : "a sibling");
+        SceneObject* o = Make("Trap");
+        o->transform().SetPosition({0, 5, 0});
+        o->AddComponent<BoxCollider2D>()->SetSize({2, 2});
+        auto* destroyer = o->AddComponent<Destroyer>();
+        auto* after = o->AddComponent<MouseProbe>();
+        after->log = &log_;
+        destroyer->ownObject = ownObject;
+        destroyer->sibling = after;
+        const Handle<Behaviour> probe(after);
+        const Handle<SceneObject> object(o);
+
+        log_.clear();
+        PointAt({0, 5});
+        Button(true);
+        Step();
+        EXPECT_TRUE(log_.empty()) << "a behaviour destroyed before its turn hears nothing";
+        EXPECT_FALSE(probe) << "freed by the end of the call";
+        EXPECT_EQ(static_cast<bool>(object), !ownObject);
+        Button(false);
+        PointAt({0, -5});
+        Step();
+        EXPECT_TRUE(log_.empty());
+        if (object) Object::DestroyImmediate(object.get());
     }
 }
 

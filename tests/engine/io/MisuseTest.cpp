@@ -2,33 +2,37 @@
 
 #include <string>
 
-#include "AssertRecorder.h"
+#include "MisuseTable.h"
 #include "TempFolder.h"
 #include "engine/io/IoResult.h"
 #include "engine/io/PersistentData.h"
 
 using namespace engine;
 
-TEST(IoMisuse, ReadingTheValueOfAFailureAssertsAndGivesADefault) {
-    {
-        AssertRecorder recorder;
-        const IoResult<std::string> failed = IoResult<std::string>::Failure("IO: no file");
-        EXPECT_EQ(failed.Value(), "");
-        IoResult<int> moved = IoResult<int>::Failure("IO: no file");
-        EXPECT_EQ(std::move(moved).Value(), 0);
-        EXPECT_EQ(recorder.Messages().size(), 2u);
-    }
-    if (AssertionsStop()) {
-        const IoResult<int> failed = IoResult<int>::Failure("IO: no file");
-        EXPECT_DEATH((void)failed.Value(), "IO: IoResult::Value on a failure");
-    }
-}
+namespace {
 
-TEST(IoMisuse, APathGivenForABareFileNameStaysInTheDataFolder) {
-    TempFolder data;  // never the user's folder
-    PersistentData::SetFolder(data.Path());
-    AssertRecorder recorder;
-    EXPECT_EQ(PersistentData::PathOf("../outside/save.dat"), PersistentData::PathOf("save.dat"));
-    EXPECT_EQ(recorder.Messages().size(), 1u);
-    PersistentData::SetFolder({});
-}
+// A data folder of the test's own, never the user's.
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override { PersistentData::SetFolder(data_.Path()); }
+    void TearDown() override { PersistentData::SetFolder({}); }
+    TempFolder data_;
+};
+
+const Misuse kMisuses[] = {
+    {"ValueOfAFailure", "IO: IoResult::Value on a failure",
+     [] {
+         const IoResult<std::string> failed = IoResult<std::string>::Failure("IO: no file");
+         return failed.Value().empty();
+     }},
+    {"MovedValueOfAFailure", "IO: IoResult::Value on a failure",
+     [] {
+         IoResult<int> moved = IoResult<int>::Failure("IO: no file");
+         return std::move(moved).Value() == 0;
+     }},
+    {"PathOutsideTheDataFolder", "IO: PathOf takes a bare file name",
+     [] { return PersistentData::PathOf("../outside/save.dat") == PersistentData::PathOf("save.dat"); }},
+};
+GRAVIK_MISUSE_TABLE(Io, DataFolder, kMisuses);
+
+}  // namespace

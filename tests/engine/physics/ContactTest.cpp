@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsTestSupport.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 
@@ -229,6 +231,29 @@ TEST_F(PhysicsTest, StaticTriggersMeetMovingBodiesOfAnySize) {
     Step();
     EXPECT_EQ(Take(), (Log{"trigger-stay zone platform", "trigger-stay platform zone",
                            "trigger-enter zone ghost", "trigger-enter ghost zone"}));
+}
+
+// A moving trigger meets what moves, what stands as a trigger and what stands solid (walls), each
+// found its own way; one whose layer touches no standing solid's layer still meets the rest.
+TEST_F(PhysicsTest, MovingTriggersMeetWhatMovesAndWhatStands) {
+    Box("wall", {0, 0}, {1, 1}, 14);
+    Box("zone", {0, 0}, {1, 1}, 5)->SetIsTrigger(true);
+    Body(Circle("pebble", {0, 0}, 0.2f, 6), RigidbodyType2D::Kinematic);
+    for (auto [name, layer] : {std::pair{"dart", 9}, std::pair{"ghost", 12}}) {
+        CircleCollider2D* shot = Circle(name, {0.3f, 0}, 0.3f, layer);
+        shot->SetIsTrigger(true);
+        Body(shot, RigidbodyType2D::Kinematic);
+    }
+    Physics2D::IgnoreLayerCollision(12, 14);  // the ghost passes through walls
+    Step();
+    std::vector<std::string> entered;
+    for (const std::string& line : Take())
+        if (line.starts_with("trigger-enter ")) entered.push_back(line.substr(14));
+    std::sort(entered.begin(), entered.end());
+    EXPECT_EQ(entered, (std::vector<std::string>{"dart ghost", "dart pebble", "dart wall", "dart zone",
+                                                 "ghost dart", "ghost pebble", "ghost zone", "pebble dart",
+                                                 "pebble ghost", "pebble zone", "wall dart", "zone dart",
+                                                 "zone ghost", "zone pebble"}));
 }
 
 // Who hears a contact is decided at each callback from the objects' components as they are.

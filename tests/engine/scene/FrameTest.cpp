@@ -17,9 +17,9 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     log.clear();
     const std::vector<std::pair<FramePhase, const char*>> hooks = {
         {FramePhase::Input, "Input"},           {FramePhase::Physics, "Physics"},
-        {FramePhase::Tweens, "Tweens"},         {FramePhase::Animators, "Animators"},
-        {FramePhase::Audio, "Audio"},           {FramePhase::Render, "Render"},
-        {FramePhase::EndOfFrame, "EndOfFrame"},
+        {FramePhase::Simulation, "Simulation"}, {FramePhase::Tweens, "Tweens"},
+        {FramePhase::Animators, "Animators"},   {FramePhase::Audio, "Audio"},
+        {FramePhase::Render, "Render"},         {FramePhase::EndOfFrame, "EndOfFrame"},
     };
     for (auto [phase, name] : hooks)
         world().AddHook(phase, name, [&log, name = std::string(name)] { log.push_back(name); });
@@ -28,12 +28,14 @@ TEST_F(FrameTest, PhasesRunInTheContractOrder) {
     SetFrameDelta(0.02f);
     Step();
     // No frame callback reaches a behaviour before its Start, FixedUpdate included.
-    EXPECT_EQ(log, (std::vector<std::string>{"Input", "Physics", "A:Start", "A:Update", "Tweens", "Animators",
-                                             "A:LateUpdate", "Audio", "Render", "EndOfFrame"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Input", "Physics", "A:Start", "A:Update", "Simulation", "Tweens",
+                                        "Animators", "A:LateUpdate", "Audio", "Render", "EndOfFrame"}));
     log.clear();
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"Input", "A:FixedUpdate", "Physics", "A:Update", "Tweens",
-                                             "Animators", "A:LateUpdate", "Audio", "Render", "EndOfFrame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Input", "A:FixedUpdate", "Physics", "A:Update", "Simulation",
+                                             "Tweens", "Animators", "A:LateUpdate", "Audio", "Render",
+                                             "EndOfFrame"}));
 
     // A second hook of the same name replaces the first; a removed one is gone.
     world().AddHook(FramePhase::Render, "Render", [&log] { log.push_back("Render2"); });

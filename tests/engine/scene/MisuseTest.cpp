@@ -2,14 +2,20 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AssertRecorder.h"
+#include "MisuseTable.h"
 #include "Recorder.h"
 #include "SceneTest.h"
+#include "engine/reflect/Json.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneSerializer.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -26,77 +32,63 @@ struct Interface {
 };
 struct NotAnObject : Interface {};
 
-// One misuse of the scene calls: what it does, the assertion message it raises, and whether the
-// defined result holds afterwards.
-struct Misuse {
-    const char* name;
-    const char* message;
-    std::function<bool(World&, SceneObject&)> run;
-};
-
 const Misuse kMisuses[] = {
     {"EmptyRoutine", "SCENE: StartRoutine of an empty or already started routine",
-     [](World&, SceneObject& host) {
-         Recorder* r = host.AddComponent<Recorder>();
+     [] {
+         Recorder* r = SceneObject::Create("host")->AddComponent<Recorder>();
          return !r->StartRoutine(Routine());
      }},
     {"MemberHandlerWithoutObject", "SCENE: Event::Add of a member handler needs an object and a method",
-     [](World&, SceneObject&) {
+     [] {
          Event<int> e;
          e.Add<Listener>(nullptr, &Listener::OnValue);
          e.Invoke(1);
          return e.Count() == 0;
      }},
     {"EmptyFreeHandler", "SCENE: Event::Add of an empty handler",
-     [](World&, SceneObject&) {
+     [] {
          Event<int> e;
          const EventToken token = e.Add(std::function<void(int)>());
          e.Invoke(1);
          return !token && e.Count() == 0;
      }},
     {"HandleToSomethingElse", "SCENE: a Handle names engine objects",
-     [](World&, SceneObject&) {
+     [] {
          NotAnObject plain;
          Handle<Interface> handle(&plain);
          return !handle && handle.InstanceId() == 0;
      }},
     {"SecondWorld", "SCENE: only one World may exist at a time",
-     [](World& current, SceneObject&) {
+     [] {
+         World* current = World::Current();
          { World second; }
-         return World::Current() == &current;
+         return World::Current() == current;
      }},
 };
+GRAVIK_MISUSE_TABLE(Scene, SceneTest, kMisuses);
 
-class SceneMisuseTest : public SceneTest, public ::testing::WithParamInterface<Misuse> {};
+// The calls that need a World, made without one.
+const Misuse kWithoutWorld[] = {
+    {"CreateObject", "SCENE: SceneObject::Create needs a World",
+     [] { return SceneObject::Create("orphan") == nullptr; }},
+    {"ReadTemplate", "SCENE: reading a scene or template needs a World",
+     [] { return SceneSerializer::DecodeTemplate(nlohmann::json::object(), "Orphan.json") == nullptr; }},
+};
+GRAVIK_MISUSE_TABLE(SceneWithoutWorld, ::testing::Test, kWithoutWorld);
+
+// The scene manager has no scene or event to answer with, so without a World it stops in every
+// build, its events included.
+TEST(SceneManagerWithoutWorldTest, StopsNamingTheMissingWorld) {
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"GetActiveScene", [] { SceneManager::GetActiveScene(); }},
+        {"sceneLoaded", [] { SceneManager::sceneLoaded().Count(); }},
+        {"sceneUnloaded", [] { SceneManager::sceneUnloaded().Count(); }},
+        {"activeSceneChanged", [] { SceneManager::activeSceneChanged().Count(); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_DEATH(call(), "SCENE: SceneManager needs a World");
+    }
+}
 
 }  // namespace
-
-TEST_P(SceneMisuseTest, AssertsThenGivesTheDefinedResult) {
-    AssertRecorder recorder;
-    SceneObject* host = Make("host");
-    EXPECT_TRUE(GetParam().run(world(), *host));
-    ASSERT_EQ(recorder.Messages().size(), 1u);
-    EXPECT_NE(recorder.Messages()[0].find(GetParam().message), std::string::npos) << recorder.Messages()[0];
-    Step();  // the frame loop goes on
-}
-
-TEST_P(SceneMisuseTest, StopsTheProgramWhereAssertionsAreOn) {
-    if (!AssertionsStop()) GTEST_SKIP() << "assertions are off in this build";
-    SceneObject* host = Make("host");
-    EXPECT_DEATH(GetParam().run(world(), *host), GetParam().message);
-}
-
-INSTANTIATE_TEST_SUITE_P(Scene, SceneMisuseTest, ::testing::ValuesIn(kMisuses),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SceneMisuseWithoutWorld, CreatingAnObjectAssertsAndGivesNone) {
-    ASSERT_EQ(World::Current(), nullptr);
-    {
-        AssertRecorder recorder;
-        EXPECT_EQ(SceneObject::Create("orphan"), nullptr);
-        EXPECT_EQ(recorder.Messages(), std::vector<std::string>{"SCENE: SceneObject::Create needs a World"});
-    }
-    if (AssertionsStop()) {
-        EXPECT_DEATH(SceneObject::Create("orphan"), "SCENE: SceneObject::Create needs a World");
-    }
-}

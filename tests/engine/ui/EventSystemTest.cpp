@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,49 @@ TEST_F(EventSystemTest, AClickAtTheButtonFiresItOnce) {
     button->sceneObject().AddComponent<CanvasGroup>()->interactable = false;
     events->Click({120, 110});
     EXPECT_EQ(clicks, 1) << "its group refuses";
+}
+
+TEST_F(EventSystemTest, AButtonThatDestroysItsObjectFromItsClickIsFreedWhenTheClickEnds) {
+    // By pointer and by submit; the handler after the destroying one still runs (it belongs to
+    // the dispatch that had begun), and nothing is freed before the dispatch ends.
+    const std::vector<std::pair<const char*, std::function<void(EventSystem&)>>> ways = {
+        {"click",
+         [](EventSystem& e) {
+             e.Click({120, 110});
+         }},
+        {"submit", [](EventSystem& e) { e.Submit(); }},
+    };
+    for (const auto& [way, press] : ways) {
+        SCOPED_TRACE(way);
+        int clicks = 0;
+        Button* button = MakeButton("doomed", 100, 100, &clicks);
+        Handle<SceneObject> object(&button->sceneObject());
+        bool aliveInHandler = false;
+        button->onClick.Add([object] { Object::DestroyImmediate(object.get()); });
+        button->onClick.Add([&] { aliveInHandler = static_cast<bool>(object) && object->IsDestroyed(); });
+        events->SetSelectedGameObject(object.get());
+        press(*events);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(aliveInHandler) << "destroyed at once, freed later";
+        EXPECT_FALSE(object) << "freed when the click's dispatch ended";
+        EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+        events->Click({120, 110});  // nothing left there to hear it
+        EXPECT_EQ(clicks, 1);
+    }
+}
+
+TEST_F(EventSystemTest, APressWhoseObjectIsFreedBeforeTheReleaseEndsWithNoClick) {
+    int clicks = 0;
+    Button* button = MakeButton("gone", 100, 100, &clicks);
+    events->PointerDown({120, 110});
+    Object::DestroyImmediate(&button->sceneObject());
+    events->PointerMove({125, 110});
+    events->PointerUp({120, 110});
+    EXPECT_EQ(clicks, 0);
+    Button* next = MakeButton("next", 100, 100, &clicks);
+    events->Click({120, 110});
+    EXPECT_EQ(clicks, 1) << "the pointer goes on with what is there now";
+    EXPECT_EQ(events->currentSelectedGameObject(), &next->sceneObject());
 }
 
 TEST_F(EventSystemTest, PointerEventsReachTheFirstHandlerUpTheTreeInOrder) {

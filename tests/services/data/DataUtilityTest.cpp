@@ -92,12 +92,25 @@ TEST_F(DataUtilityTest, AnAssetNamedOnlyDataIsValueZero) {
     Object::DestroyImmediate(bare);
 }
 
-TEST_F(DataUtilityTest, TheShippedCharacterAndMonsterAssetsAreFound) {
+// The kinds' data feed the fight's templates (tools/make-combat-templates): every key the tool reads
+// is a field the game knows, so the shipped assets load without a warning.
+TEST_F(DataUtilityTest, TheShippedCharacterMonsterAndTowerAssetsAreFoundAndReadCleanly) {
+    LogCapture log;
+    const TowerData* crossbow = TowerUtility::Instance().GetData(TowerType::CrossbowTurret);
+    ASSERT_NE(crossbow, nullptr);
+    EXPECT_TRUE(crossbow->IsSingleTarget);
+    EXPECT_GT(crossbow->Range, 0.0f);
+    EXPECT_TRUE(crossbow->ProjectileTemplate);
+    EXPECT_FALSE(Resources::LoadAll<TowerData>("Data/TowerData").empty());
+    EXPECT_FALSE(Resources::LoadAll<CombatCharacterData>("Data/MonsterData").empty());
+    EXPECT_FALSE(Resources::LoadAll<CharacterData>("Data/CharacterData").empty());
+
     ASSERT_NE(CharacterUtility::Instance().GetData(CharacterType::Gravik), nullptr);
     EXPECT_EQ(CharacterUtility::Instance().GetData(CharacterType::Gravik)->DisplayName, "Gravik");
     // With the real order GiantSlime comes before Slime, so both names find their own asset.
     EXPECT_EQ(CombatCharacterUtility::Instance().GetData("GiantSlime(Clone)")->DisplayName, "Giant Slime");
     EXPECT_EQ(CombatCharacterUtility::Instance().GetData("Slime_Small")->DisplayName, "Slime");
+    EXPECT_TRUE(log.Entries().empty()) << testing::PrintToString(log.Messages());
 }
 
 }  // namespace
