@@ -5,11 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountAllocations.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -17,22 +15,6 @@
 #include "engine/tween/Tweens.h"
 
 using namespace engine;
-
-namespace {
-std::atomic<int64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -110,10 +92,10 @@ void AddTweens(int n) {
 
 void Run(benchmark::State& state, World& world) {
     for (int i = 0; i < 3; ++i) world.Step(kFrame);  // every tween started, every state entered
-    const int64_t before = allocations.load();
+    const int64_t before = bench::Allocations();
     for (auto _ : state) world.Step(kFrame);
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_Animators(benchmark::State& state) {

@@ -8,12 +8,10 @@
 // Run from the repository root (or set GRAVIK_CONTENT_DIR): the turret comes from the content.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "CountAllocations.h"
 #include "Smoke.h"
 #include "ai/LineOfSightX.h"
 #include "combat/Attack.h"
@@ -35,22 +33,6 @@
 
 using namespace engine;
 using namespace Gravik;
-
-namespace {
-std::atomic<int64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -146,7 +128,7 @@ void BM_FightStep(benchmark::State& state) {
     for (Attack* a : EntityManager::GetAll<Attack>()) inRings += static_cast<int>(a->Targets().size());
     FrameStats stats;
     int inFlight = 0;
-    const int64_t before = allocations.load();
+    const int64_t before = bench::Allocations();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         fight.world.Step(kFrame);
@@ -157,7 +139,7 @@ void BM_FightStep(benchmark::State& state) {
     const FrameStats::Summary step = stats.Summarize(FrameStats::Part::Frame);
     state.counters["mean_ms"] = step.mean;
     state.counters["p99_ms"] = step.p99;
-    state.counters["allocs/step"] = static_cast<double>(allocations.load() - before) / steps;
+    state.counters["allocs/step"] = static_cast<double>(bench::Allocations() - before) / steps;
     state.counters["arrows_in_flight"] = inFlight;
     state.counters["monsters_in_rings"] = inRings;
     if (turrets > 0 && inFlight == 0) state.SkipWithError("no arrows in flight: the turrets do not fire");

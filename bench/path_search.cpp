@@ -7,15 +7,17 @@
 // mask (tags 1 and 2 left out, which rules out the jump points), and "cold": a tower-sized block
 // built or pulled down before each search, so the search pays for bringing its copy of the graph
 // up to date (Boost's graph takes the same change as edge weights). At the end the ratio of the
-// medians (or of the single runs) is printed per grid.
+// medians (or of the single runs) is printed per grid. A grid is made and checked when the first
+// benchmark of it runs.
 //
 // Also: path agents with avoidance heading for the hero and the towers of a 128x128 level, per
-// frame.
+// frame, with the heap allocations of the timed frames ("allocs/frame", aim: none).
 //
 // Boost.Graph is used here only (Debian libboost-graph-dev, header-only). GRAVIK_BENCH_SMOKE set
 // makes the grids 256x256 only, with 50 pairs, for the test run's smoke check.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <boost/graph/astar_search.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
 #include <boost/property_map/property_map.hpp>
@@ -23,10 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "CountAllocations.h"
 #include "Smoke.h"
 #include "engine/base/Format.h"
 #include "engine/path/Avoidance.h"
@@ -364,7 +368,63 @@ std::string CaseName(Kind k, int n) {
     return Format("{0}/{1}", KindName(k), n);
 }
 
-void BM_Search(benchmark::State& state, Case* c, Mode mode, bool boost) {
+int& Mismatches() {
+    static int count = 0;
+    return count;
+}
+
+// The lines saying, per grid and mode, that both sides agree and how far our search looks.
+std::vector<std::string>& CheckLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// A grid made, and each of its modes checked, only when a benchmark of it runs, so that a run of
+// some benchmarks (the agents, one grid) does not wait for all of them.
+struct LazyCase {
+    Kind kind;
+    int n;
+    size_t pairCount;
+    std::unique_ptr<Case> built;
+    std::array<int, 3> checked{-1, -1, -1};  // per mode: -1 not yet, else the searches that differ
+
+    LazyCase(Kind k, int size, size_t pairs) : kind(k), n(size), pairCount(pairs) {}
+
+    // The grid, with the mode's searches solved by both sides and their costs compared; none
+    // when they differ.
+    Case* Checked(Mode mode) {
+        if (!built) built = std::make_unique<Case>(kind, n, pairCount);
+        int& differ = checked[static_cast<size_t>(mode)];
+        if (differ < 0) differ = Check(*built, mode);
+        return differ == 0 ? built.get() : nullptr;
+    }
+
+    int Check(Case& c, Mode mode) {
+        c.expanded = 0;
+        const size_t count = mode == Mode::Cold ? 2 * c.towers.size() : c.pairs.size();
+        int differ = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const auto cold = mode == Mode::Cold ? c.ToggleTower() : std::pair<uint32_t, uint32_t>{};
+            const uint64_t a = c.Run(mode, false, i, cold), b = c.Run(mode, true, i, cold);
+            if (a != b && ++differ <= 5)
+                std::fprintf(stderr, "%s %s search %zu: our cost %llu, Boost's %llu\n",
+                             CaseName(kind, n).c_str(), ModeName(mode), i, static_cast<unsigned long long>(a),
+                             static_cast<unsigned long long>(b));
+        }
+        Mismatches() += differ;
+        CheckLines().push_back(Format("{0} {1}: {2} searches, costs equal: {3}, {4} nodes expanded a search",
+                                      CaseName(kind, n), ModeName(mode), count, differ ? "NO" : "yes",
+                                      c.expanded / std::max<uint64_t>(count, 1)));
+        return differ;
+    }
+};
+
+void BM_Search(benchmark::State& state, LazyCase* lazy, Mode mode, bool boost) {
+    Case* c = lazy->Checked(mode);
+    if (!c) {
+        state.SkipWithError("the searches disagree in cost");
+        return;
+    }
     size_t i = 0;
     for (auto _ : state) {
         const auto cold = mode == Mode::Cold ? c->ToggleTower() : std::pair<uint32_t, uint32_t>{};
@@ -373,9 +433,22 @@ void BM_Search(benchmark::State& state, Case* c, Mode mode, bool boost) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Out of line so that a profile can count the timed frames apart from the warm-up:
+// valgrind --tool=callgrind --toggle-collect='*TimedFrame*' bench_path_search --benchmark_filter=Agents
+template <typename Retarget>
+[[gnu::noinline]] void TimedFrame(World& world, Retarget& retarget) {
+    retarget();
+    world.Step(1.0f / 60.0f);
+}
+
 // Agents with avoidance on a 128x128 rooms level: a third heading for the hero, who walks a
 // loop, the rest for one of ten towers, each picking a new tower or following the hero once
-// there. One frame of the World (searches, steering, avoidance) per iteration.
+// there. One frame of the World (searches, steering, avoidance) per iteration, a fixed number
+// of them after the warm-up: crowds grow at the goals as the frames go by, so a run timed for a
+// given length would measure a later, dearer state on a faster machine. The long warm-up (40 s
+// of play) times that later state: the agents pressing round the hero and the towers, where
+// none can reach the goal itself.
+constexpr int kAgentFrames = 240;
 void BM_Agents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     World world;
@@ -427,22 +500,26 @@ void BM_Agents(benchmark::State& state) {
         }
     };
     retarget();
-    for (int warm = 0, frames = BenchSmoke() ? 2 : 60; warm < frames; ++warm) {
+    for (int warm = 0, frames = static_cast<int>(state.range(1)); warm < frames; ++warm) {
         retarget();
         world.Step(1.0f / 60.0f);
     }
-    for (auto _ : state) {
-        retarget();
-        world.Step(1.0f / 60.0f);
-    }
-    state.counters["agents"] = count;
+    const int64_t before = bench::Allocations();
+    for (auto _ : state) TimedFrame(world, retarget);
+    // The agents' mean speed after the last frame (at most 3): a check that they still get on.
+    float speed = 0.0f;
+    for (PathAgent* a : agents) speed += a->velocity().magnitude();
+    state.counters["speed"] = speed / static_cast<float>(count);
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Agents)
     ->Apply([](benchmark::internal::Benchmark* b) {
+        b->ArgNames({"agents", "warmup"});
         if (BenchSmoke())
-            b->Arg(50);
+            b->Args({50, 2});
         else
-            b->Arg(200)->Arg(1000);
+            b->Args({200, 60})->Args({1000, 60})->Args({1000, 2400})->Iterations(kAgentFrames);
     })
     ->Unit(benchmark::kMicrosecond);
 
@@ -464,6 +541,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        for (const std::string& line : CheckLines()) std::printf("%s\n", line.c_str());
         const bool median = !medians_.empty();
         const auto& times = median ? medians_ : singles_;
         std::printf("\nBoost CPU time / our CPU time per search, %s:\n",
@@ -486,45 +564,27 @@ private:
 
 int main(int argc, char** argv) {
     const bool smoke = BenchSmoke();
-    std::vector<std::unique_ptr<Case>> owned;
-    int mismatches = 0;
+    std::vector<std::unique_ptr<LazyCase>> cases;
     const std::vector<int> sizes = smoke ? std::vector<int>{256} : std::vector<int>{256, 512};
     for (int n : sizes) {
         for (Kind k : {Kind::Random, Kind::Rooms, Kind::Maze}) {
-            owned.push_back(std::make_unique<Case>(k, n, smoke ? 50 : 1000));
-            Case* c = owned.back().get();
-            for (Mode mode : {Mode::All, Mode::Walk, Mode::Cold}) {
-                c->expanded = 0;
-                const size_t count = mode == Mode::Cold ? 2 * c->towers.size() : c->pairs.size();
-                int differ = 0;
-                for (size_t i = 0; i < count; ++i) {
-                    const auto cold = mode == Mode::Cold ? c->ToggleTower() : std::pair<uint32_t, uint32_t>{};
-                    const uint64_t a = c->Run(mode, false, i, cold), b = c->Run(mode, true, i, cold);
-                    if (a != b && ++differ <= 5)
-                        std::fprintf(stderr, "%s %s search %zu: our cost %llu, Boost's %llu\n",
-                                     CaseName(k, n).c_str(), ModeName(mode), i,
-                                     static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
-                }
-                mismatches += differ;
-                std::printf("%s %s: %zu searches, costs equal: %s, %.0f nodes expanded a search\n",
-                            CaseName(k, n).c_str(), ModeName(mode), count, differ ? "NO" : "yes",
-                            static_cast<double>(c->expanded) / static_cast<double>(count));
+            cases.push_back(std::make_unique<LazyCase>(k, n, smoke ? 50 : 1000));
+            for (Mode mode : {Mode::All, Mode::Walk, Mode::Cold})
                 for (bool boost : {false, true})
                     benchmark::RegisterBenchmark(
                         Format("{0}/{1}/{2}", boost ? "Boost" : "Ours", ModeName(mode), CaseName(k, n))
                             .c_str(),
-                        BM_Search, c, mode, boost)
+                        BM_Search, cases.back().get(), mode, boost)
                         ->Unit(benchmark::kMicrosecond);
-            }
         }
-    }
-    if (mismatches) {
-        std::fprintf(stderr, "%d searches differ in cost: the searches disagree, no timing\n", mismatches);
-        return 1;
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (Mismatches() != 0) {
+        std::fprintf(stderr, "%d searches differ in cost: the searches disagree\n", Mismatches());
+        return 1;
+    }
     return 0;
 }

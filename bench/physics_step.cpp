@@ -44,6 +44,9 @@ struct TriggerSpec {
 struct Level {
     std::vector<BodySpec> bodies;
     std::vector<TriggerSpec> triggers;
+    // The ballistic scene: no walls, and the bare sensors without Box2D's polygon skin.
+    bool walls = true;
+    float sensorSkin = b2_polygonRadius;
 };
 
 Level MakeLevel() {
@@ -105,6 +108,7 @@ struct Engine {
             Physics2D::SetLayerCollisionMask(a, mask);
         }
         for (Vector2 wall : {Vector2(0, kHalf), Vector2(0, -kHalf), Vector2(kHalf, 0), Vector2(-kHalf, 0)}) {
+            if (!level.walls) break;
             SceneObject* o = SceneObject::Create("Wall");
             o->SetLayer(kWallLayer);
             o->transform().SetPosition(wall);
@@ -168,6 +172,7 @@ struct Bare : b2ContactListener {
     explicit Bare(const Level& level) {
         world.SetContactListener(this);
         for (Vector2 wall : {Vector2(0, kHalf), Vector2(0, -kHalf), Vector2(kHalf, 0), Vector2(-kHalf, 0)}) {
+            if (!level.walls) break;
             b2BodyDef def;
             def.position = {wall.x, wall.y};
             b2PolygonShape box;
@@ -201,6 +206,7 @@ struct Bare : b2ContactListener {
             def.position = {spec.position.x, spec.position.y};
             b2PolygonShape box;
             box.SetAsBox(spec.size.x * 0.5f, spec.size.y * 0.5f);
+            box.m_radius = level.sensorSkin;
             b2FixtureDef fd;
             fd.shape = &box;
             fd.isSensor = true;
@@ -252,12 +258,24 @@ double TimeMs(F&& f) {
 // Trigger enters against sensor begins: the engine reports a trigger entered by any body that
 // moves, kinematic ones too (as the game needs: a kinematic projectile entering a zone), which
 // Box2D, whose contacts need a dynamic body, never begins; the engine finds those pairs with
-// queries of its own. With range(0) = 0 there are no kinematic bodies and the two counts should
-// agree; bench/results says how far they do.
+// queries of its own. Scenes (range(0)): 1 the busy level, 0 the same without the kinematic
+// bodies, 2 the ballistic one. Without kinematic bodies the two count the same pairs, but the
+// worlds' bodies drift apart after their first collisions (the engine's fixtures have a friction
+// of 0.4 and a restitution threshold of 0.1, bare Box2D's defaults are 0.2 and 1), and Box2D's sensor boxes
+// carry a polygon skin of 0.01 that the engine's exact test does not; in the ballistic scene neither applies
+// and the counts must agree, up to the enters of one step (Box2D begins a contact in the step after the one
+// that made it).
 void BM_PhysicsStepBesideBareBox2D(benchmark::State& state) {
     Level level = MakeLevel();
-    const bool movers = state.range(0) != 0;
-    if (!movers) std::erase_if(level.bodies, [](const BodySpec& b) { return b.kinematic; });
+    const int scene = static_cast<int>(state.range(0));
+    if (scene != 1) std::erase_if(level.bodies, [](const BodySpec& b) { return b.kinematic; });
+    if (scene == 2) {
+        // Bodies that never touch anything solid move alike in both worlds, so both must report
+        // the same trigger pairs: projectiles pass through each other, and no walls.
+        for (BodySpec& b : level.bodies) b.layer = kProjectileLayer;
+        level.walls = false;
+        level.sensorSkin = 0.0f;
+    }
     Bare bare(level);
     Engine engine(level);
     std::vector<double> bareMs, engineMs;
@@ -280,7 +298,8 @@ void BM_PhysicsStepBesideBareBox2D(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStepBesideBareBox2D)
     ->Arg(1)
     ->Arg(0)
-    ->ArgName("kinematic")
+    ->Arg(2)
+    ->ArgName("scene")
     ->Iterations(BenchSmoke() ? 20 : 1500)
     ->Unit(benchmark::kMillisecond);
 

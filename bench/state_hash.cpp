@@ -5,13 +5,11 @@
 // Run from the repository root (or set GRAVIK_CONTENT_DIR): the input project is the game's.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "CountAllocations.h"
 #include "combat/Health.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
@@ -27,24 +25,6 @@
 #include "engine/scene/World.h"
 
 using namespace engine;
-
-namespace {
-
-std::atomic<int64_t> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -155,10 +135,10 @@ void BM_InputPollAllocations(benchmark::State& state) {
         InputSystem::Poll(frame / 60.0, frame);
     };
     for (int i = 0; i < 600; ++i) poll();  // past the first frames' growth
-    const int64_t before = allocations.load();
+    const int64_t before = bench::Allocations();
     for (auto _ : state) poll();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     InputSystem::SetRecorder(nullptr);
     recorder.reset();
     InputSystem::Reset();

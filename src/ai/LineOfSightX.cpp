@@ -35,30 +35,26 @@ int32_t BlockingMask(int targetLayer, const std::vector<int>* obstacleLayers) {
     return mask;
 }
 
-// With a target layer, the first hit that is not on it (a wall, an obstacle) ends the ray, and a
-// hit on the target or one of its parents reaches it; other targets in front are passed.
-bool DidRaycastHitTarget(const Transform& target, bool hasTargetLayer, const std::vector<RaycastHit2D>& hits,
-                         int targetLayer) {
-    if (!hasTargetLayer) return hits.empty();
-    for (const RaycastHit2D& hit : hits) {
-        const Collider2D* collider = hit.collider.get();
-        if (!collider) continue;
-        const int layer = collider->sceneObject().layer();
-        if (LayerUtility::IsIgnoreLineOfSightLayer(layer)) continue;
-        if (layer != targetLayer) return false;
-        if (target.IsChildOf(collider->transform())) return true;
-    }
-    return false;
-}
-
 struct Ray {
     bool reached;
     bool clear;  // hit nothing at all
 };
 
+// With a target layer, the first hit that is not on it (a wall, an obstacle) ends the ray, and a
+// hit on the target or one of its parents reaches it; other targets in front are passed.
 Ray Cast(const Query& q, Vector2 start, Vector2 direction, float length) {
-    const std::vector<RaycastHit2D> hits = Physics2D::RaycastAll(start, direction, length, q.mask);
-    return {DidRaycastHitTarget(q.target, q.targetLayer > 0, hits, q.targetLayer), hits.empty()};
+    const bool hasTargetLayer = q.targetLayer > 0;
+    const auto stops = [&](const Collider2D& collider) {
+        if (!hasTargetLayer) return true;
+        const int layer = collider.sceneObject().layer();
+        if (LayerUtility::IsIgnoreLineOfSightLayer(layer)) return false;
+        return layer != q.targetLayer || q.target.IsChildOf(collider.transform());
+    };
+    bool any = false;
+    const RaycastHit2D first = Physics2D::RaycastUntil(start, direction, length, q.mask, stops, &any);
+    if (!hasTargetLayer) return {!any, !any};
+    const Collider2D* stopper = first.collider.get();
+    return {stopper && stopper->sceneObject().layer() == q.targetLayer, !any};
 }
 
 LineOfSightResult Test(const Query& q, const Vector3& from, const Vector3& to) {

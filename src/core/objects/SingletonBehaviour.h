@@ -12,6 +12,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace Gravik {
 
@@ -38,8 +39,8 @@ public:
 // ILoadable, else on a new object. Either way the object is named after T.
 //
 // The first T component created becomes the instance and later ones destroy their own object,
-// until Instance has had to make one: from then on further T components neither become the
-// instance nor destroy themselves.
+// until Instance has had to make one: from then on, in that World, further T components neither
+// become the instance nor destroy themselves.
 template <typename T>
 class SingletonBehaviour : public engine::Behaviour {
 public:
@@ -69,7 +70,7 @@ protected:
     void Awake() final { Initialize(); }
 
     virtual void Initialize() {
-        if (!autoInit) return;
+        if (MadeByInstance()) return;
         if (!Liveness::IsLive(instance)) {
             instance = static_cast<T*>(this);
         } else if (instance.get() != this) {
@@ -80,7 +81,7 @@ protected:
 private:
     static void Init() {
         if (Liveness::IsLive(instance)) return;
-        autoInit = false;
+        MarkMadeByInstance();
         engine::SceneObject* object = engine::SceneObject::Create(TypeName::Of<T>());
         instance = object->AddComponent<T>();
     }
@@ -89,7 +90,7 @@ private:
     // object instead, so Instance still answers.
     static void Init(const std::string& path) {
         if (Liveness::IsLive(instance)) return;
-        autoInit = false;
+        MarkMadeByInstance();
         const engine::SceneObject* original = engine::Resources::TryLoad<engine::SceneObject>(path);
         engine::SceneObject* copy = original ? engine::Instantiate(*original) : nullptr;
         if (T* made = copy ? copy->GetComponent<T>() : nullptr) {
@@ -103,8 +104,15 @@ private:
         Init();
     }
 
+    // Kept by the World in which Instance had to make a T: a new World (a new game, or the next
+    // test) starts with its T components becoming the instance again.
+    struct MadeByInstanceMark {
+        bool made = false;
+    };
+    static bool MadeByInstance() { return engine::WorldState<MadeByInstanceMark>().made; }
+    static void MarkMadeByInstance() { engine::WorldState<MadeByInstanceMark>().made = true; }
+
     static inline engine::Handle<T> instance;
-    static inline bool autoInit = true;
 };
 
 }  // namespace Gravik

@@ -20,17 +20,32 @@ float Dot(Vector2 a, Vector2 b) {
     return a.x * b.x + a.y * b.y;
 }
 
-// When a disc at the origin moving at v first touches a disc of radius r at p; 0 if they touch
-// already, never if they do not meet.
-float TimeToHit(Vector2 p, Vector2 v, float r) {
-    const float c = Dot(p, p) - r * r;
-    const float a = Dot(v, v), b = Dot(p, v);
+// When a disc at the origin moving at v first touches a disc of radius r at p, given c = |p|^2 -
+// r^2; 0 if they touch already and are closing in, never if they do not meet.
+float TimeToHit(Vector2 p, float c, Vector2 v) {
+    const float b = Dot(p, v);
     // Touching already: a hit now when closing in, none when moving apart.
     if (c <= 0.0f) return b > 0.0f ? 0.0f : Never;
-    if (a < 1e-12f || b <= 0.0f) return Never;
+    if (b <= 0.0f) return Never;
+    const float a = Dot(v, v);
+    if (a < 1e-12f) return Never;
     const float disc = b * b - a * c;
     if (disc <= 0.0f) return Never;
     return (b - std::sqrt(disc)) / a;
+}
+
+// cos and sin of k * pi / kTurns: turned candidates without a trigonometric call, alike on every
+// machine.
+constexpr int kTurns = 8;
+constexpr float kTurnCos[kTurns + 1] = {1.0f,         0.92387953f,  0.70710678f,  0.38268343f, 0.0f,
+                                        -0.38268343f, -0.70710678f, -0.92387953f, -1.0f};
+constexpr float kTurnSin[kTurns + 1] = {0.0f,        0.38268343f, 0.70710678f, 0.92387953f, 1.0f,
+                                        0.92387953f, 0.70710678f, 0.38268343f, 0.0f};
+
+// The unit direction turned by sign * k * pi / kTurns, at the given speed.
+Vector2 Turned(Vector2 dir, int k, int sign, float speed) {
+    const float c = kTurnCos[k], s = static_cast<float>(sign) * kTurnSin[k];
+    return Vector2((dir.x * c - dir.y * s) * speed, (dir.x * s + dir.y * c) * speed);
 }
 
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
@@ -192,157 +207,268 @@ void AvoidanceSimulator::Step(float dt) {
     if (bucketsDirty_) RebuildBuckets();
     const int count = static_cast<int>(agents_.size());
     positions_.resize(static_cast<size_t>(count));
-    float cellSize = 1.0f;
+    bodies_.resize(static_cast<size_t>(count));
+    maxRadius_ = maxStep_ = 0.0f;
     for (int i = 0; i < count; ++i) {
-        const Vector3 p = agents_[static_cast<size_t>(i)]->transform().position();
+        const AvoidanceAgent& agent = *agents_[static_cast<size_t>(i)];
+        const Vector3 p = agent.transform().position();
         positions_[static_cast<size_t>(i)] = Vector2(p.x, p.y);
-        cellSize = std::max(cellSize, agents_[static_cast<size_t>(i)]->neighbourDistance);
+        bodies_[static_cast<size_t>(i)] = {agent.velocity_, agent.radius, agent.layer, agent.locked};
+        maxRadius_ = std::max(maxRadius_, agent.radius);
+        maxStep_ = std::max(maxStep_, agent.maxSpeed * dt);
     }
-    const auto key = [cellSize](Vector2 p, int ox, int oy) {
-        const int64_t cx = static_cast<int64_t>(std::floor(p.x / cellSize)) + ox;
-        const int64_t cy = static_cast<int64_t>(std::floor(p.y / cellSize)) + oy;
-        return (cx << 32) ^ (cy & 0xffffffff);
-    };
-    cells_.clear();
-    for (int i = 0; i < count; ++i) cells_.push_back({key(positions_[static_cast<size_t>(i)], 0, 0), i});
-    std::sort(cells_.begin(), cells_.end());
+    BuildAgentGrid();
 
     // Agents are settled one by one: each refuses velocities that overlap the settled agents'
     // new places or the others' current ones, so standing still is always allowed and no step
     // ends in a new overlap.
-    std::vector<Vector2>& now = positions_;
-    std::vector<Vector2>& settled = settled_;
-    settled = positions_;
+    settled_ = positions_;
     for (int i = 0; i < count; ++i) {
         AvoidanceAgent& self = *agents_[static_cast<size_t>(i)];
-        const Vector2 p = now[static_cast<size_t>(i)];
+        const Vector2 p = positions_[static_cast<size_t>(i)];
         if (self.locked) {
             self.velocity_ = Vector2::zero();
+            bodies_[static_cast<size_t>(i)].velocity = Vector2::zero();
             continue;
         }
-        near_.clear();
-        for (int oy = -1; oy <= 1; ++oy) {
-            for (int ox = -1; ox <= 1; ++ox) {
-                const int64_t k = key(p, ox, oy);
-                auto it = std::lower_bound(cells_.begin(), cells_.end(), std::pair<int64_t, int>{k, -1});
-                for (; it != cells_.end() && it->first == k; ++it) {
-                    const int j = it->second;
-                    if (j == i) continue;
-                    const AvoidanceAgent& other = *agents_[static_cast<size_t>(j)];
-                    if (!(self.collidesWith & other.layer)) continue;
-                    const Vector2 d(now[static_cast<size_t>(j)].x - p.x, now[static_cast<size_t>(j)].y - p.y);
-                    if (Dot(d, d) <= self.neighbourDistance * self.neighbourDistance) near_.push_back(j);
-                }
-            }
-        }
-        nearSegments_.clear();
-        if (!buckets_.empty()) {
-            if (++segmentStamp_ == 0) {
-                std::fill(segmentSeen_.begin(), segmentSeen_.end(), 0);
-                segmentStamp_ = 1;
-            }
-            const float range = self.maxSpeed * dt + self.radius + self.maxSpeed * self.timeHorizon;
-            const auto cell = [&](float v, float o, int n) {
-                return std::clamp(static_cast<int>(std::floor((v - o) / bucketSize_)), 0, n - 1);
-            };
-            const int x0 = cell(p.x - range, bucketOrigin_.x, bucketsX_),
-                      x1 = cell(p.x + range, bucketOrigin_.x, bucketsX_);
-            const int y0 = cell(p.y - range, bucketOrigin_.y, bucketsY_),
-                      y1 = cell(p.y + range, bucketOrigin_.y, bucketsY_);
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x)
-                    for (int s : buckets_[static_cast<size_t>(y) * bucketsX_ + x])
-                        if (segmentSeen_[static_cast<size_t>(s)] != segmentStamp_) {
-                            segmentSeen_[static_cast<size_t>(s)] = segmentStamp_;
-                            nearSegments_.push_back(s);
-                        }
-        }
-
-        const Vector2 preferred = Clamp(self.desired_, self.maxSpeed);
-        const float prefSpeed = std::sqrt(Dot(preferred, preferred));
-        const float baseAngle = prefSpeed > 1e-6f ? std::atan2(preferred.y, preferred.x) : 0.0f;
-        const float weight = self.radius * 2.0f;
-        Vector2 best = Vector2::zero();
-        float bestCost = Never;
-        const auto consider = [&](Vector2 v) {
-            const Vector2 to(p.x + v.x * dt, p.y + v.y * dt);
-            float first = Never;
-            for (int j : near_) {
-                const AvoidanceAgent& other = *agents_[static_cast<size_t>(j)];
-                const Vector2 q = j < i ? settled[static_cast<size_t>(j)] : now[static_cast<size_t>(j)];
-                const float r = self.radius + other.radius;
-                const Vector2 d(q.x - to.x, q.y - to.y), d0(q.x - p.x, q.y - p.y);
-                if (Dot(d, d) < r * r && Dot(d, d) < Dot(d0, d0) - 1e-9f) return;
-                // Each side takes half the turn: the relative velocity is judged as 2v - v_self - v_other.
-                const Vector2 ov = other.locked ? Vector2::zero() : other.velocity_;
-                const Vector2 rel = other.locked ? v
-                                                 : Vector2(2 * v.x - self.velocity_.x - ov.x,
-                                                           2 * v.y - self.velocity_.y - ov.y);
-                first = std::min(first, TimeToHit(d0, rel, r));
-            }
-            // Walls are hard limits only: the path already keeps to open nodes, and the slide
-            // candidates below carry an agent along a wall it presses against.
-            for (int s : nearSegments_) {
-                const Segment& seg = segments_[static_cast<size_t>(s)];
-                const float after = DistanceToSegment(to, seg.a, seg.b);
-                if (after < self.radius && after < DistanceToSegment(p, seg.a, seg.b) - 1e-6f) return;
-            }
-            float cost = std::sqrt(Dot(Vector2(v.x - preferred.x, v.y - preferred.y),
-                                       Vector2(v.x - preferred.x, v.y - preferred.y)));
-            if (first < self.timeHorizon) cost += weight / std::max(first, 1e-3f);
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = v;
-            }
-        };
-        consider(preferred);
-        // Nothing costs less than the wanted velocity with nothing ahead: no other candidate
-        // could win, so none is tried.
-        if (bestCost == 0.0f) {
-            Settle(self, i, p, best, dt);
-            continue;
-        }
-        // Turning right is tried before left at each angle, so two agents meeting head on
-        // dodge to opposite sides.
-        constexpr int Steps = 8;
-        const float speeds[3] = {std::max(prefSpeed, self.maxSpeed * 0.25f), prefSpeed * 0.6f,
-                                 prefSpeed * 0.3f};
-        for (float speed : speeds) {
-            if (speed <= 1e-6f) continue;
-            for (int k = 1; k <= Steps; ++k) {
-                for (int sign : {-1, 1}) {
-                    if (k == Steps && sign == 1) continue;
-                    const float a = baseAngle + sign * k * (3.14159265f / Steps);
-                    consider(Vector2(std::cos(a) * speed, std::sin(a) * speed));
-                }
-            }
-            consider(Vector2(std::cos(baseAngle) * speed, std::sin(baseAngle) * speed));
-        }
-        // The wanted velocity projected on each turned direction: the cheapest way to keep some
-        // progress while sliding round whatever is in the way (never dearer than stopping).
-        for (int k = 1; k < Steps / 2; ++k) {
-            for (int sign : {-1, 1}) {
-                const float turn = k * (3.14159265f / Steps);
-                const float a = baseAngle + sign * turn, speed = prefSpeed * std::cos(turn);
-                consider(Vector2(std::cos(a) * speed, std::sin(a) * speed));
-            }
-        }
-        for (int s : nearSegments_) {
-            const Segment& seg = segments_[static_cast<size_t>(s)];
-            const Vector2 along(seg.b.x - seg.a.x, seg.b.y - seg.a.y);
-            const float len2 = Dot(along, along);
-            if (len2 <= 0.0f || DistanceToSegment(p, seg.a, seg.b) > self.radius + self.maxSpeed * dt * 2.0f)
-                continue;
-            const float k = Dot(preferred, along) / len2;
-            consider(Vector2(along.x * k, along.y * k));
-        }
-        consider(Vector2::zero());
-        Settle(self, i, p, best, dt);
+        GatherAgents(self, i, p, dt);
+        GatherSegments(self, p, dt);
+        Settle(self, i, p, Choose(self, p, dt), dt);
     }
+}
+
+void AvoidanceSimulator::BuildAgentGrid() {
+    const size_t count = positions_.size();
+    Vector2 lo(Never, Never), hi(-Never, -Never);
+    for (const Vector2& p : positions_) {
+        lo = Vector2(std::min(lo.x, p.x), std::min(lo.y, p.y));
+        hi = Vector2(std::max(hi.x, p.x), std::max(hi.y, p.y));
+    }
+    // Cells of a few radii, so that the nearest agents of a crowd lie in the first rings;
+    // coarser where the agents are spread too thin for that.
+    cellSize_ = std::max(4.0f * maxRadius_, 0.25f);
+    const size_t most = std::max<size_t>(4096, 8 * count);
+    for (;;) {
+        gridX_ = static_cast<int>((hi.x - lo.x) / cellSize_) + 1;
+        gridY_ = static_cast<int>((hi.y - lo.y) / cellSize_) + 1;
+        if (static_cast<size_t>(gridX_) * static_cast<size_t>(gridY_) <= most) break;
+        cellSize_ *= 2.0f;
+    }
+    gridOrigin_ = lo;
+    // A counting sort of the agents by cell, each cell's agents in agent order.
+    cellStart_.assign(static_cast<size_t>(gridX_) * gridY_ + 1, 0);
+    cellOf_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector2Int c = AgentCell(positions_[i]);
+        cellOf_[i] = static_cast<uint32_t>(c.y * gridX_ + c.x);
+        ++cellStart_[cellOf_[i] + 1];
+    }
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellAgents_.resize(count);
+    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < count; ++i) cellAgents_[fill_[cellOf_[i]]++] = static_cast<int>(i);
+}
+
+Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
+    return Vector2Int(std::clamp(static_cast<int>((p.x - gridOrigin_.x) / cellSize_), 0, gridX_ - 1),
+                      std::clamp(static_cast<int>((p.y - gridOrigin_.y) / cellSize_), 0, gridY_ - 1));
+}
+
+void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt) {
+    near_.clear();
+    hard_.clear();
+    seen_.clear();
+    const Body& me = bodies_[static_cast<size_t>(i)];
+    const float range2 = self.neighbourDistance * self.neighbourDistance;
+    const size_t keep = static_cast<size_t>(std::max(self.maxNeighbours, 0));
+    // Another agent can be touched this step from a little further than the radii: it may have
+    // moved already.
+    const float hardReach = self.radius + maxRadius_ + self.maxSpeed * dt + maxStep_ + 1e-3f;
+    const Vector2Int at = AgentCell(p);
+    // The rings hold only the agents' distances; what a candidate velocity tests is worked out
+    // below for the few that steer or may be touched.
+    const auto visit = [&](int cx, int cy) {
+        const size_t cell = static_cast<size_t>(cy) * gridX_ + cx;
+        for (uint32_t k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
+            const int j = cellAgents_[k];
+            if (j == i || !(self.collidesWith & bodies_[static_cast<size_t>(j)].layer)) continue;
+            const Vector2 now = positions_[static_cast<size_t>(j)];
+            const Vector2 d(now.x - p.x, now.y - p.y);
+            const float dist2 = Dot(d, d);
+            if (dist2 <= range2) seen_.push_back({dist2, j});
+        }
+    };
+    // Ring by ring outward, until the rings seen hold the nearest `keep` agents and every one
+    // within reach of the step (all unseen agents lie at least `covered` away).
+    for (int ring = 0;; ++ring) {
+        const int x0 = at.x - ring, x1 = at.x + ring, y0 = at.y - ring, y1 = at.y + ring;
+        for (int y = std::max(y0, 0); y <= std::min(y1, gridY_ - 1); ++y) {
+            if (y == y0 || y == y1) {
+                for (int x = std::max(x0, 0); x <= std::min(x1, gridX_ - 1); ++x) visit(x, y);
+                continue;
+            }
+            if (x0 >= 0) visit(x0, y);
+            if (x1 < gridX_ && x1 != x0) visit(x1, y);
+        }
+        if (x0 <= 0 && y0 <= 0 && x1 >= gridX_ - 1 && y1 >= gridY_ - 1) break;
+        const float covered = static_cast<float>(ring) * cellSize_;
+        if (covered >= self.neighbourDistance) break;
+        if (covered < hardReach || seen_.size() < keep) continue;
+        size_t within = 0;
+        for (const Seen& n : seen_) within += n.dist2 <= covered * covered;
+        if (within >= keep) break;
+    }
+    const auto where = [&](int j) {
+        // Those settled already are judged where they now stand.
+        return j < i ? settled_[static_cast<size_t>(j)] : positions_[static_cast<size_t>(j)];
+    };
+    // Only an agent within reach of this step can be run into (one settled already has moved
+    // by at most a step since the frame began, which hardReach allows for).
+    for (const Seen& c : seen_) {
+        if (c.dist2 >= hardReach * hardReach) continue;
+        const Vector2 q = where(c.index);
+        const Vector2 d0(q.x - p.x, q.y - p.y);
+        const float r = self.radius + bodies_[static_cast<size_t>(c.index)].radius, dist2 = Dot(d0, d0);
+        const float reach = r + self.maxSpeed * dt + 1e-3f;
+        if (dist2 < reach * reach) hard_.push_back({q, r * r, dist2});
+    }
+    // The nearest ones steer; the others are too far to matter before those are passed.
+    if (seen_.size() > keep) {
+        std::nth_element(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(keep), seen_.end(),
+                         [](const Seen& a, const Seen& b) {
+                             return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
+                         });
+        seen_.resize(keep);
+    }
+    for (const Seen& c : seen_) {
+        const Body& other = bodies_[static_cast<size_t>(c.index)];
+        const Vector2 q = where(c.index);
+        const Vector2 d0(q.x - p.x, q.y - p.y);
+        const float r = self.radius + other.radius;
+        // Each side takes half the turn: the relative velocity is judged as 2v - v_self -
+        // v_other; a locked agent stands still and takes none of it.
+        near_.push_back({d0,
+                         other.locked
+                             ? Vector2::zero()
+                             : Vector2(-me.velocity.x - other.velocity.x, -me.velocity.y - other.velocity.y),
+                         Dot(d0, d0) - r * r, other.locked ? 1.0f : 2.0f});
+    }
+}
+
+void AvoidanceSimulator::GatherSegments(const AvoidanceAgent& self, Vector2 p, float dt) {
+    close_.clear();
+    if (buckets_.empty()) return;
+    if (++segmentStamp_ == 0) {
+        std::fill(segmentSeen_.begin(), segmentSeen_.end(), 0);
+        segmentStamp_ = 1;
+    }
+    // Walls are hard limits only (the path keeps to open nodes): only those within the reach of
+    // a step, and of the slides along them, matter.
+    const float range = self.radius + 2.0f * self.maxSpeed * dt;
+    const auto cell = [&](float v, float o, int n) {
+        return std::clamp(static_cast<int>(std::floor((v - o) / bucketSize_)), 0, n - 1);
+    };
+    const int x0 = cell(p.x - range, bucketOrigin_.x, bucketsX_),
+              x1 = cell(p.x + range, bucketOrigin_.x, bucketsX_);
+    const int y0 = cell(p.y - range, bucketOrigin_.y, bucketsY_),
+              y1 = cell(p.y + range, bucketOrigin_.y, bucketsY_);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            for (int s : buckets_[static_cast<size_t>(y) * bucketsX_ + x]) {
+                if (segmentSeen_[static_cast<size_t>(s)] == segmentStamp_) continue;
+                segmentSeen_[static_cast<size_t>(s)] = segmentStamp_;
+                const Segment& seg = segments_[static_cast<size_t>(s)];
+                const float from = DistanceToSegment(p, seg.a, seg.b);
+                if (from > range) continue;
+                const Vector2 ab(seg.b.x - seg.a.x, seg.b.y - seg.a.y);
+                const float len2 = Dot(ab, ab);
+                // A step may not end nearer than the radius, unless it moves away.
+                const float limit = std::min(self.radius, from - 1e-6f);
+                close_.push_back(
+                    {seg.a, ab, len2 > 0.0f ? 1.0f / len2 : 0.0f, len2, limit > 0.0f ? limit * limit : 0.0f});
+            }
+        }
+    }
+}
+
+Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float dt) const {
+    const Vector2 preferred = Clamp(self.desired_, self.maxSpeed);
+    const float prefSpeed = std::sqrt(Dot(preferred, preferred));
+    const Vector2 dir =
+        prefSpeed > 1e-6f ? Vector2(preferred.x / prefSpeed, preferred.y / prefSpeed) : Vector2(1, 0);
+    const float weight = self.radius * 2.0f;
+    Vector2 best = Vector2::zero();
+    float bestCost = Never;
+    const auto consider = [&](Vector2 v) {
+        const Vector2 off(v.x - preferred.x, v.y - preferred.y);
+        const float deviation = std::sqrt(Dot(off, off));
+        // No candidate costs less than its distance from the wanted velocity.
+        if (deviation >= bestCost) return;
+        const Vector2 to(p.x + v.x * dt, p.y + v.y * dt);
+        for (const Hard& n : hard_) {
+            const Vector2 d(n.q.x - to.x, n.q.y - to.y);
+            const float dd = Dot(d, d);
+            if (dd < n.r2 && dd < n.dist2 - 1e-9f) return;
+        }
+        for (const CloseSegment& s : close_) {
+            if (s.limit2 <= 0.0f) continue;
+            const Vector2 ap(to.x - s.a.x, to.y - s.a.y);
+            const float t = std::clamp(Dot(ap, s.ab) * s.invLen2, 0.0f, 1.0f);
+            const Vector2 q(s.a.x + s.ab.x * t - to.x, s.a.y + s.ab.y * t - to.y);
+            if (Dot(q, q) < s.limit2) return;
+        }
+        float first = Never;
+        for (const Near& n : near_) {
+            const Vector2 rel(v.x * n.scale + n.offset.x, v.y * n.scale + n.offset.y);
+            const float t = TimeToHit(n.d0, n.c, rel);
+            if (t >= first) continue;
+            first = t;
+            // Sooner hits only cost more: give up once this one cannot win.
+            if (first < self.timeHorizon && deviation + weight / std::max(first, 1e-3f) >= bestCost) return;
+        }
+        float cost = deviation;
+        if (first < self.timeHorizon) cost += weight / std::max(first, 1e-3f);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = v;
+        }
+    };
+    consider(preferred);
+    // Nothing costs less than the wanted velocity with nothing ahead.
+    if (bestCost == 0.0f) return best;
+    // Standing still next: its cost bounds the rest, so that in a crowd most turned candidates
+    // are refused on their deviation alone.
+    consider(Vector2::zero());
+    // Turning right is tried before left at each angle, so two agents meeting head on dodge to
+    // opposite sides.
+    const float speeds[3] = {std::max(prefSpeed, self.maxSpeed * 0.25f), prefSpeed * 0.6f, prefSpeed * 0.3f};
+    for (float speed : speeds) {
+        if (speed <= 1e-6f) continue;
+        for (int k = 1; k <= kTurns; ++k) {
+            for (int sign : {-1, 1}) {
+                if (k == kTurns && sign == 1) continue;
+                consider(Turned(dir, k, sign, speed));
+            }
+        }
+        consider(Vector2(dir.x * speed, dir.y * speed));
+    }
+    // The wanted velocity projected on each turned direction: the cheapest way to keep some
+    // progress while sliding round whatever is in the way (never dearer than stopping).
+    if (prefSpeed > 1e-6f) {
+        for (int k = 1; k < kTurns / 2; ++k)
+            for (int sign : {-1, 1}) consider(Turned(dir, k, sign, prefSpeed * kTurnCos[k]));
+        for (const CloseSegment& s : close_) {
+            if (s.len2 <= 0.0f) continue;
+            const float k = Dot(preferred, s.ab) * s.invLen2;
+            consider(Vector2(s.ab.x * k, s.ab.y * k));
+        }
+    }
+    return best;
 }
 
 void AvoidanceSimulator::Settle(AvoidanceAgent& agent, int index, Vector2 from, Vector2 velocity, float dt) {
     agent.velocity_ = velocity;
+    bodies_[static_cast<size_t>(index)].velocity = velocity;
     const Vector2 to(from.x + velocity.x * dt, from.y + velocity.y * dt);
     settled_[static_cast<size_t>(index)] = to;
     Transform& t = agent.transform();
@@ -359,5 +485,6 @@ GRAVIK_REFLECT(engine::AvoidanceAgent, "AvoidanceAgent") {
         .Field("collidesWith", &engine::AvoidanceAgent::collidesWith)
         .Field("locked", &engine::AvoidanceAgent::locked)
         .Field("timeHorizon", &engine::AvoidanceAgent::timeHorizon)
-        .Field("neighbourDistance", &engine::AvoidanceAgent::neighbourDistance);
+        .Field("neighbourDistance", &engine::AvoidanceAgent::neighbourDistance)
+        .Field("maxNeighbours", &engine::AvoidanceAgent::maxNeighbours);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
+#include "engine/base/VectorInt.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -28,6 +29,9 @@ public:
     // How far ahead (seconds) collisions count, and how far away neighbours are looked at.
     float timeHorizon = 1.5f;
     float neighbourDistance = 4.0f;
+    // How many of the nearest agents within neighbourDistance it steers by. Agents it could run
+    // into within the frame are always kept apart, however many there are.
+    int maxNeighbours = 10;
 
     // The velocity it would like (clamped to maxSpeed) for this frame.
     void SetDesiredVelocity(const Vector2& velocity) { desired_ = velocity; }
@@ -69,7 +73,49 @@ private:
         Vector2 a, b;
         int owner;  // 0 = graph borders, else the obstacle id
     };
+    // What a step reads of each agent, copied once a frame so that the neighbour tests read one
+    // array instead of every agent's component.
+    struct Body {
+        Vector2 velocity;
+        float radius;
+        uint32_t layer;
+        bool locked;
+    };
+    // Another agent as one agent sees it this step: where it stands from p (d0, with c = |d0|^2
+    // minus the squared sum of the radii), and its relative velocity for a candidate v (v *
+    // scale + offset).
+    struct Near {
+        Vector2 d0, offset;
+        float c, scale;
+    };
+    // Another agent a step might run into: where it stands, the squared sum of the radii, and
+    // the squared distance now (a step may end nearer only if it ends apart).
+    struct Hard {
+        Vector2 q;
+        float r2, dist2;
+    };
+    // An agent within neighbourDistance: the squared distance between where both stood at the
+    // frame's start, which picks the nearest.
+    struct Seen {
+        float dist2;
+        int index;
+    };
+    // A wall segment within reach of a step: its start and direction, and the least squared
+    // distance a step may end at (0: none, the agent moves away from it).
+    struct CloseSegment {
+        Vector2 a, ab;
+        float invLen2, len2, limit2;
+    };
     void RebuildBuckets();
+    // Sorts the agents into a grid of cells by where they stand.
+    void BuildAgentGrid();
+    Vector2Int AgentCell(Vector2 p) const;
+    // The agents near agent i (the nearest maxNeighbours in near_, every one it might touch in
+    // hard_) and the wall segments within reach of its step (close_).
+    void GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt);
+    void GatherSegments(const AvoidanceAgent& self, Vector2 p, float dt);
+    // The velocity nearest the wanted one that runs into nothing soon and overlaps nothing new.
+    Vector2 Choose(const AvoidanceAgent& self, Vector2 p, float dt) const;
     // Moves an agent by the velocity chosen for it.
     void Settle(AvoidanceAgent& agent, int index, Vector2 from, Vector2 velocity, float dt);
 
@@ -85,9 +131,18 @@ private:
     // Working arrays kept between frames.
     std::vector<Vector2> positions_;
     std::vector<Vector2> settled_;
-    std::vector<std::pair<int64_t, int>> cells_;
-    std::vector<int> near_;
-    std::vector<int> nearSegments_;
+    std::vector<Body> bodies_;
+    float maxRadius_ = 0.0f, maxStep_ = 0.0f;
+    // The agents by grid cell: cell c holds cellAgents_[cellStart_[c]] up to cellStart_[c + 1].
+    float cellSize_ = 1.0f;
+    Vector2 gridOrigin_ = Vector2::zero();
+    int gridX_ = 0, gridY_ = 0;
+    std::vector<uint32_t> cellStart_, cellOf_, fill_;
+    std::vector<int> cellAgents_;
+    std::vector<Seen> seen_;
+    std::vector<Near> near_;
+    std::vector<Hard> hard_;
+    std::vector<CloseSegment> close_;
     std::vector<uint32_t> segmentSeen_;
     uint32_t segmentStamp_ = 0;
 };

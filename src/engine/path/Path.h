@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ public:
     // The answer: the graph searched, its nodes from start to goal (indices into its node
     // list, valid until the graph is rebuilt) and the points to walk.
     int graphIndex = -1;
+    // The room a seeker's path (and an agent's copy of it) starts with.
+    static constexpr size_t kReservedNodes = 64;
     std::vector<uint32_t> nodes;
     std::vector<Vector3> vectorPath;
     uint64_t cost = 0;
@@ -36,6 +39,17 @@ public:
 
     // Called once when the answer is in (errors included).
     std::function<void(Path&)> callback;
+
+    // Drops the answer, keeping the buffers, for the path to be asked again.
+    void Reset() {
+        graphIndex = -1;
+        nodes.clear();
+        vectorPath.clear();
+        cost = 0;
+        error = false;
+        errorLog.clear();
+        state = State::Created;
+    }
 
     // Marks the path failed with a reason (no log line: the seeker decides what to report).
     void Fail(std::string reason) {

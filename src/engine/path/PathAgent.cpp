@@ -1,5 +1,6 @@
 #include "engine/path/PathAgent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/path/Avoidance.h"
@@ -61,7 +62,10 @@ void PathAgent::OnPath(Path& path) {
 }
 
 void PathAgent::SetPath(const Path& path) {
-    points_ = path.vectorPath;
+    // Room grows by doubling, so that an agent taking path after path soon stops allocating.
+    if (points_.capacity() < path.vectorPath.size())
+        points_.reserve(std::max({path.vectorPath.size(), 2 * points_.capacity(), Path::kReservedNodes}));
+    points_.assign(path.vectorPath.begin(), path.vectorPath.end());
     next_ = 0;
     // When the destination lies in the path's last node, finish on the destination itself.
     if (!points_.empty() && HasDestination()) {

@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view HookName = "PathSystem";
+// A goal field nobody asked for this many frames is taken for a new goal before another is made.
+constexpr uint32_t kUnusedFieldFrames = 30;
 
 // The active system of the current World. One World exists at a time, so one slot serves.
 Handle<PathSystem>& ActiveSlot() {
@@ -187,24 +189,32 @@ void PathSystem::StartPath(std::shared_ptr<Path> path) {
 }
 
 void PathSystem::CancelPath(const Path& path) {
-    std::erase_if(requests_, [&](const std::shared_ptr<Path>& p) { return p.get() == &path; });
+    // Those before head_ were answered already in the pass under way.
+    const auto queued = requests_.begin() + static_cast<std::ptrdiff_t>(head_);
+    requests_.erase(std::remove_if(queued, requests_.end(),
+                                   [&](const std::shared_ptr<Path>& p) { return p.get() == &path; }),
+                    requests_.end());
 }
 
 void PathSystem::ProcessPaths() {
     for (auto& field : fields_) ++field->idleFrames;
     // Requests made by callbacks wait for the next pass, so one pass always ends.
-    size_t count = requests_.size();
+    size_t count = requests_.size() - head_;
     uint32_t budget = static_cast<uint32_t>(std::max(searchBudget, 1));
     while (count > 0 && budget > 0) {
-        std::shared_ptr<Path> path = requests_.front();
+        std::shared_ptr<Path> path = requests_[head_];
         if (!Answer(*path, budget)) break;
-        // The callback may have cancelled other requests; the answered one is at the front still.
-        if (!requests_.empty() && requests_.front() == path)
-            requests_.pop_front();
+        // The callback may have cancelled other requests; the answered one is first still,
+        // unless it cancelled that too.
+        if (head_ < requests_.size() && requests_[head_] == path)
+            ++head_;
         else
-            std::erase(requests_, path);
-        count = std::min(count - 1, requests_.size());
+            CancelPath(*path);
+        count = std::min(count - 1, requests_.size() - head_);
     }
+    // The answered ones leave in one go, the rest keeping their order.
+    requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
 }
 
 void PathSystem::Calculate(Path& path) {
@@ -221,17 +231,19 @@ GoalField* PathSystem::FieldFor(const GoalKey& key) {
         nextRecent_ = (nextRecent_ + 1) % recentGoals_.size();
         return nullptr;
     }
+    // A field of an older graph first, else the one idle longest; a new one only while every
+    // field is in use (the hero's goal moves node by node, leaving fields nobody asks again).
     GoalField* slot = nullptr;
-    if (fields_.size() < static_cast<size_t>(std::max(maxGoalFields, 1))) {
+    for (auto& field : fields_) {
+        const bool stale = !field->graph() || field->graphChange() != field->graph()->changeCount();
+        if (stale || !slot || field->idleFrames > slot->idleFrames) slot = field.get();
+        if (stale) break;
+    }
+    const bool unused = slot && (!slot->graph() || slot->graphChange() != slot->graph()->changeCount() ||
+                                 slot->idleFrames >= kUnusedFieldFrames);
+    if (!unused && fields_.size() < static_cast<size_t>(std::max(maxGoalFields, 1))) {
         fields_.push_back(std::make_unique<GoalField>());
         slot = fields_.back().get();
-    } else {
-        // A field of an older graph first, else the one idle longest.
-        for (auto& field : fields_) {
-            const bool stale = !field->graph() || field->graphChange() != field->graph()->changeCount();
-            if (stale || !slot || field->idleFrames > slot->idleFrames) slot = field.get();
-            if (stale) break;
-        }
     }
     slot->Start(*key.graph, key.goal, key.tags, key.tagPenalties);
     return slot;
@@ -298,7 +310,10 @@ bool PathSystem::Answer(Path& path, uint32_t& budget) {
         return finish();
     }
     path.graphIndex = static_cast<int>(graphIndex);
-    path.vectorPath.reserve(path.nodes.size());
+    // Room grows by doubling, as pushing alone would, so a path asked again and again soon has
+    // enough for any answer.
+    if (path.vectorPath.capacity() < path.nodes.size())
+        path.vectorPath.reserve(std::max(path.nodes.size(), 2 * path.vectorPath.capacity()));
     for (uint32_t n : path.nodes) path.vectorPath.push_back(start.graph->nodes()[n].position);
     return finish();
 }

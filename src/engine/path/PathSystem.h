@@ -55,7 +55,7 @@ public:
     // that takes it past the budget, a goal field stops at the budget and goes on next frame.
     int searchBudget = 20000;
     // Goal fields kept at once; the one idle longest makes way for a new goal.
-    int maxGoalFields = 8;
+    int maxGoalFields = 32;
 
     GridGraph& AddGridGraph();
     // Scans every graph.
@@ -113,7 +113,10 @@ private:
     GoalField* FieldFor(const GoalKey& key);
 
     std::deque<Change> changes_;
-    std::deque<std::shared_ptr<Path>> requests_;
+    // The queued requests from head_ on (before it: answered in the pass under way), in a
+    // vector that keeps its room, so a steady stream of requests allocates nothing.
+    std::vector<std::shared_ptr<Path>> requests_;
+    size_t head_ = 0;
     std::vector<GridSearch> searches_;
     std::vector<std::unique_ptr<GoalField>> fields_;
     // The goals of the latest single searches, to see a second request for one of them.

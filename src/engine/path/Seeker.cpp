@@ -16,29 +16,37 @@ Seeker::~Seeker() {
 std::shared_ptr<Path> Seeker::StartPath(const Vector3& start, const Vector3& end,
                                         std::function<void(Path&)> callback) {
     CancelCurrentPathRequest();
-    auto path = std::make_shared<Path>();
-    path->startPoint = start;
-    path->endPoint = end;
-    path->traversableTags = traversableTags;
-    path->tagPenalties = tagPenalties;
-    current_ = path;
-    Handle<Seeker> self(this);
-    std::weak_ptr<Path> weak = path;
-    path->callback = [self, weak, callback = std::move(callback)](Path& p) {
-        // A request replaced or cancelled meanwhile is no longer the current one.
-        if (Seeker* seeker = self.get(); seeker && seeker->current_.get() == &p)
-            seeker->OnPathComplete(p, callback);
-    };
+    // The last request is taken again when nobody else holds it, keeping its buffers, so that
+    // an agent searching again and again allocates nothing.
+    if (!current_ || current_.use_count() > 1) {
+        current_ = std::make_shared<Path>();
+        // Room for a typical answer at once; longer ones grow it by doubling.
+        current_->nodes.reserve(Path::kReservedNodes);
+        current_->vectorPath.reserve(Path::kReservedNodes);
+        Handle<Seeker> self(this);
+        current_->callback = [self](Path& p) {
+            // A request replaced or cancelled meanwhile is no longer the current one.
+            if (Seeker* seeker = self.get(); seeker && seeker->current_.get() == &p)
+                seeker->OnPathComplete(p);
+        };
+    }
+    Path& path = *current_;
+    path.startPoint = start;
+    path.endPoint = end;
+    path.traversableTags = traversableTags;
+    path.tagPenalties = tagPenalties;
+    path.Reset();
+    callback_ = std::move(callback);
     PathSystem* system = PathSystem::active();
     if (!system) {
         Log::Error("PATH: a seeker asked for a path with no active path system", this);
-        path->Fail("no active path system");
-        path->state = Path::State::Done;
-        path->callback(*path);
-        return path;
+        path.Fail("no active path system");
+        path.state = Path::State::Done;
+        path.callback(path);
+        return current_;
     }
-    system->StartPath(path);
-    return path;
+    system->StartPath(current_);
+    return current_;
 }
 
 void Seeker::CancelCurrentPathRequest() {
@@ -53,12 +61,12 @@ void Seeker::OnDisable() {
     CancelCurrentPathRequest();
 }
 
-void Seeker::OnPathComplete(Path& path, const std::function<void(Path&)>& callback) {
+void Seeker::OnPathComplete(Path& path) {
     if (!path.error) {
         if (const auto* smoother = GetComponent<SimpleSmoother>(); smoother && smoother->enabled())
             smoother->Apply(path);
     }
-    if (callback) callback(path);
+    if (callback_) callback_(path);
 }
 
 namespace {
@@ -88,23 +96,23 @@ void SimpleSmoother::Apply(Path& path) const {
     if (!system || path.graphIndex < 0 || static_cast<size_t>(path.graphIndex) >= system->graphs.size())
         return;
     GridGraph& graph = *system->graphs[static_cast<size_t>(path.graphIndex)];
-    const std::vector<Vector3>& in = path.vectorPath;
-    if (in.size() < 3) return;
-    std::vector<Vector3> out{in.front()};
-    size_t at = 0;
-    while (at + 1 < in.size()) {
+    if (path.vectorPath.size() < 3) return;
+    // Straightened in place: the corners kept never outnumber those read.
+    std::vector<Vector3>& points = path.vectorPath;
+    size_t at = 0, kept = 1;
+    while (at + 1 < points.size()) {
         size_t next = at + 1;
         // A bounded look-ahead keeps long paths cheap; the skipped stretch is smoothed next.
-        for (size_t j = std::min(in.size() - 1, at + 24); j > at + 1; --j) {
-            if (LineClear(graph, in[at], in[j], path.traversableTags)) {
+        for (size_t j = std::min(points.size() - 1, at + 24); j > at + 1; --j) {
+            if (LineClear(graph, points[at], points[j], path.traversableTags)) {
                 next = j;
                 break;
             }
         }
-        out.push_back(in[next]);
+        points[kept++] = points[next];
         at = next;
     }
-    path.vectorPath = std::move(out);
+    points.resize(kept);
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ public:
     std::array<uint32_t, 32> tagPenalties{};
 
     // Queues a request answered later this frame (after Update); the callback gets the path,
-    // errors included. Without an active PathSystem the path fails at once, with a log line.
+    // errors included. The path object of the last request is used again once only the seeker
+    // holds it. Without an active PathSystem the path fails at once, with a log line.
     std::shared_ptr<Path> StartPath(const Vector3& start, const Vector3& end,
                                     std::function<void(Path&)> callback = {});
     // The last request, done or not; none before the first.
@@ -32,8 +33,9 @@ public:
     void OnDisable() override;
 
 private:
-    void OnPathComplete(Path& path, const std::function<void(Path&)>& callback);
+    void OnPathComplete(Path& path);
     std::shared_ptr<Path> current_;
+    std::function<void(Path&)> callback_;
 };
 
 // Straightens a seeker's paths: drops the corners a straight line can skip without leaving the

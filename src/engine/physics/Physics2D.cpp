@@ -70,6 +70,14 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     return scene->Raycast(origin, direction, distance, layerMask, true);
 }
 
+RaycastHit2D Physics2D::RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                                     const std::function<bool(const Collider2D&)>& stops, bool* anyHit) {
+    if (anyHit) *anyHit = false;
+    PhysicsScene2D* scene = CastScene(direction);
+    return scene ? scene->RaycastUntil(origin, direction, distance, layerMask, stops, anyHit)
+                 : RaycastHit2D{};
+}
+
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                    int32_t layerMask) {
     PhysicsScene2D* scene = CastScene(direction);

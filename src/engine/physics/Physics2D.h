@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Mathf.h"
@@ -47,6 +48,12 @@ public:
     static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction,
                                                 float distance = Mathf::Infinity,
                                                 int32_t layerMask = DefaultRaycastLayers);
+    // The first hit in RaycastAll's order whose collider `stops` accepts (hits it passes over are
+    // skipped), or an empty hit; `anyHit`, when given, says whether the ray met anything in the
+    // mask at all. Searches the ray only as far as that hit: a line of sight's question.
+    static RaycastHit2D RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                                     const std::function<bool(const Collider2D&)>& stops,
+                                     bool* anyHit = nullptr);
     // A circle swept along the direction; `point` is where it first touches a collider.
     static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
                                    float distance = Mathf::Infinity,

@@ -1,6 +1,7 @@
 // Queries of PhysicsScene2D: casts and overlaps against exact shapes.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/physics/PhysicsSceneImpl.h"
@@ -50,11 +51,15 @@ struct Collector : b2QueryCallback {
 };
 
 // Sorts nearest first (ties in creation order) and keeps one hit per collider.
-std::vector<RaycastHit2D> NearestFirst(std::vector<RaycastHit2D> hits, bool all) {
+void SortNearestFirst(std::vector<RaycastHit2D>& hits) {
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return Earlier(a.collider.get(), b.collider.get());
     });
+}
+
+std::vector<RaycastHit2D> NearestFirst(std::vector<RaycastHit2D> hits, bool all) {
+    SortNearestFirst(hits);
     std::vector<RaycastHit2D> unique;
     for (const RaycastHit2D& hit : hits) {
         bool seen = std::any_of(unique.begin(), unique.end(),
@@ -165,16 +170,65 @@ std::optional<SweepHit> SweepCircle(b2Fixture* fixture, b2Vec2 o, b2Vec2 d, floa
     return best;
 }
 
-struct RayCollector : b2RayCastCallback {
+bool StopsAll(const Collider2D&) {
+    return true;
+}
+
+// The hits of one ray, layer tested before shape. With `stops`, the ray is cut short past the
+// nearest hit it accepts: by a slack far above the rounding of a hit's distance, so that no hit
+// left out could sort before that one.
+struct RayGather {
+    const b2BroadPhase* broadPhase = nullptr;
     int32_t mask = 0;
-    std::vector<std::pair<b2Fixture*, b2RayCastOutput>> hits;
-    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2& normal, float fraction) override {
-        if (!Reported(fixture, mask)) return -1.0f;
+    const std::function<bool(const Collider2D&)>* stops = nullptr;
+    Vector2 origin;
+    b2Vec2 p1, p2;
+    float slack = 0.0f;  // as a part of the cast's length
+    float castLength = 0.0f;
+    size_t inside = 0;  // the first hits, those of colliders the ray starts in
+    std::vector<RaycastHit2D>* hits = nullptr;
+
+    float Clip(float fraction, const Collider2D& collider, float limit) const {
+        return stops && (*stops)(collider) ? std::min(limit, fraction + slack) : limit;
+    }
+    bool StartsIn(const Collider2D* collider) const {
+        const auto end = hits->begin() + static_cast<std::ptrdiff_t>(inside);
+        return std::find_if(hits->begin(), end,
+                            [&](const RaycastHit2D& h) { return h.collider.get() == collider; }) != end;
+    }
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        Collider2D* collider = Reported(proxy->fixture, mask);
         b2RayCastOutput out;
-        out.normal = normal;
-        out.fraction = fraction;
-        hits.push_back({fixture, out});
-        return 1.0f;  // keep going: every hit is collected, the nearest chosen afterwards
+        if (!collider || !proxy->fixture->RayCast(&out, input, proxy->childIndex) || StartsIn(collider))
+            return input.maxFraction;
+        b2Vec2 point = p1 + out.fraction * (p2 - p1);
+        RaycastHit2D hit;
+        hit.collider = collider;
+        hit.point = hit.centroid = {point.x, point.y};
+        hit.normal = {out.normal.x, out.normal.y};
+        // Measured from the point, not the fraction, which loses precision on long casts.
+        hit.distance = Vector2::Distance(origin, hit.point);
+        hit.fraction = hit.distance / castLength;
+        hits->push_back(hit);
+        return Clip(out.fraction, *collider, input.maxFraction);
+    }
+};
+
+struct PointGather : b2QueryCallback {
+    RayGather* ray;
+    Vector2 direction;
+    float maxFraction = 1.0f;
+    bool ReportFixture(b2Fixture* fixture) override {
+        Collider2D* collider = Reported(fixture, ray->mask);
+        if (!collider || !fixture->TestPoint(ray->p1)) return true;
+        RaycastHit2D hit;
+        hit.collider = collider;
+        hit.point = hit.centroid = ray->origin;
+        hit.normal = -direction;
+        ray->hits->push_back(hit);
+        maxFraction = ray->Clip(0.0f, *collider, maxFraction);
+        return true;
     }
 };
 
@@ -186,49 +240,68 @@ std::vector<b2Fixture*> PhysicsScene2D::Impl::Candidates(const b2AABB& box) {
     return std::move(collector.fixtures);
 }
 
-std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
-                                                  int32_t layerMask, bool all) {
-    std::vector<RaycastHit2D> hits;
+void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                                     const std::function<bool(const Collider2D&)>* stops,
+                                     std::vector<RaycastHit2D>& hits) {
     float length = direction.magnitude();
-    if (!(length > 0.0f) || !std::isfinite(length)) return hits;
+    if (!(length > 0.0f) || !std::isfinite(length)) return;
     if (std::isnan(distance) || distance < 0.0f) distance = 0.0f;
     float castLength = std::min(distance, Physics2D::MaxCastDistance);
     b2Vec2 d{direction.x / length, direction.y / length};
-    b2Vec2 p1{origin.x, origin.y};
-    impl_->Sync();
+    Sync();
+
+    RayGather ray;
+    ray.broadPhase = &physics.GetContactManager().m_broadPhase;
+    ray.mask = layerMask;
+    ray.stops = stops;
+    ray.origin = origin;
+    ray.p1 = {origin.x, origin.y};
+    ray.p2 = ray.p1 + castLength * d;
+    ray.castLength = castLength;
+    const float reach =
+        std::max({1.0f, std::fabs(ray.p1.x), std::fabs(ray.p1.y), std::fabs(ray.p2.x), std::fabs(ray.p2.y)});
+    ray.slack = castLength > 0.0f ? 1e-4f * reach / castLength : 1.0f;
+    ray.hits = &hits;
 
     // Colliders the ray starts in are hit at its origin; the physics world's own cast skips them.
-    std::vector<Collider2D*> inside;
-    for (b2Fixture* fixture : impl_->Candidates(Box(p1, p1, kMargin))) {
-        Collider2D* collider = Reported(fixture, layerMask);
-        if (!collider || !fixture->TestPoint(p1)) continue;
-        inside.push_back(collider);
-        RaycastHit2D hit;
-        hit.collider = collider;
-        hit.point = hit.centroid = origin;
-        hit.normal = {-d.x, -d.y};
-        hits.push_back(hit);
-    }
+    PointGather start;
+    start.ray = &ray;
+    start.direction = {d.x, d.y};
+    physics.QueryAABB(&start, Box(ray.p1, ray.p1, kMargin));
+    ray.inside = hits.size();
     if (castLength > 0.0f) {
-        RayCollector collector;
-        collector.mask = layerMask;
-        b2Vec2 p2 = p1 + castLength * d;
-        impl_->physics.RayCast(&collector, p1, p2);
-        for (const auto& [fixture, out] : collector.hits) {
-            Collider2D* collider = Reported(fixture, layerMask);
-            if (std::find(inside.begin(), inside.end(), collider) != inside.end()) continue;
-            b2Vec2 point = p1 + out.fraction * (p2 - p1);
-            RaycastHit2D hit;
-            hit.collider = collider;
-            hit.point = hit.centroid = {point.x, point.y};
-            hit.normal = {out.normal.x, out.normal.y};
-            // Measured from the point, not the fraction, which loses precision on long casts.
-            hit.distance = Vector2::Distance(origin, hit.point);
-            hit.fraction = hit.distance / castLength;
-            hits.push_back(hit);
-        }
+        b2RayCastInput input;
+        input.p1 = ray.p1;
+        input.p2 = ray.p2;
+        input.maxFraction = start.maxFraction;
+        ray.broadPhase->RayCast(&ray, input);
     }
+}
+
+std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
+                                                  int32_t layerMask, bool all) {
+    static const std::function<bool(const Collider2D&)> kFirst = StopsAll;
+    std::vector<RaycastHit2D> hits;
+    impl_->GatherRay(origin, direction, distance, layerMask, all ? nullptr : &kFirst, hits);
     return NearestFirst(std::move(hits), all);
+}
+
+RaycastHit2D PhysicsScene2D::RaycastUntil(Vector2 origin, Vector2 direction, float distance,
+                                          int32_t layerMask,
+                                          const std::function<bool(const Collider2D&)>& stops, bool* anyHit) {
+    std::vector<RaycastHit2D>& hits = impl_->rayHits;
+    hits.clear();
+    impl_->GatherRay(origin, direction, distance, layerMask, &stops, hits);
+    if (anyHit) *anyHit = !hits.empty();
+    SortNearestFirst(hits);
+    RaycastHit2D first;
+    for (const RaycastHit2D& hit : hits)
+        if (stops(*hit.collider)) {
+            first = hit;
+            break;
+        }
+    hits.clear();
+    return first;
 }
 
 std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radius, Vector2 direction,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     // Queries; each first brings the bodies whose transforms moved up to date.
     std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                                       bool all);
+    // The first hit in Raycast's order whose collider `stops` accepts, or an empty hit; `anyHit`
+    // says whether the ray met anything in the mask. The ray is searched only that far.
+    RaycastHit2D RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                              const std::function<bool(const Collider2D&)>& stops, bool* anyHit);
     std::vector<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                          int32_t layerMask, bool all);
     std::vector<Collider2D*> OverlapPoint(Vector2 point, int32_t layerMask);

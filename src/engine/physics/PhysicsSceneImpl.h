@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -134,6 +135,11 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
 
     // Queries.
     std::vector<b2Fixture*> Candidates(const b2AABB& box);
+    // Appends the ray's hits in the mask, unsorted; with `stops`, only those up to just past the
+    // nearest it accepts.
+    void GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                   const std::function<bool(const Collider2D&)>* stops, std::vector<RaycastHit2D>& hits);
+    std::vector<RaycastHit2D> rayHits;  // RaycastUntil's scratch
 };
 
 // Small shared helpers.

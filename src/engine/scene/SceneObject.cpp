@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/base/Format.h"
@@ -54,12 +55,23 @@ uint64_t NextComponentsRevision() {
 
 }  // namespace
 
+namespace detail {
+
+uint32_t ComponentTypeIndex(const std::type_info& type) {
+    // Keyed by address: a type met under two addresses only gets two numbers, each learning the
+    // same answers.
+    static std::unordered_map<const std::type_info*, uint32_t> indices;
+    return indices.emplace(&type, static_cast<uint32_t>(indices.size())).first->second;
+}
+
+}  // namespace detail
+
 SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name)), scene_(&scene) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform_->owner_ = this;
     components_.push_back(std::move(transform));
-    types_.push_back(&typeid(Transform));
+    types_.push_back(detail::ComponentTypeIndex(typeid(Transform)));
     componentsRevision_ = NextComponentsRevision();
 }
 
@@ -209,7 +221,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     }
     Component* raw = component.get();
     raw->owner_ = this;
-    types_.push_back(&typeid(*raw));
+    types_.push_back(detail::ComponentTypeIndex(typeid(*raw)));
     components_.push_back(std::move(component));
     ComponentsChanged();
     if (activeInHierarchy_) {
@@ -225,7 +237,7 @@ Component* SceneObject::AppendToTemplate(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     if (!raw) return nullptr;
     raw->owner_ = this;
-    types_.push_back(&typeid(*raw));
+    types_.push_back(detail::ComponentTypeIndex(typeid(*raw)));
     components_.push_back(std::move(component));
     return raw;
 }
@@ -237,7 +249,7 @@ Component* SceneObject::ReplaceTransform(std::unique_ptr<Component> component) {
     transform_ = replacement;
     // The old transform goes once the list is whole again, in case it looks at the object.
     std::unique_ptr<Component> old = std::exchange(components_.front(), std::move(component));
-    types_.front() = &typeid(*replacement);
+    types_.front() = detail::ComponentTypeIndex(typeid(*replacement));
     ComponentsChanged();
     old.reset();
     return replacement;

@@ -21,26 +21,34 @@ namespace detail {
 template <typename T>
 inline constexpr char kComponentLookupKey = 0;
 
+// A small number per concrete component type, given in the order the types are first met (the
+// first component of a type added anywhere); a type registry like any other, so process-wide.
+uint32_t ComponentTypeIndex(const std::type_info& type);
+
 // Where a T lies in components of one concrete type: its offset from their Component base, or
 // none. Constant per concrete type, so learnt once (by a dynamic_cast) and then read by every
-// object. A small table per T, indexed by the concrete type; a clash only costs a new cast.
-// The object model runs on one thread, as the World does.
+// object: a table per T indexed by the concrete type's number, which grows only when a T is
+// first asked of a component of a type not met before. The object model runs on one thread, as
+// the World does.
 struct CastSlot {
-    const std::type_info* type = nullptr;
     std::ptrdiff_t offset = 0;
-    bool is = false;
+    uint8_t known = 0;  // 0: not learnt yet, 1: not a T, 2: a T at offset
 };
 template <typename T>
-inline CastSlot castSlots[32];
+inline std::vector<CastSlot> castSlots;
 
 template <typename T>
-T* CastComponent(Component* c, const std::type_info* type) {
-    CastSlot& slot = castSlots<T>[(reinterpret_cast<uintptr_t>(type) >> 4) & 31u];
-    if (slot.type != type) {
+T* CastComponent(Component* c, uint32_t type) {
+    std::vector<CastSlot>& slots = castSlots<T>;
+    if (type >= slots.size()) [[unlikely]]
+        slots.resize(type + 1);
+    CastSlot& slot = slots[type];
+    if (slot.known == 0) [[unlikely]] {
         T* t = dynamic_cast<T*>(c);
-        slot = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+        slot = {t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0,
+                static_cast<uint8_t>(t ? 2 : 1)};
     }
-    return slot.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
+    return slot.known == 2 ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
 }
 }  // namespace detail
 
@@ -202,9 +210,9 @@ private:
     };
 
     std::vector<std::unique_ptr<Component>> components_;
-    // The concrete type of each component, beside it: a lookup reads this list, not the
-    // components, until it finds its answer.
-    std::vector<const std::type_info*> types_;
+    // The number of each component's concrete type (detail::ComponentTypeIndex), beside it: a
+    // lookup reads this list, not the components, until it finds its answer.
+    std::vector<uint32_t> types_;
     // The latest answers of GetComponent<T> since components_ last changed; cleared by every
     // change.
     static constexpr uint8_t kLookups = 4;

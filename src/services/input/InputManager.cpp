@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Views.h"
 #include "services/input/InputConsts.h"
 
@@ -20,8 +21,14 @@ engine::Event<bool> InputManager::IsBackButtonEnabledChanged;
 
 namespace {
 
-bool isGameplayInputEnabled = true;
-bool isBackButtonEnabled = true;
+// Per World: a game that ends inside a conversation leaves the next one's input on.
+struct InputSwitches {
+    bool gameplay = true;
+    bool backButton = true;
+};
+InputSwitches& Switches() {
+    return WorldState<InputSwitches>();
+}
 
 Player* Player0() {
     return InputSystem::GetPlayer(InputConsts::Player::Player0);
@@ -70,23 +77,23 @@ const std::vector<int> kTowerBuildActions = {
 }  // namespace
 
 bool InputManager::IsGameplayInputEnabled() {
-    return isGameplayInputEnabled;
+    return Switches().gameplay;
 }
 
 void InputManager::IsGameplayInputEnabled(bool enabled) {
-    if (enabled == isGameplayInputEnabled) return;
-    isGameplayInputEnabled = enabled;
+    if (enabled == Switches().gameplay) return;
+    Switches().gameplay = enabled;
     if (Player* player = Player0()) player->SetMapsEnabled(InputConsts::Category::Gameplay, enabled);
     IsGameplayInputEnabledChanged.Invoke(enabled);
 }
 
 bool InputManager::IsBackButtonEnabled() {
-    return isBackButtonEnabled;
+    return Switches().backButton;
 }
 
 void InputManager::IsBackButtonEnabled(bool enabled) {
-    if (enabled == isBackButtonEnabled) return;
-    isBackButtonEnabled = enabled;
+    if (enabled == Switches().backButton) return;
+    Switches().backButton = enabled;
     for (ActionBinding* binding : GetActionElementMaps(InputConsts::Action::UI_Back))
         binding->enabled = enabled;
     if (Views* views = Views::Current()) enabled ? views->EnableBackButton() : views->DisableBackButton();

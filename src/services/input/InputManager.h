@@ -17,6 +17,7 @@ namespace Gravik {
 // on or off, so screens can name a key while its map is off.
 class InputManager {
 public:
+    // Both switches are kept per World and start on.
     static bool IsGameplayInputEnabled();
     // A change switches player 0's gameplay maps and raises IsGameplayInputEnabledChanged; the same
     // value does nothing.

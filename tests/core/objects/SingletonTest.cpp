@@ -57,6 +57,7 @@ struct Placed : SingletonBehaviour<Placed> {
     }
 };
 struct MadeFirst : SingletonBehaviour<MadeFirst> {};
+struct MadeInAnEarlierGame : SingletonBehaviour<MadeInAnEarlierGame> {};
 struct Found : SingletonBehaviour<Found> {};
 
 // Made from a template resource when Instance has to make one.
@@ -79,6 +80,9 @@ struct StoredTestSettings : SingletonAsset<StoredTestSettings> {
 }  // namespace
 
 GRAVIK_REFLECT(MadeFirst, "Tests.MadeFirst") {
+    type.Base<engine::Behaviour>();
+}
+GRAVIK_REFLECT(MadeInAnEarlierGame, "Tests.MadeInAnEarlierGame") {
     type.Base<engine::Behaviour>();
 }
 GRAVIK_REFLECT(Loaded, "Tests.Loaded") {
@@ -160,6 +164,22 @@ TEST_F(SingletonBehaviourTest, AnInstanceMadeOnDemandStaysTheInstance) {
     Step();
     EXPECT_FALSE(MadeFirst::HasInstance());
     EXPECT_EQ(&MadeFirst::Instance(), placed->GetComponent<MadeFirst>());
+}
+
+// What Instance made in one World (one game, one test) says nothing of the next.
+TEST(SingletonBehaviourWorldTest, AComponentOfTheNextWorldBecomesTheInstanceAgain) {
+    {
+        engine::World world;
+        MadeInAnEarlierGame::Instance();
+    }
+    engine::World world;
+    auto* placed = SceneObject::Create("Placed")->AddComponent<MadeInAnEarlierGame>();
+    EXPECT_TRUE(MadeInAnEarlierGame::HasInstance());
+    EXPECT_EQ(&MadeInAnEarlierGame::Instance(), placed);
+    // A second one destroys its own object, as in any World where Instance made none.
+    SceneObject* second = SceneObject::Create("Second");
+    second->AddComponent<MadeInAnEarlierGame>();
+    EXPECT_TRUE(second->IsDestroyed());
 }
 
 TEST_F(SingletonBehaviourTest, InstanceFindsAnActiveComponentBeforeMakingOne) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,25 @@ TEST_F(PathSystemTest, ANewRequestReplacesThePendingOne) {
     EXPECT_EQ(second, 1);
     ASSERT_NE(seeker->GetCurrentPath(), nullptr);
     EXPECT_EQ(seeker->GetCurrentPath()->cost, 2u * GridCosts::StraightCost);
+}
+
+TEST_F(PathSystemTest, AnAnswerSomeoneHoldsSurvivesTheSeekersNextRequest) {
+    Graph({"....."});
+    Seeker* seeker = Make("Walker")->AddComponent<Seeker>();
+    const std::shared_ptr<Path> held = seeker->StartPath({0.5f, 0.5f, 0}, {4.5f, 0.5f, 0});
+    Step();
+    ASSERT_TRUE(held->IsDone());
+    const Path again = Request(*seeker, {0.5f, 0.5f, 0}, {2.5f, 0.5f, 0});
+    EXPECT_EQ(held->cost, 4u * GridCosts::StraightCost) << "the held answer was overwritten";
+    EXPECT_EQ(held->vectorPath.size(), 5u);
+    EXPECT_EQ(again.cost, 2u * GridCosts::StraightCost);
+    // Held by nobody else, the seeker's path object is asked again, and answers anew.
+    const Path* reused = seeker->GetCurrentPath();
+    const Path third = Request(*seeker, {4.5f, 0.5f, 0}, {3.5f, 0.5f, 0});
+    EXPECT_EQ(seeker->GetCurrentPath(), reused);
+    EXPECT_FALSE(third.error);
+    EXPECT_EQ(third.cost, 1u * GridCosts::StraightCost);
+    EXPECT_EQ(third.vectorPath.size(), 2u);
 }
 
 TEST_F(PathSystemTest, TheSmootherDropsCornersWithoutCuttingWalls) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestSupport.h"
 
@@ -106,6 +107,57 @@ TEST_F(PhysicsTest, CastsListEveryHitNearestFirstWithinTheMask) {
     EXPECT_NEAR(line.distance, 2.5f, 1e-4f);
     EXPECT_NEAR(line.fraction, 0.25f, 1e-4f);
     EXPECT_FALSE(Physics2D::Linecast({0, 0}, {2, 0}, walls));
+}
+
+TEST_F(PhysicsTest, RaycastUntilGivesTheNearestHitItAcceptsAsRaycastAllOrdersThem) {
+    Box("near", {3, 0}, {1, 1}, 27);
+    Box("first twin", {5, 0}, {1, 3}, 14);
+    Box("second twin", {5, 0}, {1, 3}, 14);  // as near as the first: the earlier one comes first
+    Box("far", {8, 0}, {1, 1}, 14);
+    Box("beyond", {40, 0}, {1, 1}, 27);
+    const int32_t walls = (1 << 14) | (1 << 27);
+    const auto named = [](const char* name) {
+        return [name](const Collider2D& c) { return c.name() == name; };
+    };
+    const auto onLayer = [](int layer) {
+        return [layer](const Collider2D& c) { return c.sceneObject().layer() == layer; };
+    };
+    struct Case {
+        const char* what;
+        Vector2 origin;
+        float distance;
+        int32_t mask;
+        std::function<bool(const Collider2D&)> stops;
+        const char* expected;  // nullptr: no hit accepted
+        bool anyHit;
+    };
+    const Case cases[] = {
+        {"passes over the near wall", {0, 0}, 100, walls, onLayer(14), "first twin", true},
+        {"passes over a refused twin as near", {0, 0}, 100, walls, named("second twin"), "second twin", true},
+        {"far past what it refuses", {0, 0}, 100, walls, named("beyond"), "beyond", true},
+        {"nothing accepted", {0, 0}, 100, walls, [](const Collider2D&) { return false; }, nullptr, true},
+        {"cut short", {0, 0}, 6, walls, named("far"), nullptr, true},
+        {"outside the mask", {0, 0}, 100, 1 << 14, named("near"), nullptr, true},
+        {"nothing in the mask", {0, 0}, 100, 1 << 9, onLayer(9), nullptr, false},
+        {"starting inside", {3, 0}, 100, walls, named("near"), "near", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool any = !c.anyHit;
+        const RaycastHit2D hit = Physics2D::RaycastUntil(c.origin, {1, 0}, c.distance, c.mask, c.stops, &any);
+        EXPECT_EQ(any, c.anyHit);
+        ASSERT_EQ(static_cast<bool>(hit), c.expected != nullptr);
+        if (!hit) continue;
+        EXPECT_EQ(hit.collider->name(), c.expected);
+        // The same record RaycastAll lists for that collider.
+        const std::vector<RaycastHit2D> all = Physics2D::RaycastAll(c.origin, {1, 0}, c.distance, c.mask);
+        const auto same = std::find_if(all.begin(), all.end(),
+                                       [&](const RaycastHit2D& h) { return h.collider == hit.collider; });
+        ASSERT_NE(same, all.end());
+        EXPECT_EQ(hit.distance, same->distance);
+        EXPECT_EQ(hit.point, same->point);
+        EXPECT_EQ(hit.normal, same->normal);
+    }
 }
 
 TEST_F(PhysicsTest, OverlapsFindExactShapesInCreationOrder) {
