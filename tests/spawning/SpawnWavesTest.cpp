@@ -46,8 +46,11 @@ TEST_F(SpawnWavesTest, WavesBecomeOneQueueOfTimedSpawns) {
         Step();
         EXPECT_EQ(Describe(spawner->Queue()), c.queue);
         EXPECT_EQ(spawner->TotalSpawns(), static_cast<int32_t>(spawner->Queue().size()));
-        for (const auto& wave : c.waves)
-            if (wave->Disabled) EXPECT_EQ(spawner->SpawnsRemaining(*wave), 0);
+        for (const auto& wave : c.waves) {
+            if (wave->Disabled) {
+                EXPECT_EQ(spawner->SpawnsRemaining(*wave), 0);
+            }
+        }
     }
 
     // Random bursts: a rebuilt queue keeps each wave's number of bursts and start delay.
