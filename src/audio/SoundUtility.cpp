@@ -1,68 +1,96 @@
 #include "audio/SoundUtility.h"
 
 #include "engine/audio/SoundLibrary.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+
+using namespace engine;
 
 namespace Gravik {
 
 namespace {
-
-engine::PlayOptions Options(float volumePercentage, std::optional<float> pitch, float delay,
-                            const std::string& variation) {
-    engine::PlayOptions options;
+PlayOptions Options(float volumePercentage, std::optional<float> pitch, float delay,
+                    const std::string& variation, std::optional<double> scheduledStart) {
+    PlayOptions options;
     options.volumePercent = volumePercentage;
     options.pitch = pitch;
     options.delay = delay;
     options.variation = variation;
+    options.scheduledStart = scheduledStart;
     return options;
 }
 
+PlaySoundResult Result(const PlayResult& played) {
+    return {played.actingVariation};
+}
 }  // namespace
 
-void SoundUtility::PlaySound3DAtVector3AndForget(const std::string& group, const engine::Vector3& position,
-                                                 float volumePercentage, std::optional<float> pitch,
-                                                 float delay, const std::string& variation) {
-    if (group.empty()) return;
-    engine::SoundLibrary::PlayAt(group, position, Options(volumePercentage, pitch, delay, variation));
-}
-
-void SoundUtility::PlaySound3DAtTransformAndForget(const std::string& group,
-                                                   const engine::Transform& transform, float volumePercentage,
-                                                   std::optional<float> pitch, float delay,
-                                                   const std::string& variation) {
-    PlaySound3DAtVector3AndForget(group, transform.position(), volumePercentage, pitch, delay, variation);
-}
-
-PlaySoundResult SoundUtility::PlaySound3DFollowTransform(const std::string& group,
-                                                         engine::Transform& transform, float volumePercentage,
-                                                         std::optional<float> pitch, float delay,
-                                                         const std::string& variation) {
+PlaySoundResult SoundUtility::PlaySound(const std::string& group, float volumePercentage,
+                                        std::optional<float> pitch, float delay, const std::string& variation,
+                                        std::optional<double> scheduledStart) {
     if (group.empty()) return {};
-    return {engine::SoundLibrary::PlayFollowing(group, transform,
-                                                Options(volumePercentage, pitch, delay, variation))
-                .actingVariation};
-}
-
-void SoundUtility::PlaySound3DFollowTransformAndForget(const std::string& group, engine::Transform& transform,
-                                                       float volumePercentage, std::optional<float> pitch,
-                                                       float delay, const std::string& variation) {
-    PlaySound3DFollowTransform(group, transform, volumePercentage, pitch, delay, variation);
+    return Result(
+        SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation, scheduledStart)));
 }
 
 void SoundUtility::PlaySoundAndForget(const std::string& group, float volumePercentage,
-                                      std::optional<float> pitch, float delay, const std::string& variation) {
-    if (group.empty()) return;
-    engine::SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation));
+                                      std::optional<float> pitch, float delay, const std::string& variation,
+                                      std::optional<double> scheduledStart) {
+    PlaySound(group, volumePercentage, pitch, delay, variation, scheduledStart);
 }
 
-void PlaySoundResultX::TryStopLoopingSound(const PlaySoundResult& result) {
-    engine::SoundInstance* playing = result.actingVariation.get();
-    if (playing && playing->IsPlaying() && playing->IsLooping()) playing->Stop();
+void SoundUtility::PlaySound3DAtVector3AndForget(const std::string& group, const Vector3& position,
+                                                 float volumePercentage, std::optional<float> pitch,
+                                                 float delay, const std::string& variation,
+                                                 std::optional<double> scheduledStart) {
+    if (group.empty()) return;
+    SoundLibrary::PlayAt(group, position, Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+void SoundUtility::PlaySound3DFollowTransformAndForget(const std::string& group, Transform& target,
+                                                       float volumePercentage, std::optional<float> pitch,
+                                                       float delay, const std::string& variation,
+                                                       std::optional<double> scheduledStart) {
+    SoundLibrary::PlayFollowing(group, target,
+                                Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+PlaySoundResult SoundUtility::PlaySound3DFollowTransform(const std::string& group, Transform& target,
+                                                         float volumePercentage, std::optional<float> pitch,
+                                                         float delay, const std::string& variation,
+                                                         std::optional<double> scheduledStart, bool, bool) {
+    if (group.empty()) return {};
+    return Result(SoundLibrary::PlayFollowing(
+        group, target, Options(volumePercentage, pitch, delay, variation, scheduledStart)));
+}
+
+void SoundUtility::PlaySound3DAtTransformAndForget(const std::string& group, const Transform& target,
+                                                   float volumePercentage, std::optional<float> pitch,
+                                                   float delay, const std::string& variation,
+                                                   std::optional<double> scheduledStart) {
+    SoundLibrary::PlayAt(group, target.position(),
+                         Options(volumePercentage, pitch, delay, variation, scheduledStart));
+}
+
+PlaySoundResult PlaySoundResultX::TryPlayLoopingSound(const PlaySoundResult& previous, std::string& group,
+                                                      SceneObject& object, bool alwaysPlay) {
+    if (group.empty()) return previous;
+    if (!SoundLibrary::HasGroup(group)) {
+        group.clear();
+        return previous;
+    }
+    if (!alwaysPlay && IsPlaying(previous)) return previous;
+    return SoundUtility::PlaySound3DFollowTransform(group, object.transform());
 }
 
 bool PlaySoundResultX::IsPlaying(const PlaySoundResult& result) {
-    const engine::SoundInstance* playing = result.actingVariation.get();
+    const SoundInstance* playing = result.actingVariation.get();
     return playing && playing->IsPlaying();
+}
+
+void PlaySoundResultX::TryStopLoopingSound(const PlaySoundResult& result) {
+    SoundInstance* playing = result.actingVariation.get();
+    if (playing && playing->IsLooping()) playing->Stop();
 }
 
 }  // namespace Gravik

@@ -1,54 +1,75 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Vector3.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
+class SceneObject;
 class SoundInstance;
 class Transform;
 }  // namespace engine
 
 namespace Gravik {
 
-// What a play gives back: the playing variation, or none when nothing played.
+// The library's record of one play: the variation that plays, or none when nothing played.
 struct PlaySoundResult {
     engine::Handle<engine::SoundInstance> actingVariation;
     explicit operator bool() const { return static_cast<bool>(actingVariation); }
 };
 
-// The game's sound wrapper over the engine's sound groups. An empty group name plays nothing and
-// says nothing: callers pass the names their content leaves empty as they stand.
+// The game's sound wrapper: every sound plays by group name through the sound library. Each call
+// takes the same tail: volume percentage, pitch (none: the variation's own), delay in seconds,
+// variation name (empty: the library picks) and a start time on the audio clock (none: now plus the
+// delay). An empty name plays nothing and says nothing (content leaves names empty for silence); a
+// name the library does not know plays nothing, and the library reports it once. "Follow"
+// moves the sound with the transform while it plays; "at" keeps it where the transform was.
 struct SoundUtility {
-    // Once at the position; the sound frees itself when it ends.
-    static void PlaySound3DAtVector3AndForget(const std::string& group, const engine::Vector3& position,
-                                              float volumePercentage = 1.0f, std::optional<float> pitch = {},
-                                              float delay = 0.0f, const std::string& variation = "");
-    // Once where the transform stands now.
-    static void PlaySound3DAtTransformAndForget(const std::string& group, const engine::Transform& transform,
-                                                float volumePercentage = 1.0f,
-                                                std::optional<float> pitch = {}, float delay = 0.0f,
-                                                const std::string& variation = "");
-    // Following the transform while it lives; the result names the playing variation.
-    static PlaySoundResult PlaySound3DFollowTransform(const std::string& group, engine::Transform& transform,
-                                                      float volumePercentage = 1.0f,
-                                                      std::optional<float> pitch = {}, float delay = 0.0f,
-                                                      const std::string& variation = "");
-    static void PlaySound3DFollowTransformAndForget(const std::string& group, engine::Transform& transform,
-                                                    float volumePercentage = 1.0f,
-                                                    std::optional<float> pitch = {}, float delay = 0.0f,
-                                                    const std::string& variation = "");
-    // Without a position: heard the same wherever the listener is.
+    // Heard the same wherever the listener is, as a sound following the main camera would be.
+    static PlaySoundResult PlaySound(const std::string& group, float volumePercentage = 1.0f,
+                                     std::optional<float> pitch = {}, float delay = 0.0f,
+                                     const std::string& variation = "",
+                                     std::optional<double> scheduledStart = {});
     static void PlaySoundAndForget(const std::string& group, float volumePercentage = 1.0f,
                                    std::optional<float> pitch = {}, float delay = 0.0f,
-                                   const std::string& variation = "");
+                                   const std::string& variation = "",
+                                   std::optional<double> scheduledStart = {});
+    static void PlaySound3DAtVector3AndForget(const std::string& group, const engine::Vector3& position,
+                                              float volumePercentage = 1.0f, std::optional<float> pitch = {},
+                                              float delay = 0.0f, const std::string& variation = "",
+                                              std::optional<double> scheduledStart = {});
+    static void PlaySound3DFollowTransformAndForget(const std::string& group, engine::Transform& target,
+                                                    float volumePercentage = 1.0f,
+                                                    std::optional<float> pitch = {}, float delay = 0.0f,
+                                                    const std::string& variation = "",
+                                                    std::optional<double> scheduledStart = {});
+    // The chaining flags are the library's; this library neither chains nor subscribes plays, so
+    // they change nothing.
+    static PlaySoundResult PlaySound3DFollowTransform(const std::string& group, engine::Transform& target,
+                                                      float volumePercentage = 1.0f,
+                                                      std::optional<float> pitch = {}, float delay = 0.0f,
+                                                      const std::string& variation = "",
+                                                      std::optional<double> scheduledStart = {},
+                                                      bool isChaining = false,
+                                                      bool isSingleSubscribedPlay = false);
+    static void PlaySound3DAtTransformAndForget(const std::string& group, const engine::Transform& target,
+                                                float volumePercentage = 1.0f,
+                                                std::optional<float> pitch = {}, float delay = 0.0f,
+                                                const std::string& variation = "",
+                                                std::optional<double> scheduledStart = {});
 };
 
+// Helpers for looping sounds kept by their players.
 struct PlaySoundResultX {
-    // Stops the result's variation when it is still playing and loops; nothing otherwise.
+    // Plays the group following the object unless a previous play still plays (and alwaysPlay is
+    // off), and hands the new result back (else the previous one). An empty name does nothing; a
+    // name the library does not know is cleared, so later calls skip at once.
+    static PlaySoundResult TryPlayLoopingSound(const PlaySoundResult& previous, std::string& group,
+                                               engine::SceneObject& object, bool alwaysPlay);
+    // Stops, at once, the result's variation when it loops; anything else is left alone.
     static void TryStopLoopingSound(const PlaySoundResult& result);
-    // Whether the result's variation is still playing.
     static bool IsPlaying(const PlaySoundResult& result);
 };
 

@@ -1,46 +1,73 @@
 #include "spawning/SpawnModifiers.h"
 
-#include <algorithm>
-
+#include "combat/Damage.h"
+#include "combat/Health.h"
 #include "engine/reflect/Reflect.h"
-#include "engine/scene/World.h"
+#include "shared/EntityManager.h"
 
-using namespace Gravik;
+using namespace engine;
 
 namespace Gravik {
 
+void ExactScale::Apply(uint32_t monster, int32_t& value, float multiplier) {
+    int32_t before = value;
+    value = static_cast<int32_t>(static_cast<float>(value) * multiplier);
+    applied_[monster] = {before, value};
+}
+
+void ExactScale::Undo(uint32_t monster, int32_t& value, float multiplier) {
+    auto it = applied_.find(monster);
+    if (it != applied_.end() && it->second.after == value)
+        value = it->second.before;
+    else if (multiplier != 0)
+        value = static_cast<int32_t>(static_cast<float>(value) / multiplier);
+    if (it != applied_.end()) applied_.erase(it);
+}
+
 namespace {
-
-// The current World's modifiers, as handles: a modifier destroyed without being removed drops out.
-using Modifiers = engine::PerWorld<std::vector<engine::Handle<ISpawnModifier>>>;
-
+template <typename T>
+T* PartOf(SceneObject& spawn) {
+    if (T* own = spawn.GetComponent<T>()) return own;
+    return spawn.GetComponentInChildren<T>(true);
+}
 }  // namespace
 
-void SpawnPooler::AddSpawnModifier(ISpawnModifier* modifier) {
-    if (!modifier) return;
-    if (auto* all = engine::World::RequireService<Modifiers>("SPAWN: AddSpawnModifier needs a World"))
-        all->value.emplace_back(modifier);
+void ModifySpawnDamage::Modify(SceneObject& spawn) {
+    if (Damage* damage = PartOf<Damage>(spawn))
+        scale_.Apply(spawn.InstanceId(), damage->Amount, DamageMultiplier);
 }
 
-void SpawnPooler::RemoveSpawnModifier(ISpawnModifier* modifier) {
-    if (auto* all = engine::World::CurrentService<Modifiers>())
-        std::erase_if(all->value, [modifier](const auto& h) { return !h || h.get() == modifier; });
+void ModifySpawnDamage::Unmodify(SceneObject& spawn) {
+    if (Damage* damage = PartOf<Damage>(spawn))
+        scale_.Undo(spawn.InstanceId(), damage->Amount, DamageMultiplier);
 }
 
-std::vector<ISpawnModifier*> SpawnPooler::SpawnModifiers() {
-    std::vector<ISpawnModifier*> live;
-    if (const auto* all = engine::World::CurrentService<Modifiers>())
-        for (const auto& h : all->value)
-            if (ISpawnModifier* m = h.get()) live.push_back(m);
-    return live;
+void ModifySpawnHealth::Modify(SceneObject& spawn) {
+    Health* health = PartOf<Health>(spawn);
+    if (!health) return;
+    scale_.Apply(spawn.InstanceId(), health->MaxHealth, HealthMultiplier);
+    health->Heal(0);
+}
+
+void ModifySpawnHealth::Unmodify(SceneObject& spawn) {
+    Health* health = PartOf<Health>(spawn);
+    if (!health) return;
+    scale_.Undo(spawn.InstanceId(), health->MaxHealth, HealthMultiplier);
+    health->Heal(0);
 }
 
 }  // namespace Gravik
 
+using namespace Gravik;
+
+GRAVIK_REFLECT_INTERFACE(ISpawnModifier, "ISpawnModifier");
+
 GRAVIK_REFLECT(ModifySpawnDamage, "ModifySpawnDamage") {
-    type.Base<engine::Behaviour>().Field("DamageMultiplier", &ModifySpawnDamage::DamageMultiplier);
+    type.Base<Behaviour>().Interface<ISpawnModifier>().Field("DamageMultiplier",
+                                                             &ModifySpawnDamage::DamageMultiplier);
 }
 
 GRAVIK_REFLECT(ModifySpawnHealth, "ModifySpawnHealth") {
-    type.Base<engine::Behaviour>().Field("HealthMultiplier", &ModifySpawnHealth::HealthMultiplier);
+    type.Base<Behaviour>().Interface<ISpawnModifier>().Field("HealthMultiplier",
+                                                             &ModifySpawnHealth::HealthMultiplier);
 }

@@ -1,38 +1,57 @@
 #pragma once
-#include <vector>
+#include <cstdint>
+#include <map>
 
 #include "engine/scene/Behaviour.h"
-#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Gravik {
 
-// A change the spawn pooler applies to every pooled and every later spawned monster.
+// A change to a monster while it is in play: Modify when it enters, Unmodify when it leaves.
 class ISpawnModifier {
 public:
     virtual ~ISpawnModifier() = default;
+    virtual void Modify(engine::SceneObject& spawn) = 0;
+    virtual void Unmodify(engine::SceneObject& spawn) = 0;
 };
 
-// Scales the damage of spawned monsters.
+// What a scaling modifier set on one monster, so that taking it off gives back the exact value it
+// had, however often the monster was lent: dividing back would wear it down by the truncation.
+// When something else changed the value meanwhile, taking it off divides.
+class ExactScale {
+public:
+    void Apply(uint32_t monster, int32_t& value, float multiplier);
+    void Undo(uint32_t monster, int32_t& value, float multiplier);
+
+private:
+    struct Applied {
+        int32_t before;
+        int32_t after;
+    };
+    std::map<uint32_t, Applied> applied_;  // by the monster object's instance id
+};
+
+// Scales a monster's damage (its Damage amount, truncated). Not built yet: a launcher's projectile
+// damage is not scaled until launchers carry their own damage value.
 class ModifySpawnDamage : public engine::Behaviour, public ISpawnModifier {
 public:
     float DamageMultiplier = 1;
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
+
+private:
+    ExactScale scale_;
 };
 
-// Scales the maximum health of spawned monsters.
+// Scales a monster's maximum health (truncated) and heals it to full, on and off.
 class ModifySpawnHealth : public engine::Behaviour, public ISpawnModifier {
 public:
     float HealthMultiplier = 1;
-};
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
 
-// The pool of spawned monsters. Not built yet: it only keeps the modifiers it was given, in order,
-// for the current World; there are no pooled monsters to apply them to.
-class SpawnPooler {
-public:
-    static void AddSpawnModifier(ISpawnModifier* modifier);
-    // Nothing happens for a modifier that was not added.
-    static void RemoveSpawnModifier(ISpawnModifier* modifier);
-    // The live ones, in the order added.
-    static std::vector<ISpawnModifier*> SpawnModifiers();
+private:
+    ExactScale scale_;
 };
 
 }  // namespace Gravik

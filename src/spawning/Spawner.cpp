@@ -1,9 +1,475 @@
 #include "spawning/Spawner.h"
 
+#include <algorithm>
+
+#include "combat/CharacterData.h"
+#include "combat/DefaultLootTables.h"
+#include "combat/DropLoot.h"
+#include "combat/Health.h"
+#include "core/objects/SceneObjects.h"
+#include "core/scene/ComponentX.h"
+#include "core/scene/SceneObjectX.h"
+#include "engine/assets/Resources.h"
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "services/peripherals/Corsair.h"
+#include "services/screens/RoutineManager.h"
+#include "shared/Entity.h"
+#include "shared/EntityManager.h"
+#include "spawning/SpawnModifiers.h"
+#include "spawning/SpawnPooler.h"
+
+using namespace engine;
+
+namespace Gravik {
+
+Event<> Spawner::ActionStarted;
+Event<> Spawner::ActionEnded;
+
+namespace {
+
+// The World's active spawners by entity id, in the order they became active.
+struct ActiveSpawners {
+    std::vector<int32_t> ids;
+};
+std::vector<int32_t>& ActiveIds() {
+    return WorldState<ActiveSpawners>().ids;
+}
+
+// Monster icons by sprite name, read once per World from the icon atlas.
+struct MonsterIcons {
+    std::map<std::string, Handle<Sprite>> byName;
+};
+std::map<std::string, Handle<Sprite>>& Icons() {
+    return WorldState<MonsterIcons>().byName;
+}
+
+void FillIcons() {
+    auto& icons = Icons();
+    bool live =
+        !icons.empty() && std::all_of(icons.begin(), icons.end(), [](const auto& e) { return e.second; });
+    if (live) return;
+    icons.clear();
+    for (Sprite* sprite : Resources::LoadAll<Sprite>(Spawner::iconFolder)) icons[sprite->name()] = sprite;
+}
+
+void Run(const MachineActionSlot& action) {
+    if (MachineActionSlot held = action) held->DoAction();
+}
+
+}  // namespace
+
+// ---- Icons and the active list.
+
+Sprite* Spawner::IconFor(CombatCharacterType type) {
+    FillIcons();
+    auto& icons = Icons();
+    if (auto it = icons.find(CombatCharacterUtility::GetIconName(type)); it != icons.end() && it->second)
+        return it->second.get();
+    auto fallback = icons.find(fallbackIcon);
+    return fallback != icons.end() ? fallback->second.get() : nullptr;
+}
+
+int Spawner::ActiveSpawnerCount() {
+    return static_cast<int>(ActiveIds().size());
+}
+
+Spawner* Spawner::GetActiveSpawner(int index) {
+    const auto& ids = ActiveIds();
+    if (!GRAVIK_ASSERT(index >= 0 && index < static_cast<int>(ids.size()),
+                       "SPAWNING: GetActiveSpawner needs an index inside the active list"))
+        return nullptr;
+    return EntityManager::Get<Spawner>(ids[static_cast<size_t>(index)]);
+}
+
+void Spawner::AddActive(int32_t id) {
+    auto& ids = ActiveIds();
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) return;
+    ids.push_back(id);
+    ActiveChanged();
+}
+
+void Spawner::RemoveActive(int32_t id) {
+    auto& ids = ActiveIds();
+    auto it = std::find(ids.begin(), ids.end(), id);
+    if (it == ids.end()) return;
+    ids.erase(it);
+    ActiveChanged();
+}
+
+void Spawner::ActiveChanged() {
+    const size_t count = ActiveIds().size();
+    if (count != 0 && count != 1) return;
+    Handle<SceneObject> hero = SceneObjects::Get("Hero");
+    Health* heroHealth = hero ? hero->GetComponentInChildren<Health>() : nullptr;
+    bool heroAlive = heroHealth && heroHealth->IsAlive();
+    if (count == 1) {
+        ActionStarted.Invoke();
+        if (heroAlive) CorsairBridge::Corsair::CgSdkSetEvent("SDKL_WaveUpRed");
+    } else {
+        ActionEnded.Invoke();
+        if (heroAlive) CorsairBridge::Corsair::CgSdkSetEvent("SDKL_WaveDownGreen");
+    }
+}
+
+// ---- Waves to a queue.
+
+LootTableRef Spawner::GetLootTableForSpawn(CombatCharacterType type, const SpawnWaveData& wave) const {
+    if (wave.CustomLootTable) return wave.LootTable;
+    if (UseCustomDefaultSpawnLootTable) {
+        if (auto it = DefaultSpawnLootTables.find(type); it != DefaultSpawnLootTables.end())
+            return it->second;
+        if (auto it = DefaultSpawnLootTables.find(CombatCharacterType::Any_DefaultLootTableUseOnly);
+            it != DefaultSpawnLootTables.end())
+            return it->second;
+    }
+    if (DefaultLootTables::HasMonsterLootTable(type)) return DefaultLootTables::GetMonsterLootTable(type);
+    return nullptr;
+}
+
+void Spawner::InitializeSpawnQueue() {
+    liveSpawns_.clear();
+    queue_.clear();
+    pending_.reset();
+    spawnWaves_.clear();
+    remaining_.clear();
+    if (SpawnWaves.empty()) return;
+    for (const SpawnWaveRef& wave : SpawnWaves) {
+        if (!wave) continue;
+        wave->Reset();
+        if (wave->Disabled) continue;
+        const int32_t bursts = wave->Amount.Value();
+        int32_t count = 0;
+        for (int32_t j = 0; j < bursts; ++j) {
+            const int32_t n = wave->Burst.NextValue();
+            const float burstDelay = j > 0 ? wave->Delay.NextValue() : 0.0f;
+            for (int32_t k = 0; k < n; ++k) {
+                SpawnData spawn;
+                spawn.SpawnWaveData = wave;
+                spawn.Delay = k > 0 ? burstSpacing : (j == 0 ? wave->StartDelay.Value() : burstDelay);
+                SceneObject* spawnTemplate = wave->NextSpawnTemplate();
+                spawn.SpawnTemplate = spawnTemplate;
+                if (spawnTemplate)
+                    spawn.MonsterType =
+                        CombatCharacterUtility::Instance().GetType(SpawnPooler::PooledName(*spawnTemplate));
+                spawn.LootTable = GetLootTableForSpawn(spawn.MonsterType, *wave);
+                spawn.Icon = IconFor(spawn.MonsterType);
+                spawn.FirstSpawnOfBurst = k == 0;
+                spawn.FirstOfWave = j == 0 && k == 0;
+                spawn.LastOfWave = j == bursts - 1 && k == n - 1;
+                queue_.push_back(std::move(spawn));
+            }
+            count += n;
+        }
+        remaining_[wave.get()] = count;
+    }
+    totalSpawns_ = static_cast<int32_t>(queue_.size());
+}
+
+int32_t Spawner::SpawnsRemaining(const SpawnWaveData& wave) const {
+    auto it = remaining_.find(&wave);
+    return it == remaining_.end() ? 0 : it->second;
+}
+
+void Spawner::UpdateStats() {
+    Stats = SpawnWaveStats();
+    for (const SpawnWaveRef& wave : SpawnWaves) {
+        if (!wave || wave->Disabled) continue;
+        wave->UpdateStats();
+        Stats.CombineStats(wave->Stats);
+    }
+}
+
+// ---- Lifecycle.
+
+void Spawner::Awake() {
+    Initialize();
+}
+
+void Spawner::Initialize() {
+    EntityManager::Register(this);
+    sceneObject().SetTag("Spawner");
+}
+
+void Spawner::Start() {
+    Begin();
+}
+
+void Spawner::Begin() {
+    entityId_ = EntityManager::GetID(*this);
+    FillIcons();
+    InitializeSpawnQueue();
+    if (SpawnOnStart) TriggerSpawner();
+    modifiers_.clear();
+    for (ISpawnModifier* modifier : sceneObject().GetComponentsInChildren<ISpawnModifier>(true))
+        if (auto* component = dynamic_cast<Component*>(modifier)) modifiers_.emplace_back(component);
+}
+
+void Spawner::OnDestroy() {
+    Teardown();
+}
+
+void Spawner::Teardown() {
+    EntityManager::Unregister(this);
+    RemoveActive(entityId_);
+}
+
+void Spawner::State(SpawnerState value) {
+    if (value == state) return;
+    state = value;
+    if (value == SpawnerState::Triggered)
+        TriggerSpawnerInternal();
+    else if (value == SpawnerState::Destroyed)
+        OnAllSpawnsKilled();
+}
+
+void Spawner::TriggerSpawner() {
+    State(SpawnerState::Triggered);
+}
+
+void Spawner::KillSpawner() {
+    State(SpawnerState::Destroyed);
+}
+
+void Spawner::spawnTimer(float value) {
+    timer_ = value;
+    SpawnTimerUpdated.Invoke(entityId_, timer_, timerStart_);
+}
+
+void Spawner::TriggerSpawnerInternal() {
+    if (hasBeenTriggered_ || queue_.empty()) return;
+    AddActive(entityId_);
+    hasBeenTriggered_ = true;
+    const float countdown = StartDelay.Value() + SpawnTime.Value();
+    timerStart_ = countdown;
+    spawnTimer(countdown);
+    Triggered.Invoke(entityId_);
+    Run(OnTriggered);
+    OnTriggerSpawnerInternal();
+    float firstWaveDelay =
+        SpawnWaves.empty() || !SpawnWaves.front() ? 0.0f : SpawnWaves.front()->StartDelay.Value();
+    float delay = countdown + firstWaveDelay;
+    if (delay <= 0) {
+        RaiseStartSpawning();
+    } else {
+        Handle<Spawner> self(this);
+        ComponentX::DoIn(
+            this,
+            [self](const CallArgs&) {
+                if (Spawner* s = self.get()) s->RaiseStartSpawning();
+            },
+            delay);
+    }
+}
+
+void Spawner::RaiseStartSpawning() {
+    StartSpawning.Invoke(entityId_);
+    Run(OnStartSpawning);
+}
+
+void Spawner::Update() {
+    if (!hasBeenTriggered_ || done_) return;
+    if (timer_ > 0) {
+        spawnTimer(timer_ - Time::deltaTime());
+        return;
+    }
+    if (pending_) {
+        SpawnData spawn = std::move(*pending_);
+        pending_.reset();
+        if (!SpawnMonster(spawn)) {
+            LowerWave(spawn.SpawnWaveData);
+            --totalSpawns_;
+            CheckAllKilled();
+        }
+        if (spawn.FirstOfWave)
+            Run(spawn.SpawnWaveData->OnStartSpawning);
+        else if (spawn.LastOfWave)
+            Run(spawn.SpawnWaveData->OnDoneSpawning);
+        if (done_ || !hasBeenTriggered_) return;  // the failed spawn ended the cycle
+    }
+    if (queue_.empty()) {
+        done_ = true;
+        DoneSpawning.Invoke(entityId_);
+        Run(OnDoneSpawning);
+        return;
+    }
+    pending_ = std::move(queue_.front());
+    queue_.pop_front();
+    timerStart_ = pending_->FirstSpawnOfBurst ? pending_->Delay : 0.0f;
+    spawnTimer(timer_ + pending_->Delay);
+    if (pending_->FirstSpawnOfBurst) SpawnsIncoming.Invoke(entityId_, timer_, pending_->Icon.get());
+}
+
+bool Spawner::SpawnMonster(const SpawnData& spawn) {
+    SceneObject* monster = SpawnPooler::Borrow(spawn.MonsterType);
+    if (!monster) return false;
+    for (const auto& component : modifiers_)
+        if (auto* modifier = dynamic_cast<ISpawnModifier*>(component.get())) modifier->Modify(*monster);
+    monster->transform().SetPosition(GetSpawnPosition());
+    if (spawn.LootTable)
+        if (DropLoot* drop = EntityManager::Get<DropLoot>(*monster)) drop->LootTable = spawn.LootTable;
+    const int32_t id = EntityManager::GetID(*monster);
+    if (Health* health = monster->GetComponentInChildren<Health>(true)) {
+        health->Died.Add(this, &Spawner::OnMonsterDied);
+        liveSpawns_[id] = health;
+    }
+    spawnWaves_[id] = spawn.SpawnWaveData;
+    // Not built yet: the path follower, the behaviour tree, local avoidance and the entity animator
+    // of a monster come with the fight and its movement; the spawn animation flag has nothing to set.
+    monster->SetActive(true);
+    OnSpawnMonster(*monster);
+    MonsterSpawned.Invoke(entityId_, id);
+    return true;
+}
+
+void Spawner::LowerWave(const SpawnWaveRef& wave) {
+    if (!wave) return;
+    auto it = remaining_.find(wave.get());
+    if (it == remaining_.end()) return;
+    if (--it->second == 0) Run(wave->OnSpawnWaveKilled);
+}
+
+void Spawner::CheckAllKilled() {
+    if (totalSpawns_ <= totalKilled_ && state != SpawnerState::Destroyed) State(SpawnerState::Destroyed);
+}
+
+void Spawner::OnMonsterDied(int32_t id) {
+    Handle<Health> health;
+    if (auto it = liveSpawns_.find(id); it != liveSpawns_.end()) {
+        health = it->second;
+        if (Health* h = health.get()) h->Died.Remove(this, &Spawner::OnMonsterDied);
+        liveSpawns_.erase(it);
+    }
+    SpawnWaveRef wave;
+    if (auto it = spawnWaves_.find(id); it != spawnWaves_.end()) {
+        wave = it->second;
+        spawnWaves_.erase(it);
+    }
+    LowerWave(wave);
+    ++totalKilled_;
+    Handle<SceneObject> monster;
+    if (Health* h = health.get()) monster = EntityManager::Get(h->sceneObject());
+    if (SceneObject* m = monster.get()) {
+        if (Spawner* carried = m->GetComponentInChildren<Spawner>(true); carried && carried != this) {
+            ++totalSpawns_;
+            carried->SpawnerKilled.Add(this, &Spawner::OnSubSpawnerKilled);
+            subSpawners_[EntityManager::GetID(*carried)] = carried;
+        }
+    }
+    CheckAllKilled();
+    // On the routine manager, so that the monster goes back even when its spawner is gone.
+    std::vector<Handle<Component>> modifiers = modifiers_;
+    RoutineManager::DoIn([monster, modifiers](const CallArgs&) { Despawn(monster, modifiers); },
+                         returnToPoolDelay);
+}
+
+void Spawner::Despawn(Handle<SceneObject> monster, std::vector<Handle<Component>> modifiers) {
+    SceneObject* m = monster.get();
+    if (!m) return;
+    Health* health = m->GetComponentInChildren<Health>(true);
+    if (!health) return;
+    health->Revive();
+    if (!m->GetComponent<Entity>()) return;
+    for (const auto& component : modifiers)
+        if (auto* modifier = dynamic_cast<ISpawnModifier*>(component.get())) modifier->Unmodify(*m);
+    m->SetActive(false);
+    SpawnPooler::Return(*m);
+}
+
+void Spawner::OnSubSpawnerKilled(int32_t id) {
+    auto it = subSpawners_.find(id);
+    if (it == subSpawners_.end()) return;
+    if (Spawner* sub = it->second.get()) sub->SpawnerKilled.Remove(this, &Spawner::OnSubSpawnerKilled);
+    subSpawners_.erase(it);
+    --totalSpawns_;
+    CheckAllKilled();
+}
+
+void Spawner::CleanUp() {
+    for (auto& [id, health] : liveSpawns_)
+        if (Health* h = health.get()) h->Died.Remove(this, &Spawner::OnMonsterDied);
+    liveSpawns_.clear();
+    for (auto& [id, sub] : subSpawners_)
+        if (Spawner* s = sub.get()) s->SpawnerKilled.Remove(this, &Spawner::OnSubSpawnerKilled);
+    subSpawners_.clear();
+    queue_.clear();
+    pending_.reset();
+    RemoveActive(entityId_);
+}
+
+void Spawner::ResetSpawner() {
+    hasBeenTriggered_ = false;
+    done_ = false;
+    totalKilled_ = 0;
+    InitializeSpawnQueue();
+    SpawnerReset.Invoke(entityId_);
+    Run(OnSpawnerReset);
+}
+
+void Spawner::OnAllSpawnsKilled() {
+    CleanUp();
+    if (KeepAlive)
+        ResetSpawner();
+    else
+        Destroy(&sceneObject(), destroyDelay);
+    SpawnerKilled.Invoke(entityId_);
+    Run(OnSpawnerKilled);
+}
+
+void Spawner::KillSpawnerAndSpawns() {
+    std::vector<Handle<Health>> live;
+    for (const auto& [id, health] : liveSpawns_) live.push_back(health);
+    for (const auto& health : live)
+        if (Health* h = health.get()) h->Kill();
+    std::vector<Handle<Spawner>> subs;
+    for (const auto& [id, sub] : subSpawners_) subs.push_back(sub);
+    for (const auto& sub : subs)
+        if (Spawner* s = sub.get()) s->KillSpawnerAndSpawns();
+    State(SpawnerState::Destroyed);
+}
+
+void Spawner::StopSpawning() {
+    // What was queued or pending will never spawn, so it leaves the count: a stopped spawner ends
+    // when the monsters already out are dead.
+    totalSpawns_ -= static_cast<int32_t>(queue_.size()) + (pending_ ? 1 : 0);
+    for (const SpawnData& spawn : queue_) LowerWave(spawn.SpawnWaveData);
+    if (pending_) LowerWave(pending_->SpawnWaveData);
+    queue_.clear();
+    pending_.reset();
+    if (hasBeenTriggered_) CheckAllKilled();
+}
+
+void Spawner::TryIssueSpawnsIncoming() {
+    if (queue_.empty()) return;
+    SpawnsIncoming.Invoke(0, incomingDuration, queue_.front().Icon.get());
+}
+
+}  // namespace Gravik
 
 using namespace Gravik;
 
+GRAVIK_REFLECT(SpawnerState, "SpawnerState") {
+    type.Values();
+}
+
 GRAVIK_REFLECT(Spawner, "Spawner") {
-    type.Base<engine::Behaviour>();
+    type.Base<Behaviour>()
+        .Field("SpawnOnStart", &Spawner::SpawnOnStart)
+        .Field("state", &Spawner::state)
+        .Field("KeepAlive", &Spawner::KeepAlive)
+        .Field("StartDelay", &Spawner::StartDelay)
+        .Field("SpawnTime", &Spawner::SpawnTime)
+        .Field("SpawnWaves", &Spawner::SpawnWaves)
+        .Field("OnTriggered", &Spawner::OnTriggered)
+        .Field("OnStartSpawning", &Spawner::OnStartSpawning)
+        .Field("OnDoneSpawning", &Spawner::OnDoneSpawning)
+        .Field("OnSpawnerKilled", &Spawner::OnSpawnerKilled)
+        .Field("OnSpawnerReset", &Spawner::OnSpawnerReset)
+        .Field("UseCustomDefaultSpawnLootTable", &Spawner::UseCustomDefaultSpawnLootTable)
+        .Field("DefaultSpawnLootTables", &Spawner::DefaultSpawnLootTables);
 }

@@ -106,7 +106,8 @@ TEST_F(EffectsTest, ADropFliesInAnArcInFrontOfEverythingAndLandsAsItWas) {
     sprite->sortingOrder = 3;
     bool landed = false, falling = false;
     TweenUtility::PlayDropAnimation(
-        *coin, {4, 0, 0}, 0.2f, [&landed] { landed = true; }, [&falling] { falling = true; });
+        *coin, {4, 0, 0}, 0.2f, [&landed](SceneObject&) { landed = true; },
+        [&falling](SceneObject&) { falling = true; });
     EXPECT_EQ(coin->transform().localScale(), Vector3::zero());
     StepSeconds(0.1f);
     EXPECT_EQ(coin->layer(), 17);  // not yet flying

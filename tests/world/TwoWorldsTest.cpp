@@ -21,6 +21,7 @@
 #include "engine/ui/Views.h"
 #include "shared/EntityManager.h"
 #include "spawning/SpawnModifiers.h"
+#include "spawning/SpawnPooler.h"
 #include "world/Trees.h"
 
 using namespace engine;

@@ -11,6 +11,7 @@
 #include "services/settings/SettingsManager.h"
 #include "shared/EntityManager.h"
 #include "spawning/SpawnModifiers.h"
+#include "spawning/SpawnPooler.h"
 
 using namespace engine;
 using namespace Gravik;

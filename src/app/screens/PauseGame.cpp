@@ -1,5 +1,6 @@
 #include "app/screens/PauseGame.h"
 
+#include "audio/GravikAudioManager.h"
 #include "core/objects/Liveness.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputSystem.h"
@@ -26,6 +27,12 @@ namespace Gravik {
 Event<> PauseGame::BeforePaused;
 Event<> PauseGame::Paused;
 Event<> PauseGame::Unpaused;
+
+// The audio manager mixes for the pause but cannot reach up to this controller.
+[[maybe_unused]] static const bool pauseEventsForAudio = [] {
+    GravikAudioManager::InstallPauseEvents(&PauseGame::Paused, &PauseGame::Unpaused);
+    return true;
+}();
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -63,6 +64,14 @@ concept DeclaredEnum = std::is_enum_v<T> && requires {
 template <DeclaredEnum T>
 constexpr auto EnumEntries() {
     return GravikEnumEntries(T{});
+}
+
+// The member's declared name; empty for a value no member has.
+template <DeclaredEnum T>
+constexpr std::string_view EnumName(T value) {
+    for (const auto& [name, member] : EnumEntries<T>())
+        if (member == value) return name;
+    return {};
 }
 
 }  // namespace engine

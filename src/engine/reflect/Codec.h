@@ -158,19 +158,50 @@ struct Codec<std::optional<T>> {
     }
 };
 
+namespace detail {
+// A value held through an abstract type: its fields with "$type", the registered name of its own
+// type. Reading takes that name only from the registered types that derive from `base` (a closed
+// set compiled into the program), and throws DecodeError for any other.
+nlohmann::json EncodePolymorphic(const TypeInfo& base, const TypeInfo* dynamicType, const void* mostDerived);
+// Owned by the caller: the new object, pointing at `base`, and how to destroy it.
+void* DecodePolymorphic(const TypeInfo& base, const nlohmann::json& json, const TypeInfo*& madeType);
+}  // namespace detail
+
 // A record held by reference: written as the record itself, or null for none; reading makes a
-// new one.
+// new one. Held through an abstract type (a slot that takes any of the type's implementations),
+// the record names its type (detail::EncodePolymorphic).
 template <typename T>
 struct Codec<std::shared_ptr<T>> {
-    static nlohmann::json Encode(const std::shared_ptr<T>& v) { return v ? Codec<T>::Encode(*v) : nullptr; }
+    static nlohmann::json Encode(const std::shared_ptr<T>& v) {
+        if (!v) return nullptr;
+        if constexpr (std::is_abstract_v<T>) {
+            return detail::EncodePolymorphic(*BaseType(), TypeRegistry::OfObject(*v),
+                                             dynamic_cast<const void*>(v.get()));
+        } else {
+            return Codec<T>::Encode(*v);
+        }
+    }
     static void Decode(const nlohmann::json& j, std::shared_ptr<T>& v) {
         if (j.is_null()) {
             v.reset();
             return;
         }
-        auto record = std::make_shared<T>();
-        Codec<T>::Decode(j, *record);
-        v = std::move(record);
+        if constexpr (std::is_abstract_v<T>) {
+            const TypeInfo* made = nullptr;
+            void* raw = detail::DecodePolymorphic(*BaseType(), j, made);
+            v = std::shared_ptr<T>(static_cast<T*>(raw));
+        } else {
+            auto record = std::make_shared<T>();
+            Codec<T>::Decode(j, *record);
+            v = std::move(record);
+        }
+    }
+
+private:
+    static const TypeInfo* BaseType() {
+        const TypeInfo* base = TypeRegistry::Find<T>();
+        if (!base) throw DecodeError(std::string("type ") + typeid(T).name() + " is not registered");
+        return base;
     }
 };
 

@@ -274,5 +274,38 @@ void DecodeRegistered(std::type_index id, const nlohmann::json& json, void* valu
     type->Decode(value, json);
 }
 
+nlohmann::json EncodePolymorphic(const TypeInfo& base, const TypeInfo* dynamicType, const void* mostDerived) {
+    if (!dynamicType || !dynamicType->IsA(base))
+        throw DecodeError("a value held as " + base.Name() + " is of a type that is not registered");
+    nlohmann::json out = dynamicType->Encode(mostDerived);
+    out["$type"] = dynamicType->Name();
+    return out;
+}
+
+void* DecodePolymorphic(const TypeInfo& base, const nlohmann::json& json, const TypeInfo*& madeType) {
+    if (!json.is_object()) ThrowWrongType("an object", json);
+    auto name = json.find("$type");
+    if (name == json.end()) throw DecodeError("missing: the type of the " + base.Name(), "$type");
+    if (!name->is_string()) ThrowWrongType("a type name", *name);
+    const TypeInfo* type = TypeRegistry::Find(name->get<std::string>());
+    if (!type || type->IsInterface() || !type->IsA(base) || !type->CanCreate())
+        throw DecodeError("'" + name->get<std::string>() + "' is no " + base.Name(), "$type");
+    // Scene objects and components live in their world, never loose in a field: the scene layer
+    // registers their root as "Object".
+    if (const TypeInfo* object = TypeRegistry::Find("Object"); object && type->IsA(*object))
+        throw DecodeError("'" + type->Name() + "' is a scene object, not a value a field can hold", "$type");
+    nlohmann::json fields = json;
+    fields.erase("$type");
+    void* self = type->CreateRaw();
+    try {
+        type->Decode(self, fields);
+    } catch (...) {
+        type->DestroyRaw(self);
+        throw;
+    }
+    madeType = type;
+    return type->Upcast(self, base);
+}
+
 }  // namespace detail
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "services/settings/DifficultySettings.h"
 #include "spawning/SpawnModifiers.h"
+#include "spawning/SpawnPooler.h"
 
 using namespace engine;
 using namespace Gravik;
