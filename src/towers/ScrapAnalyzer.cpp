@@ -1,5 +1,6 @@
 #include "towers/ScrapAnalyzer.h"
 
+#include "combat/DefaultLootTables.h"
 #include "combat/DropLoot.h"
 #include "core/values/NumberX.h"
 #include "engine/reflect/Reflect.h"
@@ -20,7 +21,7 @@ Handle<SceneObject> ScrapAnalyzer::scrapTemplate;
 
 SceneObject* ScrapAnalyzer::getScrapTemplate() {
     if (SceneObject* held = scrapTemplate.get()) return held;
-    scrapTemplate = ResourceDatabase::GetResourceByGuid<SceneObject>(scrapTemplateGuid);
+    scrapTemplate = ResourceDatabase::GetResourceByGuid<SceneObject>(DefaultLootTables::scrapTemplateGuid);
     return scrapTemplate.get();
 }
 

@@ -13,8 +13,6 @@ class DropLoot;
 // Estimates the scrap that loot holds: one draw per call.
 class ScrapAnalyzer : public engine::Behaviour {
 public:
-    static constexpr const char* scrapTemplateGuid = "8e647de237c211745ac25840861bd2ad";
-
     // Settings of an authoring-time analysis that the game does not run.
     int32_t iterations = 1000;
     float AverageScrapDrop = 0.0f;
