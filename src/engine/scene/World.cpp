@@ -71,9 +71,8 @@ World* World::Current() {
     return current;
 }
 
-World* World::Require(std::string_view message, std::source_location where) {
-    if (!current)
-        detail::AssertFailed("World::Current()", message, where.file_name(), static_cast<int>(where.line()));
+World* World::Require(std::string_view message, const char* file, int line) {
+    if (!current) detail::AssertFailed("World::Current()", message, file, line);
     return current;
 }
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -120,13 +119,15 @@ public:
     //
     // One that only asks gives its empty answer, and one that cleans up (stops, removes,
     // unregisters) does nothing: they take Current or CurrentService.
-    static World* Require(std::string_view message,
-                          std::source_location where = std::source_location::current());
+    // The caller's line comes from the compiler's builtins: clang 14 with this standard library
+    // has no std::source_location.
+    static World* Require(std::string_view message, const char* file = __builtin_FILE(),
+                          int line = __builtin_LINE());
     // The current World's T (made on first use) for a call that needs one; none as Require.
     template <typename T>
-    static T* RequireService(std::string_view message,
-                             std::source_location where = std::source_location::current()) {
-        World* world = Require(message, where);
+    static T* RequireService(std::string_view message, const char* file = __builtin_FILE(),
+                             int line = __builtin_LINE()) {
+        World* world = Require(message, file, line);
         return world ? &world->Service<T>() : nullptr;
     }
     // The current World's T when it has been made; none otherwise.
