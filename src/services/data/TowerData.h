@@ -12,7 +12,7 @@
 namespace Gravik {
 
 // A tower kind's data asset: so far its texts, its template and what the template's health,
-// sounds, attack and launcher are made from (tools/make-combat-templates). The towers subsystem
+// sounds, attack and launcher are made from (tools/make-templates). The towers subsystem
 // adds the rest. The game reads Health, IsSingleTarget, Range, Damage and TravelSpeed for what it
 // shows; the components on the template carry the values the fight uses.
 class TowerData : public engine::DataAsset {

@@ -92,7 +92,7 @@ TEST_F(DataUtilityTest, AnAssetNamedOnlyDataIsValueZero) {
     Object::DestroyImmediate(bare);
 }
 
-// The kinds' data feed the fight's templates (tools/make-combat-templates): every key the tool reads
+// The kinds' data feed the fight's templates (tools/make-templates): every key the tool reads
 // is a field the game knows, so the shipped assets load without a warning.
 TEST_F(DataUtilityTest, TheShippedCharacterMonsterAndTowerAssetsAreFoundAndReadCleanly) {
     LogCapture log;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The committed templates of the fight are what the template tool writes from the kinds' data.
-# usage: make_combat_templates_check.sh TOOL CONTENT_DIR SCRATCH
+# The committed templates are what the template tool writes from the kinds' data.
+# usage: make_templates_check.sh TOOL CONTENT_DIR SCRATCH
 set -uo pipefail
 tool=$1 content=$2 scratch=$3
 status=0
@@ -11,6 +11,6 @@ written=$(cd "$scratch/Resources/Prefabs" && find . -name '*.json' | sort)
 [[ -n "$written" ]] || { echo "the tool wrote no template"; exit 1; }
 for file in $written; do
   cmp -s "$scratch/Resources/Prefabs/$file" "$content/Resources/Prefabs/$file" ||
-    { echo "content/Resources/Prefabs/${file#./} is not what tools/make-combat-templates writes"; status=1; }
+    { echo "content/Resources/Prefabs/${file#./} is not what tools/make-templates writes"; status=1; }
 done
 exit $status
