@@ -1,5 +1,6 @@
 """The first fight: the hero, the crossbow turret and its arrow, a biting and a dart-spitting monster,
 and the pooled sparks of their hits."""
+from templates import death
 from templates.common import SPRITE_SCALE, Template, data, impact, projectile, write
 
 
@@ -40,7 +41,7 @@ def slime():
     write("Monsters/SlimeTemplate", t.obj("SlimeTemplate", [
         t.comp("Entity"), t.kinematic(), t.trigger(0.4),
         t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
-        t.hit(picture), t.comp("Die")], [picture, bite, ring], tag="Monster"))
+        t.hit(picture), death.drop_loot(t, d), t.comp("Die")], [picture, bite, ring], tag="Monster"))
 
 
 # A monster that spits darts at what its attack chooses, turning its aim to it.
@@ -59,7 +60,7 @@ def dart_spitter():
         t.comp("Entity"), t.kinematic(), t.trigger(0.4),
         t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
         t.comp("EntityAnimator", EntityName="EnemyGnoblingDartSpitter"),
-        t.hit(picture), t.comp("Die")], [picture, aim, ring], tag="Monster"))
+        t.hit(picture), death.drop_loot(t, d), t.comp("Die")], [picture, aim, ring], tag="Monster"))
 
 
 # The hero: its health, its build (which makes it entity 0), its movement, its swing, what it attacks
