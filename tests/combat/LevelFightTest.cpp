@@ -45,7 +45,7 @@ TEST_F(LevelFightTest, TheTurretShootsTheMonstersInSightUntilTheyDie) {
     ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
     Step(2);
     EXPECT_EQ(Names(ContainerType::Monsters),
-              (std::vector<std::string>{"Slime", "Slime", "Slime", "GnoblingDartSpitter"}));
+              (std::vector<std::string>{"Slime", "Slime", "Slime", "GnoblingDartSpitter", "GiantBat"}));
     ASSERT_EQ(Names(ContainerType::Towers), (std::vector<std::string>{"CrossbowTurret"}));
     const Transform* towers = ContainerManager::Get(ContainerType::Towers);
     const Health* turret = EntityManager::Get<Health>(towers->GetChild(0)->sceneObject());

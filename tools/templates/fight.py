@@ -22,12 +22,14 @@ def crossbow_turret():
                MaxProjectiles=d.get("MaxProjectiles", 0), IsSingleTarget=d["IsSingleTarget"]),
         t.comp("FireProjectileTimer", Delay=TURRET_FIRE_DELAY)], position=[0, 0.5, 0], scale=SPRITE_SCALE)
     base = t.obj("Base", [t.sprite("Sprites/Towers/CrossbowTurretBase", 1)], scale=SPRITE_SCALE)
-    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"])])
+    # Its bolts fly over pits and water, so it shoots what stands or flies over them.
+    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"],
+                                                         CanAttackOverPit=True)])
     write("Towers/CrossbowTurretTemplate", t.obj("CrossbowTurretTemplate", [
         t.comp("Entity"), t.trigger(0.45),
         t.comp("Health", Team="Hero", MaxHealth=d["Health"], DefenseTypes="Turret", takeDamageSound=d["HitSound"]),
         t.comp("EntityAnimator", EntityName="TurretCrossbowTurret"),
-        t.comp("Die")], [base, head, ring], tag="Tower"))
+        death.tower_die(t)], [base, head, ring], tag="Tower"))
 
 
 # A monster that bites what its attack chooses; its bite stays shut until the entity animator
@@ -41,7 +43,7 @@ def slime():
     write("Monsters/SlimeTemplate", t.obj("SlimeTemplate", [
         t.comp("Entity"), t.kinematic(), t.trigger(0.4),
         t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
-        t.hit(picture), death.drop_loot(t, d), t.comp("Die")], [picture, bite, ring], tag="Monster"))
+        t.hit(picture), death.drop_loot(t, d), death.monster_die(t)], [picture, bite, ring], tag="Monster"))
 
 
 # A monster that spits darts at what its attack chooses, turning its aim to it.
@@ -60,7 +62,18 @@ def dart_spitter():
         t.comp("Entity"), t.kinematic(), t.trigger(0.4),
         t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
         t.comp("EntityAnimator", EntityName="EnemyGnoblingDartSpitter"),
-        t.hit(picture), death.drop_loot(t, d), t.comp("Die")], [picture, aim, ring], tag="Monster"))
+        t.hit(picture), death.drop_loot(t, d), death.monster_die(t)], [picture, aim, ring], tag="Monster"))
+
+
+# A monster that flies, and so may hover over a pit or water, into which it falls when it dies.
+def giant_bat():
+    d = data("MonsterData", "GiantBat")
+    t = Template()
+    picture = t.picture("Sprites/Monsters/GiantBat")
+    write("Monsters/GiantBatTemplate", t.obj("GiantBatTemplate", [
+        t.comp("Entity"), t.kinematic(), t.trigger(0.4),
+        t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
+        t.hit(picture), death.drop_loot(t, d), death.monster_die(t)], [picture], tag="Monster"))
 
 
 # The hero: its health, its build (which makes it entity 0), its movement, its swing, what it attacks
@@ -78,7 +91,7 @@ def hero():
         t.comp("HeroHealth", Team="Hero", MaxHealth=100, DefenseTypes="Hero", takeDamageSound="CharacterGravikHit"),
         t.comp("Build"), t.comp("MovementControllerManager"), t.comp("RPGMovementController"),
         t.comp("GridMovement", Speed=5, DashSpeed=20, DashLength=3, DashCooldown=1, IsDashEnabled=True),
-        t.hit(picture)], [picture, swing, ring, magnet], tag="Player"))
+        t.hit(picture), death.hero_die(t)], [picture, swing, ring, magnet], tag="Player"))
 
 
 def write_all():
@@ -89,4 +102,5 @@ def write_all():
     crossbow_turret()
     slime()
     dart_spitter()
+    giant_bat()
     hero()
