@@ -453,9 +453,13 @@ void Die::OnRevived(int32_t) {
     DieParticleTemplate = dieParticleTemplateOriginalValue;
     FreezeParticles = freezeParticlesOriginalValue;
 
+    // A fall cut short: its tweens stop where they are and everything they moved is put back.
     SceneObject& root = Root();
     Tweens::Kill(root.transform());
-    if (SpriteRenderer* sprite = root.GetComponentInChildren<SpriteRenderer>(true)) sprite->color.a = 1.0f;
+    if (SpriteRenderer* sprite = root.GetComponentInChildren<SpriteRenderer>(true)) {
+        Tweens::Kill(*sprite);
+        sprite->color.a = 1.0f;
+    }
     root.transform().SetLocalScale(Vector3::one());
     root.transform().SetRotation(Quaternion::identity());
     if (auto* agent = root.GetComponentInChildren<AvoidanceAgent>(true))
