@@ -251,7 +251,9 @@ TEST_F(DeathTest, ALifespanRunsDownAndKills) {
         StepSeconds(0.1f);
         EXPECT_EQ(h->IsDead(), c.lasts < 3.0f);
         ASSERT_FALSE(updates.empty());
-        if (c.lasts < 3.0f) EXPECT_LT(updates.back(), updates.front());
+        if (c.lasts < 3.0f) {
+            EXPECT_LT(updates.back(), updates.front());
+        }
         Object::Destroy(&h->sceneObject());
         Step();
     }
