@@ -13,7 +13,10 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "scripting/IMachineAction.h"
+#include "services/screens/ScreenManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 
 using namespace engine;
@@ -23,6 +26,13 @@ namespace {
 
 // A part that stops with its entity at once.
 class Limb : public Behaviour, public IDestroyOnDie {};
+
+// The outro a level's scripting plays: counts its runs.
+class Outro : public Behaviour, public IMachineAction {
+public:
+    static inline int runs = 0;
+    void DoAction() override { ++runs; }
+};
 
 // A part that needs half a second after the death.
 class Lingering : public Behaviour, public IDestroyOnDieWithDelay {
@@ -34,6 +44,9 @@ public:
 
 GRAVIK_REFLECT(Limb, "Test.Death.Limb") {
     type.Base<Behaviour>().Interface<IDestroyOnDie>();
+}
+GRAVIK_REFLECT(Outro, "Test.Death.Outro") {
+    type.Base<Behaviour>().Interface<IMachineAction>();
 }
 GRAVIK_REFLECT(Lingering, "Test.Death.Lingering") {
     type.Base<Behaviour>().Interface<IDestroyOnDieWithDelay>();
@@ -257,6 +270,24 @@ TEST_F(DeathTest, ALifespanRunsDownAndKills) {
         Object::Destroy(&h->sceneObject());
         Step();
     }
+}
+
+// The prologue's last level ends with its outro, not a restart.
+TEST_F(DeathTest, TheHerosDeathInTheFirstChaptersLevelZeroPlaysItsOutroInstead) {
+    Scene& prologue = SceneManager::CreateScene("Level1.0Scene");
+    ASSERT_TRUE(SceneManager::SetActiveScene(prologue));
+    Outro::runs = 0;
+    Make("OutroAerieCutscene")->AddComponent<Outro>();
+    int screenLoads = 0;
+    const EventToken token = ScreenManager::StartScreenLoad.Add([&] { ++screenLoads; });
+    Health* hero = MakeHealth("Hero", Team::Hero, {0, 0}, 10, "Player",
+                              [](Health& h) { h.sceneObject().AddComponent<Die>(); });
+    Step();
+    hero->Kill();
+    StepSeconds(3.0f);
+    EXPECT_EQ(Outro::runs, 1);
+    EXPECT_EQ(screenLoads, 0);
+    ScreenManager::StartScreenLoad.Remove(token);
 }
 
 }  // namespace
