@@ -417,6 +417,10 @@ void Spawner::OnAllSpawnsKilled() {
         ResetSpawner();
     else
         Destroy(&sceneObject(), destroyDelay);
+    RaiseSpawnerKilled();
+}
+
+void Spawner::RaiseSpawnerKilled() {
     SpawnerKilled.Invoke(entityId_);
     Run(OnSpawnerKilled);
 }

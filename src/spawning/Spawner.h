@@ -122,6 +122,9 @@ protected:
     void OnDestroy() final;
 
     void ResetSpawner();
+    // Stops following the spawns and sub-spawners, drops the queue and leaves the active list.
+    void CleanUp();
+    void RaiseSpawnerKilled();
     int32_t entityId() const { return entityId_; }
 
 private:
@@ -131,7 +134,6 @@ private:
     void OnSubSpawnerKilled(int32_t id);
     void LowerWave(const SpawnWaveRef& wave);
     void CheckAllKilled();
-    void CleanUp();
     void RaiseStartSpawning();
     static void Despawn(engine::Handle<engine::SceneObject> monster,
                         std::vector<engine::Handle<engine::Component>> modifiers);
