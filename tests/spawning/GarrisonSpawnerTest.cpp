@@ -72,8 +72,12 @@ TEST_F(GarrisonSpawnerTest, MonstersLeaveBySetSidesOnly) {
             float along = c.alongX ? d.x : d.y, across = c.alongX ? d.y : d.x;
             EXPECT_FLOAT_EQ(std::fabs(along), GarrisonSpawner::sideOffset);
             EXPECT_LE(std::fabs(across), GarrisonSpawner::sideSpread);
-            if (c.sides == SpawnDirection::Down) EXPECT_LT(d.y, 0);
-            if (c.sides == SpawnDirection::Up) EXPECT_GT(d.y, 0);
+            if (c.sides == SpawnDirection::Down) {
+                EXPECT_LT(d.y, 0);
+            }
+            if (c.sides == SpawnDirection::Up) {
+                EXPECT_GT(d.y, 0);
+            }
         }
         Object::Destroy(&den->sceneObject());
         Object::Destroy(&SpawnPooler::Instance()->sceneObject());
