@@ -46,6 +46,19 @@ protected:
         return {};
     }
 
+    // A den of two slimes, its hooks and spawns followed, triggered and its slimes out.
+    GarrisonSpawner* OutDen(bool keepAlive) {
+        GarrisonSpawner* den = MakeDen({Wave(1, 2)}, SpawnDirection::All);
+        den->KeepAlive = keepAlive;
+        den->sceneObject().SetActive(true);
+        Step();
+        HookLog(*den);
+        Spawned(*den);
+        den->TriggerSpawner();
+        StepSeconds(0.5f);
+        return den;
+    }
+
     std::vector<std::string> hooks;
     std::vector<SceneObject*> spawned;
 };
@@ -103,16 +116,9 @@ TEST_F(GarrisonSpawnerTest, HowADenEnds) {
     for (bool keepAlive : {false, true}) {
         hooks.clear();
         spawned.clear();
-        GarrisonSpawner* den = MakeDen({Wave(1, 2)}, SpawnDirection::All);
-        den->KeepAlive = keepAlive;
+        GarrisonSpawner* den = OutDen(keepAlive);
         Health* health = den->GetComponent<Health>();
         Handle<GarrisonSpawner> held(den);
-        den->sceneObject().SetActive(true);
-        Step();
-        HookLog(*den);
-        Spawned(*den);
-        den->TriggerSpawner();
-        StepSeconds(0.5f);
         ASSERT_EQ(spawned.size(), 2u);
         for (SceneObject* m : spawned) Kill(*m);
         Step();
@@ -124,14 +130,8 @@ TEST_F(GarrisonSpawnerTest, HowADenEnds) {
 
     hooks.clear();
     spawned.clear();
-    GarrisonSpawner* den = MakeDen({Wave(1, 2)}, SpawnDirection::All);
+    GarrisonSpawner* den = OutDen(false);
     Handle<GarrisonSpawner> held(den);
-    den->sceneObject().SetActive(true);
-    Step();
-    HookLog(*den);
-    Spawned(*den);
-    den->TriggerSpawner();
-    StepSeconds(0.5f);
     EXPECT_EQ(Spawner::ActiveSpawnerCount(), 1);
     den->GetComponent<Health>()->Kill();
     Step();
