@@ -180,11 +180,12 @@ TEST_F(GarrisonSpawnerTest, ADeadOrInstantDenDoesNotRise) {
         GarrisonSpawner* den = MakeDen({Wave(1, 1)}, SpawnDirection::All, {0, 5, 0});
         den->SpawnTime = FloatRange(startDead ? 2 : 0, startDead ? 2 : 0);
         den->GetComponent<Health>()->StartDead(startDead);
-        Handle<SpawnGarrisonSpawner> rise(den->sceneObject().AddComponent<SpawnGarrisonSpawner>());
-        den->sceneObject().SetActive(true);
+        SceneObject& object = den->sceneObject();
+        Handle<SpawnGarrisonSpawner> rise(object.AddComponent<SpawnGarrisonSpawner>());
+        object.SetActive(true);  // a den that starts dead may go at once
         Step();
         EXPECT_FALSE(rise);
-        EXPECT_FLOAT_EQ(den->transform().position().y, 5.0f);
+        EXPECT_FLOAT_EQ(object.transform().position().y, 5.0f);
     }
 }
 
