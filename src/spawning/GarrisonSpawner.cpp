@@ -11,6 +11,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "shared/EntityManager.h"
+#include "towers/ScrapAnalyzer.h"
 
 using namespace engine;
 
@@ -47,6 +48,10 @@ LootTableRef GarrisonSpawner::GetGarrisonLootTable() const {
         return any;
     const DropLoot* drop = EntityManager::Get<DropLoot>(*this);
     return drop ? drop->LootTable : nullptr;
+}
+
+float GarrisonSpawner::CountScrap() {
+    return Spawner::CountScrap() + ScrapAnalyzer::CountScrap(GetGarrisonLootTable());
 }
 
 void GarrisonSpawner::OnTriggerSpawnerInternal() {

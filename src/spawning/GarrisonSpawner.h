@@ -35,6 +35,8 @@ public:
     // The custom table, else the default table of Type (or of any den), else the one its loot has.
     LootTableRef GetGarrisonLootTable() const;
     SpawnDirection LastSpawnDirection() const { return lastSide_; }
+    // Its spawns' scrap and its own loot's.
+    float CountScrap() override;
 
 protected:
     bool playSpawnAnimation() const override { return false; }
