@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SpawningFixture.h"
+#include "combat/Damage.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -15,7 +16,9 @@
 #include "engine/path/PathAgent.h"
 #include "engine/scene/Time.h"
 #include "spawning/BattleStats.h"
+#include "spawning/SpawnModifiers.h"
 #include "spawning/Spawner.h"
+#include "towers/FireProjectile.h"
 #include "towers/ScrapAnalyzer.h"
 
 using namespace engine;
@@ -263,6 +266,26 @@ TEST_F(SpawnerPartsTest, SpawnsAreHeldForTheirSpawnAnimation) {
         EXPECT_EQ(monster->GetComponent<Animator>()->GetBool("Spawning"), still);
     }
     Object::Destroy(controller);
+}
+
+// A damage multiplier reaches a monster's bite and its launcher, and comes off both exactly,
+// however often it is applied.
+TEST_F(SpawnerPartsTest, DamageModifiersComeOffExactly) {
+    SceneObject* monster = Make("Spitter");
+    auto* bite = monster->AddComponent<Damage>();
+    bite->Amount = 5;
+    auto* launcher = Make("Aim", &monster->transform())->AddComponent<FireProjectile>();
+    launcher->Damage = 3;
+    auto* modifier = Make("Modifier")->AddComponent<ModifySpawnDamage>();
+    modifier->DamageMultiplier = 1.5f;
+    for (int lend = 0; lend < 10; ++lend) {
+        modifier->Modify(*monster);
+        EXPECT_EQ(bite->Amount, 7);
+        EXPECT_EQ(launcher->Damage, 4);
+        modifier->Unmodify(*monster);
+    }
+    EXPECT_EQ(bite->Amount, 5);
+    EXPECT_EQ(launcher->Damage, 3);
 }
 
 }  // namespace
