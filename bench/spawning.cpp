@@ -4,7 +4,8 @@
 // alive, and the dead go back to the pool 3 s later: one headless 1/60 s World::Step in steady
 // state, its mean and 99th percentile, and the heap allocations per spawn (aim: none). The
 // steady-state monsters are small ones made in code (an entity, a kinematic body, a trigger and a
-// health), without the death that destroys an unpooled monster.
+// health), without the death that destroys an unpooled monster. The same level without spawners
+// gives what a step costs without them.
 //
 // Run from the repository root (or set GRAVIK_CONTENT_DIR): the slime template and data come from
 // the content.
@@ -173,11 +174,12 @@ void BM_WaveSteadyState(benchmark::State& state) {
     state.counters["allocs/step"] =
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["live"] = static_cast<double>(waves.live.size());
-    if (spawns == 0) state.SkipWithError("nothing spawned in steady state");
+    if (spawners > 0 && spawns == 0) state.SkipWithError("nothing spawned in steady state");
 }
 BENCHMARK(BM_WaveSteadyState)
     ->ArgName("spawners")
     ->Arg(40)
+    ->Arg(0)
     ->Apply([](benchmark::internal::Benchmark* b) { b->Iterations(BenchSmoke() ? 10 : 1200); })
     ->Unit(benchmark::kMillisecond);
 
