@@ -272,6 +272,34 @@ TEST_F(DeathTest, ALifespanRunsDownAndKills) {
     }
 }
 
+// A tower's recall is a death with the recall's settings, ended by the recall animation.
+TEST_F(DeathTest, ARecallEndsAsADeathThatHidesTheTowerAndLeavesNoCorpse) {
+    Health* tower = MakeHealth("CrossbowTurret", Team::Hero, {0, 0}, 10, "Tower", [this](Health& h) {
+        Make("Sprite", &h.transform())->AddComponent<SpriteRenderer>();
+        Die* die = h.sceneObject().AddComponent<Die>();
+        die->DisableSprites = die->DestroyOnDie = die->DoNotSpawnCorpse = die->DoNotDimCorpse = true;
+        die->Delay = 1.0f;  // the recall animation's length
+    });
+    Step();
+    Die* die = DieOf(tower);
+    int recalls = 0, deaths = 0, either = 0;
+    die->RecallAnimationComplete.Add([&](int32_t) { ++recalls; });
+    die->DieAnimationComplete.Add([&](int32_t) { ++deaths; });
+    die->DieOrRecallAnimationComplete.Add([&](int32_t) { ++either; });
+    const Handle<SceneObject> entity(&tower->sceneObject());
+    const SpriteRenderer* sprite = tower->GetComponentInChildren<SpriteRenderer>();
+    tower->Kill();
+    StepSeconds(0.5f);
+    die->OnRecallAnimationComplete();
+    EXPECT_EQ(recalls, 1);
+    EXPECT_EQ(either, 1);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_FALSE(sprite->enabled());
+    Step();
+    EXPECT_FALSE(entity);
+    EXPECT_TRUE(Under(ContainerType::Corpses).empty());
+}
+
 // The prologue's last level ends with its outro, not a restart.
 TEST_F(DeathTest, TheHerosDeathInTheFirstChaptersLevelZeroPlaysItsOutroInstead) {
     Scene& prologue = SceneManager::CreateScene("Level1.0Scene");
