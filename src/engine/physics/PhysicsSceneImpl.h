@@ -29,7 +29,8 @@ struct BodyEntry {
     Transform* transform = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // nullptr for a collider's own static body
     std::vector<ColliderEntry*> colliders;
-    size_t index = 0;  // slot in Impl::bodies
+    size_t index = 0;        // slot in Impl::bodies
+    uint64_t syncRound = 0;  // the last Impl::syncRound that listed it
 };
 
 struct ColliderEntry {
@@ -108,6 +109,25 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void ReattachBelow(const Transform& root);
     // Brings bodies and shapes up to date with transforms and settings.
     void Sync();
+    void SyncBody(BodyEntry& body);
+    // Syncs only the bodies at or below the transforms changed since the last sync, from the
+    // transforms' list of changes; false (having synced nothing) when that walk would cost more
+    // than looking at every body.
+    bool SyncChanged();
+    // What each transform places: bodies that follow it and colliders on its object.
+    struct Placed {
+        std::vector<BodyEntry*> bodies;
+        std::vector<ColliderEntry*> colliders;
+    };
+    std::unordered_map<const Transform*, Placed> placed;
+    void Place(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
+    void Unplace(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
+    uint64_t syncRound = 0;
+    // Bodies made or given a collider since the last sync: their transforms may be newer than it
+    // without having changed since they were made.
+    std::vector<BodyEntry*> joined;
+    std::vector<BodyEntry*> syncList;        // SyncChanged's scratch
+    std::vector<const Transform*> syncWalk;  // SyncChanged's scratch
 
     // Contacts.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;

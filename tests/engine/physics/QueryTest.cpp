@@ -235,4 +235,50 @@ TEST_F(PhysicsTest, QueriesFollowMovedTransformsWithoutResyncingTheRest) {
     EXPECT_NEAR(crates[6]->bounds().size().y, 5.0f, 1e-4f);
 }
 
+// Queries find bodies and colliders wherever a change above them moved them, whether the
+// transforms' list of changes was kept whole, ran past its cap, or holds one destroyed since.
+TEST_F(PhysicsTest, QueriesFollowChangesAboveBodiesAndColliders) {
+    struct Case {
+        const char* what;
+        int unrelatedChanges;
+        bool destroyChanged;
+    };
+    const Case cases[] = {
+        {"a few changes", 3, false},
+        {"more changes than the list keeps", static_cast<int>(Transform::kChangedListCap) + 5, false},
+        {"a changed transform destroyed before the query", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // level > hero (body) > arm > hitbox (collider)
+        SceneObject* level = Make("level");
+        SceneObject* hero = Make("hero", &level->transform());
+        hero->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        SceneObject* arm = Make("arm", &hero->transform());
+        SceneObject* hitbox = Make("hitbox", &arm->transform());
+        auto* box = hitbox->AddComponent<BoxCollider2D>();
+        box->SetSize({0.5f, 0.5f});
+        BoxCollider2D* crate = Box("crate", {-20, 0});
+        EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+
+        SceneObject* scratch = Make("scratch");
+        for (int i = 0; i < c.unrelatedChanges; ++i) {
+            SceneObject* o = Make("unrelated", &scratch->transform());
+            o->transform().SetLocalPosition({1, 0, 0});
+        }
+        level->transform().SetPosition({5, 0, 0});
+        crate->transform().SetPosition({-20, 3, 0});
+        if (c.destroyChanged) Object::DestroyImmediate(scratch);
+        EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), box);
+        EXPECT_EQ(Physics2D::OverlapPoint({-20, 3}), crate);
+
+        arm->transform().SetLocalPosition({0, 2, 0});
+        EXPECT_EQ(Physics2D::OverlapPoint({5, 2}), box);
+        EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), nullptr);
+        Object::DestroyImmediate(level);
+        Object::DestroyImmediate(&crate->sceneObject());
+        if (!c.destroyChanged) Object::DestroyImmediate(scratch);
+    }
+}
+
 }  // namespace
