@@ -45,12 +45,14 @@ struct ColliderEntry {
     Vector3 scale = Vector3::one();
     size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
     // The behaviours its contact callbacks go to (its object's, then its rigidbody's object's),
-    // kept while neither object's component list changes.
+    // kept while neither object's component list changes, and the callbacks some of them may take
+    // (Behaviour::TakesContact bits).
     struct Receivers {
         std::vector<Handle<Behaviour>> list;
         uint64_t ownRevision = 0;
         const SceneObject* bodyObject = nullptr;
         uint64_t bodyRevision = 0;
+        uint8_t takes = 0;
     } receivers;
 };
 
@@ -136,17 +138,26 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     ContactPair* PairFor(b2Contact* contact, bool create);
     void FindTriggerOverlaps();
-    // The fixtures of moving, simulated bodies by the left edge of their boxes, for
-    // FindTriggerOverlaps; movingWidth is the widest box.
+    // The fixtures of moving, simulated bodies, for FindTriggerOverlaps: in a grid of cells by
+    // the lower corners of their boxes, cell c holding moving[cellStart[c]] up to
+    // moving[cellStart[c + 1]]. movingExtent is the widest and the tallest box.
     struct MovingBox {
         b2AABB box;
         b2Fixture* fixture;
+        int layer;
     };
-    std::vector<MovingBox> moving;
-    float movingWidth = 0.0f;
-    // The layers of solid fixtures that stand (no moving body), for moving triggers.
-    uint32_t standingSolidLayers = 0;
-    void SortMovingBoxes();
+    std::vector<MovingBox> moving, gathered, strays;
+    std::vector<uint32_t> cellStart, cellOf;
+    b2Vec2 gridOrigin{0.0f, 0.0f}, movingExtent{0.0f, 0.0f};
+    float cellSize = 1.0f;
+    int gridColumns = 0, gridRows = 0;
+    // The layers of solid fixtures that stand (no moving body), for moving triggers, and those of
+    // moving fixtures.
+    uint32_t standingSolidLayers = 0, movingLayers = 0;
+    void GridMovingBoxes();
+    // Calls `visit` with each moving box whose lower corner could lie under a box meeting `box`.
+    template <typename Visit>
+    void ForEachMovingNear(const b2AABB& box, Visit&& visit) const;
     void Dispatch();
     // Sends exits for every pair of the reported collider now and forgets them.
     void EndPairsOf(const Collider2D& reported);
