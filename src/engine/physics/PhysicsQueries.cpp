@@ -50,6 +50,22 @@ struct Collector : b2QueryCallback {
     }
 };
 
+// Calls `visit` with each fixture whose box meets `box`, keeping nothing.
+template <typename Visit>
+struct Visitor : b2QueryCallback {
+    explicit Visitor(Visit& v) : visit(v) {}
+    Visit& visit;
+    bool ReportFixture(b2Fixture* fixture) override {
+        visit(fixture);
+        return true;
+    }
+};
+template <typename Visit>
+void ForEachCandidate(const b2World& physics, const b2AABB& box, Visit&& visit) {
+    Visitor<Visit> visitor(visit);
+    physics.QueryAABB(&visitor, box);
+}
+
 // Sorts nearest first (ties in creation order) and keeps one hit per collider.
 void SortNearestFirst(std::vector<RaycastHit2D>& hits) {
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
@@ -344,6 +360,17 @@ std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radiu
         hits.push_back(hit);
     }
     return NearestFirst(std::move(hits), all);
+}
+
+Collider2D* PhysicsScene2D::FirstOverlapPoint(Vector2 point, int32_t layerMask) {
+    impl_->Sync();
+    b2Vec2 p{point.x, point.y};
+    Collider2D* first = nullptr;
+    ForEachCandidate(impl_->physics, Box(p, p, kMargin), [&](b2Fixture* fixture) {
+        Collider2D* collider = Reported(fixture, layerMask);
+        if (collider && (!first || Earlier(collider, first)) && fixture->TestPoint(p)) first = collider;
+    });
+    return first;
 }
 
 std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t layerMask) {
