@@ -160,6 +160,38 @@ TEST_F(PhysicsTest, RaycastUntilGivesTheNearestHitItAcceptsAsRaycastAllOrdersThe
     }
 }
 
+// A ray that starts inside colliders meets each of them once, at its origin and against its
+// direction, before anything else, whichever of their shapes it crosses on its way out.
+TEST_F(PhysicsTest, RaysStartingInsideMeetThoseCollidersFirstAndOnce) {
+    SceneObject* wall = Object("wall", {0, 0}, 14);
+    wall->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    wall->AddComponent<CompositeCollider2D>();
+    for (float x : {0.0f, 2.0f, 4.0f}) {
+        SceneObject* piece = Make("piece", &wall->transform());
+        piece->transform().SetLocalPosition({x, 0, 0});
+        piece->AddComponent<BoxCollider2D>()->SetUsedByComposite(true);
+    }
+    Box("crate", {0.2f, 0}, {1, 1}, 27);
+    Box("post", {7, 0}, {1, 1}, 27);
+    const int32_t mask = (1 << 14) | (1 << 27);
+
+    const std::vector<RaycastHit2D> all = Physics2D::RaycastAll({0.1f, 0}, {1, 0}, 20, mask);
+    EXPECT_EQ(Names(all), (Names_t{"wall", "crate", "post"}));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(all[i].distance, 0.0f);
+        EXPECT_EQ(all[i].point, Vector2(0.1f, 0));
+        EXPECT_EQ(all[i].normal, Vector2(-1, 0));
+    }
+    EXPECT_EQ(Physics2D::Raycast({0.1f, 0}, {1, 0}, 20, mask).collider->name(), "wall");
+    const auto notWall = [](const Collider2D& c) { return c.name() != "wall"; };
+    EXPECT_EQ(Physics2D::RaycastUntil({0.1f, 0}, {1, 0}, 20, mask, notWall, nullptr).collider->name(),
+              "crate");
+    const auto onlyPost = [](const Collider2D& c) { return c.name() == "post"; };
+    const RaycastHit2D post = Physics2D::RaycastUntil({0.1f, 0}, {1, 0}, 20, mask, onlyPost, nullptr);
+    ASSERT_TRUE(post);
+    EXPECT_NEAR(post.distance, 6.4f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, OverlapsFindExactShapesInCreationOrder) {
     Box("square", {0, 0}, {2, 2}, 8);
     Circle("disc", {3, 0}, 1.0f, 9);
