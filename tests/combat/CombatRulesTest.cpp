@@ -39,13 +39,15 @@ protected:
     }
 
     Health* Target(DefenseTypes defense, int maxHealth = 10000) {
-        return MakeHealth("Target" + std::to_string(made++), Team::Monster, {0, 10.0f * made}, maxHealth,
-                          "Monster", [defense](Health& h) { h.DefenseTypes = defense; });
+        const int n = made++;
+        return MakeHealth("Target" + std::to_string(n), Team::Monster, {0, 10.0f * n}, maxHealth, "Monster",
+                          [defense](Health& h) { h.DefenseTypes = defense; });
     }
 
     // A trigger far from everything, so that only the direct hit reaches the target.
     Damage* Hit(int attack, int amount) {
-        return MakeDamage("Hit" + std::to_string(made++), Team::Hero, {100.0f + made, -50}, amount, 0.1f,
+        const int n = made++;
+        return MakeDamage("Hit" + std::to_string(n), Team::Hero, {100.0f + n, -50}, amount, 0.1f,
                           [attack](Damage& d) { d.AttackTypes = static_cast<AttackTypes>(attack); });
     }
 
