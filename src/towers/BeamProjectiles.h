@@ -25,6 +25,8 @@ class BeamProjectileBase : public BaseProjectile {
 protected:
     bool Init(engine::Transform* target, int32_t ownerId) override;
     void OnOwnerDied() override { Shutdown(); }
+    // A beam is drawn up to walls; touching one ends nothing.
+    void OnContactBegan(engine::Collider2D& other) override { (void)other; }
 };
 
 // One straight beam to the target, or past it to the first wall with ExtendToMaxDistance, drawn

@@ -185,7 +185,7 @@ def write_all():
     tesla()
     tower("TeslaTurret", "TeslaLightning", 30, 5, 2, 2.2)
     harpoon()
-    tower("HarpoonTurret", "Harpoon", 12, 6, 2, 3.0, max_projectiles=1)
+    tower("HarpoonTurret", "Harpoon", 12, 6, 2, 1.2, max_projectiles=1)
     solaris()
     tower("SolarisTurret", "SolarisLaser", 25, 7, 2, 2.4)
     monster_throws()
