@@ -28,7 +28,8 @@ std::vector<float> SpreadProjectile::Angles(int32_t count, float spreadAngle) {
 
 void SpreadProjectile::Initialize() {
     BaseProjectile::Initialize();
-    if (!ChildFireProjectile) ChildFireProjectile = GetComponentInChildren<FireProjectile>();
+    // During creation the children do not count as active yet.
+    if (!ChildFireProjectile) ChildFireProjectile = GetComponentInChildren<FireProjectile>(true);
     if (FireProjectile* child = ChildFireProjectile.get()) {
         child->ProjectileTemplate = ProjectileTemplate;
         child->MaxProjectiles = NumProjectiles;

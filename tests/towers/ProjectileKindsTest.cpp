@@ -6,11 +6,13 @@
 #include "TowersFixture.h"
 #include "combat/CombatRules.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "fx/Rotate.h"
 #include "shared/EntityManager.h"
 #include "towers/ArchedProjectiles.h"
 #include "towers/BounceOffWallsProjectile.h"
 #include "towers/BounceToNearbyTargetProjectile.h"
 #include "towers/IncreaseDamageOverDistance.h"
+#include "towers/MagicScythe.h"
 #include "towers/SpreadProjectile.h"
 
 using namespace engine;
@@ -165,7 +167,7 @@ TEST_F(ProjectileKindsTest, AChainStrikesEachVictimOnceAndAtMostBounceCountPlusO
     StepSeconds(3.0f);
     std::vector<int> health;
     for (Health* m : monsters) health.push_back(m->CurrentHealth());
-    EXPECT_EQ(health, (std::vector<int>{95, 95, 95, 100}));
+    EXPECT_EQ(health, (std::vector<int>{97, 97, 97, 100})) << "the launcher's 3 each, once";
 }
 
 TEST_F(ProjectileKindsTest, ADiscFliesByItsImpulseAndAShieldSendsItBack) {
@@ -186,6 +188,31 @@ TEST_F(ProjectileKindsTest, ADiscFliesByItsImpulseAndAShieldSendsItBack) {
     EXPECT_LT(body->velocity().x, -4.0f);
     StepSeconds(1.5f);
     EXPECT_FALSE(p) << "4 units flown in all";
+}
+
+TEST_F(ProjectileKindsTest, AScytheSpinsAndCutsFromTwoSecondsForItsLifespanAndGoesThreeSecondsLater) {
+    SceneObject* o = Inactive("Scythe", {1, 1});
+    auto* blade = o->AddComponent<CircleCollider2D>();
+    blade->SetIsTrigger(true);
+    auto* spin = o->AddComponent<Rotate>();
+    spin->SetEnabled(false);
+    o->AddComponent<MagicScythe>()->Lifespan = 4.0f;
+    o->SetActive(true);
+    const Handle<SceneObject> held(o);
+    SetFrameDelta(0.05f);
+    std::vector<bool> cutting, spinning;
+    for (float t : {1.9f, 0.2f, 3.8f, 0.2f}) {
+        StepSeconds(t);
+        cutting.push_back(blade->enabled());
+        spinning.push_back(spin->enabled());
+    }
+    EXPECT_EQ(cutting, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(spinning, (std::vector<bool>{false, true, true, true}));
+    EXPECT_FLOAT_EQ(o->transform().localPosition().x, 0.0f) << "it sits on its parent's origin";
+    StepSeconds(2.8f);
+    EXPECT_TRUE(held);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(held);
 }
 
 }  // namespace

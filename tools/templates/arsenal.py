@@ -119,7 +119,7 @@ def tesla():
 def harpoon():
     line = Template()
     hook = line.obj("Hook", [line.kinematic(), *damage(line, "Harpoon", "ArrowImpact", 0.25)])
-    beam_look("HarpoonLine", 0.06, [0.45, 0.32, 0.2, 1], "Harpoon", t=line, children=[hook])
+    beam_look("HarpoonLine", 0.1, [0.85, 0.85, 0.92, 1], "Harpoon", t=line, children=[hook])
     t = Template()
     write("Projectiles/HarpoonTemplate", t.obj("HarpoonTemplate", [
         t.comp("Entity"), t.comp("HarpoonProjectile", UseTransforms=True, Duration=6, HoldDuration=1.5,
@@ -131,11 +131,11 @@ def harpoon():
 def solaris():
     beam_look("SolarisBeam", 0.22, [1, 0.85, 0.3, 0.9], "SolarOrb", Scrolls=True, ScrollSpeed=2)
     t = Template()
+    burn = t.obj("Burn", [t.comp("BoxCollider2D", isTrigger=True, size=[1, 0.2])])
     write("Projectiles/SolarisLaserTemplate", t.obj("SolarisLaserTemplate", [
-        t.comp("Entity"), t.kinematic(), t.comp("BoxCollider2D", isTrigger=True, size=[1, 0.2]),
-        t.comp("Damage", AttackTypes="Default"), t.comp("DamageOverTime", Delay=0.4),
+        t.comp("Entity"), t.kinematic(), t.comp("Damage", AttackTypes="Default"), t.comp("DamageOverTime", Delay=0.4),
         t.comp("LaserBeamProjectile", ExtendToMaxDistance=True, Duration=1.2,
-               BeamTemplate={"$asset": "Prefabs/Projectiles/SolarisBeamTemplate"})], tag="Projectile"))
+               BeamTemplate={"$asset": "Prefabs/Projectiles/SolarisBeamTemplate"})], [burn], tag="Projectile"))
 
 
 # The ranged monsters' throws: a grenade lobbed at a spot near its target, a sapper's bomb that
