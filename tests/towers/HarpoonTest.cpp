@@ -61,6 +61,23 @@ TEST_F(HarpoonTest, AHookedTargetIsReeledInAtItsPullSpeedAndLetGoAtTheTower) {
     EXPECT_FALSE(StatusEffectsQuery::HasKnockback(EntityManager::GetID(*monster)));
 }
 
+TEST_F(HarpoonTest, AWalkerReeledOverAPitIsPulledIntoItAndKilled) {
+    Wall({3, 0}, {2, 4}, 15);  // a pit between the tower and its target
+    Health* monster = MakeHealth("Monster", Team::Monster, {6, 0}, 100);
+    FireProjectile* tower = Tower();
+    SetFrameDelta(0.01f);
+    HarpoonProjectile* harpoon = Shoot(*tower, *monster);
+    const Handle<BaseProjectile> held(harpoon);
+    StepSeconds(0.65f);
+    ASSERT_TRUE(harpoon->hasHookedTarget());
+    StepSeconds(1.0f);
+    EXPECT_TRUE(monster->IsDead());
+    EXPECT_NEAR(monster->transform().position().x, 3.0f + 0.4f, 0.05f)
+        << "its edge stops a unit inside the pit";
+    StepSeconds(1.5f);
+    EXPECT_FALSE(held) << "the empty head came back";
+}
+
 TEST_F(HarpoonTest, AShieldedOrAlreadyHeldTargetIsNotHookedAndTheHeadComesBackAlone) {
     Health* guard = MakeHealth("Guard", Team::Monster, {4, 0}, 100, "Monster",
                                [](Health& h) { h.DefenseTypes = DefenseTypes::Shielded; });
