@@ -95,6 +95,27 @@ TEST_F(ProjectileKindsTest, ABombEndsItsLauncherAndHurtsForItsWindow) {
     }
 }
 
+TEST_F(ProjectileKindsTest, AHealAreaMendsItsSideOnlyInItsWindowAndSparesItsLauncher) {
+    Health* ally = MakeHealth("Ally", Team::Hero, {0.5f, 0}, 10, "Tower");
+    ally->CurrentHealth(5);
+    SceneObject* heal = MakeTemplate(R"({"objects": [{"id": 1, "name": "MendTemplate", "components": [
+        {"type": "Entity", "id": 2},
+        {"type": "Rigidbody2D", "id": 3, "fields": {"bodyType": "Kinematic"}},
+        {"type": "CircleCollider2D", "id": 4, "fields": {"isTrigger": true, "radius": 1.0}},
+        {"type": "Heal", "id": 5}, {"type": "HealProjectile", "id": 6}]}]})");
+    FireProjectile* shaman = Launcher(heal, {0, 0}, 0.0f);
+    SetFrameDelta(0.02f);
+    shaman->Fire();
+    const Handle<BaseProjectile> area = shaman->Projectiles()[0];
+    StepSeconds(0.15f);
+    EXPECT_EQ(ally->CurrentHealth(), 5);
+    StepSeconds(0.15f);
+    EXPECT_EQ(ally->CurrentHealth(), 8) << "the launcher's 3, once";
+    EXPECT_TRUE(EntityManager::Get<Health>(*shaman)->IsAlive());
+    StepSeconds(0.15f);
+    EXPECT_FALSE(area);
+}
+
 TEST_F(ProjectileKindsTest, SpreadAnglesCoverTheFanAndASingleChildFliesStraight) {
     struct Case {
         int count;
