@@ -9,6 +9,7 @@
 #include "ai/GravikRVOLayer.h"
 #include "ai/SeekTarget.h"
 #include "combat/Health.h"
+#include "engine/base/Log.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -153,6 +154,23 @@ TEST_F(TargetTasksTest, SeekingWithoutATargetSucceedsAtOnceAndStops) {
     Step(2);
     EXPECT_EQ(monster->GetComponent<BehaviorTree>()->status(), TaskStatus::Success);
     EXPECT_FALSE(monster->GetComponent<PathAgent>()->HasDestination());
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped monster tree reads whole: each task type, field and bound variable is known.
+TEST_F(TargetTasksTest, EveryShippedMonsterTreeLoads) {
+    for (const char* name : {"MeleeChaser", "RangedAttacker", "Healer", "Fleer"}) {
+        LogCapture log;
+        SceneObject* o = Inactive(name, {0, 0});
+        auto* tree = o->AddComponent<BehaviorTree>();
+        tree->treeAsset = std::string("Trees/Monsters/") + name;
+        o->SetActive(true);
+        EXPECT_TRUE(tree->HasTree()) << name;
+        EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Warning), 0u) << name;
+    }
 }
 
 }  // namespace
