@@ -24,6 +24,7 @@ void NpcIdle::Hold(bool hold) {
 }
 
 void NpcIdle::OnStart() {
+    if (!agent) OnAwake();
     Hold(true);
 }
 
