@@ -6,7 +6,7 @@
 #include "ai/AttackTarget.h"
 #include "ai/Movement.h"
 #include "ai/NpcIdle.h"
-#include "audio/PlaySoundEffectBehavior.h"
+#include "audio/SoundHooks.h"
 #include "combat/Attack.h"
 #include "combat/Health.h"
 #include "combat/StatusEffects.h"
