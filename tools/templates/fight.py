@@ -2,6 +2,7 @@
 and the pooled sparks of their hits."""
 from templates import death
 from templates.common import SPRITE_SCALE, Template, data, impact, projectile, write
+from templates.monsterai import brain
 
 
 # Seconds between a turret's shots while its timer fires it: the length its attack animation will
@@ -32,21 +33,22 @@ def crossbow_turret():
         death.tower_die(t)], [base, head, ring], tag="Tower"))
 
 
-# A monster that bites what its attack chooses; its bite stays shut until the entity animator
-# opens it from its attack animation.
+# A monster that chases and bites; its attack animation opens its bite.
 def slime():
     d = data("MonsterData", "Slime")
     t = Template()
-    bite = t.obj("Bite", [t.trigger(0.5, enabled=False), t.comp("Damage", team=d["Team"], Amount=d["Damage"])])
-    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team=d["Team"])])
+    # Its lunge reaches a body standing a node away.
+    bite = t.obj("Bite", [t.trigger(0.9, enabled=False), t.comp("Damage", team=d["Team"], Amount=d["Damage"])])
     picture = t.picture("Sprites/Monsters/Slime")
+    health = t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"])
     write("Monsters/SlimeTemplate", t.obj("SlimeTemplate", [
-        t.comp("Entity"), t.kinematic(), t.trigger(0.4),
-        t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
-        t.hit(picture), death.drop_loot(t, d), death.monster_die(t)], [picture, bite, ring], tag="Monster"))
+        t.comp("Entity"), t.kinematic(), t.trigger(0.4), health, t.hit(picture), death.drop_loot(t, d),
+        death.monster_die(t)] + brain(t, d, "Slime", "MeleeChaser", "EnemySlime", health), [picture, bite],
+        tag="Monster"))
 
 
-# A monster that spits darts at what its attack chooses, turning its aim to it.
+# A monster that keeps its distance and spits darts at what its tree attacks, turning its aim to it;
+# its attack animation fires.
 def dart_spitter():
     d = data("MonsterData", "GnoblingDartSpitter")
     t = Template()
@@ -54,15 +56,14 @@ def dart_spitter():
         t.comp("LookAt2D", Instant=True),
         t.comp("FireProjectile", Team=d["Team"], ProjectileTemplate=d["ProjectileTemplate"],
                TravelSpeed=d["TravelSpeed"], MaxDistance=d["MaxDistance"], Damage=d["Damage"],
-               MaxProjectiles=d["MaxProjectiles"], IsSingleTarget=True),
-        t.comp("FireProjectileTimer", Delay=d["FireProjectileDelay"])], position=[0, 0.3, 0])
-    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team=d["Team"], LineOfSight=d["LineOfSight"])])
+               MaxProjectiles=d["MaxProjectiles"], IsSingleTarget=True)], position=[0, 0.3, 0])
     picture = t.picture("Sprites/Monsters/GnoblingDartSpitter")
+    health = t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"])
     write("Monsters/GnoblingDartSpitterTemplate", t.obj("GnoblingDartSpitterTemplate", [
-        t.comp("Entity"), t.kinematic(), t.trigger(0.4),
-        t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
-        t.comp("EntityAnimator", EntityName="EnemyGnoblingDartSpitter"),
-        t.hit(picture), death.drop_loot(t, d), death.monster_die(t)], [picture, aim, ring], tag="Monster"))
+        t.comp("Entity"), t.kinematic(), t.trigger(0.4), health, t.hit(picture), death.drop_loot(t, d),
+        death.monster_die(t)] + brain(t, d, "GnoblingDartSpitter", "RangedAttacker", "EnemyGnoblingDartSpitter",
+                                      health), [picture, aim],
+        tag="Monster"))
 
 
 # A monster that flies, and so may hover over a pit or water, into which it falls when it dies.
