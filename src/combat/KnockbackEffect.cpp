@@ -1,9 +1,11 @@
 #include "combat/KnockbackEffect.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ai/CheckDistance.h"
 #include "combat/Damage.h"
+#include "combat/Die.h"
 #include "combat/EntityAnimator.h"
 #include "combat/EntityUtility.h"
 #include "combat/Health.h"
@@ -24,10 +26,6 @@ namespace {
 const int32_t kForceHitHash = engine::Animator::StringToHash("ForceHit");
 
 }  // namespace
-
-void KnockbackEffect::FallIntoPitStandIn(Health& victim) {
-    victim.Kill();
-}
 
 void KnockbackEffect::OnDamageDealt(int32_t victimId) {
     StatusEffects* status = EntityManager::Get<StatusEffects>(victimId);
@@ -58,14 +56,25 @@ void KnockbackEffect::OnDamageDealt(int32_t victimId) {
         if (engine::Animator* a = animator->Animator.get(); a && a->HasParameter(kForceHitHash))
             a->SetTrigger(kForceHitHash);
     const bool falls = PositionUtility::IsOverPit(end) && !EntityUtility::IsFlying(*body);
-    if (falls && PositionUtility::IsOverPit(end + direction)) end = end + direction;
+    // The death waits for the push to end: the victim dies where it lands, then falls.
+    const engine::Handle<Die> die(EntityManager::Get<Die>(victimId));
+    constexpr float kUntilTheTweenEnds = std::numeric_limits<float>::max();
+    if (falls) {
+        if (Die* d = die.get()) d->PrepareToFallInPit(kUntilTheTweenEnds);
+        if (PositionUtility::IsOverPit(end + direction)) end = end + direction;
+    }
     const engine::Handle<Health> health(EntityManager::Get<Health>(victimId));
     const bool wasDead = health && health->IsDead();
+    if (wasDead)
+        if (Die* d = die.get()) d->Delay = kUntilTheTweenEnds;
     const engine::Handle<StatusEffects> victim(status);
     engine::Tweens::Move(body->transform(), end, knockbackSpeed)
         .SetSpeedBased()
-        .OnComplete([health, victim, caster, falls, wasDead] {
-            if (Health* h = health.get(); h && (falls || wasDead)) FallIntoPitStandIn(*h);
+        .OnComplete([health, die, victim, caster, falls, wasDead] {
+            if (falls || wasDead) {
+                if (Die* d = die.get()) d->Delay = 0.0f;
+                if (Health* h = health.get()) h->Kill();
+            }
             if (StatusEffects* s = victim.get()) s->RemoveEffect(EffectType::Knockback, caster, 0.0f);
         });
 }

@@ -26,8 +26,6 @@ public:
     Gravik::EffectType EffectType() const override { return EffectType::Knockback; }
 
     void OnDamageDealt(int32_t victimId);
-    // Not built yet: the death's pit fall. Meanwhile a victim that lands over a pit is killed.
-    static void FallIntoPitStandIn(Health& victim);
 
     void Awake() override;
     void Start() override;

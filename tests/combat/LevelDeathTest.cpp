@@ -8,6 +8,7 @@
 #include "combat/Corpse.h"
 #include "combat/Die.h"
 #include "combat/Health.h"
+#include "combat/KnockbackEffect.h"
 #include "core/objects/ContainerManager.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics2D.h"
@@ -94,6 +95,28 @@ protected:
     int screenLoads = 0;
     EventToken loadCounter;
 };
+
+// A monster pushed over the pit lives until the push ends, then dies there and falls without a corpse.
+TEST_F(LevelDeathTest, AKnockbackIntoThePitKillsWhenThePushEndsAndTheMonsterFalls) {
+    LoadLevel();
+    SceneObject* monster = Under(ContainerType::Monsters).at(0);
+    monster->transform().SetPosition({11.0f, 5.0f, 0});
+    Handle<SceneObject> victim(monster);
+    auto* knock = Make("Caster")->AddComponent<KnockbackEffect>();
+    knock->transform().SetPosition({9.0f, 5.0f, 0});
+    knock->Amount = 3.0f;
+    Step();
+    knock->OnDamageDealt(EntityManager::GetID(*monster));
+    EXPECT_TRUE(monster->GetComponent<Die>()->isFalling());
+    Step(6);
+    EXPECT_FALSE(EntityManager::Get<Health>(*monster)->IsDead()) << "dead before the push ends";
+    StepSeconds(0.5f);
+    ASSERT_TRUE(victim);
+    EXPECT_TRUE(EntityManager::Get<Health>(*monster)->IsDead());
+    StepSeconds(1.5f);
+    EXPECT_FALSE(victim);
+    EXPECT_TRUE(Names(ContainerType::Corpses).empty());
+}
 
 TEST_F(LevelDeathTest, MonstersLeaveCorpsesAndLootOnTheFloorAndFallIntoThePitAndTheWater) {
     LogCapture log;

@@ -38,6 +38,10 @@ def ref(component):
     return {"$ref": component["id"]}
 
 
+# The traversable-tag masks of path agents (PathGraphUtility::WalkTags and FlyTags).
+WALK_TAGS = 249
+FLY_TAGS = 251
+
 # The components of a monster's root that walk it, run its tree, take status effects and animate it
 # from what happens (its controller under Controllers/Monsters, named after its kind).
 def brain(t, d, kind, tree, entity_name, health):
@@ -47,7 +51,9 @@ def brain(t, d, kind, tree, entity_name, health):
     bt = t.comp("BehaviorTree", treeAsset=TREES + tree)
     status = t.comp("StatusEffects")
     animator = t.comp("Animator", controller={"$asset": "Controllers/Monsters/" + kind})
-    return [agent, t.comp("AvoidanceAgent", radius=d.get("Radius", 0.4) * 0.8, maxSpeed=speed, layer=layer), bt,
+    # Walkers path round pits and water, flyers over them; a pit under a walker is then a fall.
+    seeker = t.comp("Seeker", traversableTags=FLY_TAGS if d.get("IsFlying", False) else WALK_TAGS)
+    return [seeker, agent, t.comp("AvoidanceAgent", radius=d.get("Radius", 0.4) * 0.8, maxSpeed=speed, layer=layer), bt,
             t.comp("AIVariables", vars=ai_variables(d)), status, animator,
             t.comp("EntityAnimator", EntityName=entity_name, Health=ref(health), AIPath=ref(agent),
                    StatusEffects=ref(status), BehaviorTree=ref(bt), Animator=ref(animator))]
