@@ -8,7 +8,7 @@ namespace Gravik {
 
 bool TowerUtility::IsTurret(int32_t entityId) {
     const TowerData* data = GetData(entityId);
-    return data && !data->HasLifespan;
+    return data && data->IsTurret();
 }
 
 }  // namespace Gravik
@@ -18,6 +18,10 @@ GRAVIK_REFLECT(TowerData, "TowerData") {
         .Field("DisplayName", &TowerData::DisplayName)
         .Field("Description", &TowerData::Description)
         .Field("Template", &TowerData::Template)
+        .Field("PreviewTemplate", &TowerData::PreviewTemplate)
+        .Field("Cost", &TowerData::Cost)
+        .Field("ClassicTDCost", &TowerData::ClassicTDCost)
+        .Field("RecallAnimationDuration", &TowerData::RecallAnimationDuration)
         .Field("HasLifespan", &TowerData::HasLifespan)
         .Field("Health", &TowerData::Health)
         .Field("AttackSound", &TowerData::AttackSound)
