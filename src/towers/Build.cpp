@@ -288,9 +288,17 @@ void Build::ApplyTowerModifiers(SceneObject& tower) {
         if (auto* modifier = dynamic_cast<ITowerModifier*>(entry.get())) modifier->Modify(tower);
 }
 
-void Build::OnDropLootFailed(std::shared_ptr<LootDrop>, int32_t) {
-    // The failed stones are collected at once, each taking itself out of play: adding them here
-    // would keep them counted until the next refresh and then lose them.
+void Build::OnDropLootFailed(std::shared_ptr<LootDrop>, int32_t dropsFailed) {
+    // The failed stones are collected at once, each taking itself out of play as a refund stone:
+    // adding them to the stones in play here would keep them counted until the next refresh and
+    // then lose them.
+    failedRefundStones += dropsFailed;
+}
+
+bool Build::TakeFailedRefundStone() {
+    if (failedRefundStones <= 0) return false;
+    --failedRefundStones;
+    return true;
 }
 
 void Build::BuildTower(Vector3 position) {

@@ -131,6 +131,8 @@ public:
     // A refund drop found no spot: its stones are credited by the stones themselves at once, so
     // they do not stay in play.
     void OnDropLootFailed(std::shared_ptr<LootDrop> drop, int32_t dropsFailed);
+    // Whether a stone told of a failed drop is one of a refund's, which it then counts off.
+    bool TakeFailedRefundStone();
 
     // ---- Recalling.
     void RecallTower(int32_t entityID);
@@ -170,6 +172,8 @@ private:
     // Subscriptions to each built tower's DieOrRecallAnimationComplete.
     std::map<int32_t, engine::EventToken> dieTokens;
     float autoRecallTimer = 0.0f;
+    // Stones of failed refund drops not yet collected; the drop tells each stone right after.
+    int32_t failedRefundStones = 0;
 };
 
 }  // namespace Gravik
