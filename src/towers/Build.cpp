@@ -28,6 +28,7 @@
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
+#include "towers/RecallIndicator.h"
 #include "world/PositionUtility.h"
 
 using namespace engine;
@@ -464,12 +465,14 @@ void Build::TryHighlightTowerInDirection(Vector3 direction) {
     if (found == highlightedTowerId) return;
     TryUnhighlightTower();
     highlightedTowerId = found;
-    // Not built yet: towers carry no recall indicator to light up.
+    if (RecallIndicator* indicator = EntityManager::Get<RecallIndicator>(*found)) indicator->Highlight();
 }
 
 void Build::TryUnhighlightTower() {
-    // Not built yet: towers carry no recall indicator to switch off.
+    const std::optional<int32_t> marked = highlightedTowerId;
     highlightedTowerId.reset();
+    if (!marked) return;
+    if (RecallIndicator* indicator = EntityManager::Get<RecallIndicator>(*marked)) indicator->Unhighlight();
 }
 
 void Build::TryRecallTowerInDirection(Vector3 direction) {
