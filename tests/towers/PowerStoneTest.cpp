@@ -71,8 +71,12 @@ TEST_F(PowerStoneTest, ACollectedStoneCountsByColourAndKind) {
 }
 
 // A tower's refund drops as refund stones that fly home by themselves; once they are all in, the
-// counts are what the save says.
-TEST_F(PowerStoneTest, ADestroyedTowersRefundFliesHomeAndTheCountsAgreeWithTheSave) {
+// counts are what the save says. Beside the hero the stones land in the magnet's circle, which pulls
+// them before they start home themselves: each must still count once.
+class PowerStoneRefundTest : public PowerStoneTest, public ::testing::WithParamInterface<float> {};
+INSTANTIATE_TEST_SUITE_P(TowerDistance, PowerStoneRefundTest, ::testing::Values(6.0f, 1.0f));
+
+TEST_P(PowerStoneRefundTest, ADestroyedTowersRefundFliesHomeAndTheCountsAgreeWithTheSave) {
     engine::SceneObject* stoneTemplate = MakeTemplate(R"({"objects": [{"id": 1, "name": "PowerStoneTemplate",
         "layer": 17, "components": [
         {"type": "Rigidbody2D", "id": 2, "fields": {"bodyType": "Kinematic"}},
@@ -80,7 +84,7 @@ TEST_F(PowerStoneTest, ADestroyedTowersRefundFliesHomeAndTheCountsAgreeWithTheSa
         {"type": "PowerStone", "id": 4, "fields": {"Type": "Green", "IsPickup": true}}]}]})");
     towerTemplate->GetComponent<DropLoot>()->LootTable->LootDrops.front()->LootTemplate = stoneTemplate;
     Equip(6, 0);
-    Place({6, 0});
+    Place({GetParam(), 0});
     const int32_t id = BuildOne();
     Place({0, 0});
     StepSeconds(0.3f);
