@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "services/data/BaseDataUtility.h"
@@ -27,6 +28,7 @@ public:
     int32_t ClassicTDCost = 0;
     // Seconds of the recall animation, after which the refund drops.
     float RecallAnimationDuration = 0.0f;
+    engine::Handle<engine::Sprite> ThumbnailSprite;
     // A floor trap, which dies when its lifespan runs out; else a turret.
     bool HasLifespan = false;
     // A turret's hit points, or a floor trap's lifespan in seconds.
@@ -53,6 +55,13 @@ public:
 
     bool IsFloorTrap() const { return HasLifespan; }
     bool IsTurret() const { return !HasLifespan; }
+    // The asset's name without "Data": the kind's name.
+    std::string Name() const;
+    // The terms "Tower/<Name>:Title" and ":Description" in the current language, else the plain texts.
+    std::string LocalizedDisplayName() const;
+    std::string LocalizedDescription() const;
+    // "Trap" or "Turret".
+    std::string Category() const { return IsFloorTrap() ? "Trap" : "Turret"; }
 };
 
 // The data lookup of the tower kinds, and tower queries answered from the data.
