@@ -29,6 +29,7 @@
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
 #include "towers/RecallIndicator.h"
+#include "towers/StructureColliders.h"
 #include "world/PositionUtility.h"
 
 using namespace engine;
@@ -526,6 +527,8 @@ void Build::AutoRecall() {
 
 void Build::Awake() {
     EntityManager::Register<Build>(0, this);
+    // Not built yet: the ClassicTD damage and effects modifiers, which come with that edition's rules.
+    if (IsClassicTD()) sceneObject().AddComponent<ModifyTowerMakeNonTargetable>();
 }
 
 void Build::Start() {

@@ -44,6 +44,9 @@ def turret(kind):
                                         sortingLayerName="Entities", sortingOrder=-1, color=[1, 0.85, 0.3, 0.45])],
                  scale=[0.9, 0.9, 1])
     mark["active"] = False
+    # Solid for walkers once the hero is off it; the hero dashes through.
+    solid = t.obj("Solid", [t.comp("CircleCollider2D", radius=0.4), t.comp("TowerCollider")])
+    solid["layer"] = 29
     refund = {"LootDrops": [{"LootTemplate": {"$asset": "Prefabs/Loot/" + POWER_STONE}, "Chance": 1,
                              "Amount": {"Min": 1, "Max": 1}}]}
     write("Towers/%sTemplate" % kind, t.obj(kind + "Template", [
@@ -52,7 +55,7 @@ def turret(kind):
         # The placeholders sound like the crossbow until their own sounds exist.
         t.comp("EntityAnimator", EntityName="TurretCrossbowTurret"),
         t.comp("Die"), t.comp("DropLoot", LootTable=refund),
-        t.comp("RecallIndicator", Indicator={"$ref": mark["id"]})], [*below, head, ring, mark], tag="Tower"))
+        t.comp("RecallIndicator", Indicator={"$ref": mark["id"]})], [*below, head, ring, mark, solid], tag="Tower"))
 
 
 # The ghost of a kind, drawn where a point-and-click build would put it.
