@@ -60,7 +60,7 @@ bool DamageImpactEffect::HasFinishedPlaying() const {
     for (const Handle<ParticleSystem>& p : particles)
         if (const ParticleSystem* system = p.get(); system && system->IsAlive(false)) return false;
     for (const Handle<PlayAnimation>& a : animations)
-        if (const PlayAnimation* animation = a.get(); animation && animation->IsPlaying) return false;
+        if (const PlayAnimation* animation = a.get(); animation && animation->IsPlaying()) return false;
     if (PlaySoundResultX::IsPlaying(playSoundResult)) return false;
     if (const Animator* animator = DirectionalAnimator.get())
         if (animator->GetInteger(directionXHash) != 0 || animator->GetInteger(directionYHash) != 0)

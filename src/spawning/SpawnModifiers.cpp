@@ -4,6 +4,7 @@
 #include "combat/Health.h"
 #include "engine/reflect/Reflect.h"
 #include "shared/EntityManager.h"
+#include "towers/FireProjectile.h"
 
 using namespace engine;
 
@@ -35,11 +36,15 @@ T* PartOf(SceneObject& spawn) {
 void ModifySpawnDamage::Modify(SceneObject& spawn) {
     if (Damage* damage = PartOf<Damage>(spawn))
         scale_.Apply(spawn.InstanceId(), damage->Amount, DamageMultiplier);
+    if (FireProjectile* launcher = PartOf<FireProjectile>(spawn))
+        launcherScale_.Apply(spawn.InstanceId(), launcher->Damage, DamageMultiplier);
 }
 
 void ModifySpawnDamage::Unmodify(SceneObject& spawn) {
     if (Damage* damage = PartOf<Damage>(spawn))
         scale_.Undo(spawn.InstanceId(), damage->Amount, DamageMultiplier);
+    if (FireProjectile* launcher = PartOf<FireProjectile>(spawn))
+        launcherScale_.Undo(spawn.InstanceId(), launcher->Damage, DamageMultiplier);
 }
 
 void ModifySpawnHealth::Modify(SceneObject& spawn) {

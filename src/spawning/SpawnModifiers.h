@@ -31,8 +31,7 @@ private:
     std::map<uint32_t, Applied> applied_;  // by the monster object's instance id
 };
 
-// Scales a monster's damage (its Damage amount, truncated). Not built yet: a launcher's projectile
-// damage is not scaled until launchers carry their own damage value.
+// Scales a monster's damage: its Damage amount and its launcher's damage, each truncated.
 class ModifySpawnDamage : public engine::Behaviour, public ISpawnModifier {
 public:
     float DamageMultiplier = 1;
@@ -41,6 +40,7 @@ public:
 
 private:
     ExactScale scale_;
+    ExactScale launcherScale_;
 };
 
 // Scales a monster's maximum health (truncated) and heals it to full, on and off.

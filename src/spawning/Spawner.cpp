@@ -1,6 +1,7 @@
 #include "spawning/Spawner.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/CharacterData.h"
 #include "combat/DefaultLootTables.h"
@@ -9,9 +10,14 @@
 #include "core/objects/SceneObjects.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/SceneObjectX.h"
+#include "core/values/AnimatorX.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/bt/BehaviorTree.h"
+#include "engine/path/Avoidance.h"
+#include "engine/path/PathAgent.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Time.h"
@@ -23,6 +29,9 @@
 #include "shared/EntityManager.h"
 #include "spawning/SpawnModifiers.h"
 #include "spawning/SpawnPooler.h"
+#include "towers/FireProjectile.h"
+#include "towers/ScrapAnalyzer.h"
+#include "towers/SpawnProjectile.h"
 
 using namespace engine;
 
@@ -176,6 +185,27 @@ int32_t Spawner::SpawnsRemaining(const SpawnWaveData& wave) const {
     return it == remaining_.end() ? 0 : it->second;
 }
 
+float Spawner::CountScrap() {
+    float scrap = 0;
+    for (const SpawnWaveRef& wave : SpawnWaves) {
+        if (!wave || wave->Spawns.empty()) continue;
+        const auto count = static_cast<int32_t>(std::ceil(wave->Burst.Avg() * wave->Amount.Avg()));
+        if (count <= 0) continue;
+        const size_t n = wave->Spawns.size();
+        if (wave->Randomize) {
+            float mean = 0;
+            for (CombatCharacterType type : wave->Spawns)
+                mean += ScrapAnalyzer::CountScrap(GetLootTableForSpawn(type, *wave));
+            scrap += mean / static_cast<float>(n) * static_cast<float>(count);
+            continue;
+        }
+        for (int32_t i = 0; i < count; ++i)
+            scrap += ScrapAnalyzer::CountScrap(
+                GetLootTableForSpawn(wave->Spawns[static_cast<size_t>(i) % n], *wave));
+    }
+    return scrap;
+}
+
 void Spawner::UpdateStats() {
     Stats = SpawnWaveStats();
     for (const SpawnWaveRef& wave : SpawnWaves) {
@@ -305,6 +335,23 @@ void Spawner::Update() {
     if (pending_->FirstSpawnOfBurst) SpawnsIncoming.Invoke(entityId_, timer_, pending_->Icon.get());
 }
 
+// Only a monster whose animator has a "Spawn" state is held for it: nothing else would end the hold.
+bool Spawner::PlaysSpawnAnimation(SceneObject& monster) const {
+    if (!playSpawnAnimation()) return false;
+    engine::Animator* animator = monster.GetComponentInChildren<engine::Animator>(true);
+    return animator && AnimatorX::HasState(*animator, engine::Animator::StringToHash("Spawn"));
+}
+
+// The monster's animator starts over from its entry state and learns whether it plays its spawn
+// animation (its "Spawning" flag).
+void Spawner::SwitchMonsterParts(SceneObject& monster) {
+    engine::Animator* animator = monster.GetComponentInChildren<engine::Animator>(true);
+    if (!animator) return;
+    animator->Rebind();  // back to its defaults, so the flag goes after it
+    if (animator->HasParameter(engine::Animator::StringToHash("Spawning")))
+        animator->SetBool("Spawning", playSpawnAnimation());
+}
+
 bool Spawner::SpawnMonster(const SpawnData& spawn) {
     SceneObject* monster = SpawnPooler::Borrow(spawn.MonsterType);
     if (!monster) return false;
@@ -319,9 +366,14 @@ bool Spawner::SpawnMonster(const SpawnData& spawn) {
         liveSpawns_[id] = health;
     }
     spawnWaves_[id] = spawn.SpawnWaveData;
-    // Not built yet: the path follower, the behaviour tree, local avoidance and the entity animator
-    // of a monster come with the fight and its movement; the spawn animation flag has nothing to set.
+    if (PlaysSpawnAnimation(*monster)) {
+        // Held still until its spawn animation ends, which switches them on again.
+        if (auto* follower = monster->GetComponentInChildren<PathAgent>(true)) follower->SetEnabled(false);
+        if (auto* tree = monster->GetComponentInChildren<BehaviorTree>(true)) tree->SetEnabled(false);
+    }
+    if (auto* avoidance = monster->GetComponentInChildren<AvoidanceAgent>(true)) avoidance->locked = false;
     monster->SetActive(true);
+    SwitchMonsterParts(*monster);
     OnSpawnMonster(*monster);
     MonsterSpawned.Invoke(entityId_, id);
     return true;
@@ -361,6 +413,7 @@ void Spawner::OnMonsterDied(int32_t id) {
             subSpawners_[EntityManager::GetID(*carried)] = carried;
         }
     }
+    if (SceneObject* m = monster.get()) FollowSpawnProjectiles(*m);
     CheckAllKilled();
     // On the routine manager, so that the monster goes back even when its spawner is gone.
     std::vector<Handle<Component>> modifiers = modifiers_;
@@ -390,6 +443,32 @@ void Spawner::OnSubSpawnerKilled(int32_t id) {
     CheckAllKilled();
 }
 
+// A dead monster's spawner-carrying projectiles keep the spawner going until they are gone.
+void Spawner::FollowSpawnProjectiles(SceneObject& monster) {
+    FireProjectile* launcher = monster.GetComponentInChildren<FireProjectile>(true);
+    if (!launcher) return;
+    for (const auto& held : launcher->Projectiles()) {
+        auto* projectile = dynamic_cast<SpawnProjectile*>(held.get());
+        if (!projectile) continue;
+        const int32_t id = EntityManager::GetID(*projectile);
+        if (spawnProjectiles_.count(id)) continue;
+        ++totalSpawns_;
+        projectile->ProjectileDestroyed.Add(this, &Spawner::OnSpawnProjectileDestroyed);
+        spawnProjectiles_[id] = Handle<BaseProjectile>(projectile);
+    }
+}
+
+void Spawner::OnSpawnProjectileDestroyed(BaseProjectile* projectile) {
+    for (auto it = spawnProjectiles_.begin(); it != spawnProjectiles_.end(); ++it) {
+        if (it->second.get() != projectile) continue;
+        projectile->ProjectileDestroyed.Remove(this, &Spawner::OnSpawnProjectileDestroyed);
+        spawnProjectiles_.erase(it);
+        --totalSpawns_;
+        CheckAllKilled();
+        return;
+    }
+}
+
 void Spawner::CleanUp() {
     for (auto& [id, health] : liveSpawns_)
         if (Health* h = health.get()) h->Died.Remove(this, &Spawner::OnMonsterDied);
@@ -397,6 +476,10 @@ void Spawner::CleanUp() {
     for (auto& [id, sub] : subSpawners_)
         if (Spawner* s = sub.get()) s->SpawnerKilled.Remove(this, &Spawner::OnSubSpawnerKilled);
     subSpawners_.clear();
+    for (auto& [id, projectile] : spawnProjectiles_)
+        if (BaseProjectile* p = projectile.get())
+            p->ProjectileDestroyed.Remove(this, &Spawner::OnSpawnProjectileDestroyed);
+    spawnProjectiles_.clear();
     queue_.clear();
     pending_.reset();
     RemoveActive(entityId_);
@@ -417,6 +500,10 @@ void Spawner::OnAllSpawnsKilled() {
         ResetSpawner();
     else
         Destroy(&sceneObject(), destroyDelay);
+    RaiseSpawnerKilled();
+}
+
+void Spawner::RaiseSpawnerKilled() {
     SpawnerKilled.Invoke(entityId_);
     Run(OnSpawnerKilled);
 }
@@ -430,6 +517,10 @@ void Spawner::KillSpawnerAndSpawns() {
     for (const auto& [id, sub] : subSpawners_) subs.push_back(sub);
     for (const auto& sub : subs)
         if (Spawner* s = sub.get()) s->KillSpawnerAndSpawns();
+    std::vector<Handle<BaseProjectile>> projectiles;
+    for (const auto& [id, projectile] : spawnProjectiles_) projectiles.push_back(projectile);
+    for (const auto& projectile : projectiles)
+        if (BaseProjectile* p = projectile.get()) p->CancelFire();
     State(SpawnerState::Destroyed);
 }
 
@@ -459,6 +550,7 @@ GRAVIK_REFLECT(SpawnerState, "SpawnerState") {
 
 GRAVIK_REFLECT(Spawner, "Spawner") {
     type.Base<Behaviour>()
+        .Interface<IScrapCounter>()
         .Field("SpawnOnStart", &Spawner::SpawnOnStart)
         .Field("state", &Spawner::state)
         .Field("KeepAlive", &Spawner::KeepAlive)

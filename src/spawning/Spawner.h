@@ -17,6 +17,7 @@
 #include "engine/scene/Handle.h"
 #include "scripting/IMachineAction.h"
 #include "spawning/SpawnWaveData.h"
+#include "towers/IScrapCounter.h"
 
 namespace engine {
 class Sprite;
@@ -24,6 +25,7 @@ class Sprite;
 
 namespace Gravik {
 
+class BaseProjectile;
 class Health;
 class ISpawnModifier;
 
@@ -36,7 +38,7 @@ GRAVIK_ENUM(SpawnerState, int32_t, (Destroyed, 0), (Untriggered, 1), (Triggered,
 // is active, also on the way down from two) and ends (ActionEnded). Kinds say where spawns appear.
 //
 // Index: the scene fields; the events; the calls; the kinds' hooks; the run-time state.
-class Spawner : public engine::Behaviour {
+class Spawner : public engine::Behaviour, public IScrapCounter {
 public:
     static constexpr float incomingDuration = 10000.0f;
     static constexpr float returnToPoolDelay = 3.0f;
@@ -82,6 +84,10 @@ public:
     void InitializeSpawnQueue();
     void UpdateStats();
     LootTableRef GetLootTableForSpawn(CombatCharacterType type, const SpawnWaveData& wave) const;
+    // The scrap its waves' spawns are expected to drop, disabled waves included: the rounded-up
+    // average burst times average amount of spawns, in-order waves by type in turn, random ones at
+    // the mean of their types.
+    float CountScrap() override;
 
     SpawnerState State() const { return state; }
     void State(SpawnerState value);
@@ -122,6 +128,9 @@ protected:
     void OnDestroy() final;
 
     void ResetSpawner();
+    // Stops following the spawns and sub-spawners, drops the queue and leaves the active list.
+    void CleanUp();
+    void RaiseSpawnerKilled();
     int32_t entityId() const { return entityId_; }
 
 private:
@@ -129,9 +138,12 @@ private:
     bool SpawnMonster(const SpawnData& spawn);
     void OnMonsterDied(int32_t id);
     void OnSubSpawnerKilled(int32_t id);
+    void OnSpawnProjectileDestroyed(BaseProjectile* projectile);
+    void FollowSpawnProjectiles(engine::SceneObject& monster);
+    void SwitchMonsterParts(engine::SceneObject& monster);
+    bool PlaysSpawnAnimation(engine::SceneObject& monster) const;
     void LowerWave(const SpawnWaveRef& wave);
     void CheckAllKilled();
-    void CleanUp();
     void RaiseStartSpawning();
     static void Despawn(engine::Handle<engine::SceneObject> monster,
                         std::vector<engine::Handle<engine::Component>> modifiers);
@@ -153,6 +165,7 @@ private:
     std::map<const SpawnWaveData*, int32_t> remaining_;
     std::map<int32_t, engine::Handle<Health>> liveSpawns_;
     std::map<int32_t, engine::Handle<Spawner>> subSpawners_;
+    std::map<int32_t, engine::Handle<BaseProjectile>> spawnProjectiles_;
     std::vector<engine::Handle<engine::Component>> modifiers_;  // each an ISpawnModifier
 };
 

@@ -9,9 +9,13 @@
 #include "audio/GravikAudioMixerSwitcher.h"
 #include "audio/PlaySoundEffect.h"
 #include "audio/Sfx.h"
+#include "audio/SoundHooks.h"
 #include "audio/SoundUtility.h"
 #include "combat/CharacterData.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Time.h"
 #include "services/data/TowerData.h"
 #include "services/screens/ScreenManager.h"
@@ -193,6 +197,55 @@ TEST_F(SoundWrapperTest, PlaySoundEffectFollowsItsTransformWhenSet) {
     EXPECT_EQ(playing[0]->source()->spatialBlend, 0.0f);
     EXPECT_EQ(playing[1]->source()->spatialBlend, 1.0f);
     EXPECT_EQ(playing[1]->transform().position(), Vector3(3, 1, 0));
+}
+
+// A state's looping sound starts on its first update after the entry frame, is not started
+// again while it plays, and stops when the state is left.
+TEST_F(SoundWrapperTest, AStateSoundPlaysOneCopyWhileItsStatePlays) {
+    AddGroup("Hum", 1, true);
+    Animator* animator = Make("Golem")->AddComponent<Animator>();
+    PlaySoundEffectBehavior behaviour;
+    behaviour.SoundGroupName = "Hum";
+    AnimStateInfo state;
+    behaviour.OnStateEnter(*animator, state, 0);
+    behaviour.OnStateUpdate(*animator, state, 0);
+    EXPECT_TRUE(SoundLibrary::PlayingInstances("Hum").empty());
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        behaviour.OnStateUpdate(*animator, state, 0);
+    }
+    EXPECT_EQ(SoundLibrary::PlayingInstances("Hum").size(), 1u);
+    behaviour.OnStateExit(*animator, state, 0);
+    behaviour.OnStateEnter(*animator, state, 0);
+    Step();
+    behaviour.OnStateUpdate(*animator, state, 0);
+    Step();
+    EXPECT_EQ(SoundLibrary::PlayingInstances("Hum").size(), 1u) << "the old copy stopped, a new one plays";
+}
+
+// The cutscene sound's source is the square of its fade: in over fadeInTime, out over
+// fadeOutTime, then stopped.
+TEST_F(SoundWrapperTest, ACutsceneSoundFadesInAndOut) {
+    SceneObject* o = Make("Cutscene");
+    o->SetActive(false);
+    auto* source = o->AddComponent<AudioSource>();
+    source->clip = Resources::Load<AudioClip>("Audio/Sfx/UIClick");
+    source->loop = true;
+    source->playOnAwake = false;
+    auto* sound = o->AddComponent<GravikCutsceneSound>();
+    sound->fadeInTime = 1;
+    sound->fadeOutTime = 0.5f;
+    o->SetActive(true);
+    sound->Play();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(sound->volume(), 0.5f, 0.05f);
+    EXPECT_NEAR(source->volume, sound->volume() * sound->volume(), 1e-5);
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(sound->volume(), 1.0f);
+    sound->Stop();
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(sound->volume(), 0.0f);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 }  // namespace

@@ -4,12 +4,22 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "SpawningFixture.h"
+#include "combat/Damage.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/bt/BehaviorTree.h"
+#include "engine/path/Avoidance.h"
+#include "engine/path/PathAgent.h"
 #include "engine/scene/Time.h"
 #include "spawning/BattleStats.h"
+#include "spawning/SpawnModifiers.h"
 #include "spawning/Spawner.h"
+#include "towers/FireProjectile.h"
+#include "towers/ScrapAnalyzer.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -192,6 +202,90 @@ TEST_F(SpawnerLifecycleTest, ThePoolLendsTakesBackAndCarriesGlobalModifiers) {
     EXPECT_NE(SpawnPooler::Borrow(CombatCharacterType::GiantSlime), nullptr);
     EXPECT_TRUE(
         log.Contains(LogType::Error, "SpawnPooler generated a new pool for GiantSlime, should not happen!"));
+}
+
+}  // namespace
+
+namespace {
+
+using SpawnerPartsTest = SpawningFixture;
+
+// The scrap a spawner expects: in-order waves by type in turn, random waves at their types' mean,
+// disabled waves too, a wave without types nothing.
+TEST_F(SpawnerPartsTest, TheScrapEstimateCountsEveryWave) {
+    auto table = std::make_shared<LootTable>();
+    auto drop = std::make_shared<LootDrop>();
+    drop->LootTemplate = ScrapAnalyzer::getScrapTemplate();
+    drop->Amount = IntRange(2, 2);
+    table->LootDrops = {drop};
+    ASSERT_TRUE(drop->LootTemplate);
+    auto wave = [](bool random, bool disabled, int burst, std::vector<CombatCharacterType> types) {
+        auto w = std::make_shared<SpawnWaveData>();
+        w->Randomize = random;
+        w->Disabled = disabled;
+        w->Burst = IntRange(burst, burst);
+        w->Spawns = std::move(types);
+        return w;
+    };
+    const std::vector<CombatCharacterType> both = {CombatCharacterType::Slime,
+                                                   CombatCharacterType::GiantSlime};
+    LocationSpawner* spawner = MakeSpawner({wave(false, false, 3, both),                         // 2 + 0 + 2
+                                            wave(true, false, 3, both),                          // 3 x 1
+                                            wave(false, true, 1, {CombatCharacterType::Slime}),  // 2
+                                            wave(false, false, 2, {})});                         // none
+    spawner->UseCustomDefaultSpawnLootTable = true;
+    spawner->DefaultSpawnLootTables = {{CombatCharacterType::Slime, table}};
+    EXPECT_FLOAT_EQ(spawner->CountScrap(), 9.0f);
+}
+
+// A spawn that plays its spawn animation waits with its path follower and tree off, its animator
+// told; every spawn's avoidance is unlocked.
+TEST_F(SpawnerPartsTest, SpawnsAreHeldForTheirSpawnAnimation) {
+    AnimController* controller = AnimController::Create(nlohmann::json::parse(R"({
+        "parameters": [{"name": "Spawning", "type": "bool"}],
+        "layers": [{"states": [{"name": "Idle"}, {"name": "Spawn"}]}]})"),
+                                                        "monster");
+    SceneObject* slime = templates[0].get();
+    slime->AddComponent<PathAgent>();
+    slime->AddComponent<BehaviorTree>();
+    slime->AddComponent<AvoidanceAgent>()->locked = true;
+    slime->AddComponent<Animator>()->SetController(controller);
+    MakePool({{CombatCharacterType::Slime, 2}});
+    for (bool still : {true, false}) {
+        LocationSpawner* spawner = MakeSpawner({Wave(1, 1)});
+        spawner->DoNotPlaySpawnAnim = !still;
+        Step();
+        SceneObject* monster = nullptr;
+        spawner->MonsterSpawned.Add([&monster](int32_t, int32_t id) { monster = EntityManager::Get(id); });
+        spawner->TriggerSpawner();
+        StepSeconds(0.1f);
+        ASSERT_NE(monster, nullptr);
+        EXPECT_EQ(monster->GetComponent<PathAgent>()->enabled(), !still);
+        EXPECT_EQ(monster->GetComponent<BehaviorTree>()->enabled(), !still);
+        EXPECT_FALSE(monster->GetComponent<AvoidanceAgent>()->locked);
+        EXPECT_EQ(monster->GetComponent<Animator>()->GetBool("Spawning"), still);
+    }
+    Object::Destroy(controller);
+}
+
+// A damage multiplier reaches a monster's bite and its launcher, and comes off both exactly,
+// however often it is applied.
+TEST_F(SpawnerPartsTest, DamageModifiersComeOffExactly) {
+    SceneObject* monster = Make("Spitter");
+    auto* bite = monster->AddComponent<Damage>();
+    bite->Amount = 5;
+    auto* launcher = Make("Aim", &monster->transform())->AddComponent<FireProjectile>();
+    launcher->Damage = 3;
+    auto* modifier = Make("Modifier")->AddComponent<ModifySpawnDamage>();
+    modifier->DamageMultiplier = 1.5f;
+    for (int lend = 0; lend < 10; ++lend) {
+        modifier->Modify(*monster);
+        EXPECT_EQ(bite->Amount, 7);
+        EXPECT_EQ(launcher->Damage, 4);
+        modifier->Unmodify(*monster);
+    }
+    EXPECT_EQ(bite->Amount, 5);
+    EXPECT_EQ(launcher->Damage, 3);
 }
 
 }  // namespace

@@ -513,6 +513,24 @@ Atlas Interface() {
 
 }  // namespace
 
+// Monster dens, one per kind: a hut in the kind's colour with a dark doorway, and the square mask
+// that hides a buried den until it rises.
+Atlas Garrisons(const std::vector<std::string>& kinds) {
+    Atlas a("Sprites/Garrisons");
+    a.pivotY = 0.3f;
+    for (const auto& k : kinds)
+        a.cells.push_back({k, [k](Canvas& c, int x, int y) {
+                               const Color32 col = NameColour(k);
+                               c.Ellipse(x + 16, y + 28, 14, 3, Color32(0, 0, 0, 90));
+                               c.Rect(x + 4, y + 14, 24, 14, col);
+                               c.Frame(x + 4, y + 14, 24, 14, 2, Shade(col, 0.55f));
+                               c.Triangle(x + 1, y + 15, x + 16, y + 2, x + 31, y + 15, Shade(col, 0.7f));
+                               c.Rect(x + 12, y + 19, 8, 9, kInk);
+                           }});
+    a.cells.push_back({"DenMask", [](Canvas& c, int x, int y) { c.Rect(x, y, kCell, kCell, kWhite); }});
+    return a;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_FOLDER (content/Resources)\n", argv[0]);
@@ -542,6 +560,8 @@ int main(int argc, char** argv) {
         "FakeGoatTrap",   "HarpoonTurret",   "SolarisTurret", "ScattershotTurret"};
     const std::vector<std::string> upgrades = {"Damage", "Range", "FireRate", "Health", "Speed",  "Dash",
                                                "Armor",  "Loot",  "Magnet",   "Crit",   "Poison", "Slow"};
+    const std::vector<std::string> garrisons = {"SpiderDen",   "TrollHut",     "RatCrack",
+                                                "GnoblingHut", "BeefairyHive", "RootDen"};
     const std::vector<std::string> emotes = {"Exclamation", "Question", "Angry", "Happy",
                                              "Sleep",       "Love",     "Alarm"};
 
@@ -562,6 +582,7 @@ int main(int argc, char** argv) {
         Icons("Sprites/UpgradeIcons/UpgradeIcons", upgrades),
         Icons("Sprites/EmoteSprites", emotes),
         Interface(),
+        Garrisons(garrisons),
     };
     for (const auto& a : atlases) {
         if (!a.Write(root)) {

@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
+#include "scripting/HeroTrigger.h"
+#include "scripting/IMachineAction.h"
+
+namespace Gravik {
+
+class Spawner;
+
+// An area that starts a group of spawners when the hero walks in, once: its spawners one a frame,
+// then its chained triggers one a frame, then OnActivated and the activation sound.
+class SpawnerTrigger : public HeroTrigger {
+public:
+    std::vector<engine::Handle<Spawner>> Spawners;
+    // Every active spawner on these and below joins Spawners when the trigger is made.
+    std::vector<engine::Handle<engine::SceneObject>> SpawnerContainers;
+    std::vector<engine::Handle<SpawnerTrigger>> SpawnerTriggers;
+    MachineActionSlot OnActivated;
+
+    // While true the trigger's collider is off, so it fires no more.
+    bool Activated();
+    void Activated(bool value);
+    // Nothing once Activated.
+    void TriggerSpawners();
+
+protected:
+    void Initialize() override;
+    void OnHeroEnter(engine::Collider2D& other) override;
+
+private:
+    engine::Routine Fire();
+};
+
+}  // namespace Gravik
