@@ -28,6 +28,7 @@
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
+#include "towers/PowerStone.h"
 #include "towers/RecallIndicator.h"
 #include "towers/StructureColliders.h"
 #include "world/PositionUtility.h"
@@ -505,6 +506,7 @@ void Build::InstantRecallAllTowers() {
     NumGreenPowerStones(numGreenPowerStones + sum);
     // Only these towers' stones leave play: refunds of earlier recalls may still be on their way.
     NumGreenPowerStonesInPlay -= sum;
+    PowerStone::IssuePowerStoneCollected();
     SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneCollect", transform());
 }
 

@@ -5,6 +5,7 @@
 
 #include "BuildFixture.h"
 #include "engine/reflect/Reflect.h"
+#include "towers/PowerStone.h"
 
 using namespace Gravik;
 using engine::Vector2;
@@ -287,8 +288,11 @@ TEST_F(BuildTest, InstantRecallCreditsTheRefundsAndLeavesEarlierOnesInPlay) {
     Step();
     ASSERT_EQ(build->NumGreenPowerStonesInPlay, 8);
     events.lines.clear();
+    int collected = 0;
+    PowerStone::PowerStoneCollected().Add([&collected] { ++collected; });
     build->InstantRecallAllTowers();
     EXPECT_EQ(events.lines, (std::vector<std::string>{"stones 10"}));
+    EXPECT_EQ(collected, 1);
     EXPECT_EQ(build->NumGreenPowerStones(), 7);
     EXPECT_EQ(build->NumGreenPowerStonesInPlay, 3);
     // Its stones arrive: the counts end as the save has them.
