@@ -81,7 +81,9 @@ void CollectLoot::OnTriggerExit2D(Collider2D& other) {
 }
 
 void CollectLoot::AddLoot(Transform& loot) {
-    StartPulling(loot);
+    // Loot pulled twice would be handed over twice: loot waiting to be seen is pulled now instead.
+    std::erase_if(watch, [&loot](const auto& h) { return h.get() == &loot; });
+    if (!IsPulling(loot)) StartPulling(loot);
 }
 
 void CollectLoot::StartPulling(Transform& loot) {

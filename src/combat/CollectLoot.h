@@ -21,7 +21,7 @@ public:
     float Acceleration = 10.0f;
 
     float Radius() const;
-    // Starts pulling the loot at once, without a sight check.
+    // Starts pulling the loot at once, without a sight check; loot already pulled is left as it is.
     void AddLoot(engine::Transform& loot);
 
     void Awake() override;

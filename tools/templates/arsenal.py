@@ -3,6 +3,7 @@ lightning, harpoons and the laser), their projectiles and beams, the ranged mons
 bombs and heals, and the shielded guard. A tower's weapon is the one its kind's name says; the
 values are placeholders for the towers' data assets."""
 from templates import death
+from templates.towers import build_parts
 from templates.common import SPRITE_SCALE, Template, write
 
 SHADOW = [0, 0, 0, 0.35]
@@ -14,7 +15,7 @@ def shadow(t, scale):
 
 
 # A tower of the kind: its base sprite, a head that turns to its target and fires its weapon on a
-# timer, its detection ring, and the health every tower has.
+# timer, its detection ring, the health every tower has and the build's parts.
 def tower(kind, projectile, speed, reach, damage, delay, sight=True, max_projectiles=0, single=True):
     t = Template()
     head = t.obj("Head", [
@@ -25,10 +26,11 @@ def tower(kind, projectile, speed, reach, damage, delay, sight=True, max_project
         t.comp("FireProjectileTimer", Delay=delay)], position=[0, 0.5, 0])
     base = t.picture("Sprites/Towers/" + kind)
     ring = t.obj("Range", [t.trigger(reach), t.comp("Attack", Team="Hero", LineOfSight=sight)])
+    parts, children = build_parts(t)
     write("Towers/%sTemplate" % kind, t.obj(kind + "Template", [
         t.comp("Entity"), t.trigger(0.45),
         t.comp("Health", Team="Hero", MaxHealth=30, DefenseTypes="Turret"),
-        death.tower_die(t)], [base, head, ring], tag="Tower"))
+        death.tower_die(t), *parts], [base, head, ring, *children], tag="Tower"))
 
 
 def damage(t, attack_types="Default", impact=None, radius=0.15, enabled=True, over_time=None):

@@ -1,36 +1,8 @@
-"""The first fight: the hero, the crossbow turret and its arrow, a biting and a dart-spitting monster,
-and the pooled sparks of their hits."""
+"""The first fight: the hero, the arrow, a biting and a dart-spitting monster, a bat, and the pooled
+sparks of their hits. The towers are in towers.py and arsenal.py."""
 from templates import death
-from templates.common import SPRITE_SCALE, Template, data, impact, projectile, write
+from templates.common import Template, data, impact, projectile, write
 from templates.monsterai import brain
-
-
-# Seconds between a turret's shots while its timer fires it: the length its attack animation will
-# have once the entity animator fires it instead.
-TURRET_FIRE_DELAY = 0.8
-
-
-# The crossbow turret: a base that stands, a head that turns to its target and shoots on a timer
-# (until the entity animator fires it from its attack animation), and its detection ring.
-def crossbow_turret():
-    d = data("TowerData", "CrossbowTurret")
-    t = Template()
-    head = t.obj("Head", [
-        t.sprite("Sprites/Towers/CrossbowTurretHead", 2),
-        t.comp("LookAt2D", Instant=d["LookAtInstantly"]),
-        t.comp("FireProjectile", Team="Hero", ProjectileTemplate=d["ProjectileTemplate"],
-               TravelSpeed=d["TravelSpeed"], MaxDistance=d["MaxDistance"], Damage=d["Damage"],
-               MaxProjectiles=d.get("MaxProjectiles", 0), IsSingleTarget=d["IsSingleTarget"]),
-        t.comp("FireProjectileTimer", Delay=TURRET_FIRE_DELAY)], position=[0, 0.5, 0], scale=SPRITE_SCALE)
-    base = t.obj("Base", [t.sprite("Sprites/Towers/CrossbowTurretBase", 1)], scale=SPRITE_SCALE)
-    # Its bolts fly over pits and water, so it shoots what stands or flies over them.
-    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"],
-                                                         CanAttackOverPit=True)])
-    write("Towers/CrossbowTurretTemplate", t.obj("CrossbowTurretTemplate", [
-        t.comp("Entity"), t.trigger(0.45),
-        t.comp("Health", Team="Hero", MaxHealth=d["Health"], DefenseTypes="Turret", takeDamageSound=d["HitSound"]),
-        t.comp("EntityAnimator", EntityName="TurretCrossbowTurret"),
-        death.tower_die(t)], [base, head, ring], tag="Tower"))
 
 
 # A monster that chases and bites; its attack animation opens its bite.
@@ -77,7 +49,7 @@ def giant_bat():
         t.hit(picture), death.drop_loot(t, d), death.monster_die(t)], [picture], tag="Monster"))
 
 
-# The hero: its health, its build (which makes it entity 0), its movement, its swing, what it attacks
+# The hero: its health, its build (which makes it entity 0) and build buttons, its movement, its swing, what it attacks
 # and its loot magnet. Named "Hero" when placed, under which the scene-object registry finds it. The
 # movement's controllers come before its mover, so that a key's request reaches the mover in the frame
 # the key goes down; the dash upgrade is not in the game yet, so the hero has its dash.
@@ -86,13 +58,18 @@ def hero():
     swing = t.obj("Swing", [t.trigger(0.6, enabled=False), t.comp("Damage", team="Hero", Amount=3)])
     ring = t.obj("Range", [t.trigger(1.5), t.comp("Attack", Team="Hero")])
     magnet = t.obj("Loot Magnet", [t.trigger(2.5), t.comp("CollectLoot", Acceleration=10)])
+    # The cell where the held build button would put the tower, tinted by whether it can.
+    marker = t.obj("Build Marker", [t.comp("SpriteRenderer", sprite={"$asset": "Sprites/Tiles/White"},
+                                           sortingLayerName="Entities", sortingOrder=25, color=[1, 1, 1, 0.5]),
+                                    t.comp("BuildPreviewer")])
     picture = t.picture("Sprites/Hero/Gravik_Down", [2, 2, 1])
     write("Characters/HeroTemplate", t.obj("HeroTemplate", [
         t.comp("Entity"), t.comp("CacheObject", Mode="Name"), t.kinematic(), t.trigger(0.4),
         t.comp("HeroHealth", Team="Hero", MaxHealth=100, DefenseTypes="Hero", takeDamageSound="CharacterGravikHit"),
-        t.comp("Build"), t.comp("MovementControllerManager"), t.comp("RPGMovementController"),
+        t.comp("Build"), t.comp("RPGBuildController"), t.comp("Inventory"), t.comp("MovementControllerManager"),
+        t.comp("RPGMovementController"),
         t.comp("GridMovement", Speed=5, DashSpeed=20, DashLength=3, DashCooldown=1, IsDashEnabled=True),
-        t.hit(picture), death.hero_die(t)], [picture, swing, ring, magnet], tag="Player"))
+        t.hit(picture), death.hero_die(t)], [picture, swing, ring, magnet, marker], tag="Player"))
 
 
 def write_all():
@@ -100,7 +77,6 @@ def write_all():
     impact("DartImpact", [0.5, 0.85, 0.3, 1])
     projectile("Arrow", "Arrow", "ArrowImpact")
     projectile("Dart", "Default", "DartImpact")
-    crossbow_turret()
     slime()
     dart_spitter()
     giant_bat()

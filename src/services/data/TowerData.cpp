@@ -1,14 +1,32 @@
 #include "services/data/TowerData.h"
 
+#include "engine/base/Format.h"
 #include "engine/reflect/Reflect.h"
+#include "services/loc/LocUtil.h"
 
 using namespace Gravik;
 
 namespace Gravik {
 
+std::string TowerData::Name() const {
+    std::string n = name();
+    const size_t at = n.rfind("Data");
+    if (at != std::string::npos && at + 4 == n.size()) n.erase(at);
+    return n;
+}
+
+std::string TowerData::LocalizedDisplayName() const {
+    return LocUtil::GetSetTranslation(engine::Format("Tower/{0}:Title", Name()), DisplayName.value_or(""));
+}
+
+std::string TowerData::LocalizedDescription() const {
+    return LocUtil::GetSetTranslation(engine::Format("Tower/{0}:Description", Name()),
+                                      Description.value_or(""));
+}
+
 bool TowerUtility::IsTurret(int32_t entityId) {
     const TowerData* data = GetData(entityId);
-    return data && !data->HasLifespan;
+    return data && data->IsTurret();
 }
 
 }  // namespace Gravik
@@ -18,6 +36,11 @@ GRAVIK_REFLECT(TowerData, "TowerData") {
         .Field("DisplayName", &TowerData::DisplayName)
         .Field("Description", &TowerData::Description)
         .Field("Template", &TowerData::Template)
+        .Field("PreviewTemplate", &TowerData::PreviewTemplate)
+        .Field("Cost", &TowerData::Cost)
+        .Field("ClassicTDCost", &TowerData::ClassicTDCost)
+        .Field("RecallAnimationDuration", &TowerData::RecallAnimationDuration)
+        .Field("ThumbnailSprite", &TowerData::ThumbnailSprite)
         .Field("HasLifespan", &TowerData::HasLifespan)
         .Field("Health", &TowerData::Health)
         .Field("AttackSound", &TowerData::AttackSound)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "services/data/BaseDataUtility.h"
@@ -20,6 +21,14 @@ public:
     std::optional<std::string> DisplayName;
     std::optional<std::string> Description;
     engine::Handle<engine::SceneObject> Template;
+    // The ghost the build input shows before the tower stands.
+    engine::Handle<engine::SceneObject> PreviewTemplate;
+    // The price in power stones, and in the ClassicTD edition.
+    int32_t Cost = 0;
+    int32_t ClassicTDCost = 0;
+    // Seconds of the recall animation, after which the refund drops.
+    float RecallAnimationDuration = 0.0f;
+    engine::Handle<engine::Sprite> ThumbnailSprite;
     // A floor trap, which dies when its lifespan runs out; else a turret.
     bool HasLifespan = false;
     // A turret's hit points, or a floor trap's lifespan in seconds.
@@ -43,6 +52,16 @@ public:
     bool LineOfSight = false;
     // Its head turns to its target at once rather than at a speed.
     bool LookAtInstantly = false;
+
+    bool IsFloorTrap() const { return HasLifespan; }
+    bool IsTurret() const { return !HasLifespan; }
+    // The asset's name without "Data": the kind's name.
+    std::string Name() const;
+    // The terms "Tower/<Name>:Title" and ":Description" in the current language, else the plain texts.
+    std::string LocalizedDisplayName() const;
+    std::string LocalizedDescription() const;
+    // "Trap" or "Turret".
+    std::string Category() const { return IsFloorTrap() ? "Trap" : "Turret"; }
 };
 
 // The data lookup of the tower kinds, and tower queries answered from the data.

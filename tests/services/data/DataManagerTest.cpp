@@ -40,8 +40,11 @@ TEST_F(DataManagerTest, HandsOutTheAssetsOfItsFoldersByTheirExactType) {
     EXPECT_EQ(
         Names(DataManager::GetAll<CombatCharacterData>()),
         (std::vector<std::string>{"GiantBatData", "GiantSlimeData", "GnoblingDartSpitterData", "SlimeData"}));
-    EXPECT_EQ(Names(DataManager::GetAll<TowerData>()),
-              (std::vector<std::string>{"CrossbowTurretData", "SpinbladeTurretData"}));
+    // One asset for each of the sixteen tower kinds, in name order.
+    const std::vector<std::string> towers = Names(DataManager::GetAll<TowerData>());
+    ASSERT_EQ(towers.size(), 16u);
+    EXPECT_EQ(towers.front(), "AxeTurretData");
+    EXPECT_EQ(towers.back(), "ZapTrapData");
     // The key is the folder's type itself: a base type finds nothing.
     EXPECT_TRUE(DataManager::GetAll<CharacterData>().empty());
     EXPECT_EQ(DataManager::Get<CharacterData>(), nullptr);
@@ -55,7 +58,7 @@ TEST_F(DataManagerTest, HandsOutTheAssetsOfItsFoldersByTheirExactType) {
 TEST_F(DataManagerTest, TheFirstManagerServesUntilItIsDestroyed) {
     DataManager* first = MakeManager({"Data/TowerData"});
     MakeManager({"Data/CharacterData"});
-    EXPECT_EQ(DataManager::GetAll<TowerData>().size(), 2u);
+    EXPECT_EQ(DataManager::GetAll<TowerData>().size(), 16u);
     EXPECT_TRUE(DataManager::GetAll<CharacterData>().empty());
 
     Object::DestroyImmediate(&first->sceneObject());
@@ -71,7 +74,7 @@ TEST_F(DataManagerTest, AFolderThatIsNotThereIsAnErrorNamingTheEntry) {
         EXPECT_EQ(log.Count(LogType::Error), 1u) << path;
         EXPECT_TRUE(log.Contains(LogType::Error, std::string("'") + path + "'")) << path;
         // The folders after a bad entry still load.
-        EXPECT_EQ(DataManager::GetAll<TowerData>().size(), 2u) << path;
+        EXPECT_EQ(DataManager::GetAll<TowerData>().size(), 16u) << path;
         Object::DestroyImmediate(&manager->sceneObject());
     }
 }

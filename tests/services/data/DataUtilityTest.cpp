@@ -74,12 +74,14 @@ TEST_F(DataUtilityTest, ValuesLoadTheirAssetOnceAndAMissingOneStaysNone) {
     EXPECT_EQ(towers.GetData("CrossbowTurret(Clone)"), crossbow);
     EXPECT_EQ(towers.GetType(crossbow), TowerType::CrossbowTurret);
 
+    // Every tower kind has data; a character without any is asked for instead.
     LogCapture log;
-    EXPECT_EQ(towers.GetData(TowerType::SolarisTurret), nullptr);
-    EXPECT_EQ(towers.GetData(TowerType::SolarisTurret), nullptr);
+    auto& characters = CharacterUtility::Instance();
+    EXPECT_EQ(characters.GetData(CharacterType::Bunny), nullptr);
+    EXPECT_EQ(characters.GetData(CharacterType::Bunny), nullptr);
     EXPECT_EQ(log.Count(LogType::Error) + log.Count(LogType::Warning), 1u);
     EXPECT_TRUE(log.Contains(log.Count(LogType::Error) ? LogType::Error : LogType::Warning,
-                             "Data/TowerData/SolarisTurretData"));
+                             "Data/CharacterData/BunnyData"));
 }
 
 TEST_F(DataUtilityTest, AnAssetNamedOnlyDataIsValueZero) {

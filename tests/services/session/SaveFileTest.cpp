@@ -155,14 +155,12 @@ TEST_F(SaveFileTest, TowerDataComesForTheSlotsAndTheUnlockedKinds) {
     EXPECT_EQ(slots[2], nullptr);
     EXPECT_EQ(file.GetEquippedTowerData(1), slots[1]);
 
-    // Flag order, not the order of unlocking; a kind without data is left out with a log line.
+    // Flag order, not the order of unlocking.
     file.UnlockTower(TowerType::MortarTurret);
-    engine::LogCapture log;
     std::vector<std::string> names;
     for (TowerData* data : file.GetAllUnlockedTowerData()) names.push_back(data->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"CrossbowTurretData", "SpinbladeTurretData"}));
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Data/TowerData/MortarTurretData") ||
-                log.Contains(engine::LogType::Warning, "Data/TowerData/MortarTurretData"));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"CrossbowTurretData", "MortarTurretData", "SpinbladeTurretData"}));
 
     AssertRecorder asserts;
     EXPECT_EQ(file.GetEquippedTowerData(4), nullptr);

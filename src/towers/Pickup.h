@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+#include "combat/IDropLootListener.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+#include "towers/ICollectible.h"
+
+namespace engine {
+class CircleCollider2D;
+}
+
+namespace Gravik {
+
+// The base of loot objects the hero picks up. A subclass says what happens when it is dropped, when
+// it is taken and whether it may be taken; a refused pickup shakes with its trigger off.
+class Pickup : public engine::Behaviour, public ICollectible, public IDropLootListener {
+public:
+    static constexpr float shakeDuration = 1.0f;
+    static constexpr float shakeStrength = 0.2f;
+    static constexpr int32_t shakeVibrato = 15;
+
+    void OnSpawned() override {}
+    void OnCollected(int32_t collectorID) override;
+    bool CanCollect(int32_t) override { return true; }
+    void OnCollectFailed(int32_t collectorID) override;
+    void OnDropLoot(DropLoot&) override {}
+    void OnDropLootFailed() override {}
+
+    void Start() override { Begin(); }
+
+protected:
+    // The first-frame step; subclasses call it first.
+    virtual void Begin();
+
+    engine::Handle<engine::CircleCollider2D> trigger;
+};
+
+}  // namespace Gravik

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/scene/Handle.h"
+#include "towers/IScrapCounter.h"
+#include "towers/Inventory.h"
+#include "towers/Pickup.h"
+
+namespace Gravik {
+
+class Health;
+
+// A gold or silver key: one more in the inventory and in the save.
+class Key : public Pickup {
+public:
+    KeyType Type = KeyType::Gold;
+
+    void OnSpawned() override;
+    void OnCollected(int32_t collectorID) override;
+};
+
+// One piece of scrap, the currency of upgrades: one more in the inventory and in the save.
+class Scrap : public Pickup, public IScrapCounter {
+public:
+    float CountScrap() override { return 1; }
+    void OnSpawned() override;
+    void OnCollected(int32_t collectorID) override;
+};
+
+// Fills the hero's armor; refused while it is full.
+class Armor : public Pickup {
+public:
+    void OnSpawned() override;
+    bool CanCollect(int32_t collectorID) override;
+    void OnCollected(int32_t collectorID) override;
+
+protected:
+    void Begin() override;
+
+    engine::Handle<Health> heroHealth;
+};
+
+// Heals the hero to full; refused while the hero is unhurt.
+class HealthPotion : public Pickup {
+public:
+    void OnSpawned() override;
+    bool CanCollect(int32_t collectorID) override;
+    void OnCollected(int32_t collectorID) override;
+
+protected:
+    void Begin() override;
+
+    engine::Handle<Health> heroHealth;
+};
+
+}  // namespace Gravik

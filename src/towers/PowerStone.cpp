@@ -1,0 +1,135 @@
+#include "towers/PowerStone.h"
+
+#include <vector>
+
+#include "audio/SoundUtility.h"
+#include "combat/CollectLoot.h"
+#include "combat/DropLoot.h"
+#include "combat/Tag.h"
+#include "core/scene/ComponentX.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "services/peripherals/Corsair.h"
+#include "services/session/SaveFileManager.h"
+#include "services/settings/GravikApplicationSettings.h"
+#include "shared/EntityManager.h"
+#include "towers/Build.h"
+
+using namespace engine;
+using namespace Gravik;
+
+namespace Gravik {
+
+namespace {
+
+struct StoneEvents {
+    Event<> collected;
+};
+
+}  // namespace
+
+Event<>& PowerStone::PowerStoneCollected() {
+    return WorldState<StoneEvents>().collected;
+}
+
+void PowerStone::Awake() {
+    EntityManager::Register<PowerStone>(this);
+}
+
+void PowerStone::OnDestroy() {
+    EntityManager::Unregister<PowerStone>(this);
+}
+
+void PowerStone::Begin() {
+    Pickup::Begin();
+    CollectLoot* magnet = EntityManager::Get<CollectLoot>(0);
+    if (!magnet) return;
+    collectLoot = magnet;
+    Transform* hero = magnet->transform().parent();
+    target = hero ? hero : &magnet->transform();
+    radius = magnet->Radius();
+    if (!IsPickup && Delay >= 0)
+        routine = ComponentX::DoIn(
+            this, [this](const CallArgs&) { GoToHero(); }, Delay + 0.5f + 0.1f);
+}
+
+// Not built yet: the stone does not hover while it waits.
+void PowerStone::Update() {
+    if (isGoingToHero) return;
+    const Transform* hero = target.get();
+    if (!hero) return;
+    // A pickup within the magnet's circle is the magnet's to pull once the hero is in sight.
+    if (!IsPickup && Vector3::Distance(transform().position(), hero->position()) < radius) GoToHero();
+}
+
+void PowerStone::GoToHero() {
+    if (isGoingToHero) return;
+    isGoingToHero = true;
+    if (routine) StopRoutine(routine);
+    CollectLoot* magnet = collectLoot.get();
+    if (!target || !magnet) return;
+    magnet->AddLoot(transform());
+    SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneReturn", transform());
+    const Vector3 here = transform().position();
+    for (PowerStone* other : EntityManager::GetAll<PowerStone>()) {
+        if (other == this || other->isGoingToHero) continue;
+        if (Vector3::Distance(here, other->transform().position()) < checkDistance) other->GoToHero();
+    }
+}
+
+void PowerStone::OnSpawned() {
+    SoundUtility::PlaySound3DAtVector3AndForget("ObjectPowerStoneSpawn", transform().position());
+}
+
+// Not built yet: the saving components are neither added to a dropped pickup nor taken from a
+// refund stone, so dropped pickups are not kept with the level.
+void PowerStone::OnDropLoot(DropLoot& dropLoot) {
+    if (GravikApplicationSettings::Instance().IsGravikClassicTD())
+        IsPickup = true;
+    else
+        IsPickup = !Tag::IsTower(dropLoot);
+}
+
+void PowerStone::OnDropLootFailed() {
+    // A refund that found no spot comes home at once; the tower's build said so just before.
+    if (Build* build = EntityManager::Get<Build>(0); build && build->TakeFailedRefundStone())
+        IsPickup = false;
+    SceneObject* hero = ComponentX::GetByName(this, "Hero");
+    OnCollected(hero ? EntityManager::GetID(*hero) : 0);
+}
+
+void PowerStone::OnCollected(int32_t collectorID) {
+    if (Build* build = EntityManager::Get<Build>(0)) {
+        if (Type == PowerStoneType::Yellow) {
+            build->NumYellowPowerStones(build->NumYellowPowerStones() + 1);
+            if (IsPickup)
+                SaveFileManager::Stage([](Ref<SaveFile>& file) { file.Value.NumYellowPowerStones += 1; });
+        } else if (Type == PowerStoneType::Green) {
+            build->NumGreenPowerStones(build->NumGreenPowerStones() + 1);
+            if (IsPickup)
+                SaveFileManager::Stage([](Ref<SaveFile>& file) { file.Value.NumGreenPowerStones += 1; });
+            else
+                build->NumGreenPowerStonesInPlay -= 1;
+        }
+    }
+    IssuePowerStoneCollected();
+    if (SceneObject* collector = EntityManager::Get(collectorID))
+        SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneCollect", collector->transform());
+    CorsairBridge::Corsair::CgSdkSetEvent("SDKL_SplashLime");
+}
+
+}  // namespace Gravik
+
+GRAVIK_REFLECT(Gravik::PowerStoneType, "PowerStoneType") {
+    type.Values();
+}
+
+GRAVIK_REFLECT(Gravik::PowerStone, "PowerStone") {
+    type.Base<Gravik::Pickup>()
+        .Field("Type", &PowerStone::Type)
+        .Field("Delay", &PowerStone::Delay)
+        .Field("IsPickup", &PowerStone::IsPickup)
+        .Field("HooverDistance", &PowerStone::HooverDistance)
+        .Field("HoverDuration", &PowerStone::HoverDuration);
+}

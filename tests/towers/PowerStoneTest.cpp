@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BuildFixture.h"
+#include "combat/CollectLoot.h"
+#include "towers/PowerStone.h"
+
+using namespace Gravik;
+
+// Stones and the hero of the build fixture, given a loot magnet.
+class PowerStoneTest : public BuildTest {
+protected:
+    void SetUp() override {
+        BuildTest::SetUp();
+        engine::SceneObject* magnet = Inactive("Loot Magnet", {0, 0}, "Untagged", &build->transform());
+        auto* circle = magnet->AddComponent<engine::CircleCollider2D>();
+        circle->SetIsTrigger(true);
+        circle->SetRadius(2.5f);
+        magnet->AddComponent<CollectLoot>();
+        magnet->SetActive(true);
+        Step();
+    }
+
+    PowerStone* Stone(engine::Vector2 at, PowerStoneType type, bool pickup) {
+        engine::SceneObject* o = Inactive("PowerStone", at);
+        o->SetLayer(17);
+        o->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+        auto* circle = o->AddComponent<engine::CircleCollider2D>();
+        circle->SetIsTrigger(true);
+        circle->SetRadius(0.2f);
+        auto* stone = o->AddComponent<PowerStone>();
+        stone->Type = type;
+        stone->IsPickup = pickup;
+        o->SetActive(true);
+        return stone;
+    }
+};
+
+// What a collected stone changes: the spendable counts always; the save for a pickup; the stones in
+// play for a green refund. Blue changes nothing.
+TEST_F(PowerStoneTest, ACollectedStoneCountsByColourAndKind) {
+    struct Case {
+        PowerStoneType type;
+        bool pickup;
+        int green, yellow, inPlay, savedGreen, savedYellow;
+    };
+    const std::vector<Case> cases = {
+        {PowerStoneType::Green, true, 4, 2, 0, 4, 2},  {PowerStoneType::Green, false, 4, 2, -1, 3, 2},
+        {PowerStoneType::Yellow, true, 3, 3, 0, 3, 3}, {PowerStoneType::Yellow, false, 3, 3, 0, 3, 2},
+        {PowerStoneType::Blue, true, 3, 2, 0, 3, 2},
+    };
+    int collected = 0;
+    PowerStone::PowerStoneCollected().Add([&collected] { ++collected; });
+    for (const Case& c : cases) {
+        collected = 0;
+        SCOPED_TRACE(std::string(engine::EnumName(c.type)) + (c.pickup ? " pickup" : " refund"));
+        Equip(3, 2);
+        build->NumGreenPowerStonesInPlay = 0;
+        PowerStone* stone = Stone({20, 20}, c.type, c.pickup);
+        stone->OnCollected(0);
+        EXPECT_EQ(collected, 1);
+        EXPECT_EQ(build->NumGreenPowerStones(), c.green);
+        EXPECT_EQ(build->NumYellowPowerStones(), c.yellow);
+        EXPECT_EQ(build->NumGreenPowerStonesInPlay, c.inPlay);
+        EXPECT_EQ(Saved().NumGreenPowerStones, c.savedGreen);
+        EXPECT_EQ(Saved().NumYellowPowerStones, c.savedYellow);
+        engine::Object::DestroyImmediate(&stone->sceneObject());
+    }
+}
+
+// A tower's refund drops as refund stones that fly home by themselves; once they are all in, the
+// counts are what the save says. Beside the hero the stones land in the magnet's circle, which pulls
+// them before they start home themselves: each must still count once.
+class PowerStoneRefundTest : public PowerStoneTest, public ::testing::WithParamInterface<float> {};
+INSTANTIATE_TEST_SUITE_P(TowerDistance, PowerStoneRefundTest, ::testing::Values(6.0f, 1.0f));
+
+TEST_P(PowerStoneRefundTest, ADestroyedTowersRefundFliesHomeAndTheCountsAgreeWithTheSave) {
+    engine::SceneObject* stoneTemplate = MakeTemplate(R"({"objects": [{"id": 1, "name": "PowerStoneTemplate",
+        "layer": 17, "components": [
+        {"type": "Rigidbody2D", "id": 2, "fields": {"bodyType": "Kinematic"}},
+        {"type": "CircleCollider2D", "id": 3, "fields": {"isTrigger": true, "radius": 0.2}},
+        {"type": "PowerStone", "id": 4, "fields": {"Type": "Green", "IsPickup": true}}]}]})");
+    towerTemplate->GetComponent<DropLoot>()->LootTable->LootDrops.front()->LootTemplate = stoneTemplate;
+    Equip(6, 0);
+    Place({GetParam(), 0});
+    const int32_t id = BuildOne();
+    Place({0, 0});
+    StepSeconds(0.3f);
+    ASSERT_EQ(build->NumGreenPowerStones(), 2);
+    ASSERT_EQ(build->NumGreenPowerStonesInPlay, 4);
+    EntityManager::Get<Health>(id)->Kill();
+    Step();
+    const std::vector<PowerStone*> stones = EntityManager::GetAll<PowerStone>();
+    ASSERT_EQ(stones.size(), 4u);
+    for (const PowerStone* stone : stones) EXPECT_FALSE(stone->IsPickup);
+    StepSeconds(4.0f);
+    EXPECT_TRUE(EntityManager::GetAll<PowerStone>().empty());
+    EXPECT_EQ(build->NumGreenPowerStones(), 6);
+    EXPECT_EQ(build->NumGreenPowerStonesInPlay, 0);
+    build->RefreshTowers(Saved());
+    EXPECT_EQ(build->NumGreenPowerStones(), 6);
+    EXPECT_EQ(Saved().NumGreenPowerStones, 6);
+}
+
+// A refund drop with no free spot: its stones come home at once, as refund stones.
+TEST_F(PowerStoneTest, AFailedRefundDropComesHomeAtOnce) {
+    engine::SceneObject* stoneTemplate = MakeTemplate(R"({"objects": [{"id": 1, "name": "PowerStoneTemplate",
+        "layer": 17, "components": [
+        {"type": "CircleCollider2D", "id": 3, "fields": {"isTrigger": true, "radius": 0.2}},
+        {"type": "PowerStone", "id": 4, "fields": {"Type": "Green", "IsPickup": true}}]}]})");
+    towerTemplate->GetComponent<DropLoot>()->LootTable->LootDrops.front()->LootTemplate = stoneTemplate;
+    Equip(6, 0);
+    Place({6, 0});
+    const int32_t id = BuildOne();
+    Place({0, 0});
+    StepSeconds(0.3f);
+    Wall({6, 0}, {9, 9});
+    EntityManager::Get<Health>(id)->Kill();
+    Step();
+    EXPECT_EQ(build->NumGreenPowerStones(), 6);
+    EXPECT_EQ(build->NumGreenPowerStonesInPlay, 0);
+    EXPECT_EQ(Saved().NumGreenPowerStones, 6);
+}
