@@ -1,8 +1,7 @@
 // The fight benchmarks' level: a 128 x 128 floor with walls, monster healths that never die, and the
 // content the towers come from.
 #pragma once
-#include <cstdlib>
-
+#include "BenchContent.h"
 #include "combat/Health.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Log.h"
@@ -18,17 +17,7 @@ namespace {
 using namespace engine;
 using namespace Gravik;
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSide = 128;
-
-inline void UseContent() {
-    if (const char* dir = std::getenv("GRAVIK_CONTENT_DIR"))
-        Content::SetRoot(dir);
-    else
-        Content::SetRoot("content");
-    Content::Install();
-    Log::SetHandler([](const LogEntry&) {});
-}
 
 inline SceneObject* Wall(Vector2 at, Vector2 size) {
     SceneObject* wall = SceneObject::Create("Wall");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchContent.h"
 #include "CountAllocations.h"
 #include "Smoke.h"
 #include "combat/Health.h"
@@ -32,18 +33,12 @@ using namespace Gravik;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSide = 128;
 constexpr int kMonsters = 200;
 
-void UseContent() {
-    if (const char* dir = std::getenv("GRAVIK_CONTENT_DIR"))
-        Content::SetRoot(dir);
-    else
-        Content::SetRoot("content");
-    Content::Install();
+void UseContentAndSprites() {
+    UseContent();
     InstallSpriteLoaders();
-    Log::SetHandler([](const LogEntry&) {});
 }
 
 double Millis(std::chrono::steady_clock::time_point since) {
@@ -76,7 +71,7 @@ struct Level {
 };
 
 void BM_DeathFrame(benchmark::State& state) {
-    UseContent();
+    UseContentAndSprites();
     double deathMs = 0, dropMs = 0;
     int corpses = 0, loot = 0;
     int64_t deathAllocs = 0;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchContent.h"
 #include "CountAllocations.h"
 #include "Smoke.h"
 #include "combat/Health.h"
@@ -35,17 +36,7 @@ using namespace Gravik;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSide = 256;
-
-void UseContent() {
-    if (const char* dir = std::getenv("GRAVIK_CONTENT_DIR"))
-        Content::SetRoot(dir);
-    else
-        Content::SetRoot("content");
-    Content::Install();
-    Log::SetHandler([](const LogEntry&) {});
-}
 
 // A wall box, in physics and on the path graph.
 void Wall(GridGraph& graph, Vector2 at, Vector2 size) {
