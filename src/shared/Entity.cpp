@@ -33,8 +33,10 @@ void Entity::Init() {
 }
 
 void Entity::Awake() {
-    EntityManager::Register(this);
+    // Stamped before it registers: a copy of a live entity carries the original's id in its
+    // copied stamps until then, and would take the original's place in the registry.
     Init();
+    EntityManager::Register(this);
 }
 
 void Entity::OnDestroy() {

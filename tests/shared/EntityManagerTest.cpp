@@ -9,6 +9,7 @@
 #include "combat/Tag.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Instantiate.h"
 #include "shared/Entity.h"
 #include "shared/EntityID.h"
 #include "shared/EntityManager.h"
@@ -259,6 +260,25 @@ TEST_F(EntityManagerTest, AnEntityStampsItsWholeHierarchyAndIsFoundAsItsRoot) {
     SceneObject* added = Make("Added", &root->transform());
     entity->Init();
     EXPECT_EQ(added->GetComponent<EntityID>(), nullptr);
+}
+
+// A projectile that bounces on copies itself, live: the copy is an entity of its own, and the
+// original stays registered under its id.
+TEST_F(EntityManagerTest, ACopyOfALiveEntityTakesAnIdOfItsOwn) {
+    LogCapture log;
+    SceneObject* original = Make("Axe");
+    SceneObject* blade = Make("Blade", &original->transform());
+    original->AddComponent<Entity>();
+    blade->AddComponent<Probe>();
+    EntityManager::Register<Probe>(blade->GetComponent<Probe>());
+
+    SceneObject* copy = Instantiate(*original, Vector3(1, 0, 0), Quaternion::identity(), nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(EntityManager::GetID(*copy), EntityManager::GetID(*original));
+    EXPECT_EQ(EntityManager::GetID(*copy->transform().GetChild(0)), copy->InstanceId());
+    EXPECT_EQ(EntityManager::Get(original->InstanceId()), original);
+    EXPECT_EQ(EntityManager::Get(copy->InstanceId()), copy);
+    EXPECT_EQ(log.Count(LogType::Warning), 0u);
 }
 
 TEST_F(EntityManagerTest, DestroyingTheRootTakesEveryStampedObjectAndUnregisters) {
