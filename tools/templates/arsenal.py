@@ -4,7 +4,7 @@ bombs and heals, and the shielded guard. A tower's weapon is the one its kind's 
 values are placeholders for the towers' data assets."""
 from templates import death
 from templates.towers import build_parts
-from templates.common import SPRITE_SCALE, Template, write
+from templates.common import SPRITE_SCALE, Template, data, write
 
 SHADOW = [0, 0, 0, 0.35]
 
@@ -157,6 +157,7 @@ def monster_throws():
 
 # A guard behind a shield of four parts (left, right, up, down); shown, a part knocks arrows away.
 def gnobling_guard():
+    d = data("MonsterData", "GnoblingGuard")
     t = Template()
     parts = [t.obj(side, [t.sprite("Sprites/Projectiles/Spear", 5),
                           t.comp("BoxCollider2D", isTrigger=True, size=[0.5, 0.5]), t.comp("ShieldPart")],
@@ -165,13 +166,13 @@ def gnobling_guard():
     for p in parts:
         p["components"][2]["fields"] = {"Sprite": {"$ref": p["components"][0]["id"]},
                                         "Trigger": {"$ref": p["components"][1]["id"]}}
-    bite = t.obj("Bite", [t.trigger(0.5, enabled=False), t.comp("Damage", team="Monster", Amount=2)])
-    ring = t.obj("Range", [t.trigger(1.2), t.comp("Attack", Team="Monster")])
+    bite = t.obj("Bite", [t.trigger(0.5, enabled=False), t.comp("Damage", team=d["Team"], Amount=d["Damage"])])
+    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team=d["Team"])])
     picture = t.picture("Sprites/Monsters/GnoblingGuard")
     write("Monsters/GnoblingGuardTemplate", t.obj("GnoblingGuardTemplate", [
         t.comp("Entity"), t.kinematic(), t.trigger(0.4),
-        t.comp("Health", Team="Monster", MaxHealth=40, DefenseTypes="Shielded",
-               takeDamageSound="EnemyGnoblingGuardHit"),
+        t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], DefenseTypes="Shielded",
+               takeDamageSound=d["TakeDamageSound"]),
         t.hit(picture), t.comp("Shield"), death.monster_die(t)], [picture, bite, ring, *parts], tag="Monster"))
 
 

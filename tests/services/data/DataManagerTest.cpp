@@ -37,9 +37,9 @@ protected:
 
 TEST_F(DataManagerTest, HandsOutTheAssetsOfItsFoldersByTheirExactType) {
     MakeManager({"Assets/Gravik/Resources/Data/MonsterData", "Data/TowerData"});
-    EXPECT_EQ(
-        Names(DataManager::GetAll<CombatCharacterData>()),
-        (std::vector<std::string>{"GiantBatData", "GiantSlimeData", "GnoblingDartSpitterData", "SlimeData"}));
+    EXPECT_EQ(Names(DataManager::GetAll<CombatCharacterData>()),
+              (std::vector<std::string>{"GiantBatData", "GiantSlimeData", "GnoblingDartSpitterData",
+                                        "GnoblingGuardData", "SlimeData"}));
     // One asset for each of the sixteen tower kinds, in name order.
     const std::vector<std::string> towers = Names(DataManager::GetAll<TowerData>());
     ASSERT_EQ(towers.size(), 16u);
