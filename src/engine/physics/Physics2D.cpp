@@ -146,7 +146,8 @@ RaycastHit2D Physics2D::GetRayIntersection(const Ray& ray, float distance, int32
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, int32_t layerMask) {
-    return First(OverlapPointAll(point, layerMask));
+    PhysicsScene2D* scene = PhysicsScene2D::Current();
+    return scene ? scene->FirstOverlapPoint(point, layerMask) : nullptr;
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int32_t layerMask) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/base/Enum.h"
 #include "engine/physics/Physics2D.h"
@@ -31,41 +32,20 @@ b2DistanceProxy CoreProxy(const b2Shape& shape, int child) {
     return proxy;
 }
 
-// The behaviours a collider's callbacks go to, as they stand when a callback is sent: those of
-// its object, then those of its rigidbody's object when that is another one, active and enabled.
-// Held in a small buffer: callbacks may change component lists, and most objects have a few.
-class ReceiverSnapshot {
-public:
-    explicit ReceiverSnapshot(Collider2D& collider) {
-        ColliderEntry* entry = PhysicsScene2D::Impl::EntryOfCollider(collider);
-        if (!entry || entry->collider != &collider) {
-            auto add = [&](SceneObject& object) {
-                for (Behaviour* b : object.GetComponents<Behaviour>())
-                    if (b->isActiveAndEnabled()) Push(b);
-            };
-            add(collider.sceneObject());
-            if (Rigidbody2D* rb = collider.attachedRigidbody())
-                if (&rb->sceneObject() != &collider.sceneObject()) add(rb->sceneObject());
-            return;
-        }
-        for (const Handle<Behaviour>& h : Cached(*entry))
-            if (Behaviour* b = h.get(); b && b->isActiveAndEnabled()) Push(h);
-    }
-    size_t size() const { return count_; }
-    const Handle<Behaviour>& operator[](size_t i) const {
-        return i < inline_.size() ? inline_[i] : more_[i - inline_.size()];
-    }
-
-private:
-    static const std::vector<Handle<Behaviour>>& Cached(ColliderEntry& entry) {
-        ColliderEntry::Receivers& cache = entry.receivers;
-        SceneObject& own = entry.collider->sceneObject();
-        Rigidbody2D* rb = entry.body ? entry.body->rigidbody : nullptr;
-        const SceneObject* body = rb && &rb->sceneObject() != &own ? &rb->sceneObject() : nullptr;
-        const uint64_t bodyRevision = body ? body->componentsRevision() : 0;
-        if (cache.ownRevision == own.componentsRevision() && cache.bodyObject == body &&
-            cache.bodyRevision == bodyRevision)
-            return cache.list;
+// The collider's cached receivers, when its entry is its own (else nullptr). The callbacks they
+// take are worked out again with the list, or when `retake` says some may have been seen to skip
+// one since; skips only ever add up, so an older answer is wider than the truth, never narrower.
+ColliderEntry::Receivers* CachedReceivers(Collider2D& collider, bool retake = false) {
+    ColliderEntry* entry = PhysicsScene2D::Impl::EntryOfCollider(collider);
+    if (!entry || entry->collider != &collider) return nullptr;
+    ColliderEntry::Receivers& cache = entry->receivers;
+    SceneObject& own = collider.sceneObject();
+    Rigidbody2D* rb = entry->body ? entry->body->rigidbody : nullptr;
+    const SceneObject* body = rb && &rb->sceneObject() != &own ? &rb->sceneObject() : nullptr;
+    const uint64_t bodyRevision = body ? body->componentsRevision() : 0;
+    const bool listed = cache.ownRevision == own.componentsRevision() && cache.bodyObject == body &&
+                        cache.bodyRevision == bodyRevision;
+    if (!listed) {
         cache.list.clear();
         for (Behaviour* b : own.GetComponents<Behaviour>()) cache.list.emplace_back(b);
         if (body)
@@ -73,8 +53,53 @@ private:
         cache.ownRevision = own.componentsRevision();
         cache.bodyObject = body;
         cache.bodyRevision = bodyRevision;
-        return cache.list;
     }
+    if (!listed || retake) {
+        cache.takes = 0;
+        for (const Handle<Behaviour>& h : cache.list)
+            if (const Behaviour* b = h.get())
+                for (uint8_t bit = 1; bit != 0; bit = static_cast<uint8_t>(bit << 1))
+                    if (b->TakesContact(bit)) cache.takes |= bit;
+    }
+    return &cache;
+}
+
+// After a side's callbacks: when some behaviour was first seen to skip one meanwhile, that side's
+// answer is worked out again. Gives the count of skips seen now.
+uint64_t RetakeIfSkipped(const Handle<Collider2D>& side, uint64_t skipsBefore) {
+    const uint64_t now = Behaviour::contactSkipsSeen();
+    if (now != skipsBefore)
+        if (Collider2D* c = side.get()) CachedReceivers(*c, true);
+    return now;
+}
+
+// The behaviours a collider's callbacks go to, as they stand when a callback is sent: those of
+// its object, then those of its rigidbody's object when that is another one, active and enabled,
+// and not seen to skip the callback. Held in a small buffer: callbacks may change component
+// lists, and most objects have a few.
+class ReceiverSnapshot {
+public:
+    // `cache` is CachedReceivers(collider), taken just before.
+    ReceiverSnapshot(Collider2D& collider, uint8_t callback, const ColliderEntry::Receivers* cache) {
+        if (!cache) {
+            auto add = [&](SceneObject& object) {
+                for (Behaviour* b : object.GetComponents<Behaviour>())
+                    if (b->isActiveAndEnabled() && b->TakesContact(callback)) Push(b);
+            };
+            add(collider.sceneObject());
+            if (Rigidbody2D* rb = collider.attachedRigidbody())
+                if (&rb->sceneObject() != &collider.sceneObject()) add(rb->sceneObject());
+            return;
+        }
+        for (const Handle<Behaviour>& h : cache->list)
+            if (Behaviour* b = h.get(); b && b->TakesContact(callback) && b->isActiveAndEnabled()) Push(h);
+    }
+    size_t size() const { return count_; }
+    const Handle<Behaviour>& operator[](size_t i) const {
+        return i < inline_.size() ? inline_[i] : more_[i - inline_.size()];
+    }
+
+private:
     void Push(Handle<Behaviour> h) {
         if (count_ < inline_.size())
             inline_[count_] = h;
@@ -90,11 +115,28 @@ private:
 
 GRAVIK_ENUM(Phase, int, (Enter, 0), (Stay, 1), (Exit, 2));
 
+uint8_t CallbackOf(Phase phase, bool trigger) {
+    switch (phase) {
+        case Phase::Enter:
+            return trigger ? Behaviour::kTriggerEnter : Behaviour::kCollisionEnter;
+        case Phase::Stay:
+            return trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
+        case Phase::Exit:
+            break;
+    }
+    return trigger ? Behaviour::kTriggerExit : Behaviour::kCollisionExit;
+}
+
 // Calls `send` for each receiver that is still live, and stops once the other collider is gone:
-// a callback may destroy either side.
+// a callback may destroy either side. A behaviour whose default of the callback already ran is
+// passed over, and so, at once, is a collider none of whose behaviours may take it (most of those
+// in pairs that stay): calling them would do nothing.
 template <typename Send>
-void ForEachLiveReceiver(Collider2D& receiver, const Handle<Collider2D>& other, Send&& send) {
-    const ReceiverSnapshot receivers(receiver);
+void ForEachLiveReceiver(Collider2D& receiver, const Handle<Collider2D>& other, uint8_t callback,
+                         Send&& send) {
+    const ColliderEntry::Receivers* cache = CachedReceivers(receiver);
+    if (cache && !(cache->takes & callback)) return;
+    const ReceiverSnapshot receivers(receiver, callback, cache);
     for (size_t i = 0; i < receivers.size(); ++i) {
         Behaviour* b = receivers[i].get();
         Collider2D* o = other.get();
@@ -105,7 +147,7 @@ void ForEachLiveReceiver(Collider2D& receiver, const Handle<Collider2D>& other, 
 }
 
 void SendTrigger(Phase phase, Collider2D& receiver, const Handle<Collider2D>& other) {
-    ForEachLiveReceiver(receiver, other, [phase](Behaviour& b, Collider2D& o) {
+    ForEachLiveReceiver(receiver, other, CallbackOf(phase, true), [phase](Behaviour& b, Collider2D& o) {
         switch (phase) {
             case Phase::Enter:
                 b.OnTriggerEnter2D(o);
@@ -123,7 +165,7 @@ void SendTrigger(Phase phase, Collider2D& receiver, const Handle<Collider2D>& ot
 // `collision` is scratch space, reused so its point list is allocated once per contact sent.
 void SendCollision(Phase phase, Collider2D& receiver, const Handle<Collider2D>& other,
                    const ContactPair& pair, bool receiverIsA, Collision2D& collision) {
-    ForEachLiveReceiver(receiver, other, [&](Behaviour& b, Collider2D& o) {
+    ForEachLiveReceiver(receiver, other, CallbackOf(phase, false), [&](Behaviour& b, Collider2D& o) {
         collision.collider = &o;
         collision.otherCollider = &receiver;
         collision.rigidbody = o.attachedRigidbody();
@@ -155,13 +197,22 @@ void Send(Phase phase, const ContactPair& pair) {
     Collider2D* a = pair.a.get();
     Collider2D* b = pair.b.get();
     if (!a || !b) return;
+    uint64_t skips = Behaviour::contactSkipsSeen();
     if (pair.trigger) {
         SendTrigger(phase, *a, pair.b);
-        if (Collider2D* again = pair.a.get()) SendTrigger(phase, *b, again);
+        skips = RetakeIfSkipped(pair.a, skips);
+        if (Collider2D* again = pair.a.get()) {
+            SendTrigger(phase, *b, again);
+            RetakeIfSkipped(pair.b, skips);
+        }
     } else {
         Collision2D collision;
         SendCollision(phase, *a, pair.b, pair, true, collision);
-        if (pair.b.get() && pair.a.get()) SendCollision(phase, *b, pair.a, pair, false, collision);
+        skips = RetakeIfSkipped(pair.a, skips);
+        if (pair.b.get() && pair.a.get()) {
+            SendCollision(phase, *b, pair.a, pair, false, collision);
+            RetakeIfSkipped(pair.b, skips);
+        }
     }
 }
 
@@ -313,10 +364,12 @@ struct OverlapQuery : b2QueryCallback {
 
 }  // namespace
 
-void PhysicsScene2D::Impl::SortMovingBoxes() {
-    moving.clear();
-    movingWidth = 0.0f;
-    standingSolidLayers = 0;
+void PhysicsScene2D::Impl::GridMovingBoxes() {
+    gathered.clear();
+    strays.clear();
+    movingExtent = {0.0f, 0.0f};
+    standingSolidLayers = movingLayers = 0;
+    b2Vec2 lo{b2_maxFloat, b2_maxFloat}, hi{-b2_maxFloat, -b2_maxFloat};
     for (BodyEntry* b : bodies) {
         if (!b->body->IsEnabled()) continue;
         if (!b->rigidbody || b->body->GetType() == b2_staticBody) {
@@ -328,72 +381,124 @@ void PhysicsScene2D::Impl::SortMovingBoxes() {
             for (auto& [part, fixtures] : c->parts)
                 for (b2Fixture* f : fixtures) {
                     const b2AABB& box = f->GetAABB(0);
-                    moving.push_back({box, f});
-                    movingWidth = std::max(movingWidth, box.upperBound.x - box.lowerBound.x);
+                    movingLayers |= 1u << c->layer;
+                    // A box that is not a number anywhere cannot be placed: every query sees it.
+                    if (!box.IsValid()) {
+                        strays.push_back({box, f, c->layer});
+                        continue;
+                    }
+                    gathered.push_back({box, f, c->layer});
+                    movingExtent = b2Max(movingExtent, box.upperBound - box.lowerBound);
+                    lo = b2Min(lo, box.lowerBound);
+                    hi = b2Max(hi, box.lowerBound);
                 }
     }
-    std::sort(moving.begin(), moving.end(),
-              [](const MovingBox& a, const MovingBox& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
+    // Cells about as big as a small body's box, at most 256 a side.
+    constexpr int kMaxSide = 256;
+    const b2Vec2 span = gathered.empty() ? b2Vec2(0.0f, 0.0f) : hi - lo;
+    cellSize = std::max({2.0f, span.x / (kMaxSide - 1), span.y / (kMaxSide - 1)});
+    gridOrigin = gathered.empty() ? b2Vec2(0.0f, 0.0f) : lo;
+    gridColumns = gathered.empty() ? 0 : std::min(kMaxSide, static_cast<int>(span.x / cellSize) + 1);
+    gridRows = gathered.empty() ? 0 : std::min(kMaxSide, static_cast<int>(span.y / cellSize) + 1);
+    const size_t cells = static_cast<size_t>(gridColumns) * static_cast<size_t>(gridRows);
+    cellStart.assign(cells + 1, 0);
+    cellOf.resize(gathered.size());
+    for (size_t i = 0; i < gathered.size(); ++i) {
+        const b2Vec2 at = gathered[i].box.lowerBound - gridOrigin;
+        const int x = std::min(gridColumns - 1, static_cast<int>(at.x / cellSize));
+        const int y = std::min(gridRows - 1, static_cast<int>(at.y / cellSize));
+        cellOf[i] = static_cast<uint32_t>(y * gridColumns + x);
+        ++cellStart[cellOf[i] + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
+    moving.resize(gathered.size());
+    for (size_t i = 0; i < gathered.size(); ++i) moving[cellStart[cellOf[i]]++] = gathered[i];
+    // Placing moved each start to the next cell's: shift them back.
+    for (size_t c = cells; c > 0; --c) cellStart[c] = cellStart[c - 1];
+    if (cells > 0) cellStart[0] = 0;
+}
+
+template <typename Visit>
+void PhysicsScene2D::Impl::ForEachMovingNear(const b2AABB& box, Visit&& visit) const {
+    for (const MovingBox& m : strays) visit(m);
+    if (moving.empty()) return;
+    // A box meeting `box` has its lower corner within the widest box's reach below and left.
+    const b2Vec2 from = box.lowerBound - movingExtent - gridOrigin, to = box.upperBound - gridOrigin;
+    if (!(to.x >= 0.0f && to.y >= 0.0f) || std::isnan(from.x) || std::isnan(from.y)) return;
+    const auto cell = [&](float v, int count) {
+        return static_cast<int>(std::min(std::max(v, 0.0f) / cellSize, static_cast<float>(count - 1)));
+    };
+    const int x0 = cell(from.x, gridColumns), x1 = cell(to.x, gridColumns);
+    const int y0 = cell(from.y, gridRows), y1 = cell(to.y, gridRows);
+    for (int y = y0; y <= y1; ++y) {
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(gridColumns);
+        for (uint32_t i = cellStart[row + static_cast<size_t>(x0)],
+                      end = cellStart[row + static_cast<size_t>(x1) + 1];
+             i < end; ++i)
+            visit(moving[i]);
+    }
 }
 
 void PhysicsScene2D::Impl::FindTriggerOverlaps() {
-    // Moving fixtures are found in a list sorted along x, far cheaper than a walk of the physics
+    // Moving fixtures are found in a grid of their boxes, far cheaper than a walk of the physics
     // world's tree per trigger. A trigger without a moving body can only meet those. A moving one
     // also meets what stands: standing triggers find it from their side, so it asks the tree only
     // for standing solids (walls), and only when its layer touches a layer that has some.
-    SortMovingBoxes();
+    GridMovingBoxes();
     OverlapQuery query;
     for (ColliderEntry* trigger : triggers) {
         if (!trigger->body || !trigger->body->body->IsEnabled() || !trigger->reported) continue;
         Collider2D& reported = *trigger->reported;
         if (reported.IsDestroyed()) continue;
         const int layer = reported.sceneObject().layer();
+        const uint32_t touches = static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
         const bool triggerMoves = HasMovingBody(*trigger);
+        const bool asksTree = triggerMoves && (touches & standingSolidLayers);
+        if (!asksTree && !(touches & movingLayers)) continue;
         const b2Transform& xfA = trigger->body->body->GetTransform();
+        // Counts a pair that overlaps as seen this step.
+        const auto consider = [&](b2Fixture* fa, int ca, b2Fixture* fb, ColliderEntry* other) {
+            if (!other || !other->reported || other->reported == trigger->reported) return;
+            if (other->body == trigger->body) return;
+            Collider2D& o = *other->reported;
+            if (o.IsDestroyed()) return;
+            if (!ShapesOverlap(*fa->GetShape(), ca, xfA, *fb->GetShape(), 0, fb->GetBody()->GetTransform()))
+                return;
+            const PairKey key = KeyOf(reported, o);
+            auto it = pairs.find(key);
+            if (it == pairs.end()) {
+                ContactPair& pair = pairs[key];
+                const bool first = reported.InstanceId() == key.first;
+                pair.a = first ? &reported : &o;
+                pair.b = first ? &o : &reported;
+                pair.trigger = true;
+                pair.seenStep = stepCount;
+            } else {
+                it->second.seenStep = stepCount;
+            }
+        };
         for (auto& [part, fixtures] : trigger->parts) {
             for (b2Fixture* fa : fixtures) {
                 for (int ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
                     const b2AABB& box = fa->GetAABB(ca);
-                    query.found.clear();
-                    if (triggerMoves && (static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer)) &
-                                         standingSolidLayers))
+                    if (asksTree) {
+                        query.found.clear();
                         physics.QueryAABB(&query, box);
-                    const size_t standing = query.found.size();
-                    auto from =
-                        std::lower_bound(moving.begin(), moving.end(), box.lowerBound.x - movingWidth,
-                                         [](const MovingBox& m, float x) { return m.box.lowerBound.x < x; });
-                    for (auto m = from; m != moving.end() && m->box.lowerBound.x <= box.upperBound.x; ++m)
-                        query.found.push_back(m->fixture);
-                    for (size_t i = 0; i < query.found.size(); ++i) {
-                        b2Fixture* fb = query.found[i];
-                        // The tree holds padded boxes; the fixture's own box rules most out.
-                        if (!b2TestOverlap(box, fb->GetAABB(0))) continue;
-                        ColliderEntry* other = EntryOf(fb);
-                        if (!other || !other->reported || other->reported == trigger->reported) continue;
-                        if (other->body == trigger->body) continue;
-                        // From the tree only standing solids; moving fixtures come from the list.
-                        if (i < standing && (HasMovingBody(*other) || other->triggerIndex != SIZE_MAX))
-                            continue;
-                        if (!triggerMoves && !HasMovingBody(*other)) continue;
-                        // The entry's layer is its collider's: the step's refilter has just run.
-                        if (!LayersCollide(layer, other->layer)) continue;
-                        Collider2D& o = *other->reported;
-                        if (o.IsDestroyed()) continue;
-                        PairKey key = KeyOf(reported, o);
-                        auto it = pairs.find(key);
-                        if (it != pairs.end() && it->second.seenStep == stepCount) continue;
-                        if (!ShapesOverlap(*fa->GetShape(), ca, xfA, *fb->GetShape(), 0,
-                                           fb->GetBody()->GetTransform()))
-                            continue;
-                        ContactPair& pair = it != pairs.end() ? it->second : pairs[key];
-                        if (it == pairs.end()) {
-                            bool first = reported.InstanceId() == key.first;
-                            pair.a = first ? &reported : &o;
-                            pair.b = first ? &o : &reported;
-                            pair.trigger = true;
+                        for (b2Fixture* fb : query.found) {
+                            // The tree holds padded boxes; the fixture's own box rules most out.
+                            if (!b2TestOverlap(box, fb->GetAABB(0))) continue;
+                            ColliderEntry* other = EntryOf(fb);
+                            // From the tree only standing solids; moving fixtures come from the grid.
+                            if (!other || HasMovingBody(*other) || other->triggerIndex != SIZE_MAX) continue;
+                            // The entry's layer is its collider's: the step's refilter has just run.
+                            if (!LayersCollide(layer, other->layer)) continue;
+                            consider(fa, ca, fb, other);
                         }
-                        pair.seenStep = stepCount;
                     }
+                    ForEachMovingNear(box, [&](const MovingBox& m) {
+                        if (!(touches & (1u << m.layer)) || !b2TestOverlap(box, m.box)) return;
+                        consider(fa, ca, m.fixture, EntryOf(m.fixture));
+                    });
                 }
             }
         }

@@ -50,6 +50,22 @@ struct Collector : b2QueryCallback {
     }
 };
 
+// Calls `visit` with each fixture whose box meets `box`, keeping nothing.
+template <typename Visit>
+struct Visitor : b2QueryCallback {
+    explicit Visitor(Visit& v) : visit(v) {}
+    Visit& visit;
+    bool ReportFixture(b2Fixture* fixture) override {
+        visit(fixture);
+        return true;
+    }
+};
+template <typename Visit>
+void ForEachCandidate(const b2World& physics, const b2AABB& box, Visit&& visit) {
+    Visitor<Visit> visitor(visit);
+    physics.QueryAABB(&visitor, box);
+}
+
 // Sorts nearest first (ties in creation order) and keeps one hit per collider.
 void SortNearestFirst(std::vector<RaycastHit2D>& hits) {
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
@@ -182,10 +198,10 @@ struct RayGather {
     int32_t mask = 0;
     const std::function<bool(const Collider2D&)>* stops = nullptr;
     Vector2 origin;
-    b2Vec2 p1, p2;
+    b2Vec2 p1, p2, unit;
     float slack = 0.0f;  // as a part of the cast's length
     float castLength = 0.0f;
-    size_t inside = 0;  // the first hits, those of colliders the ray starts in
+    size_t inside = 0;  // the first hits, those of colliders the ray starts in, found so far
     std::vector<RaycastHit2D>* hits = nullptr;
 
     float Clip(float fraction, const Collider2D& collider, float limit) const {
@@ -196,11 +212,27 @@ struct RayGather {
         return std::find_if(hits->begin(), end,
                             [&](const RaycastHit2D& h) { return h.collider.get() == collider; }) != end;
     }
+    // A hit at the origin, on a collider the ray starts in; gives the cast's new limit.
+    float StartIn(Collider2D& collider, float limit) {
+        RaycastHit2D hit;
+        hit.collider = &collider;
+        hit.point = hit.centroid = origin;
+        hit.normal = {-unit.x, -unit.y};
+        hits->insert(hits->begin() + static_cast<std::ptrdiff_t>(inside++), hit);
+        return Clip(0.0f, collider, limit);
+    }
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         Collider2D* collider = Reported(proxy->fixture, mask);
+        if (!collider) return input.maxFraction;
+        // The cast walks every shape whose box holds its start: those the ray starts in are found
+        // here, which the physics world's own cast passes over.
+        const b2AABB& box = proxy->fixture->GetAABB(proxy->childIndex);
+        if (box.lowerBound.x <= p1.x && p1.x <= box.upperBound.x && box.lowerBound.y <= p1.y &&
+            p1.y <= box.upperBound.y && proxy->fixture->TestPoint(p1))
+            return StartIn(*collider, input.maxFraction);
         b2RayCastOutput out;
-        if (!collider || !proxy->fixture->RayCast(&out, input, proxy->childIndex) || StartsIn(collider))
+        if (!proxy->fixture->RayCast(&out, input, proxy->childIndex) || StartsIn(collider))
             return input.maxFraction;
         b2Vec2 point = p1 + out.fraction * (p2 - p1);
         RaycastHit2D hit;
@@ -257,25 +289,27 @@ void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float di
     ray.origin = origin;
     ray.p1 = {origin.x, origin.y};
     ray.p2 = ray.p1 + castLength * d;
+    ray.unit = d;
     ray.castLength = castLength;
     const float reach =
         std::max({1.0f, std::fabs(ray.p1.x), std::fabs(ray.p1.y), std::fabs(ray.p2.x), std::fabs(ray.p2.y)});
     ray.slack = castLength > 0.0f ? 1e-4f * reach / castLength : 1.0f;
     ray.hits = &hits;
 
-    // Colliders the ray starts in are hit at its origin; the physics world's own cast skips them.
-    PointGather start;
-    start.ray = &ray;
-    start.direction = {d.x, d.y};
-    physics.QueryAABB(&start, Box(ray.p1, ray.p1, kMargin));
-    ray.inside = hits.size();
+    // Colliders the ray starts in are hit at its origin: the cast finds them on its way, and a
+    // ray of no length asks for its point.
     if (castLength > 0.0f) {
         b2RayCastInput input;
         input.p1 = ray.p1;
         input.p2 = ray.p2;
-        input.maxFraction = start.maxFraction;
+        input.maxFraction = 1.0f;
         ray.broadPhase->RayCast(&ray, input);
+        return;
     }
+    PointGather start;
+    start.ray = &ray;
+    start.direction = {d.x, d.y};
+    physics.QueryAABB(&start, Box(ray.p1, ray.p1, kMargin));
 }
 
 std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
@@ -344,6 +378,17 @@ std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radiu
         hits.push_back(hit);
     }
     return NearestFirst(std::move(hits), all);
+}
+
+Collider2D* PhysicsScene2D::FirstOverlapPoint(Vector2 point, int32_t layerMask) {
+    impl_->Sync();
+    b2Vec2 p{point.x, point.y};
+    Collider2D* first = nullptr;
+    ForEachCandidate(impl_->physics, Box(p, p, kMargin), [&](b2Fixture* fixture) {
+        Collider2D* collider = Reported(fixture, layerMask);
+        if (collider && (!first || Earlier(collider, first)) && fixture->TestPoint(p)) first = collider;
+    });
+    return first;
 }
 
 std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t layerMask) {

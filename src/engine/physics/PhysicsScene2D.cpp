@@ -250,13 +250,32 @@ void PhysicsScene2D::Unregister(Rigidbody2D& rigidbody) {
 void PhysicsScene2D::Impl::AddBody(BodyEntry& body) {
     body.index = bodies.size();
     bodies.push_back(&body);
+    Place(*body.transform, &body, nullptr);
+    joined.push_back(&body);
 }
 
 void PhysicsScene2D::Impl::RemoveBody(BodyEntry& body) {
+    Unplace(*body.transform, &body, nullptr);
+    std::erase(joined, &body);
     size_t i = body.index;
     bodies[i] = bodies.back();
     bodies[i]->index = i;
     bodies.pop_back();
+}
+
+void PhysicsScene2D::Impl::Place(const Transform& transform, BodyEntry* body, ColliderEntry* collider) {
+    Placed& p = placed[&transform];
+    if (body) p.bodies.push_back(body);
+    if (collider) p.colliders.push_back(collider);
+}
+
+void PhysicsScene2D::Impl::Unplace(const Transform& transform, BodyEntry* body, ColliderEntry* collider) {
+    auto it = placed.find(&transform);
+    if (it == placed.end()) return;
+    Placed& p = it->second;
+    if (body) std::erase(p.bodies, body);
+    if (collider) std::erase(p.colliders, collider);
+    if (p.bodies.empty() && p.colliders.empty()) placed.erase(it);
 }
 
 void PhysicsScene2D::Impl::Attach(ColliderEntry& entry) {
@@ -280,12 +299,15 @@ void PhysicsScene2D::Impl::Attach(ColliderEntry& entry) {
     }
     entry.body = owner;
     owner->colliders.push_back(&entry);
+    Place(collider.transform(), nullptr, &entry);
+    joined.push_back(owner);
     MarkDirty(entry);
 }
 
 void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
     BodyEntry* body = entry.body;
     if (!body) return;
+    Unplace(entry.collider->transform(), nullptr, &entry);
     if (entry.ownBody) {
         // The body holds only this collider's fixtures: destroying it frees them all in one pass,
         // where one fixture at a time would search the body's list for each.
@@ -485,29 +507,69 @@ void PhysicsScene2D::Impl::ApplyMass(BodyEntry& body) {
     body.body->SetMassData(&data);
 }
 
+void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
+    bool moved = b.transform->ChangedSince(syncedAt);
+    if (moved) {
+        Vector3 p = b.transform->position();
+        b.body->SetTransform({p.x, p.y}, AngleOf(*b.transform));
+        b.body->SetAwake(true);
+        ++bodiesSynced;
+    }
+    // Colliders below the body's object may have moved on their own, and scale changes reshape
+    // them.
+    for (ColliderEntry* c : b.colliders) {
+        if (c->dirty) continue;
+        bool changed = false;
+        for (const Transform* t = &c->collider->transform(); t && t != b.transform; t = t->parent())
+            if (t->changeStamp() > syncedAt) changed = true;
+        if (!changed && moved && c->collider->transform().lossyScale() != c->scale) changed = true;
+        if (changed) MarkDirty(*c);
+    }
+}
+
+bool PhysicsScene2D::Impl::SyncChanged() {
+    // A body needs a look when its transform or one above it changed, or the transform of one of
+    // its colliders or one between: all lie at or below a changed transform.
+    ++syncRound;
+    syncList.clear();
+    size_t budget = 2 * bodies.size() + 64;
+    const auto list = [&](BodyEntry* b) {
+        if (!b || b->syncRound == syncRound) return;
+        b->syncRound = syncRound;
+        syncList.push_back(b);
+    };
+    for (BodyEntry* b : joined) list(b);
+    for (const Transform* changed : Transform::changedList()) {
+        if (!changed) continue;
+        syncWalk.clear();
+        syncWalk.push_back(changed);
+        while (!syncWalk.empty()) {
+            const Transform* t = syncWalk.back();
+            syncWalk.pop_back();
+            if (budget-- == 0) return false;
+            if (auto it = placed.find(t); it != placed.end()) {
+                for (BodyEntry* b : it->second.bodies) list(b);
+                for (ColliderEntry* c : it->second.colliders) list(c->body);
+            }
+            for (int i = 0, n = t->childCount(); i < n; ++i) syncWalk.push_back(t->GetChild(i));
+        }
+    }
+    // In the order of the full walk, which the physics world's own order follows.
+    std::sort(syncList.begin(), syncList.end(),
+              [](const BodyEntry* a, const BodyEntry* b) { return a->index < b->index; });
+    for (BodyEntry* b : syncList) SyncBody(*b);
+    return true;
+}
+
 void PhysicsScene2D::Impl::Sync() {
     uint64_t now = Transform::changeCount();
     if (now != syncedAt) {
-        for (BodyEntry* b : bodies) {
-            bool moved = b->transform->ChangedSince(syncedAt);
-            if (moved) {
-                Vector3 p = b->transform->position();
-                b->body->SetTransform({p.x, p.y}, AngleOf(*b->transform));
-                b->body->SetAwake(true);
-                ++bodiesSynced;
-            }
-            // Colliders below the body's object may have moved on their own, and scale changes
-            // reshape them.
-            for (ColliderEntry* c : b->colliders) {
-                if (c->dirty) continue;
-                bool changed = false;
-                for (const Transform* t = &c->collider->transform(); t && t != b->transform; t = t->parent())
-                    if (t->changeStamp() > syncedAt) changed = true;
-                if (!changed && moved && c->collider->transform().lossyScale() != c->scale) changed = true;
-                if (changed) MarkDirty(*c);
-            }
-        }
+        const bool listed = Transform::changedListStart() <= syncedAt && SyncChanged();
+        if (!listed)
+            for (BodyEntry* b : bodies) SyncBody(*b);
         syncedAt = now;
+        Transform::ClearChangedList();
+        joined.clear();
     }
     if (dirty.empty()) return;
     std::vector<ColliderEntry*> rebuild = std::move(dirty);
@@ -607,6 +669,8 @@ void PhysicsScene2D::Step(float deltaTime) {
     }
     // Those writes are the bodies' own: nothing to send back.
     impl.syncedAt = Transform::changeCount();
+    Transform::ClearChangedList();
+    impl.joined.clear();
 
     impl.FindTriggerOverlaps();
     impl.Dispatch();

@@ -46,6 +46,8 @@ public:
     std::vector<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                          int32_t layerMask, bool all);
     std::vector<Collider2D*> OverlapPoint(Vector2 point, int32_t layerMask);
+    // The first of OverlapPoint's answer, or nullptr, without building it.
+    Collider2D* FirstOverlapPoint(Vector2 point, int32_t layerMask);
     std::vector<Collider2D*> OverlapCircle(Vector2 center, float radius, int32_t layerMask);
     std::vector<uint8_t> OverlapCircleEach(const std::vector<Vector2>& centers, float radius,
                                            int32_t layerMask);

@@ -29,7 +29,8 @@ struct BodyEntry {
     Transform* transform = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // nullptr for a collider's own static body
     std::vector<ColliderEntry*> colliders;
-    size_t index = 0;  // slot in Impl::bodies
+    size_t index = 0;        // slot in Impl::bodies
+    uint64_t syncRound = 0;  // the last Impl::syncRound that listed it
 };
 
 struct ColliderEntry {
@@ -44,12 +45,14 @@ struct ColliderEntry {
     Vector3 scale = Vector3::one();
     size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
     // The behaviours its contact callbacks go to (its object's, then its rigidbody's object's),
-    // kept while neither object's component list changes.
+    // kept while neither object's component list changes, and the callbacks some of them may take
+    // (Behaviour::TakesContact bits).
     struct Receivers {
         std::vector<Handle<Behaviour>> list;
         uint64_t ownRevision = 0;
         const SceneObject* bodyObject = nullptr;
         uint64_t bodyRevision = 0;
+        uint8_t takes = 0;
     } receivers;
 };
 
@@ -108,6 +111,25 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void ReattachBelow(const Transform& root);
     // Brings bodies and shapes up to date with transforms and settings.
     void Sync();
+    void SyncBody(BodyEntry& body);
+    // Syncs only the bodies at or below the transforms changed since the last sync, from the
+    // transforms' list of changes; false (having synced nothing) when that walk would cost more
+    // than looking at every body.
+    bool SyncChanged();
+    // What each transform places: bodies that follow it and colliders on its object.
+    struct Placed {
+        std::vector<BodyEntry*> bodies;
+        std::vector<ColliderEntry*> colliders;
+    };
+    std::unordered_map<const Transform*, Placed> placed;
+    void Place(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
+    void Unplace(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
+    uint64_t syncRound = 0;
+    // Bodies made or given a collider since the last sync: their transforms may be newer than it
+    // without having changed since they were made.
+    std::vector<BodyEntry*> joined;
+    std::vector<BodyEntry*> syncList;        // SyncChanged's scratch
+    std::vector<const Transform*> syncWalk;  // SyncChanged's scratch
 
     // Contacts.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -116,17 +138,26 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     ContactPair* PairFor(b2Contact* contact, bool create);
     void FindTriggerOverlaps();
-    // The fixtures of moving, simulated bodies by the left edge of their boxes, for
-    // FindTriggerOverlaps; movingWidth is the widest box.
+    // The fixtures of moving, simulated bodies, for FindTriggerOverlaps: in a grid of cells by
+    // the lower corners of their boxes, cell c holding moving[cellStart[c]] up to
+    // moving[cellStart[c + 1]]. movingExtent is the widest and the tallest box.
     struct MovingBox {
         b2AABB box;
         b2Fixture* fixture;
+        int layer;
     };
-    std::vector<MovingBox> moving;
-    float movingWidth = 0.0f;
-    // The layers of solid fixtures that stand (no moving body), for moving triggers.
-    uint32_t standingSolidLayers = 0;
-    void SortMovingBoxes();
+    std::vector<MovingBox> moving, gathered, strays;
+    std::vector<uint32_t> cellStart, cellOf;
+    b2Vec2 gridOrigin{0.0f, 0.0f}, movingExtent{0.0f, 0.0f};
+    float cellSize = 1.0f;
+    int gridColumns = 0, gridRows = 0;
+    // The layers of solid fixtures that stand (no moving body), for moving triggers, and those of
+    // moving fixtures.
+    uint32_t standingSolidLayers = 0, movingLayers = 0;
+    void GridMovingBoxes();
+    // Calls `visit` with each moving box whose lower corner could lie under a box meeting `box`.
+    template <typename Visit>
+    void ForEachMovingNear(const b2AABB& box, Visit&& visit) const;
     void Dispatch();
     // Sends exits for every pair of the reported collider now and forgets them.
     void EndPairsOf(const Collider2D& reported);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
@@ -37,12 +39,32 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
-    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
-    virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
-    virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
-    virtual void OnCollisionEnter2D(Collision2D& collision) { (void)collision; }
-    virtual void OnCollisionStay2D(Collision2D& collision) { (void)collision; }
-    virtual void OnCollisionExit2D(Collision2D& collision) { (void)collision; }
+    // The contact callbacks' defaults also mark the behaviour as not taking that callback, so
+    // the physics scene stops sending it (an override that calls the default is marked too).
+    virtual void OnTriggerEnter2D(Collider2D& other) {
+        (void)other;
+        SkipContact(kTriggerEnter);
+    }
+    virtual void OnTriggerStay2D(Collider2D& other) {
+        (void)other;
+        SkipContact(kTriggerStay);
+    }
+    virtual void OnTriggerExit2D(Collider2D& other) {
+        (void)other;
+        SkipContact(kTriggerExit);
+    }
+    virtual void OnCollisionEnter2D(Collision2D& collision) {
+        (void)collision;
+        SkipContact(kCollisionEnter);
+    }
+    virtual void OnCollisionStay2D(Collision2D& collision) {
+        (void)collision;
+        SkipContact(kCollisionStay);
+    }
+    virtual void OnCollisionExit2D(Collision2D& collision) {
+        (void)collision;
+        SkipContact(kCollisionExit);
+    }
     // The pointer and the collider on this object under it, through the main camera: the left
     // button went down over it; went up after going down over it (wherever the pointer is now);
     // the pointer left it.
@@ -55,6 +77,14 @@ public:
     // Lifecycle state (engine use and tests).
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+
+    // ---- Contact callbacks, one bit each (engine use).
+    static constexpr uint8_t kTriggerEnter = 1 << 0, kTriggerStay = 1 << 1, kTriggerExit = 1 << 2,
+                             kCollisionEnter = 1 << 3, kCollisionStay = 1 << 4, kCollisionExit = 1 << 5;
+    // False once the callback's default ran on this behaviour: calling it again does nothing.
+    bool TakesContact(uint8_t callback) const { return (skippedContacts_ & callback) == 0; }
+    // Grows whenever a behaviour is first seen not to take a callback, for caches of the above.
+    static uint64_t contactSkipsSeen() { return contactSkipsSeen_; }
 
 protected:
     Behaviour() = default;
@@ -74,6 +104,14 @@ private:
     void RunStart();
     void RunDestroy();
 
+    void SkipContact(uint8_t callback) {
+        if (skippedContacts_ & callback) return;
+        skippedContacts_ |= callback;
+        ++contactSkipsSeen_;
+    }
+
+    inline static uint64_t contactSkipsSeen_ = 0;
+    uint8_t skippedContacts_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -173,6 +173,29 @@ bool Transform::ChangedSince(uint64_t count) const {
     return false;
 }
 
+Transform::~Transform() {
+    if (listedIn_ == listGeneration_ && listIndex_ < changedList_.size() && changedList_[listIndex_] == this)
+        changedList_[listIndex_] = nullptr;
+}
+
+void Transform::List() {
+    listedIn_ = listGeneration_;
+    listIndex_ = UINT32_MAX;
+    if (changedListStart_ == UINT64_MAX) return;
+    if (changedList_.size() >= kChangedListCap) {
+        changedListStart_ = UINT64_MAX;
+        return;
+    }
+    listIndex_ = static_cast<uint32_t>(changedList_.size());
+    changedList_.push_back(this);
+}
+
+void Transform::ClearChangedList() {
+    changedList_.clear();
+    ++listGeneration_;
+    changedListStart_ = changeCounter_;
+}
+
 bool Transform::CanDestroy() const {
     Log::Error(Format("The Transform of '{0}' can't be destroyed on its own; destroy the object instead",
                       sceneObject().name()),

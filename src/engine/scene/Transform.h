@@ -79,6 +79,16 @@ public:
     uint64_t changeStamp() const { return stamp_; }
     // True when this transform or one above it changed after the counter read `count`.
     bool ChangedSince(uint64_t count) const;
+    // The transforms changed since the list was last cleared, each once, in the order of their
+    // first change; one destroyed since reads nullptr. The list holds every change made after the
+    // counter read changedListStart(): past kChangedListCap transforms it stops growing, and the
+    // start reads UINT64_MAX until the next clear, so a reader then looks at everything it keeps.
+    static const std::vector<Transform*>& changedList() { return changedList_; }
+    static uint64_t changedListStart() { return changedListStart_; }
+    static void ClearChangedList();
+    static constexpr size_t kChangedListCap = 8192;
+
+    ~Transform() override;
 
 protected:
     bool CanDestroy() const override;
@@ -89,7 +99,11 @@ private:
     friend class World;
 
     std::vector<Transform*>& Siblings() const;
-    void Touch() { stamp_ = ++changeCounter_; }
+    void Touch() {
+        stamp_ = ++changeCounter_;
+        if (listedIn_ != listGeneration_) List();
+    }
+    void List();
     // Takes over another transform's place: placement, parent slot and children.
     void TakeOver(Transform& old);
 
@@ -100,6 +114,11 @@ private:
     Vector3 localScale_ = Vector3::one();
     inline static uint64_t changeCounter_ = 0;
     uint64_t stamp_ = ++changeCounter_;
+    inline static std::vector<Transform*> changedList_;
+    inline static uint64_t changedListStart_ = 0;
+    inline static uint64_t listGeneration_ = 1;
+    uint64_t listedIn_ = 0;  // the list generation this transform was last offered to
+    uint32_t listIndex_ = UINT32_MAX;
 };
 
 // A transform for user-interface layout, placed inside its parent's rectangle: the anchors are

@@ -362,4 +362,50 @@ TEST_F(PhysicsTest, CompositeReportsTheCollidersMergedIntoIt) {
     EXPECT_EQ(Take(), (Log{"trigger-enter wall ball", "trigger-enter ball wall"}));
 }
 
+// Far-apart movers spread the grid static triggers look in over wide cells; every one is found,
+// wherever it lies against the others.
+TEST_F(PhysicsTest, StaticTriggersMeetMoversFarApart) {
+    const Vector2 spots[] = {{-5000, -5000}, {0, 0}, {0.5f, 30000}, {90000, -2}};
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        const std::string n = std::to_string(i);
+        Box("zone" + n, spots[i], {2, 2})->SetIsTrigger(true);
+        Body(Circle("mover" + n, spots[i] + Vector2(0.9f, 0.9f), 0.3f), RigidbodyType2D::Kinematic);
+    }
+    Step();
+    std::vector<std::string> entered;
+    for (const std::string& line : Take())
+        if (line.starts_with("trigger-enter zone")) entered.push_back(line.substr(14));
+    EXPECT_EQ(entered,
+              (std::vector<std::string>{"zone0 mover0", "zone1 mover1", "zone2 mover2", "zone3 mover3"}));
+}
+
+// A behaviour that does not take a callback is called once at most; the behaviours beside it
+// that take it, and those added later, still hear every one.
+TEST_F(PhysicsTest, CallbacksAnObjectDoesNotTakeStillReachThoseThatDo) {
+    struct Silent : Behaviour {};
+    struct StayCounter : Behaviour {
+        int stays = 0;
+        void OnTriggerStay2D(Collider2D&) override { ++stays; }
+    };
+    SceneObject* zone = Make("zone");
+    zone->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    zone->AddComponent<Silent>();
+    SceneObject* mover = Make("mover");
+    mover->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    mover->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    auto* moverSilent = mover->AddComponent<Silent>();
+    Step(3);  // enter, then stays no one takes
+    EXPECT_FALSE(moverSilent->TakesContact(Behaviour::kTriggerStay));
+
+    auto* counter = zone->AddComponent<StayCounter>();
+    auto* other = mover->AddComponent<StayCounter>();
+    Step(2);
+    EXPECT_EQ(counter->stays, 2);
+    EXPECT_EQ(other->stays, 2);
+    EXPECT_TRUE(counter->TakesContact(Behaviour::kTriggerStay));
+    Object::DestroyImmediate(counter);
+    Step();
+    EXPECT_EQ(other->stays, 3);
+}
+
 }  // namespace

@@ -160,6 +160,38 @@ TEST_F(PhysicsTest, RaycastUntilGivesTheNearestHitItAcceptsAsRaycastAllOrdersThe
     }
 }
 
+// A ray that starts inside colliders meets each of them once, at its origin and against its
+// direction, before anything else, whichever of their shapes it crosses on its way out.
+TEST_F(PhysicsTest, RaysStartingInsideMeetThoseCollidersFirstAndOnce) {
+    SceneObject* wall = Object("wall", {0, 0}, 14);
+    wall->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    wall->AddComponent<CompositeCollider2D>();
+    for (float x : {0.0f, 2.0f, 4.0f}) {
+        SceneObject* piece = Make("piece", &wall->transform());
+        piece->transform().SetLocalPosition({x, 0, 0});
+        piece->AddComponent<BoxCollider2D>()->SetUsedByComposite(true);
+    }
+    Box("crate", {0.2f, 0}, {1, 1}, 27);
+    Box("post", {7, 0}, {1, 1}, 27);
+    const int32_t mask = (1 << 14) | (1 << 27);
+
+    const std::vector<RaycastHit2D> all = Physics2D::RaycastAll({0.1f, 0}, {1, 0}, 20, mask);
+    EXPECT_EQ(Names(all), (Names_t{"wall", "crate", "post"}));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(all[i].distance, 0.0f);
+        EXPECT_EQ(all[i].point, Vector2(0.1f, 0));
+        EXPECT_EQ(all[i].normal, Vector2(-1, 0));
+    }
+    EXPECT_EQ(Physics2D::Raycast({0.1f, 0}, {1, 0}, 20, mask).collider->name(), "wall");
+    const auto notWall = [](const Collider2D& c) { return c.name() != "wall"; };
+    EXPECT_EQ(Physics2D::RaycastUntil({0.1f, 0}, {1, 0}, 20, mask, notWall, nullptr).collider->name(),
+              "crate");
+    const auto onlyPost = [](const Collider2D& c) { return c.name() == "post"; };
+    const RaycastHit2D post = Physics2D::RaycastUntil({0.1f, 0}, {1, 0}, 20, mask, onlyPost, nullptr);
+    ASSERT_TRUE(post);
+    EXPECT_NEAR(post.distance, 6.4f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, OverlapsFindExactShapesInCreationOrder) {
     Box("square", {0, 0}, {2, 2}, 8);
     Circle("disc", {3, 0}, 1.0f, 9);
@@ -233,6 +265,52 @@ TEST_F(PhysicsTest, QueriesFollowMovedTransformsWithoutResyncingTheRest) {
     crates[6]->SetSize({1, 5});
     EXPECT_EQ(Physics2D::OverlapPoint({12, 2.2f}), crates[6]);
     EXPECT_NEAR(crates[6]->bounds().size().y, 5.0f, 1e-4f);
+}
+
+// Queries find bodies and colliders wherever a change above them moved them, whether the
+// transforms' list of changes was kept whole, ran past its cap, or holds one destroyed since.
+TEST_F(PhysicsTest, QueriesFollowChangesAboveBodiesAndColliders) {
+    struct Case {
+        const char* what;
+        int unrelatedChanges;
+        bool destroyChanged;
+    };
+    const Case cases[] = {
+        {"a few changes", 3, false},
+        {"more changes than the list keeps", static_cast<int>(Transform::kChangedListCap) + 5, false},
+        {"a changed transform destroyed before the query", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // level > hero (body) > arm > hitbox (collider)
+        SceneObject* level = Make("level");
+        SceneObject* hero = Make("hero", &level->transform());
+        hero->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        SceneObject* arm = Make("arm", &hero->transform());
+        SceneObject* hitbox = Make("hitbox", &arm->transform());
+        auto* box = hitbox->AddComponent<BoxCollider2D>();
+        box->SetSize({0.5f, 0.5f});
+        BoxCollider2D* crate = Box("crate", {-20, 0});
+        EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+
+        SceneObject* scratch = Make("scratch");
+        for (int i = 0; i < c.unrelatedChanges; ++i) {
+            SceneObject* o = Make("unrelated", &scratch->transform());
+            o->transform().SetLocalPosition({1, 0, 0});
+        }
+        level->transform().SetPosition({5, 0, 0});
+        crate->transform().SetPosition({-20, 3, 0});
+        if (c.destroyChanged) Object::DestroyImmediate(scratch);
+        EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), box);
+        EXPECT_EQ(Physics2D::OverlapPoint({-20, 3}), crate);
+
+        arm->transform().SetLocalPosition({0, 2, 0});
+        EXPECT_EQ(Physics2D::OverlapPoint({5, 2}), box);
+        EXPECT_EQ(Physics2D::OverlapPoint({5, 0}), nullptr);
+        Object::DestroyImmediate(level);
+        Object::DestroyImmediate(&crate->sceneObject());
+        if (!c.destroyChanged) Object::DestroyImmediate(scratch);
+    }
 }
 
 }  // namespace
