@@ -45,6 +45,14 @@ void BaseProjectile::OnDisabled() {
     if (Collider2D* t = trigger.get()) t->SetEnabled(false);
 }
 
+FireProjectile* BaseProjectile::Launcher() const {
+    return launcher.get();
+}
+
+void BaseProjectile::Launcher(FireProjectile* value) {
+    launcher = value;
+}
+
 bool BaseProjectile::Init(Transform* newTarget, int32_t newOwnerId) {
     target = newTarget;
     ownerId = newOwnerId;

@@ -18,6 +18,7 @@ class Transform;
 namespace Gravik {
 
 class Damage;
+class FireProjectile;
 class IProjectileModifier;
 
 // What every projectile shares: the flight values its launcher fills in, its owner and the owner's
@@ -50,6 +51,9 @@ public:
     void isInit(bool value) { init = value; }
     engine::SceneObject* ImpactParticle() const { return impactParticle.get(); }
     float DistanceTraveled() const { return distanceTraveled; }
+    // The launcher that fired it, while that lives; none for a projectile placed or cloned.
+    FireProjectile* Launcher() const;
+    void Launcher(FireProjectile* value);
 
     // Init, and when it succeeds the spawn and idle sounds.
     void Setup(engine::Transform* target, int32_t ownerId);
@@ -104,6 +108,7 @@ private:
     engine::Routine DelayedShutdown(float delay);
 
     engine::Handle<engine::Transform> target;
+    engine::Handle<FireProjectile> launcher;
     int32_t ownerId = 0;
     bool init = false;
     engine::Handle<engine::SceneObject> impactParticle;

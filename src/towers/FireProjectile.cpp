@@ -11,6 +11,7 @@
 #include "combat/EntityAnimator.h"
 #include "combat/IStatusEffect.h"
 #include "combat/Tag.h"
+#include "core/collections/IntrospectiveSort.h"
 #include "core/objects/ContainerManager.h"
 #include "core/scene/PlacementComponents.h"
 #include "core/scene/SceneObjectX.h"
@@ -50,7 +51,17 @@ void FireProjectile::Start() {
             FireSound = animator->EntityName + "Attack";
     statusEffects.clear();
     for (IStatusEffect* effect : GetComponents<IStatusEffect>()) statusEffects.emplace_back(effect);
-    ProjectileModifierUtility::Sort(projectileModifiers);
+    SortProjectileModifiersByPriority(projectileModifiers);
+}
+
+void FireProjectile::SortProjectileModifiersByPriority(std::vector<IProjectileModifier*>& modifiers) {
+    IntroSort(std::span<IProjectileModifier*>(modifiers),
+              [](const IProjectileModifier* x, const IProjectileModifier* y) {
+                  if (!x || !y) return (x ? 1 : 0) - (y ? 1 : 0);
+                  const int a = x->GetPriority();
+                  const int b = y->GetPriority();
+                  return a < b ? -1 : (a > b ? 1 : 0);
+              });
 }
 
 void FireProjectile::OnDestroy() {
@@ -107,6 +118,7 @@ void FireProjectile::Fire() {
     }
     projectile->TravelSpeed = TravelSpeed;
     projectile->MaxDistance = MaxDistance;
+    projectile->Launcher(this);
     projectile->ApplyModifiers_BeforeSetup(projectileModifiers);
     projectile->Setup(targetTransform(), entityId);
     if (Gravik::Damage* damage = EntityManager::Get<Gravik::Damage>(*object)) {
@@ -136,7 +148,7 @@ void FireProjectile::CancelFire() {
 
 void FireProjectile::AddProjectileModifiers(std::span<IProjectileModifier* const> modifiers) {
     projectileModifiers.insert(projectileModifiers.end(), modifiers.begin(), modifiers.end());
-    ProjectileModifierUtility::Sort(projectileModifiers);
+    SortProjectileModifiersByPriority(projectileModifiers);
 }
 
 void FireProjectile::OnProjectileDestroyed(BaseProjectile* projectile) {

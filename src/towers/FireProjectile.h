@@ -66,7 +66,12 @@ public:
     // One shot when the launcher can fire; nothing otherwise.
     void Fire();
     void CancelFire();
+    // Appends the modifiers in their order and sorts the whole list once.
     void AddProjectileModifiers(std::span<IProjectileModifier* const> modifiers);
+    const std::vector<IProjectileModifier*>& ProjectileModifiers() const { return projectileModifiers; }
+    // Lower priorities first, empty entries before all; the unstable introspective sort, so that
+    // equal priorities land where the game has always put them.
+    static void SortProjectileModifiersByPriority(std::vector<IProjectileModifier*>& modifiers);
 
     void Awake() override;
     void Start() override;

@@ -1,23 +1,18 @@
 #pragma once
-#include <vector>
 
 namespace Gravik {
 
 class BaseProjectile;
 
-// Changes every projectile of a launcher, once before the projectile's set-up and once after.
-// Not built yet: no modifier exists, so a launcher's list stays empty.
+// Changes every projectile of a launcher, once before the projectile's set-up and once after, in
+// the order of the priorities (lower first). Holds no state between shots: one object serves
+// every projectile it is applied to.
 class IProjectileModifier {
 public:
     virtual ~IProjectileModifier() = default;
+    virtual int GetPriority() const = 0;
     virtual void ModifyProjectile_BeforeSetup(BaseProjectile& projectile) = 0;
     virtual void ModifyProjectile_AfterSetup(BaseProjectile& projectile) = 0;
-};
-
-struct ProjectileModifierUtility {
-    // The order in which modifiers apply. Not built yet: modifiers have no priority, so the list
-    // keeps the order in which they were added.
-    static void Sort(std::vector<IProjectileModifier*>& modifiers) { (void)modifiers; }
 };
 
 }  // namespace Gravik

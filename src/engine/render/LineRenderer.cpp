@@ -7,7 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
@@ -20,6 +22,50 @@ Bounds BoundsOf(std::span<const Vector3> points, float halfWidth, const Vector3&
     for (const auto& p : points) b.Encapsulate(p);
     b.Expand(Vector3(2 * halfWidth, 2 * halfWidth, 0));
     return b;
+}
+
+// A strip with a repeating texture: each segment is cut where the texture repeats, so every
+// piece's coordinates stay inside the texture (the drawing surface does not wrap them).
+void DrawTexturedStrip(RenderContext& context, std::span<const Vector3> points, float startWidth,
+                       float endWidth, const Color& startColor, const Color& endColor, BlendMode blend,
+                       const Texture2D& texture, float repeatLength, float offset) {
+    const size_t n = points.size();
+    if (n < 2 || repeatLength <= 0.0f) return;
+    float total = 0.0f;
+    for (size_t i = 1; i < n; ++i) total += Vector3::Distance(points[i - 1], points[i]);
+    if (total <= 0.0f) return;
+    std::vector<DrawVertex> vertices;
+    std::vector<int> indices;
+    float along = 0.0f;
+    for (size_t i = 1; i < n; ++i) {
+        const Vector3 a = points[i - 1];
+        const Vector3 b = points[i];
+        const float length = Vector3::Distance(a, b);
+        if (length <= 0.0f) continue;
+        const Vector3 dir = (b - a) / length;
+        float done = 0.0f;
+        while (done < length) {
+            const float u0 = (along + done) / repeatLength + offset;
+            const float fraction = u0 - std::floor(u0);
+            const float piece = std::min(length - done, (1.0f - fraction) * repeatLength);
+            const float d[2] = {done, done + piece};
+            const float u[2] = {fraction, fraction + piece / repeatLength};
+            const int base = static_cast<int>(vertices.size());
+            for (int k = 0; k < 2; ++k) {
+                const float t = (along + d[k]) / total;
+                const float half = 0.5f * (startWidth + (endWidth - startWidth) * t);
+                const Vector3 at = a + dir * d[k];
+                const Vector3 side(-dir.y * half, dir.x * half, 0);
+                const Color32 c(Color::Lerp(startColor, endColor, t));
+                vertices.push_back({context.WorldToPixel(at + side), c, {u[k], 0}});
+                vertices.push_back({context.WorldToPixel(at - side), c, {u[k], 1}});
+            }
+            for (int v : {0, 1, 2, 1, 3, 2}) indices.push_back(base + v);
+            done += std::max(piece, 1e-4f);
+        }
+        along += length;
+    }
+    context.DrawTriangles(&texture, vertices, indices, blend);
 }
 
 }  // namespace
@@ -98,6 +144,13 @@ Bounds LineRenderer::bounds() const {
 
 void LineRenderer::Draw(RenderContext& context) const {
     const auto points = WorldPoints();
+    const Material* m = sharedMaterial.get();
+    if (const Texture2D* texture = m ? m->GetTexture("_MainTex") : nullptr; texture && !loop) {
+        DrawTexturedStrip(context, points, startWidth * widthMultiplier, endWidth * widthMultiplier,
+                          Tint(startColor), Tint(endColor), Blend(), *texture, textureRepeatLength,
+                          m->mainTextureOffset().x);
+        return;
+    }
     detail::DrawStrip(context, points, loop, startWidth * widthMultiplier, endWidth * widthMultiplier,
                       Tint(startColor), Tint(endColor), Blend());
 }
@@ -137,6 +190,7 @@ GRAVIK_REFLECT(engine::LineRenderer, "LineRenderer") {
         .Field("widthMultiplier", &engine::LineRenderer::widthMultiplier)
         .Field("startColor", &engine::LineRenderer::startColor)
         .Field("endColor", &engine::LineRenderer::endColor)
+        .Field("textureRepeatLength", &engine::LineRenderer::textureRepeatLength)
         .Field("positions", &engine::LineRenderer::points_);
 }
 

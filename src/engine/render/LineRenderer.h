@@ -20,6 +20,9 @@ public:
     float widthMultiplier = 1.0f;
     Color startColor = Color::white();
     Color endColor = Color::white();
+    // With a material holding "_MainTex", the texture repeats every textureRepeatLength world
+    // units along the line, shifted by the material's main texture offset.
+    float textureRepeatLength = 1.0f;
 
     int positionCount() const { return static_cast<int>(points_.size()); }
     // Growing adds points at the origin; shrinking drops the last ones. Below 0 counts as 0.

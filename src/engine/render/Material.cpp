@@ -51,6 +51,11 @@ Texture2D* Material::GetTexture(std::string_view name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+Vector2 Material::mainTextureOffset() const {
+    const Vector4 v = GetVector("_MainTex_Offset");
+    return Vector2(v.x, v.y);
+}
+
 Color Material::color() const {
     auto it = colors_.find("_Color");
     return it == colors_.end() ? Color::white() : it->second;

@@ -39,6 +39,13 @@ public:
     Texture2D* GetTexture(std::string_view name) const;
     void SetTexture(std::string_view name, Texture2D* value) { textures_[std::string(name)] = value; }
 
+    // Where the main texture ("_MainTex") starts along a textured line, in repeats of it: the
+    // x and y of "_MainTex_Offset".
+    Vector2 mainTextureOffset() const;
+    void SetMainTextureOffset(Vector2 offset) {
+        SetVector("_MainTex_Offset", Vector4(offset.x, offset.y, 0, 0));
+    }
+
     // "_Color", white when not set.
     Color color() const;
     void SetColor(const Color& value) { SetColor("_Color", value); }
