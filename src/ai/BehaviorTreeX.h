@@ -6,10 +6,14 @@ class BehaviorTree;
 
 namespace Gravik {
 
+class AttackTarget;
+
 struct BehaviorTreeX {
-    // Restarts the attack timers of the tree's running attack tasks. Not built yet: no attack task
-    // keeps a timer, so there is nothing to restart.
-    static void ResetAttackTimer(engine::BehaviorTree& tree) { (void)tree; }
+    // The first running attack task that is attacking, in tree order; false and none without one.
+    static bool IsAttacking(const engine::BehaviorTree& tree);
+    static bool IsAttacking(const engine::BehaviorTree& tree, AttackTarget*& attackTarget);
+    // Every attacking task of the tree attacks again on its next update.
+    static void ResetAttackTimer(engine::BehaviorTree& tree);
 };
 
 }  // namespace Gravik

@@ -56,7 +56,8 @@ void DropLoot::Awake() {
     EntityManager::Register(this);
     if (Health* h = GetComponent<Health>()) {
         health = h;
-        h->Died.Add(this, &DropLoot::OnDied);
+        // A health that starts dead (a corpse placed in the level) never drops.
+        if (!h->StartDead()) h->Died.Add(this, &DropLoot::OnDied);
     }
     if (!LootTable) return;
     const size_t before = LootTable->LootDrops.size();

@@ -19,7 +19,7 @@ void FireProjectileOnDie::OnDestroy() {
         d->DieOrRecallAnimationComplete.Remove(this, &FireProjectileOnDie::OnDieOrRecallAnimationComplete);
 }
 
-void FireProjectileOnDie::OnDieOrRecallAnimationComplete() {
+void FireProjectileOnDie::OnDieOrRecallAnimationComplete(int32_t) {
     FireProjectile* f = fireProjectile.get();
     if (!f) return;
     f->DoesNotRequireTarget = true;

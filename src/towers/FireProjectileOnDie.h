@@ -19,7 +19,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnDieOrRecallAnimationComplete();
+    void OnDieOrRecallAnimationComplete(int32_t entityId);
 
     engine::Handle<FireProjectile> fireProjectile;
     engine::Handle<Die> die;

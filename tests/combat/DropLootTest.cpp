@@ -220,6 +220,15 @@ TEST_F(DropLootTest, DeathDropsAfterTheDelay) {
     EXPECT_FLOAT_EQ(dropLoot->DieDelay(), 0.6f);
 }
 
+TEST_F(DropLootTest, AHealthThatStartsDeadNeverDrops) {
+    auto* health = owner->AddComponent<Health>();
+    health->StartDead(true);
+    Dropper({Drop(coin, 1.0f, 2, 2)});
+    health->Died.Invoke(owner->InstanceId());
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Loot("Coin").empty());
+}
+
 TEST_F(DropLootTest, EntriesWithoutTemplateAreRemovedAtCreationWithOneError) {
     LogCapture log;
     auto table = std::make_shared<LootTable>();

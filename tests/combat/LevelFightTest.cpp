@@ -36,16 +36,17 @@ protected:
     }
 };
 
-// The first level as the game plays it: the turret shoots the monsters in its sight until they
-// die, the dart spitter shoots back, the slime behind the wall is left alone.
-TEST_F(LevelFightTest, TheTurretShootsTheMonstersInSightUntilTheyDie) {
+// The first level as the game plays it: the monsters leave their places for the hero and the turret,
+// the one behind the wall walking round it, the dart spitter shoots at the turret, and the turret
+// shoots them all until they die.
+TEST_F(LevelFightTest, TheMonstersComeForTheHeroAndTheTurretShootsThemUntilTheyDie) {
     LogCapture log;
     // Read again under the capture: the shipped table reads without a warning.
     ASSERT_TRUE(Physics2D::LoadLayerCollisions());
     ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
     Step(2);
     EXPECT_EQ(Names(ContainerType::Monsters),
-              (std::vector<std::string>{"Slime", "Slime", "Slime", "GnoblingDartSpitter"}));
+              (std::vector<std::string>{"Slime", "Slime", "Slime", "GnoblingDartSpitter", "GiantBat"}));
     ASSERT_EQ(Names(ContainerType::Towers), (std::vector<std::string>{"CrossbowTurret"}));
     const Transform* towers = ContainerManager::Get(ContainerType::Towers);
     const Health* turret = EntityManager::Get<Health>(towers->GetChild(0)->sceneObject());
@@ -59,17 +60,21 @@ TEST_F(LevelFightTest, TheTurretShootsTheMonstersInSightUntilTheyDie) {
     EXPECT_EQ(build->sceneObject().name(), "Hero");
     EXPECT_EQ(EntityManager::Get<Health>(*build)->CurrentHealth(), 100);
 
+    const Transform* monsters = ContainerManager::Get(ContainerType::Monsters);
+    const Handle<Transform> hidden(monsters->GetChild(2));
+    ASSERT_LT(Vector3::Distance(hidden->position(), Vector3(12.5f, 8.0f, 0)), 0.1f);
+
     int shotsInFlight = 0;
     for (int frame = 0; frame < 60 * 3; ++frame) {
         Step();
         shotsInFlight = std::max(shotsInFlight, crossbow->NumProjectiles());
     }
     EXPECT_GE(shotsInFlight, 1);
+    ASSERT_TRUE(hidden);
+    EXPECT_GT(Vector3::Distance(hidden->position(), Vector3(12.5f, 8.0f, 0)), 2.0f)
+        << "it set off for the hero";
     StepSeconds(12.0f);
-    // The one behind the wall is all that is left.
-    ASSERT_EQ(Names(ContainerType::Monsters), (std::vector<std::string>{"Slime"}));
-    const Transform* monsters = ContainerManager::Get(ContainerType::Monsters);
-    EXPECT_EQ(monsters->GetChild(0)->position(), Vector3(12.5f, 8.0f, 0));
+    EXPECT_EQ(Names(ContainerType::Monsters), std::vector<std::string>{});
     EXPECT_LT(turret->CurrentHealth(), turret->MaxHealth);  // darts came back
     EXPECT_GT(turret->CurrentHealth(), 0);
     EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();

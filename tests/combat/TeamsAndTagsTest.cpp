@@ -45,7 +45,7 @@ TEST_F(TeamsAndTagsTest, TagsAreThoseOfTheRegisteredEntityRoot) {
     EXPECT_FALSE(Tag::IsBoss(monster->InstanceId()));
 }
 
-// The death handling as far as it is built: markers off (each after its delay), the entity gone
+// Markers go off at death (each after its delay) and an entity that is destroyed on death goes
 // after the longest delay, everything else running until then.
 TEST_F(TeamsAndTagsTest, DeathSwitchesOffTheMarkedComponentsAndTheEntityGoesAfterTheLongestDelay) {
     Health* monster = MakeHealth("Monster", Team::Monster, {0, 0});
@@ -55,7 +55,7 @@ TEST_F(TeamsAndTagsTest, DeathSwitchesOffTheMarkedComponentsAndTheEntityGoesAfte
     auto* attack = ring->AddComponent<Attack>();
     auto* launcher = root->AddComponent<FireProjectile>();
     auto* unmarked = root->AddComponent<Killable>();
-    root->AddComponent<Die>();
+    root->AddComponent<Die>()->DestroyOnDie = true;
     Step();
     monster->Kill();
     EXPECT_FALSE(monster->enabled());

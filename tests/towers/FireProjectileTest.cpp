@@ -162,6 +162,7 @@ TEST_F(FireProjectileTest, ADeathVolleyNeedsNoTargetButKeepsTheCap) {
     launcher->ProjectileFired.Add([&fired](BaseProjectile* p) { fired.push_back(p); });
     Step();
     EntityManager::Get<Health>(*launcher)->Kill();
+    Step();  // the death plays in the frame after
     EXPECT_EQ(fired.size(), 1u);
 }
 

@@ -312,6 +312,25 @@ Atlas Monsters(const std::vector<std::string>& kinds, const std::string& path) {
     return a;
 }
 
+// A monster lying dead: its body flattened on the floor, its eyes crossed out, in a dark puddle.
+void Corpse(Canvas& c, int x, int y, const std::string& name) {
+    const Color32 col = Shade(NameColour(name), 0.85f);
+    const float cx = x + 16.0f, cy = y + 20.0f;
+    c.Ellipse(cx, cy + 3, 14, 5, Color32(70, 10, 14, 150));
+    c.Ellipse(cx, cy, 12, 6, col);
+    c.Ellipse(cx - 3, cy - 2, 4, 2, Shade(col, 1.2f));
+    for (float ex : {cx - 4.0f, cx + 4.0f}) {
+        c.Line(ex - 1.5f, cy - 3.5f, ex + 1.5f, cy - 0.5f, 1, kInk);
+        c.Line(ex - 1.5f, cy - 0.5f, ex + 1.5f, cy - 3.5f, 1, kInk);
+    }
+}
+
+Atlas Corpses(const std::vector<std::string>& kinds) {
+    Atlas a("Sprites/Corpses");
+    for (const auto& k : kinds) a.cells.push_back({k, [k](Canvas& c, int x, int y) { Corpse(c, x, y, k); }});
+    return a;
+}
+
 Atlas Hero() {
     Atlas a("Sprites/Hero", 4);
     a.pivotY = 0.15f;
@@ -576,6 +595,7 @@ int main(int argc, char** argv) {
         Hero(),
         Monsters(monsters, "Sprites/Monsters"),
         Monsters(icons, "Sprites/MonsterIconSprites"),
+        Corpses(monsters),
         Towers(towers),
         Projectiles(),
         Pickups(),

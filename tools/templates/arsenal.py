@@ -2,6 +2,7 @@
 lightning, harpoons and the laser), their projectiles and beams, the ranged monsters' grenades,
 bombs and heals, and the shielded guard. A tower's weapon is the one its kind's name says; the
 values are placeholders for the towers' data assets."""
+from templates import death
 from templates.common import SPRITE_SCALE, Template, write
 
 SHADOW = [0, 0, 0, 0.35]
@@ -27,7 +28,7 @@ def tower(kind, projectile, speed, reach, damage, delay, sight=True, max_project
     write("Towers/%sTemplate" % kind, t.obj(kind + "Template", [
         t.comp("Entity"), t.trigger(0.45),
         t.comp("Health", Team="Hero", MaxHealth=30, DefenseTypes="Turret"),
-        t.comp("Die")], [base, head, ring], tag="Tower"))
+        death.tower_die(t)], [base, head, ring], tag="Tower"))
 
 
 def damage(t, attack_types="Default", impact=None, radius=0.15, enabled=True, over_time=None):
@@ -169,7 +170,7 @@ def gnobling_guard():
         t.comp("Entity"), t.kinematic(), t.trigger(0.4),
         t.comp("Health", Team="Monster", MaxHealth=40, DefenseTypes="Shielded",
                takeDamageSound="EnemyGnoblingGuardHit"),
-        t.hit(picture), t.comp("Shield"), t.comp("Die")], [picture, bite, ring, *parts], tag="Monster"))
+        t.hit(picture), t.comp("Shield"), death.monster_die(t)], [picture, bite, ring, *parts], tag="Monster"))
 
 
 def write_all():

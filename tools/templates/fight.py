@@ -1,6 +1,8 @@
 """The first fight: the hero, the crossbow turret and its arrow, a biting and a dart-spitting monster,
 and the pooled sparks of their hits."""
+from templates import death
 from templates.common import SPRITE_SCALE, Template, data, impact, projectile, write
+from templates.monsterai import brain
 
 
 # Seconds between a turret's shots while its timer fires it: the length its attack animation will
@@ -21,29 +23,32 @@ def crossbow_turret():
                MaxProjectiles=d.get("MaxProjectiles", 0), IsSingleTarget=d["IsSingleTarget"]),
         t.comp("FireProjectileTimer", Delay=TURRET_FIRE_DELAY)], position=[0, 0.5, 0], scale=SPRITE_SCALE)
     base = t.obj("Base", [t.sprite("Sprites/Towers/CrossbowTurretBase", 1)], scale=SPRITE_SCALE)
-    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"])])
+    # Its bolts fly over pits and water, so it shoots what stands or flies over them.
+    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"],
+                                                         CanAttackOverPit=True)])
     write("Towers/CrossbowTurretTemplate", t.obj("CrossbowTurretTemplate", [
         t.comp("Entity"), t.trigger(0.45),
         t.comp("Health", Team="Hero", MaxHealth=d["Health"], DefenseTypes="Turret", takeDamageSound=d["HitSound"]),
         t.comp("EntityAnimator", EntityName="TurretCrossbowTurret"),
-        t.comp("Die")], [base, head, ring], tag="Tower"))
+        death.tower_die(t)], [base, head, ring], tag="Tower"))
 
 
-# A monster that bites what its attack chooses; its bite stays shut until the entity animator
-# opens it from its attack animation.
+# A monster that chases and bites; its attack animation opens its bite.
 def slime():
     d = data("MonsterData", "Slime")
     t = Template()
-    bite = t.obj("Bite", [t.trigger(0.5, enabled=False), t.comp("Damage", team=d["Team"], Amount=d["Damage"])])
-    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team=d["Team"])])
+    # Its lunge reaches a body standing a node away.
+    bite = t.obj("Bite", [t.trigger(0.9, enabled=False), t.comp("Damage", team=d["Team"], Amount=d["Damage"])])
     picture = t.picture("Sprites/Monsters/Slime")
+    health = t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"])
     write("Monsters/SlimeTemplate", t.obj("SlimeTemplate", [
-        t.comp("Entity"), t.kinematic(), t.trigger(0.4),
-        t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
-        t.hit(picture), t.comp("Die")], [picture, bite, ring], tag="Monster"))
+        t.comp("Entity"), t.kinematic(), t.trigger(0.4), health, t.hit(picture), death.drop_loot(t, d),
+        death.monster_die(t)] + brain(t, d, "Slime", "MeleeChaser", "EnemySlime", health), [picture, bite],
+        tag="Monster"))
 
 
-# A monster that spits darts at what its attack chooses, turning its aim to it.
+# A monster that keeps its distance and spits darts at what its tree attacks, turning its aim to it;
+# its attack animation fires.
 def dart_spitter():
     d = data("MonsterData", "GnoblingDartSpitter")
     t = Template()
@@ -51,15 +56,25 @@ def dart_spitter():
         t.comp("LookAt2D", Instant=True),
         t.comp("FireProjectile", Team=d["Team"], ProjectileTemplate=d["ProjectileTemplate"],
                TravelSpeed=d["TravelSpeed"], MaxDistance=d["MaxDistance"], Damage=d["Damage"],
-               MaxProjectiles=d["MaxProjectiles"], IsSingleTarget=True),
-        t.comp("FireProjectileTimer", Delay=d["FireProjectileDelay"])], position=[0, 0.3, 0])
-    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team=d["Team"], LineOfSight=d["LineOfSight"])])
+               MaxProjectiles=d["MaxProjectiles"], IsSingleTarget=True)], position=[0, 0.3, 0])
     picture = t.picture("Sprites/Monsters/GnoblingDartSpitter")
+    health = t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"])
     write("Monsters/GnoblingDartSpitterTemplate", t.obj("GnoblingDartSpitterTemplate", [
+        t.comp("Entity"), t.kinematic(), t.trigger(0.4), health, t.hit(picture), death.drop_loot(t, d),
+        death.monster_die(t)] + brain(t, d, "GnoblingDartSpitter", "RangedAttacker", "EnemyGnoblingDartSpitter",
+                                      health), [picture, aim],
+        tag="Monster"))
+
+
+# A monster that flies, and so may hover over a pit or water, into which it falls when it dies.
+def giant_bat():
+    d = data("MonsterData", "GiantBat")
+    t = Template()
+    picture = t.picture("Sprites/Monsters/GiantBat")
+    write("Monsters/GiantBatTemplate", t.obj("GiantBatTemplate", [
         t.comp("Entity"), t.kinematic(), t.trigger(0.4),
         t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"]),
-        t.comp("EntityAnimator", EntityName="EnemyGnoblingDartSpitter"),
-        t.hit(picture), t.comp("Die")], [picture, aim, ring], tag="Monster"))
+        t.hit(picture), death.drop_loot(t, d), death.monster_die(t)], [picture], tag="Monster"))
 
 
 # The hero: its health, its build (which makes it entity 0), its movement, its swing, what it attacks
@@ -77,7 +92,7 @@ def hero():
         t.comp("HeroHealth", Team="Hero", MaxHealth=100, DefenseTypes="Hero", takeDamageSound="CharacterGravikHit"),
         t.comp("Build"), t.comp("MovementControllerManager"), t.comp("RPGMovementController"),
         t.comp("GridMovement", Speed=5, DashSpeed=20, DashLength=3, DashCooldown=1, IsDashEnabled=True),
-        t.hit(picture)], [picture, swing, ring, magnet], tag="Player"))
+        t.hit(picture), death.hero_die(t)], [picture, swing, ring, magnet], tag="Player"))
 
 
 def write_all():
@@ -88,4 +103,5 @@ def write_all():
     crossbow_turret()
     slime()
     dart_spitter()
+    giant_bat()
     hero()

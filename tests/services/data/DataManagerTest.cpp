@@ -37,8 +37,9 @@ protected:
 
 TEST_F(DataManagerTest, HandsOutTheAssetsOfItsFoldersByTheirExactType) {
     MakeManager({"Assets/Gravik/Resources/Data/MonsterData", "Data/TowerData"});
-    EXPECT_EQ(Names(DataManager::GetAll<CombatCharacterData>()),
-              (std::vector<std::string>{"GiantSlimeData", "GnoblingDartSpitterData", "SlimeData"}));
+    EXPECT_EQ(
+        Names(DataManager::GetAll<CombatCharacterData>()),
+        (std::vector<std::string>{"GiantBatData", "GiantSlimeData", "GnoblingDartSpitterData", "SlimeData"}));
     EXPECT_EQ(Names(DataManager::GetAll<TowerData>()),
               (std::vector<std::string>{"CrossbowTurretData", "SpinbladeTurretData"}));
     // The key is the folder's type itself: a base type finds nothing.

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "CombatFixture.h"
+#include "combat/EntityAnimator.h"
+#include "combat/SlowEffect.h"
+#include "combat/StatusEffects.h"
+#include "engine/anim/AnimController.h"
+#include "engine/anim/Animator.h"
+#include "shared/EntityManager.h"
+
+using namespace engine;
+using namespace Gravik;
+
+namespace {
+
+// A path agent turning from one heading to another: within 15 degrees (16 on the upper side) past
+// the edge of its sector it keeps the way it faced.
+TEST(EntityAnimatorFacing, AWalkerKeepsItsFacingUntilItTurnsWellPastTheSectorEdge) {
+    struct Case {
+        float from, to;
+        Vector2 faces;
+    };
+    for (const Case& c : std::vector<Case>{{180, 235, {-1, 0}},
+                                           {180, 245, {0, -1}},
+                                           {10, 55, {1, 0}},
+                                           {10, 65, {0, 1}},
+                                           {10, 310, {1, 0}},
+                                           {10, 295, {0, -1}}}) {
+        float previousAngle = 270.0f;
+        Vector2 previous(0, -1);
+        EntityAnimator::SnappedDirection(c.from, previousAngle, previous);
+        EXPECT_EQ(EntityAnimator::SnappedDirection(c.to, previousAngle, previous), c.faces)
+            << c.from << "->" << c.to;
+    }
+}
+
+TEST(EntityAnimatorSounds, AStateSoundIsTheEntitysNameAndTagUnlessAFieldOrTheStateNamesOne) {
+    EntityAnimator a;
+    a.EntityName = "GiantBat";
+    a.HitSound = "EnemyCommonHit";
+    EXPECT_EQ(a.SoundGroupFor("Attack", ""), "GiantBatAttack");
+    EXPECT_EQ(a.SoundGroupFor("Hit", " "), "EnemyCommonHit");
+    EXPECT_EQ(a.SoundGroupFor("Die", "BatScream"), "BatScream");
+    EXPECT_EQ(a.SoundGroupFor("Footstep", ""), "GiantBatFootstep");
+    a.AlwaysPlayIdleSound = true;
+    EXPECT_EQ(a.SoundGroupFor("Idle", ""), "") << "a looping idle sound plays apart from the state";
+}
+
+class EntityAnimatorTest : public CombatTest {
+protected:
+    void TearDown() override {
+        Object::Destroy(controller);
+        CombatTest::TearDown();
+    }
+    // A monster whose animator declares what the entity animator writes.
+    Animator* Monster() {
+        controller =
+            AnimController::Create(nlohmann::json::parse(R"({"$type": "AnimController", "parameters": [
+            {"name": "FacingX", "type": "int"}, {"name": "FacingY", "type": "int"},
+            {"name": "AttackX", "type": "int"}, {"name": "AttackY", "type": "int"},
+            {"name": "Health", "type": "int"}, {"name": "Hit", "type": "trigger"},
+            {"name": "Zapped", "type": "bool"}],
+            "layers": [{"states": [{"name": "Idle"}, {"name": "Hurt"}],
+                        "transitions": [{"from": "Idle", "to": "Hurt", "conditions": [{"parameter": "Hit"}]}]}]})"),
+                                   "test");
+        health = MakeHealth("Slime", Team::Monster, {0, 0}, 10, "Monster", [&](Health& h) {
+            SceneObject& o = h.sceneObject();
+            auto* animator = o.AddComponent<Animator>();
+            animator->SetController(controller);
+            status = o.AddComponent<StatusEffects>();
+            auto* entity = o.AddComponent<EntityAnimator>();
+            entity->Health = &h;
+            entity->StatusEffects = status;
+            entity->Animator = animator;
+        });
+        Step();
+        return health->GetComponent<Animator>();
+    }
+    AnimController* controller = nullptr;
+    Health* health = nullptr;
+    StatusEffects* status = nullptr;
+};
+
+TEST_F(EntityAnimatorTest, HitsHealthAndStunsReachTheAnimator) {
+    Animator* a = Monster();
+    const auto hurt = [a] {
+        a->Update(0.01f);
+        return a->GetCurrentStateInfo(0).IsName("Hurt");
+    };
+    health->TakeDamage(0);
+    EXPECT_FALSE(hurt()) << "no hit animation for no damage";
+    health->TakeDamage(3);
+    EXPECT_EQ(a->GetInteger("Health"), 7);
+    EXPECT_TRUE(hurt());
+    auto* stun = MakeDamage("Zap", Team::Hero, {-1, 0}, 0)->sceneObject().AddComponent<SlowEffect>();
+    stun->Amount = 1.0f;
+    stun->Duration = 0.5f;
+    Step();
+    stun->OnDamageDealt(EntityManager::GetID(*health));
+    EXPECT_TRUE(a->GetBool("Zapped"));
+    StepSeconds(0.6f);
+    EXPECT_FALSE(a->GetBool("Zapped"));
+}
+
+}  // namespace
