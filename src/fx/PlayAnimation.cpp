@@ -45,14 +45,17 @@ void PlayAnimation::OnDestroy() {
     overrides_.clear();
 }
 
+AnimController* PlayAnimation::MakeClipController(const std::string& clip, const std::string& owner) {
+    if (clip.empty()) return nullptr;
+    nlohmann::json json = {{"controller", controllerPath}, {"overrides", {{clipSlot, clip}}}};
+    return AnimOverrides::Create(json, owner);
+}
+
 float PlayAnimation::UseClip(const std::string& clip) {
     engine::Animator* animator = animator_.get();
     if (!animator || clip.empty()) return -1.0f;
     Handle<AnimController>& made = overrides_[clip];
-    if (!made) {
-        nlohmann::json json = {{"controller", controllerPath}, {"overrides", {{clipSlot, clip}}}};
-        made = AnimOverrides::Create(json, "PlayAnimation " + clip);
-    }
+    if (!made) made = MakeClipController(clip, "PlayAnimation " + clip);
     auto* overrides = dynamic_cast<AnimOverrides*>(made.get());
     const AnimClip* played = overrides ? overrides->OverrideFor(clipSlot) : nullptr;
     if (!played) return -1.0f;

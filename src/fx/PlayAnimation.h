@@ -26,6 +26,11 @@ class PlayAnimation : public engine::Behaviour {
 public:
     static constexpr const char* controllerPath = "Controllers/SimpleController";
     static constexpr const char* clipSlot = "DefaultAnimation";
+    static constexpr const char* defaultState = "Default";
+
+    // The shared controller with `clip` in its slot, owned by the caller; none when the clip is
+    // empty or does not load.
+    static engine::AnimController* MakeClipController(const std::string& clip, const std::string& owner);
 
     std::string Animation;
     std::vector<std::string> Animations;

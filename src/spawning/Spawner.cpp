@@ -42,6 +42,34 @@ Event<> Spawner::ActionEnded;
 
 namespace {
 
+// Puts the value under the key in a node given back before when there is one.
+template <typename Map>
+void PutReusing(Map& map, std::vector<typename Map::node_type>& spare, typename Map::key_type key,
+                typename Map::mapped_type value) {
+    if (auto it = map.find(key); it != map.end()) {
+        it->second = std::move(value);
+    } else if (spare.empty()) {
+        map.emplace(key, std::move(value));
+    } else {
+        typename Map::node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key() = key;
+        node.mapped() = std::move(value);
+        map.insert(std::move(node));
+    }
+}
+
+// Takes the value out from under the key (none when absent), keeping its node, emptied, to reuse.
+template <typename Map>
+typename Map::mapped_type TakeReusing(Map& map, std::vector<typename Map::node_type>& spare,
+                                      typename Map::key_type key) {
+    typename Map::node_type node = map.extract(key);
+    if (!node) return {};
+    typename Map::mapped_type value = std::exchange(node.mapped(), {});
+    spare.push_back(std::move(node));
+    return value;
+}
+
 // The World's active spawners by entity id, in the order they became active.
 struct ActiveSpawners {
     std::vector<int32_t> ids;
@@ -363,9 +391,9 @@ bool Spawner::SpawnMonster(const SpawnData& spawn) {
     const int32_t id = EntityManager::GetID(*monster);
     if (Health* health = monster->GetComponentInChildren<Health>(true)) {
         health->Died.Add(this, &Spawner::OnMonsterDied);
-        liveSpawns_[id] = health;
+        PutReusing(liveSpawns_, spareLiveNodes_, id, Handle<Health>(health));
     }
-    spawnWaves_[id] = spawn.SpawnWaveData;
+    PutReusing(spawnWaves_, spareWaveNodes_, id, spawn.SpawnWaveData);
     if (PlaysSpawnAnimation(*monster)) {
         // Held still until its spawn animation ends, which switches them on again.
         if (auto* follower = monster->GetComponentInChildren<PathAgent>(true)) follower->SetEnabled(false);
@@ -391,17 +419,9 @@ void Spawner::CheckAllKilled() {
 }
 
 void Spawner::OnMonsterDied(int32_t id) {
-    Handle<Health> health;
-    if (auto it = liveSpawns_.find(id); it != liveSpawns_.end()) {
-        health = it->second;
-        if (Health* h = health.get()) h->Died.Remove(this, &Spawner::OnMonsterDied);
-        liveSpawns_.erase(it);
-    }
-    SpawnWaveRef wave;
-    if (auto it = spawnWaves_.find(id); it != spawnWaves_.end()) {
-        wave = it->second;
-        spawnWaves_.erase(it);
-    }
+    Handle<Health> health = TakeReusing(liveSpawns_, spareLiveNodes_, id);
+    if (Health* h = health.get()) h->Died.Remove(this, &Spawner::OnMonsterDied);
+    SpawnWaveRef wave = TakeReusing(spawnWaves_, spareWaveNodes_, id);
     LowerWave(wave);
     ++totalKilled_;
     Handle<SceneObject> monster;
@@ -415,7 +435,12 @@ void Spawner::OnMonsterDied(int32_t id) {
     }
     if (SceneObject* m = monster.get()) FollowSpawnProjectiles(*m);
     CheckAllKilled();
-    // On the routine manager, so that the monster goes back even when its spawner is gone.
+    // On the routine manager, so that the monster goes back even when its spawner is gone. Without
+    // modifiers the call is small enough to be held without an allocation.
+    if (modifiers_.empty()) {
+        RoutineManager::DoIn([monster](const CallArgs&) { Despawn(monster, {}); }, returnToPoolDelay);
+        return;
+    }
     std::vector<Handle<Component>> modifiers = modifiers_;
     RoutineManager::DoIn([monster, modifiers](const CallArgs&) { Despawn(monster, modifiers); },
                          returnToPoolDelay);

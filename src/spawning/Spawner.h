@@ -167,6 +167,9 @@ private:
     std::map<int32_t, engine::Handle<Spawner>> subSpawners_;
     std::map<int32_t, engine::Handle<BaseProjectile>> spawnProjectiles_;
     std::vector<engine::Handle<engine::Component>> modifiers_;  // each an ISpawnModifier
+    // Nodes of the maps of live spawns given back by kills, for the next spawns to reuse.
+    std::vector<std::map<int32_t, SpawnWaveRef>::node_type> spareWaveNodes_;
+    std::vector<std::map<int32_t, engine::Handle<Health>>::node_type> spareLiveNodes_;
 };
 
 }  // namespace Gravik

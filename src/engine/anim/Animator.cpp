@@ -283,6 +283,7 @@ void Animator::Play(int32_t hash, int layer, float normalizedTime) {
             if (!alive) return;
             if (const AnimClip* clip = ClipOf(states[si]))
                 clip->Apply(sceneObject(), clip->LocalTime(layers_[li].time));
+            RunDeferredStep();
             return;
         }
     }
@@ -298,13 +299,16 @@ bool Animator::Notify(int layer, int state, int which) {
     const AnimStateInfo info = InfoOf(layer, state, time);
     for (size_t i = 0; i < list.size(); ++i) {
         StateBehaviour& b = *list[i];
+        ++notifying_;
         if (which == 0)
             b.OnStateEnter(*this, info, layer);
         else if (which == 1)
             b.OnStateUpdate(*this, info, layer);
         else
             b.OnStateExit(*this, info, layer);
-        if (!alive || IsDestroyed() || layers_.size() <= size_t(layer)) return false;
+        if (!alive || IsDestroyed()) return false;
+        --notifying_;
+        if (layers_.size() <= size_t(layer)) return false;
     }
     return true;
 }
@@ -436,6 +440,25 @@ void Animator::SetCullingMode(AnimCulling mode) {
 }
 
 void Animator::Update(float deltaTime) {
+    if (notifying_ > 0) {
+        deferredStep_ += deltaTime;
+        hasDeferredStep_ = true;
+        return;
+    }
+    Step(deltaTime);
+    RunDeferredStep();
+}
+
+void Animator::RunDeferredStep() {
+    while (hasDeferredStep_ && notifying_ == 0 && !IsDestroyed()) {
+        const float dt = deferredStep_;
+        deferredStep_ = 0.0f;
+        hasDeferredStep_ = false;
+        Step(dt);
+    }
+}
+
+void Animator::Step(float deltaTime) {
     if (!def_ || IsDestroyed()) return;
     if (controller.get() != boundTo_) {
         Rebind();  // the controller was replaced or freed

@@ -130,7 +130,9 @@ public:
     // Switching to AlwaysAnimate shows the current pose at once, so that an animator that was
     // culled catches up before its next step.
     void SetCullingMode(AnimCulling mode);
-    // One step of dt seconds (times `speed`), whether or not the animator is enabled.
+    // One step of dt seconds (times `speed`), whether or not the animator is enabled. Asked for by
+    // a state behaviour while the animator calls it, the step waits until that step or Play is
+    // done: stepping inside it would run the state being left a second time.
     void Update(float deltaTime);
     using Behaviour::Update;
 
@@ -169,6 +171,8 @@ private:
         std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;  // per state
     };
 
+    void Step(float deltaTime);
+    void RunDeferredStep();
     bool StepLayer(int index, float deltaTime);  // false once the animator is gone
     bool TryTransitions(int index);
     bool SwitchTo(int layer, int state, float normalizedTime);
@@ -190,6 +194,9 @@ private:
     mutable std::vector<int32_t> warned_;
     bool needsRebind_ = false;
     int registryIndex_ = -1;
+    int notifying_ = 0;  // state behaviours being called
+    float deferredStep_ = 0.0f;
+    bool hasDeferredStep_ = false;
 };
 
 // The enabled animators and clip players of one World, stepped in its Animators phase.

@@ -12,7 +12,51 @@ namespace {
 // Float deltas sum to a hair under the exact time; a wait this close is due.
 constexpr double kTimeEpsilon = 1e-5;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+
+// Free coroutine frames in buckets of 64 bytes up to 2 KiB, each an intrusive list, one set per
+// thread; larger frames go to the heap each time.
+struct FrameLists {
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kBuckets = 32;
+    struct Free {
+        Free* next;
+    };
+    Free* heads[kBuckets] = {};
+    ~FrameLists() {
+        for (Free*& head : heads)
+            while (Free* f = head) {
+                head = f->next;
+                ::operator delete(f);
+            }
+    }
+    static std::size_t Bucket(std::size_t size) { return (size + kStep - 1) / kStep; }
+};
+thread_local FrameLists frameLists;
+
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t bucket = FrameLists::Bucket(size);
+    if (!kRecycle || bucket >= FrameLists::kBuckets) return ::operator new(size);
+    if (FrameLists::Free* f = frameLists.heads[bucket]) {
+        frameLists.heads[bucket] = f->next;
+        return f;
+    }
+    return ::operator new(bucket* FrameLists::kStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t bucket = FrameLists::Bucket(size);
+    if (!kRecycle || bucket >= FrameLists::kBuckets) return ::operator delete(frame);
+    auto* f = static_cast<FrameLists::Free*>(frame);
+    f->next = frameLists.heads[bucket];
+    frameLists.heads[bucket] = f;
+}
 
 // ---- Routine ----
 
@@ -102,7 +146,13 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (!spareTasks_.empty()) {
+        task = std::move(spareTasks_.back());
+        spareTasks_.pop_back();
+    } else {
+        task = std::make_unique<RoutineTask>();
+    }
     task->id = nextId_++;
     task->host = &host;
     Routine::Coroutine root = routine.Release();
@@ -111,7 +161,15 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     RoutineTask* raw = task.get();
     raw->index = tasks_.size();
     tasks_.push_back(std::move(task));
-    byId_.emplace(raw->id, raw);
+    if (!spareIds_.empty()) {
+        auto node = std::move(spareIds_.back());
+        spareIds_.pop_back();
+        node.key() = raw->id;
+        node.mapped() = raw;
+        byId_.insert(std::move(node));
+    } else {
+        byId_.emplace(raw->id, raw);
+    }
     ++host.routineCount_;
     const uint64_t id = raw->id;
     Resume(*raw);
@@ -137,8 +195,16 @@ void RoutineScheduler::Finish(RoutineTask& task) {
         task.stack.pop_back();
     }
     if (Behaviour* host = task.host.get()) --host->routineCount_;
-    byId_.erase(task.id);
-    tasks_[task.index].reset();  // task is gone from here on
+    std::unique_ptr<RoutineTask> finished = std::move(tasks_[task.index]);  // task is gone from here on
+    if (kRecycle) {
+        if (auto node = byId_.extract(finished->id)) spareIds_.push_back(std::move(node));
+        std::vector<Routine::Coroutine> stack = std::move(finished->stack);
+        *finished = RoutineTask{};
+        finished->stack = std::move(stack);  // empty, its room kept
+        spareTasks_.push_back(std::move(finished));
+    } else {
+        byId_.erase(finished->id);
+    }
     // Holes close at the end of each Run, or here once they are half the list (amortised O(1)).
     if (++holes_ > tasks_.size() / 2) Compact();
 }

@@ -45,6 +45,11 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception();
+
+        // Frames come from free lists by size, so that a routine started every frame (a delayed
+        // call) costs no heap allocation once its size has been seen.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;
@@ -195,6 +200,10 @@ private:
 
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::unordered_map<uint64_t, RoutineTask*> byId_;
+    // Finished tasks and their map nodes, kept for the next starts (none in a sanitizer build,
+    // which should see a finished task's use as the fault it is).
+    std::vector<std::unique_ptr<RoutineTask>> spareTasks_;
+    std::vector<std::unordered_map<uint64_t, RoutineTask*>::node_type> spareIds_;
     uint64_t nextId_ = 1;
     uint64_t serial_ = 0;
     int walking_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/app/Application.h"
+
 namespace Gravik {
 
 // Questions about the platform the game runs on.
@@ -11,6 +13,7 @@ public:
     // The system language is Chinese (simplified, traditional or unspecified): the locale the
     // environment names (LC_ALL, then LC_MESSAGES, then LANG) starts with "zh".
     static bool IsChinese();
+    static engine::RuntimePlatform RuntimePlatform() { return engine::Application::platform(); }
 
 private:
     static inline bool mobilePlatform_ = false;

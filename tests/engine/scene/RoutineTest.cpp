@@ -246,3 +246,29 @@ TEST_F(RoutineTest, UntilIsPolledOncePerFrameFromTheNextFrame) {
     EXPECT_EQ(polls, 3);
     EXPECT_EQ(log, Lines{"condition held"});
 }
+
+// A started routine takes over what a finished one left (its task, its map entry, its frame's
+// room): nothing of the old one's wait, children or handle carries over.
+TEST_F(RoutineTest, ARoutineStartedAfterOthersFinishedStartsClean) {
+    int polls = 0;
+    int counter = 0;
+    int freed = 0;
+    RoutineHandle polling = host->StartRoutine(PollsUntil(&log, &polls, &counter));
+    RoutineHandle parent = host->StartRoutine(Parent(&log, &freed));
+    host->StopRoutine(polling);
+    host->StopRoutine(parent);
+    EXPECT_EQ(freed, 2);  // the parent and its child
+    log.clear();
+    SetFrameDelta(0.1f);
+    RoutineHandle timed = host->StartRoutine(WaitsSeconds(&log, 0.25f, false));
+    host->StopRoutine(polling);  // the old handles name nothing now
+    host->StopRoutine(parent);
+    EXPECT_TRUE(timed.IsRunning());
+    EXPECT_FALSE(polling.IsRunning());
+    Step(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(polls, 0);
+    Step(1);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_FALSE(timed.IsRunning());
+}
