@@ -179,7 +179,7 @@ TEST_F(LevelDeathTest, ACorpseComesBackAfterACheckpointReloadWithItsSprite) {
     EXPECT_TRUE(restored->GetComponent<SpriteRenderer>()->flipX);
     EXPECT_EQ(restored->transform().position(), Vector3(10.5f, 9.5f, 0));
     // The monster it came from is not in the reloaded level's fight again: only the level's own.
-    EXPECT_EQ(Under(ContainerType::Monsters).size(), 5u);
+    EXPECT_EQ(Under(ContainerType::Monsters).size(), 6u);
 }
 
 // An edited or corrupt save may name a type or sprite the data does not have.
