@@ -5,10 +5,9 @@ namespace Gravik {
 
 class Health;
 
-// What combat and the beams ask of an entity's status effects. Not built yet: no entity carries
-// status effects, so every entity answers as if it carried them with no effect active, no
-// immunity and no resistance. A harpoon's knockback mark is kept here per entity, so that a
-// second harpoon does not hook a target another one holds.
+// What combat and the beams ask of an entity's status effects, by entity id. An entity without
+// status effects answers as one with none active, no immunity and no resistance; its harpoon
+// knockback is still marked (per World), so that a second harpoon does not hook it.
 struct StatusEffectsQuery {
     static bool IsImmuneToStun(const Health& health);
     // The knockback resistance, 0 to 1.

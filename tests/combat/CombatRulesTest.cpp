@@ -6,6 +6,7 @@
 #include "CombatFixture.h"
 #include "combat/CombatRuleManager.h"
 #include "combat/CombatRules.h"
+#include "combat/StatusEffects.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/SpriteRenderer.h"
@@ -102,6 +103,22 @@ TEST_F(CombatRulesTest, EachRuleDecidesTheHitsItMatches) {
         {"arrow protection halves", A(AttackTypes::Arrow), DefenseTypes::ArrowProtection, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(Dealt(c.attack, c.defense, 4), c.expected) << c.what;
+}
+
+// A monster just freed from a stun cannot be zapped again until its immunity wears off.
+TEST_F(CombatRulesTest, AZapPassesOverAMonsterImmuneToBeingStunned) {
+    Manager(AllRuleNames());
+    Health* target = Target(DefenseTypes::Default);
+    auto* status = target->sceneObject().AddComponent<StatusEffects>();
+    Step();
+    ASSERT_TRUE(status->AddEffect(EffectType::Stunned, 7, nullptr));
+    ASSERT_TRUE(status->RemoveEffect(EffectType::Stunned, 7, 1.0f));
+    const int before = target->CurrentHealth();
+    Hit(A(AttackTypes::Electricity), 4)->TryDealDamage(*target, 1.0f);
+    EXPECT_EQ(target->CurrentHealth(), before);
+    StepSeconds(1.2f);
+    Hit(A(AttackTypes::Electricity), 4)->TryDealDamage(*target, 1.0f);
+    EXPECT_EQ(target->CurrentHealth(), before - 4);
 }
 
 TEST_F(CombatRulesTest, ARuleThatAppliesTheHitItselfAppliesItOnce) {
