@@ -1,5 +1,6 @@
 #include "spawning/SpawnModifiers.h"
 
+#include "ai/AIVariables.h"
 #include "combat/Damage.h"
 #include "combat/Health.h"
 #include "engine/reflect/Reflect.h"
@@ -61,6 +62,31 @@ void ModifySpawnHealth::Unmodify(SceneObject& spawn) {
     health->Heal(0);
 }
 
+void ModifySpawnAggro::Modify(engine::SceneObject& spawn) {
+    if (AIVariables* vars = spawn.GetComponent<AIVariables>()) vars->SetSharedVariableValue("Aggro", Aggro);
+}
+
+void ModifySpawnAggro::Unmodify(engine::SceneObject& spawn) {
+    if (AIVariables* vars = spawn.GetComponent<AIVariables>())
+        vars->SetSharedVariableValueToDefaultValue("Aggro");
+}
+
+void ModifySpawnMovementSpeed::SetSpeed(engine::SceneObject& spawn, float factor) {
+    AIVariables* vars = spawn.GetComponent<AIVariables>();
+    if (!vars) return;
+    const float speed = vars->GetDefaultFloat("Speed") * factor;
+    vars->SetSharedVariableValue("StartSpeed", speed);
+    vars->SetSharedVariableValue("Speed", speed);
+}
+
+void ModifySpawnMovementSpeed::Modify(engine::SceneObject& spawn) {
+    SetSpeed(spawn, MovementSpeedFactor);
+}
+
+void ModifySpawnMovementSpeed::Unmodify(engine::SceneObject& spawn) {
+    SetSpeed(spawn, 1.0f);
+}
+
 }  // namespace Gravik
 
 using namespace Gravik;
@@ -75,4 +101,13 @@ GRAVIK_REFLECT(ModifySpawnDamage, "ModifySpawnDamage") {
 GRAVIK_REFLECT(ModifySpawnHealth, "ModifySpawnHealth") {
     type.Base<Behaviour>().Interface<ISpawnModifier>().Field("HealthMultiplier",
                                                              &ModifySpawnHealth::HealthMultiplier);
+}
+
+GRAVIK_REFLECT(ModifySpawnAggro, "ModifySpawnAggro") {
+    type.Base<Behaviour>().Interface<ISpawnModifier>().Field("Aggro", &ModifySpawnAggro::Aggro);
+}
+
+GRAVIK_REFLECT(ModifySpawnMovementSpeed, "ModifySpawnMovementSpeed") {
+    type.Base<Behaviour>().Interface<ISpawnModifier>().Field("MovementSpeedFactor",
+                                                             &ModifySpawnMovementSpeed::MovementSpeedFactor);
 }

@@ -54,4 +54,23 @@ private:
     ExactScale scale_;
 };
 
+// Sets a monster's "Aggro" while it is in play; it goes back to the monster's own when it leaves.
+class ModifySpawnAggro : public engine::Behaviour, public ISpawnModifier {
+public:
+    float Aggro = 0;
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
+};
+
+// Scales a monster's speed ("Speed" and "StartSpeed") from its own default while it is in play.
+class ModifySpawnMovementSpeed : public engine::Behaviour, public ISpawnModifier {
+public:
+    float MovementSpeedFactor = 1;
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
+
+private:
+    static void SetSpeed(engine::SceneObject& spawn, float factor);
+};
+
 }  // namespace Gravik
