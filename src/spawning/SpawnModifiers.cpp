@@ -1,8 +1,10 @@
 #include "spawning/SpawnModifiers.h"
 
 #include "ai/AIVariables.h"
+#include "combat/CharacterData.h"
 #include "combat/Damage.h"
 #include "combat/Health.h"
+#include "core/scene/ComponentX.h"
 #include "engine/reflect/Reflect.h"
 #include "shared/EntityManager.h"
 #include "towers/FireProjectile.h"
@@ -87,6 +89,39 @@ void ModifySpawnMovementSpeed::Unmodify(engine::SceneObject& spawn) {
     SetSpeed(spawn, 1.0f);
 }
 
+namespace {
+const CombatCharacterData* DataOf(const SceneObject& spawn) {
+    const int32_t id = EntityManager::GetID(spawn);
+    CombatCharacterUtility& kinds = CombatCharacterUtility::Instance();
+    return kinds.HasType(id) ? kinds.GetData(kinds.GetType(id)) : nullptr;
+}
+}  // namespace
+
+void ModifySpawnSetClassicTDHealth::Modify(SceneObject& spawn) {
+    const CombatCharacterData* data = DataOf(spawn);
+    Health* health = PartOf<Health>(spawn);
+    if (!data || !health) return;
+    health->MaxHealth = data->ClassicTDHealth;
+    health->Heal(0);
+}
+
+void ModifySpawnSetClassicTDSpeed::Modify(SceneObject& spawn) {
+    const CombatCharacterData* data = DataOf(spawn);
+    AIVariables* vars = spawn.GetComponent<AIVariables>();
+    if (!data || !vars) return;
+    vars->SetSharedVariableValue("StartSpeed", data->ClassicTDSpeed);
+    vars->SetSharedVariableValue("Speed", data->ClassicTDSpeed);
+    // A kind without a ClassicTD speed keeps its search interval rather than an endless one.
+    if (data->ClassicTDSpeed > 0)
+        vars->SetSharedVariableValue("CheckDistanceDelay", data->ClassicTDRepathRate());
+}
+
+void ModifySpawnSetClassicTDTarget::Modify(SceneObject& spawn) {
+    if (AIVariables* vars = spawn.GetComponent<AIVariables>())
+        vars->SetSharedVariableValue("Hero",
+                                     Handle<SceneObject>(ComponentX::GetByName(this, "ClassicTDTarget")));
+}
+
 }  // namespace Gravik
 
 using namespace Gravik;
@@ -110,4 +145,16 @@ GRAVIK_REFLECT(ModifySpawnAggro, "ModifySpawnAggro") {
 GRAVIK_REFLECT(ModifySpawnMovementSpeed, "ModifySpawnMovementSpeed") {
     type.Base<Behaviour>().Interface<ISpawnModifier>().Field("MovementSpeedFactor",
                                                              &ModifySpawnMovementSpeed::MovementSpeedFactor);
+}
+
+GRAVIK_REFLECT(ModifySpawnSetClassicTDHealth, "ModifySpawnSetClassicTDHealth") {
+    type.Base<Behaviour>().Interface<ISpawnModifier>();
+}
+
+GRAVIK_REFLECT(ModifySpawnSetClassicTDSpeed, "ModifySpawnSetClassicTDSpeed") {
+    type.Base<Behaviour>().Interface<ISpawnModifier>();
+}
+
+GRAVIK_REFLECT(ModifySpawnSetClassicTDTarget, "ModifySpawnSetClassicTDTarget") {
+    type.Base<Behaviour>().Interface<ISpawnModifier>();
 }

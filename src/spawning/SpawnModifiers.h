@@ -73,4 +73,27 @@ private:
     static void SetSpeed(engine::SceneObject& spawn, float factor);
 };
 
+// ClassicTD garrisons' monsters: their kind's ClassicTD health, healed to full; kept when they
+// leave (every pooled monster of a ClassicTD level is lent by garrisons only).
+class ModifySpawnSetClassicTDHealth : public engine::Behaviour, public ISpawnModifier {
+public:
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject&) override {}
+};
+
+// ClassicTD garrisons' monsters: their kind's ClassicTD speed and the repath interval it gives.
+class ModifySpawnSetClassicTDSpeed : public engine::Behaviour, public ISpawnModifier {
+public:
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject&) override {}
+};
+
+// ClassicTD garrisons' monsters hunt the defended target (the object known as "ClassicTDTarget")
+// instead of the hero.
+class ModifySpawnSetClassicTDTarget : public engine::Behaviour, public ISpawnModifier {
+public:
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject&) override {}
+};
+
 }  // namespace Gravik

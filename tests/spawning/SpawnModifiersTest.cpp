@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AIFixture.h"
+#include "combat/CharacterData.h"
+#include "core/objects/CacheObject.h"
+#include "shared/EntityManager.h"
 #include "spawning/SpawnModifiers.h"
 
 using namespace engine;
@@ -9,7 +12,8 @@ using namespace Gravik;
 namespace {
 
 constexpr const char* kTree = R"({"variables": [{"name": "Speed", "type": "Float"},
-    {"name": "HalfSpeed", "type": "Float"}, {"name": "Aggro", "type": "Float"}],
+    {"name": "HalfSpeed", "type": "Float"}, {"name": "Aggro", "type": "Float"},
+    {"name": "CheckDistanceDelay", "type": "Float"}, {"name": "Hero", "type": "GameObject"}],
     "root": {"type": "Wait", "duration": 100}})";
 
 class SpawnModifiersTest : public AITest {
@@ -46,6 +50,29 @@ TEST_F(SpawnModifiersTest, AggroAndSpeedAreSetFromTheMonstersOwnDefaultsAndComeB
     SceneObject* crate = Make("Crate");
     aggro->Modify(*crate);
     speed->Unmodify(*crate);
+}
+
+// A ClassicTD garrison's slime takes its kind's ClassicTD health and speed and hunts the defended
+// target; a kind without ClassicTD values would have its search interval left as it was.
+TEST_F(SpawnModifiersTest, AClassicTDSpawnTakesItsKindsClassicTDValuesAndHuntsTheTarget) {
+    AIVariables* vars = Monster();
+    SceneObject& slime = vars->sceneObject();
+    SceneObject* target = Make("ClassicTDTarget");
+    target->AddComponent<CacheObject>()->Mode = CacheMode::Name;
+    Step();
+    const CombatCharacterData* data = CombatCharacterUtility::Instance().GetData(CombatCharacterType::Slime);
+    ASSERT_NE(data, nullptr);
+    ASSERT_GT(data->ClassicTDSpeed, 0.0f);
+
+    Make("Health")->AddComponent<ModifySpawnSetClassicTDHealth>()->Modify(slime);
+    Make("Speed")->AddComponent<ModifySpawnSetClassicTDSpeed>()->Modify(slime);
+    Make("Target")->AddComponent<ModifySpawnSetClassicTDTarget>()->Modify(slime);
+    const Health* health = EntityManager::Get<Health>(slime);
+    EXPECT_EQ(health->MaxHealth, data->ClassicTDHealth);
+    EXPECT_EQ(health->CurrentHealth(), data->ClassicTDHealth);
+    EXPECT_FLOAT_EQ(vars->GetFloat("Speed"), data->ClassicTDSpeed);
+    EXPECT_FLOAT_EQ(vars->GetFloat("CheckDistanceDelay"), data->ClassicTDRepathRate());
+    EXPECT_EQ(vars->GetObject("Hero"), target);
 }
 
 }  // namespace
