@@ -1,6 +1,7 @@
 #include "spawning/SpawnModifiers.h"
 
 #include "ai/AIVariables.h"
+#include "ai/Npc.h"
 #include "combat/CharacterData.h"
 #include "combat/Damage.h"
 #include "combat/Health.h"
@@ -122,6 +123,65 @@ void ModifySpawnSetClassicTDTarget::Modify(SceneObject& spawn) {
                                      Handle<SceneObject>(ComponentX::GetByName(this, "ClassicTDTarget")));
 }
 
+namespace {
+void Hunt(SceneObject& monster, SceneObject* target) {
+    if (AIVariables* vars = monster.GetComponent<AIVariables>())
+        vars->SetSharedVariableValue("Hero", Handle<SceneObject>(target));
+}
+}  // namespace
+
+void ModifySpawnSetTarget::Modify(SceneObject& spawn) {
+    SceneObject* target = Target.get();
+    if (!enabled() || !target) return;
+    if (Health* health = PartOf<Health>(spawn)) {
+        const int32_t id = EntityManager::GetID(spawn);
+        if (!monsters_.contains(id)) health->Died.Add(this, &ModifySpawnSetTarget::OnMonsterDied);
+        monsters_[id] = Handle<Health>(health);
+    }
+    if (const Npc* npc = target->GetComponent<Npc>()) {
+        if (SceneObject* actor = npc->ActorObject()) target = actor;
+        Health* health = EntityManager::Get<Health>(*target);
+        if (health && health != targetHealth_.get()) {
+            if (Health* before = targetHealth_.get())
+                before->Died.Remove(this, &ModifySpawnSetTarget::OnTargetDied);
+            health->Died.Add(this, &ModifySpawnSetTarget::OnTargetDied);
+            targetHealth_ = Handle<Health>(health);
+        }
+    }
+    Hunt(spawn, target);
+}
+
+void ModifySpawnSetTarget::Unmodify(SceneObject& spawn) {
+    Hunt(spawn, ComponentX::GetByName(this, "Hero"));
+}
+
+void ModifySpawnSetTarget::OnMonsterDied(int32_t entityId) {
+    auto it = monsters_.find(entityId);
+    if (it == monsters_.end()) return;
+    if (Health* health = it->second.get()) health->Died.Remove(this, &ModifySpawnSetTarget::OnMonsterDied);
+    monsters_.erase(it);
+}
+
+void ModifySpawnSetTarget::OnTargetDied(int32_t) {
+    if (Health* health = targetHealth_.get()) health->Died.Remove(this, &ModifySpawnSetTarget::OnTargetDied);
+    targetHealth_ = {};
+    SceneObject* hero = ComponentX::GetByName(this, "Hero");
+    for (auto& [id, monster] : monsters_)
+        if (Health* health = monster.get()) Hunt(health->sceneObject(), hero);
+    ForgetMonsters();
+}
+
+void ModifySpawnSetTarget::ForgetMonsters() {
+    for (auto& [id, monster] : monsters_)
+        if (Health* health = monster.get()) health->Died.Remove(this, &ModifySpawnSetTarget::OnMonsterDied);
+    monsters_.clear();
+}
+
+void ModifySpawnSetTarget::OnDestroy() {
+    if (Health* health = targetHealth_.get()) health->Died.Remove(this, &ModifySpawnSetTarget::OnTargetDied);
+    ForgetMonsters();
+}
+
 }  // namespace Gravik
 
 using namespace Gravik;
@@ -157,4 +217,8 @@ GRAVIK_REFLECT(ModifySpawnSetClassicTDSpeed, "ModifySpawnSetClassicTDSpeed") {
 
 GRAVIK_REFLECT(ModifySpawnSetClassicTDTarget, "ModifySpawnSetClassicTDTarget") {
     type.Base<Behaviour>().Interface<ISpawnModifier>();
+}
+
+GRAVIK_REFLECT(ModifySpawnSetTarget, "ModifySpawnSetTarget") {
+    type.Base<Behaviour>().Interface<ISpawnModifier>().Field("Target", &ModifySpawnSetTarget::Target);
 }

@@ -3,9 +3,12 @@
 #include <map>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Gravik {
+
+class Health;
 
 // A change to a monster while it is in play: Modify when it enters, Unmodify when it leaves.
 class ISpawnModifier {
@@ -94,6 +97,24 @@ class ModifySpawnSetClassicTDTarget : public engine::Behaviour, public ISpawnMod
 public:
     void Modify(engine::SceneObject& spawn) override;
     void Unmodify(engine::SceneObject&) override {}
+};
+
+// Sends a spawner's monsters after `Target` (a character's actor when it is a non-player
+// character) instead of the hero; when the target dies they all go back to the hero.
+class ModifySpawnSetTarget : public engine::Behaviour, public ISpawnModifier {
+public:
+    engine::Handle<engine::SceneObject> Target;
+    void Modify(engine::SceneObject& spawn) override;
+    void Unmodify(engine::SceneObject& spawn) override;
+    void OnDestroy() override;
+
+private:
+    void OnMonsterDied(int32_t entityId);
+    void OnTargetDied(int32_t entityId);
+    void ForgetMonsters();
+
+    std::map<int32_t, engine::Handle<Health>> monsters_;  // by entity id
+    engine::Handle<Health> targetHealth_;
 };
 
 }  // namespace Gravik

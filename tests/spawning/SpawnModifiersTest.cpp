@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AIFixture.h"
+#include "ai/Npc.h"
 #include "combat/CharacterData.h"
 #include "core/objects/CacheObject.h"
 #include "shared/EntityManager.h"
@@ -73,6 +74,37 @@ TEST_F(SpawnModifiersTest, AClassicTDSpawnTakesItsKindsClassicTDValuesAndHuntsTh
     EXPECT_FLOAT_EQ(vars->GetFloat("Speed"), data->ClassicTDSpeed);
     EXPECT_FLOAT_EQ(vars->GetFloat("CheckDistanceDelay"), data->ClassicTDRepathRate());
     EXPECT_EQ(vars->GetObject("Hero"), target);
+}
+
+// A wave sent after a villager hunts it until it dies, then the hero; a monster that died before
+// is forgotten and left alone.
+TEST_F(SpawnModifiersTest, MonstersSentAfterACharacterGoBackToTheHeroWhenItDies) {
+    SceneObject* hero = Make("Hero");
+    hero->AddComponent<CacheObject>()->Mode = CacheMode::Name;
+    SceneObject* villager = Character("Villager", Team::Hero, {5, 0}, kTree);
+    villager->AddComponent<Npc>();
+    AIVariables* first = Monster();
+    AIVariables* second = Monster();
+    Step();
+    auto* modifier = Make("Target")->AddComponent<ModifySpawnSetTarget>();
+    modifier->Target = Handle<SceneObject>(villager);
+    modifier->Modify(first->sceneObject());
+    modifier->Modify(second->sceneObject());
+    EXPECT_EQ(first->GetObject("Hero"), villager);
+    EXPECT_EQ(second->GetObject("Hero"), villager);
+
+    EntityManager::Get<Health>(second->sceneObject())->Kill();
+    EntityManager::Get<Health>(*villager)->Kill();
+    EXPECT_EQ(first->GetObject("Hero"), hero);
+    EXPECT_EQ(second->GetObject("Hero"), villager) << "a dead monster is no longer the modifier's";
+
+    // Back in the pool, a monster hunts the hero again; a disabled modifier changes nothing.
+    modifier->Unmodify(second->sceneObject());
+    EXPECT_EQ(second->GetObject("Hero"), hero);
+    modifier->Target = Handle<SceneObject>(Make("Elsewhere"));
+    modifier->SetEnabled(false);
+    modifier->Modify(first->sceneObject());
+    EXPECT_EQ(first->GetObject("Hero"), hero);
 }
 
 }  // namespace
