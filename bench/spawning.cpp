@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchContent.h"
 #include "CountAllocations.h"
 #include "Smoke.h"
 #include "combat/CharacterData.h"
@@ -39,17 +40,6 @@ using namespace engine;
 using namespace Gravik;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-
-void UseContent() {
-    if (const char* dir = std::getenv("GRAVIK_CONTENT_DIR"))
-        Content::SetRoot(dir);
-    else
-        Content::SetRoot("content");
-    Content::Install();
-    Log::SetHandler([](const LogEntry&) {});
-}
 
 SpawnPooler* Pool(CombatCharacterType type, int size) {
     SceneObject* o = SceneObject::Create("SpawnPooler");

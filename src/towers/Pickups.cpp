@@ -51,20 +51,10 @@ void Scrap::OnCollected(int32_t collectorID) {
     PlayAtCollector("ObjectScrapCollect", collectorID);
 }
 
-// The health of the object registered as "Hero", or none.
-Health* HealthOfHero(const Behaviour* host) {
-    SceneObject* hero = ComponentX::GetByName(host, "Hero");
-    return hero ? hero->GetComponent<Health>() : nullptr;
-}
-
-void Armor::Begin() {
+void HeroHealthPickup::Begin() {
     Pickup::Begin();
-    heroHealth = HealthOfHero(this);
-}
-
-void HealthPotion::Begin() {
-    Pickup::Begin();
-    heroHealth = HealthOfHero(this);
+    SceneObject* hero = ComponentX::GetByName(this, "Hero");
+    heroHealth = hero ? hero->GetComponent<Health>() : nullptr;
 }
 
 void Armor::OnSpawned() {
@@ -110,10 +100,14 @@ GRAVIK_REFLECT(Gravik::Scrap, "Scrap") {
     type.Base<Gravik::Pickup>().Interface<IScrapCounter>();
 }
 
-GRAVIK_REFLECT(Gravik::Armor, "Armor") {
+GRAVIK_REFLECT(Gravik::HeroHealthPickup, "HeroHealthPickup") {
     type.Base<Gravik::Pickup>();
 }
 
+GRAVIK_REFLECT(Gravik::Armor, "Armor") {
+    type.Base<Gravik::HeroHealthPickup>();
+}
+
 GRAVIK_REFLECT(Gravik::HealthPotion, "HealthPotion") {
-    type.Base<Gravik::Pickup>();
+    type.Base<Gravik::HeroHealthPickup>();
 }

@@ -27,30 +27,28 @@ public:
     void OnCollected(int32_t collectorID) override;
 };
 
-// Fills the hero's armor; refused while it is full.
-class Armor : public Pickup {
-public:
-    void OnSpawned() override;
-    bool CanCollect(int32_t collectorID) override;
-    void OnCollected(int32_t collectorID) override;
-
+// A pickup that restores the hero: it finds the hero's health when it starts.
+class HeroHealthPickup : public Pickup {
 protected:
     void Begin() override;
 
     engine::Handle<Health> heroHealth;
 };
 
-// Heals the hero to full; refused while the hero is unhurt.
-class HealthPotion : public Pickup {
+// Fills the hero's armor; refused while it is full.
+class Armor : public HeroHealthPickup {
 public:
     void OnSpawned() override;
     bool CanCollect(int32_t collectorID) override;
     void OnCollected(int32_t collectorID) override;
+};
 
-protected:
-    void Begin() override;
-
-    engine::Handle<Health> heroHealth;
+// Heals the hero to full; refused while the hero is unhurt.
+class HealthPotion : public HeroHealthPickup {
+public:
+    void OnSpawned() override;
+    bool CanCollect(int32_t collectorID) override;
+    void OnCollected(int32_t collectorID) override;
 };
 
 }  // namespace Gravik
