@@ -37,6 +37,10 @@ engine::TaskStatus CompareSharedTeam::OnUpdate() {
     return Answer(variable.Get() == compareTo.Get());
 }
 
+engine::TaskStatus CompareSharedBool::OnUpdate() {
+    return Answer(variable.Get() == compareTo.Get());
+}
+
 }  // namespace Gravik
 
 using namespace Gravik;
@@ -56,4 +60,10 @@ GRAVIK_REFLECT(CompareSharedTeam, "CompareSharedTeam") {
     type.Base<engine::Conditional>()
         .Field("variable", &CompareSharedTeam::variable)
         .Field("compareTo", &CompareSharedTeam::compareTo);
+}
+
+GRAVIK_REFLECT(CompareSharedBool, "CompareSharedBool") {
+    type.Base<engine::Conditional>()
+        .Field("variable", &CompareSharedBool::variable)
+        .Field("compareTo", &CompareSharedBool::compareTo);
 }

@@ -48,4 +48,13 @@ public:
     engine::TaskStatus OnUpdate() override;
 };
 
+// Success when the two truth values are equal.
+class CompareSharedBool : public engine::Conditional {
+public:
+    engine::Shared<bool> variable = false;
+    engine::Shared<bool> compareTo = true;
+
+    engine::TaskStatus OnUpdate() override;
+};
+
 }  // namespace Gravik

@@ -2,14 +2,24 @@
 
 #include "ai/AIVariables.h"
 #include "ai/AlertUtility.h"
+#include "ai/Alertable.h"
+#include "combat/CharacterData.h"
+#include "combat/DefaultLootTables.h"
+#include "combat/Die.h"
+#include "combat/DropLoot.h"
 #include "combat/Health.h"
+#include "core/scene/Layer.h"
+#include "core/scene/PlacementComponents.h"
 #include "engine/base/Log.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "scripting/PushButton2D.h"
 #include "shared/Entity.h"
 #include "shared/EntityID.h"
 #include "shared/EntityManager.h"
+#include "towers/ScrapAnalyzer.h"
 
 namespace Gravik {
 
@@ -101,6 +111,7 @@ void Npc::Start() {
                 h->InitializeLayers();
             }
         }
+        if (Die* die = v->GetComponentInChildren<Die>(true)) die->DestroyOnDie = true;
     }
     if (OverrideStartBehavior.empty()) {
         StartBehavior(InitialBehavior);
@@ -120,7 +131,51 @@ void Npc::Start() {
         StartBehavior(OverrideStartBehavior == defaultActorBehaviorName ? DefaultActorBehavior
                                                                         : OverrideStartBehavior);
     }
+    SetUpCharacter();
     hasStarted = true;
+}
+
+void Npc::SetUpCharacter() {
+    const engine::SceneObject* actor = ActorObject();
+    if (!actor) return;
+    const LootTableRef table = GetLootTable();
+    for (DropLoot* drop : actor->GetComponentsInChildren<DropLoot>(true)) {
+        drop->LootTable = table;
+        drop->UseCustomMaxTries = true;
+        drop->MaxTries = dropLootFindValidPositionMaxTries;
+    }
+}
+
+LootTableRef Npc::GetLootTable() const {
+    if (HasCustomLootTable) return CustomLootTable;
+    const engine::SceneObject* actor = ActorObject();
+    if (!actor) return nullptr;
+    auto& kinds = CombatCharacterUtility::Instance();
+    if (kinds.HasType(actor->name()))
+        if (LootTableRef table = DefaultLootTables::GetMonsterLootTable(kinds.GetType(actor->name())))
+            return table;
+    const DropLoot* drop = actor->GetComponentInChildren<DropLoot>(true);
+    return drop ? drop->LootTable : nullptr;
+}
+
+float Npc::CountScrap() {
+    return ScrapAnalyzer::CountScrap(GetLootTable());
+}
+
+engine::SceneObject& Npc::GetInteractButton() {
+    if (engine::SceneObject* made = pushButtonGO.get()) return *made;
+    engine::SceneObject* button = engine::SceneObject::Create("PushButton", &transform());
+    button->transform().SetLocalPosition(engine::Vector3::zero());
+    button->SetLayer(static_cast<int>(Layer::HeroTrigger));
+    button->SetActive(false);
+    auto* trigger = button->AddComponent<engine::CircleCollider2D>();
+    trigger->SetRadius(interactRadius);
+    trigger->SetIsTrigger(true);
+    button->AddComponent<PushButton2D>();
+    if (engine::SceneObject* actor = ActorObject())
+        button->AddComponent<FollowTransform>()->Follow(&actor->transform(), true, false, nullptr);
+    pushButtonGO = button;
+    return *button;
 }
 
 void Npc::StartBehavior(const std::string& name) {
@@ -152,8 +207,13 @@ void Npc::StartBehavior(const NpcBehaviorDestination& destination) {
             StartInitialBehavior();
             break;
         case NpcBehaviorType::SeekHero:
-        case NpcBehaviorType::SeekAlertable:  // no alert bell yet: the hero
             StartSeekHeroBehavior();
+            break;
+        case NpcBehaviorType::SeekAlertable:
+            if (Alertable* alertable = destination.Alertable.get(); alertable && !alertable->IsAlerted())
+                StartSeekAlertableBehavior(alertable);
+            else
+                StartSeekHeroBehavior();
             break;
         case NpcBehaviorType::Custom:
             StartBehavior(destination.Name);
@@ -166,6 +226,24 @@ void Npc::StartBehavior(const NpcBehaviorDestination& destination) {
 void Npc::StartSeekHeroBehavior() {
     if (AIVariables* v = aiVariables()) v->SetSeekTarget(nullptr);
     StartBehavior(std::string());
+}
+
+void Npc::StartSeekAlertableBehavior(Alertable* alertable) {
+    ForgetAlertable();
+    currentAlertable = alertable;
+    if (alertable) alertable->Alerted.Add(this, &Npc::OnAlertableAlerted);
+    if (AIVariables* v = aiVariables()) v->SetSeekTarget(alertable ? &alertable->sceneObject() : nullptr);
+    StartBehavior(std::string());
+}
+
+void Npc::OnAlertableAlerted(int32_t) {
+    ForgetAlertable();
+    if (AIVariables* v = aiVariables()) v->SetSeekTarget(nullptr);
+}
+
+void Npc::ForgetAlertable() {
+    if (Alertable* old = currentAlertable.get()) old->Alerted.Remove(this, &Npc::OnAlertableAlerted);
+    currentAlertable = nullptr;
 }
 
 void Npc::StartActing(engine::Transform* target, float moveSpeedFactor) {
@@ -218,6 +296,7 @@ void Npc::OnDestroy() {
     EntityManager::Unregister<Npc>(this);
     if (Health* h = health.get()) h->DamageTaken.Remove(this, &Npc::OnDamageTaken);
     if (NpcBehavior* state = current.get()) state->StopBehavior();
+    ForgetAlertable();
 }
 
 }  // namespace Gravik
@@ -230,6 +309,8 @@ GRAVIK_REFLECT(Npc, "Npc") {
         .Field("InitialBehavior", &Npc::InitialBehavior)
         .Field("OverrideStartBehavior", &Npc::OverrideStartBehavior)
         .Field("DefaultActorBehavior", &Npc::DefaultActorBehavior)
+        .Field("HasCustomLootTable", &Npc::HasCustomLootTable)
+        .Field("CustomLootTable", &Npc::CustomLootTable)
         .Field("OverrideTeam", &Npc::OverrideTeam)
         .Field("Team", &Npc::Team)
         .Field("SaveCurrentActorTargetPath", &Npc::SaveCurrentActorTargetPath)

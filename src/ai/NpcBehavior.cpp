@@ -1,8 +1,12 @@
 #include "ai/NpcBehavior.h"
 
+#include <limits>
+
 #include "ai/AIVariables.h"
+#include "ai/Alertable.h"
 #include "ai/GravikRVOLayer.h"
 #include "ai/Npc.h"
+#include "audio/DialogueEventManager.h"
 #include "combat/Health.h"
 #include "core/scene/ComponentX.h"
 #include "core/scene/SceneObjectX.h"
@@ -12,6 +16,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "scripting/PushButton2D.h"
 #include "shared/EntityManager.h"
 
 namespace Gravik {
@@ -52,12 +57,31 @@ void NpcBehavior::RestoreHealthLayer() {
     originalHealthLayer = -1;
 }
 
-void NpcBehavior::AlertTo(const NpcBehaviorDestination& next) {
+void NpcBehavior::AlertTo(const NpcBehaviorDestination& next, const MachineActionSlot& onAlert) {
     if (next.Type == NpcBehaviorType::DoNothing) return;
     if (Npc* n = npc.get()) n->StartBehavior(next);
+    if (MachineActionSlot action = onAlert) action->DoAction();
+}
+
+PushButton2D* IdleBehavior::button() const {
+    engine::SceneObject* object = pushButtonGO.get();
+    return object ? object->GetComponent<PushButton2D>() : nullptr;
 }
 
 void IdleBehavior::StartBehavior() {
+    if (Interactable && npc) {
+        pushButtonGO = &npc->GetInteractButton();
+        if (PushButton2D* b = button()) {
+            b->Requirement = Requirement;
+            b->ResetSettings.InteractMode = InteractMode;
+            b->ResetSettings.MaxUses = MaxUses;
+            b->ResetSettings.ResetDelay = resetDelay;
+            b->OnPush = OnInteract;
+        }
+        pushButtonGO->SetActive(true);
+        DialogueEventManager::ConversationStarted.Add(this, &IdleBehavior::OnConversationStarted);
+        DialogueEventManager::ConversationEnded.Add(this, &IdleBehavior::OnConversationEnded);
+    }
     AIVariables* v = aiVariables.get();
     if (!v) return;
     if (Facing == Direction::None) Facing = Direction::Down;
@@ -69,25 +93,51 @@ void IdleBehavior::StartBehavior() {
 }
 
 void IdleBehavior::StopBehavior() {
+    if (Interactable) {
+        if (engine::SceneObject* b = pushButtonGO.get()) b->SetActive(false);
+        DialogueEventManager::ConversationStarted.Remove(this, &IdleBehavior::OnConversationStarted);
+        DialogueEventManager::ConversationEnded.Remove(this, &IdleBehavior::OnConversationEnded);
+    }
     if (AIVariables* v = aiVariables.get()) v->SetSharedVariableValue("IsIdle", false);
     RestoreHealthLayer();
 }
 
-void PatrollerBehavior::StartBehavior() {
-    AIVariables* v = aiVariables.get();
-    engine::Transform* path = npc ? SceneObjectX::FindChild(npc->sceneObject(), "Path") : nullptr;
+// A button re-arming when a conversation starts stays used until a second after it ends.
+void IdleBehavior::OnConversationStarted(engine::Transform*) {
+    PushButton2D* b = button();
+    if (!b || !b->ResetSettings.IsResetting()) return;
+    b->ResetSettings.ResetDelay = std::numeric_limits<float>::max();
+    b->ResetSettings.StartResetDelay(*b, [b = engine::Handle<PushButton2D>(b)] {
+        if (PushButton2D* button = b.get()) button->ResetIsPushedImmediate();
+    });
+}
+
+void IdleBehavior::OnConversationEnded(engine::Transform*) {
+    PushButton2D* b = button();
+    if (!b || !b->ResetSettings.IsResetting()) return;
+    b->ResetSettings.ResetDelay = resetDelay;
+    b->ResetSettings.RestartResetDelay();
+}
+
+bool WritePatrol(engine::SceneObject& owner, AIVariables& v, bool randomize, float loiterDuration) {
+    engine::Transform* path = SceneObjectX::FindChild(owner, "Path");
     if (!path) {
-        engine::Log::Error("Patroller needs to have a child transform \"Path\".", npc.get());
-        return;
+        engine::Log::Error("Patroller needs to have a child transform \"Path\".", &owner);
+        return false;
     }
-    if (!v) return;
     AIObjectList nodes;
     for (int i = 0; i < path->childCount(); ++i) nodes.emplace_back(&path->GetChild(i)->sceneObject());
-    v->SetSharedVariableValue("IsPatrol", true);
-    v->SetSharedVariableValue("IsPatrolRandom", RandomizePath);
-    v->SetSharedVariableValue("PatrolLoiterDuration", LoiterDuration);
-    v->SetSharedVariableValue("PatrolPath", nodes);
-    v->SetSharedVariableValue("PatrollerGO", engine::Handle<engine::SceneObject>(&npc->sceneObject()));
+    v.SetSharedVariableValue("IsPatrol", true);
+    v.SetSharedVariableValue("IsPatrolRandom", randomize);
+    v.SetSharedVariableValue("PatrolLoiterDuration", loiterDuration);
+    v.SetSharedVariableValue("PatrolPath", nodes);
+    v.SetSharedVariableValue("PatrollerGO", engine::Handle<engine::SceneObject>(&owner));
+    return true;
+}
+
+void PatrollerBehavior::StartBehavior() {
+    AIVariables* v = aiVariables.get();
+    if (!npc || !v || !WritePatrol(npc->sceneObject(), *v, RandomizePath, LoiterDuration)) return;
     if (IsNotAttackable) ShieldHealth();
 }
 
@@ -147,6 +197,12 @@ void ActorBehavior::StopBehavior() {
     RestoreHealthLayer();
 }
 
+void ActorBehavior::FinishActing() {
+    const MachineActionSlot done = OnDoneActing;
+    if (Npc* n = npc.get()) n->StartBehavior(OnDoneActingNextBehavior);
+    if (done) done->DoAction();
+}
+
 }  // namespace Gravik
 
 using namespace Gravik;
@@ -160,7 +216,9 @@ GRAVIK_REFLECT(FollowTargetType, "FollowTargetType") {
 }
 
 GRAVIK_REFLECT(NpcBehaviorDestination, "NpcBehaviorDestination") {
-    type.Field("Type", &NpcBehaviorDestination::Type).Field("Name", &NpcBehaviorDestination::Name);
+    type.Field("Type", &NpcBehaviorDestination::Type)
+        .Field("Name", &NpcBehaviorDestination::Name)
+        .Field("Alertable", &NpcBehaviorDestination::Alertable);
 }
 
 GRAVIK_REFLECT(NpcBehavior, "NpcBehavior") {
@@ -170,8 +228,15 @@ GRAVIK_REFLECT(NpcBehavior, "NpcBehavior") {
 GRAVIK_REFLECT(IdleBehavior, "IdleBehavior") {
     type.Base<NpcBehavior>()
         .Field("Facing", &IdleBehavior::Facing)
-        .Field("IsAttackable", &IdleBehavior::IsAttackable)
-        .Field("OnAlertNextBehavior", &IdleBehavior::OnAlertNextBehavior);
+        .Field("OffsetY", &IdleBehavior::OffsetY)
+        .Field("Interactable", &IdleBehavior::Interactable)
+        .Field("Requirement", &IdleBehavior::Requirement)
+        .Field("InteractMode", &IdleBehavior::InteractMode)
+        .Field("MaxUses", &IdleBehavior::MaxUses)
+        .Field("OnInteract", &IdleBehavior::OnInteract)
+        .Field("OnAlertNextBehavior", &IdleBehavior::OnAlertNextBehavior)
+        .Field("OnAlert", &IdleBehavior::OnAlert)
+        .Field("IsAttackable", &IdleBehavior::IsAttackable);
 }
 
 GRAVIK_REFLECT(PatrollerBehavior, "PatrollerBehavior") {
@@ -179,7 +244,8 @@ GRAVIK_REFLECT(PatrollerBehavior, "PatrollerBehavior") {
         .Field("RandomizePath", &PatrollerBehavior::RandomizePath)
         .Field("LoiterDuration", &PatrollerBehavior::LoiterDuration)
         .Field("IsNotAttackable", &PatrollerBehavior::IsNotAttackable)
-        .Field("OnAlertNextBehavior", &PatrollerBehavior::OnAlertNextBehavior);
+        .Field("OnAlertNextBehavior", &PatrollerBehavior::OnAlertNextBehavior)
+        .Field("OnAlert", &PatrollerBehavior::OnAlert);
 }
 
 GRAVIK_REFLECT(FollowBehavior, "FollowBehavior") {
@@ -192,5 +258,6 @@ GRAVIK_REFLECT(ActorBehavior, "ActorBehavior") {
     type.Base<NpcBehavior>()
         .Field("ActorTargetPosition", &ActorBehavior::ActorTargetPosition)
         .Field("MoveSpeedFactor", &ActorBehavior::MoveSpeedFactor)
-        .Field("OnDoneActingNextBehavior", &ActorBehavior::OnDoneActingNextBehavior);
+        .Field("OnDoneActingNextBehavior", &ActorBehavior::OnDoneActingNextBehavior)
+        .Field("OnDoneActing", &ActorBehavior::OnDoneActing);
 }

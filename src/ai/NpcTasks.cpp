@@ -1,6 +1,7 @@
 #include "ai/NpcTasks.h"
 
 #include "ai/Npc.h"
+#include "ai/Patroller_DEPRECATED.h"
 #include "engine/bt/SharedVariableCodec.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
@@ -19,12 +20,13 @@ Npc* NpcOf(const engine::Shared<engine::Handle<engine::SceneObject>>& object) {
 
 engine::TaskStatus FinishActing::OnUpdate() {
     if (Npc* npc = NpcOf(ActorGO))
-        if (auto* acting = dynamic_cast<ActorBehavior*>(npc->CurrentBehavior()))
-            npc->StartBehavior(acting->OnDoneActingNextBehavior);
+        if (auto* acting = dynamic_cast<ActorBehavior*>(npc->CurrentBehavior())) acting->FinishActing();
     return engine::TaskStatus::Failure;
 }
 
 engine::TaskStatus Alert::OnUpdate() {
+    engine::SceneObject* patroller = PatrollerGO.Get().get();
+    if (auto* old = patroller ? patroller->GetComponent<Patroller_DEPRECATED>() : nullptr) old->Alert();
     if (Npc* npc = NpcOf(PatrollerGO)) npc->Alert();
     return engine::TaskStatus::Failure;
 }

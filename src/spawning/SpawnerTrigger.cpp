@@ -34,22 +34,25 @@ void SpawnerTrigger::TriggerSpawners() {
     StartRoutine(Fire());
 }
 
-Routine SpawnerTrigger::Fire() {
-    Activated(true);
-    const auto spawners = Spawners;
+Routine SpawnerTrigger::TriggerInTurn(std::vector<Handle<Spawner>> spawners,
+                                      std::vector<Handle<SpawnerTrigger>> triggers) {
     for (const auto& entry : spawners) {
         Spawner* spawner = entry.get();
         if (!spawner) continue;
         spawner->TriggerSpawner();
         co_await EndOfFrame{};
     }
-    const auto triggers = SpawnerTriggers;
     for (const auto& entry : triggers) {
         SpawnerTrigger* trigger = entry.get();
         if (!trigger) continue;
         trigger->TriggerSpawners();
         co_await EndOfFrame{};
     }
+}
+
+Routine SpawnerTrigger::Fire() {
+    Activated(true);
+    co_await TriggerInTurn(Spawners, SpawnerTriggers);
     if (MachineActionSlot action = OnActivated) action->DoAction();
     SoundUtility::PlaySoundAndForget(Sfx::GarrisonCommonActivate);
 }

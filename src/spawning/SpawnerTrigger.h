@@ -26,6 +26,10 @@ public:
     void Activated(bool value);
     // Nothing once Activated.
     void TriggerSpawners();
+    // Triggers the spawners, then the triggers' spawners, waiting for the end of the frame after
+    // each one (run as a child routine of the caller's).
+    static engine::Routine TriggerInTurn(std::vector<engine::Handle<Spawner>> spawners,
+                                         std::vector<engine::Handle<SpawnerTrigger>> triggers);
 
 protected:
     void Initialize() override;

@@ -2,42 +2,13 @@
 
 #include <string>
 
-#include "AIFixture.h"
-#include "ai/Npc.h"
-#include "ai/NpcBehavior.h"
+#include "NpcFixture.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 using namespace Gravik;
 
 namespace {
-
-constexpr const char* kTree = R"({"variables": [{"name": "Hero", "type": "GameObject"}],
-    "root": {"type": "Wait", "duration": 100}})";
-
-class NpcTest : public AITest {
-protected:
-    // A guard: an Npc whose one state is set up by `state`, over a monster character.
-    template <typename State, typename Setup = void (*)(State&)>
-    Npc* Guard(
-        const std::string& name, Vector2 at, Setup setup = [](State&) {}) {
-        SceneObject* root = Inactive(name, at);
-        setup(*root->AddComponent<State>());
-        auto* npc = root->AddComponent<Npc>();
-        SceneObject* character = Character(name + " Character", Team::Monster, at, kTree, [](AIVariables& v) {
-            v.vars.Floats = {{"Speed", 2.0f}, {"HalfSpeed", 1.0f}, {"ActorSpeed", 1.0f}};
-            v.vars.Bools = {{"IsIdle", false}, {"IsActing", false}};
-        });
-        character->transform().SetParent(&root->transform());
-        root->SetActive(true);
-        return npc;
-    }
-    // Attackable, so its health stays on the monsters' layer, where alarms are heard.
-    static void Alertable(IdleBehavior& idle) {
-        idle.OnAlertNextBehavior.Type = NpcBehaviorType::SeekHero;
-        idle.IsAttackable = true;
-    }
-};
 
 TEST_F(NpcTest, OneAuthoredStateBecomesTheInitialOneBesideTheBuiltInOnesAndStarts) {
     Npc* npc = Guard<IdleBehavior>("Guard", {0, 0});
@@ -52,10 +23,10 @@ TEST_F(NpcTest, OneAuthoredStateBecomesTheInitialOneBesideTheBuiltInOnesAndStart
 // Hurt or told, a guard in an alertable state is alerted once and alerts the guards in sight within
 // 5, who pass it on; one behind a wall hears nothing, nor does one that is not alertable.
 TEST_F(NpcTest, AnAlarmIsRaisedOnceAndSpreadsToGuardsInSight) {
-    Npc* first = Guard<IdleBehavior>("First", {0, 0}, Alertable);
-    Npc* second = Guard<IdleBehavior>("Second", {4, 0}, Alertable);
-    Npc* third = Guard<IdleBehavior>("Third", {8, 0}, Alertable);
-    Npc* walled = Guard<IdleBehavior>("Walled", {0, 4}, Alertable);
+    Npc* first = Guard<IdleBehavior>("First", {0, 0}, AlertableIdle);
+    Npc* second = Guard<IdleBehavior>("Second", {4, 0}, AlertableIdle);
+    Npc* third = Guard<IdleBehavior>("Third", {8, 0}, AlertableIdle);
+    Npc* walled = Guard<IdleBehavior>("Walled", {0, 4}, AlertableIdle);
     Npc* calm = Guard<IdleBehavior>("Calm", {-3, 0}, [](IdleBehavior& idle) { idle.IsAttackable = true; });
     Wall({0, 2}, {3, 0.5f});
     Step(2);

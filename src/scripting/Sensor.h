@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+
+#include "engine/reflect/ReflectFriend.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
+#include "scripting/IInteractionRequirement.h"
+#include "scripting/IMachineInteraction.h"
+#include "scripting/ResetSettings.h"
+
+namespace engine {
+class Collider2D;
+class SceneObject;
+}  // namespace engine
+
+namespace Gravik {
+
+// Which objects set a sensor off.
+struct Sensor2DSettings {
+    // Not built yet: only the requirement is asked; the target kinds (player, entity, tag, layer)
+    // come with the rest of the puzzle machine, so any object that enters counts.
+    InteractorRequirementSlot Requirement;
+
+    bool IsValidInteractor(engine::SceneObject* interactor) const;
+};
+
+// A trigger area (on the entity-trigger layer) that fires OnEnterSensor once per entry of a valid
+// object and then shuts its trigger until its reset settings re-arm it.
+class Sensor : public engine::Behaviour {
+public:
+    Gravik::ResetSettings ResetSettings;
+    MachineInteractionSlot OnEnterSensor;
+    Sensor2DSettings Settings;
+    std::string GizmoLabel = "Sensor";
+
+    bool SensorEntered() const { return sensorEntered; }
+    // A change, once started, fires (when entered) and sets the trigger.
+    void SensorEntered(bool value);
+    // A valid object entered: fires unless already entered, then re-arms when the settings allow.
+    void Interact(engine::SceneObject* interactor);
+    void ResetTriggered();
+    void ResetTriggeredImmediate();
+    // Its own trigger, found on first use.
+    engine::Collider2D* Trigger();
+
+    void Start() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+private:
+    GRAVIK_REFLECT_FRIEND;
+    void UpdateEntered();
+
+    bool sensorEntered = false;
+    bool hasStarted = false;
+    engine::SceneObject* interactorSceneObject = nullptr;  // only during a contact
+    engine::Handle<engine::Collider2D> trigger_;
+};
+
+}  // namespace Gravik
