@@ -5,7 +5,10 @@
 
 #include "AIFixture.h"
 #include "ai/NpcIdle.h"
+#include "ai/TargetProvider.h"
 #include "combat/Health.h"
+#include "shared/Entity.h"
+#include "towers/Build.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -62,6 +65,34 @@ TEST_F(OtherTasksTest, StandingIdleWithNoFacingFacesDownAndHoldsTheAgent) {
     Step();
     EXPECT_EQ(faced, Vector2Int(0, -1));
     EXPECT_FALSE(tree->GetComponent<PathAgent>()->canMove);
+}
+
+// The hero stands 20 from the world origin. A provider reset from its caller's position before its
+// first use finds it there; the plain reset searches from the provider's last position (the origin
+// before any use). An emptied queue stays empty until a reset.
+TEST_F(OtherTasksTest, AProviderResetFromTheCallersPositionSearchesThereBeforeItsFirstUse) {
+    SceneObject* hero = Inactive("Hero", {20, 0}, "Player");
+    hero->AddComponent<Entity>();
+    hero->AddComponent<Build>();
+    hero->SetActive(true);
+    Step();
+    const auto provider = [] {
+        TargetProvider_HeroAndTurrets p;
+        p.Amount = IntRange(1, 1);
+        p.MaxDistance = 5;
+        return p;
+    };
+    TargetProvider_HeroAndTurrets plain = provider();
+    plain.Reset();
+    EXPECT_FALSE(plain.HasQueuedTargets()) << "searched around the origin";
+
+    TargetProvider_HeroAndTurrets fromCaller = provider();
+    fromCaller.Reset(Vector2(18, 0));
+    EXPECT_EQ(fromCaller.position(), Vector2(18, 0));
+    EXPECT_EQ(fromCaller.GetNextTarget(Vector2(18, 0)), &hero->transform());
+    EXPECT_EQ(fromCaller.GetNextTarget(Vector2(18, 0)), nullptr) << "no refill";
+    fromCaller.Reset();
+    EXPECT_EQ(fromCaller.GetNextTarget(Vector2(18, 0)), &hero->transform()) << "the plain reset, from 18";
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "combat/StatusEffects.h"
 #include "engine/anim/AnimController.h"
 #include "engine/anim/Animator.h"
+#include "engine/path/GridGraph.h"
+#include "engine/path/PathAgent.h"
+#include "engine/path/PathSystem.h"
 #include "shared/EntityManager.h"
 
 using namespace engine;
@@ -104,6 +107,35 @@ TEST_F(EntityAnimatorTest, HitsHealthAndStunsReachTheAnimator) {
     EXPECT_TRUE(a->GetBool("Zapped"));
     StepSeconds(0.6f);
     EXPECT_FALSE(a->GetBool("Zapped"));
+}
+
+// A walker with a path agent and no tree has no maximum speed to measure its walk by: while it
+// walks, "Speed" reads 0, never a division by zero.
+TEST_F(EntityAnimatorTest, AWalkerWithoutATreeShowsSpeedZero) {
+    auto* paths = Make("Pathfinding")->AddComponent<PathSystem>();
+    GridGraph& graph = paths->AddGridGraph();
+    graph.center = Vector3(5, 5, 0);
+    graph.SetDimensions(10, 10, 1.0f);
+    controller = AnimController::Create(
+        nlohmann::json::parse(
+            R"({"$type": "AnimController", "parameters": [{"name": "Speed", "type": "float"}],
+            "layers": [{"states": [{"name": "Idle"}]}]})"),
+        "test");
+    SceneObject* o = Inactive("Cart", {1.5f, 1.5f});
+    o->AddComponent<Entity>();
+    auto* animator = o->AddComponent<Animator>();
+    animator->SetController(controller);
+    auto* agent = o->AddComponent<PathAgent>();
+    agent->maxSpeed = 2.0f;
+    agent->destination = Vector3(8.5f, 8.5f, 0);
+    auto* entity = o->AddComponent<EntityAnimator>();
+    entity->Animator = animator;
+    entity->AIPath = agent;
+    o->SetActive(true);
+    animator->SetFloat("Speed", -1.0f);
+    StepSeconds(0.5f);
+    ASSERT_GT(agent->velocity().magnitude(), 0.1f) << "it walks";
+    EXPECT_EQ(animator->GetFloat("Speed"), 0.0f);
 }
 
 }  // namespace
