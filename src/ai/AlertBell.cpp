@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "fx/AnimationEventInvoker.h"
+#include "scripting/MachineActions.h"
 #include "scripting/Sensor.h"
 #include "spawning/Spawner.h"
 #include "spawning/SpawnerTrigger.h"
@@ -21,18 +22,6 @@
 namespace Gravik {
 
 namespace {
-
-// What the bell's sensor runs when an alerted character walks in.
-class RingBell : public IMachineInteraction {
-public:
-    explicit RingBell(AlertBell& bell) : bell_(&bell) {}
-    void DoAction(engine::SceneObject*) override {
-        if (AlertBell* bell = bell_.get()) bell->Alert();
-    }
-
-private:
-    engine::Handle<AlertBell> bell_;
-};
 
 void AddSpawners(const SpawnerTrigger& trigger, std::vector<Spawner*>& out,
                  std::vector<const SpawnerTrigger*>& seen) {
@@ -63,7 +52,10 @@ void AlertBell::Awake() {
     if (Sensor* s = sensor_.get()) {
         s->ResetSettings.InteractMode = InteractMode::Once;
         s->Settings.Requirement = std::make_shared<InteractorIsAlertedNpc>();
-        s->OnEnterSensor = std::make_shared<RingBell>(*this);
+        // An event rather than an action holding the bell, so the sensor's slot names nothing.
+        auto ring = std::make_shared<MachineInteractionEvent>();
+        ring->ActionInvoked.Add(this, &AlertBell::Ring);
+        s->OnEnterSensor = ring;
         s->GizmoLabel = "Alert Bell";
     }
     if (auto* invoker = GetComponentInChildren<AnimationEventInvoker>(true))
@@ -91,6 +83,10 @@ void AlertBell::OnAlerted() {
 engine::Routine AlertBell::WakeSpawners() {
     co_await SpawnerTrigger::TriggerInTurn(Spawners, SpawnerTriggers);
     SoundUtility::PlaySoundAndForget(Sfx::GarrisonCommonActivate);
+}
+
+void AlertBell::Ring(engine::SceneObject*) {
+    Alert();
 }
 
 void AlertBell::PlayAlertBellSound() {

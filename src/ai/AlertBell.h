@@ -9,7 +9,8 @@
 
 namespace engine {
 class Animator;
-}
+class SceneObject;
+}  // namespace engine
 
 namespace Gravik {
 
@@ -44,6 +45,7 @@ protected:
 private:
     GRAVIK_REFLECT_FRIEND;
     engine::Routine WakeSpawners();
+    void Ring(engine::SceneObject* interactor);
     void PlayAlertBellSound();
 
     engine::Handle<engine::Animator> animator_;

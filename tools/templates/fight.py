@@ -5,18 +5,22 @@ from templates.common import Template, data, impact, projectile, write
 from templates.monsterai import brain
 
 
-# A monster that chases and bites; its attack animation opens its bite.
-def slime():
+# A monster that chases and bites; its attack animation opens its bite. `tree` and `controller` let a
+# guard (monsterai.py) be a slime with a mind of its own.
+def slime_body(t, name, tree="MeleeChaser", controller="Slime"):
     d = data("MonsterData", "Slime")
-    t = Template()
     # Its lunge reaches a body standing a node away.
     bite = t.obj("Bite", [t.trigger(0.9, enabled=False), t.comp("Damage", team=d["Team"], Amount=d["Damage"])])
     picture = t.picture("Sprites/Monsters/Slime")
     health = t.comp("Health", Team=d["Team"], MaxHealth=d["Health"], takeDamageSound=d["TakeDamageSound"])
-    write("Monsters/SlimeTemplate", t.obj("SlimeTemplate", [
+    return t.obj(name, [
         t.comp("Entity"), t.kinematic(), t.trigger(0.4), health, t.hit(picture), death.drop_loot(t, d),
-        death.monster_die(t)] + brain(t, d, "Slime", "MeleeChaser", "EnemySlime", health), [picture, bite],
-        tag="Monster"))
+        death.monster_die(t)] + brain(t, d, controller, tree, "EnemySlime", health), [picture, bite],
+        tag="Monster")
+
+
+def slime():
+    write("Monsters/SlimeTemplate", slime_body(Template(), "SlimeTemplate"))
 
 
 # A monster that keeps its distance and spits darts at what its tree attacks, turning its aim to it;

@@ -1,10 +1,12 @@
 """What makes a monster act: its behaviour trees (Resources/Trees/Monsters) and, for each monster
 template, the path agent, avoidance agent, tree and AI-variable table that go on its root, the table
-filled from its monster data."""
+filled from its monster data; the guards that stand until alerted, the alert bell they ring, and
+the zap trap that stuns what walks over it."""
 import json
 import os
 
 from templates import common
+from templates.common import Template, write
 
 TREES = "Trees/Monsters/"
 # Avoidance layers of the game's agents (GravikRVOLayer).
@@ -15,6 +17,11 @@ VARIABLES = [("Hero", "GameObject"), ("Target", "GameObject"), ("Threat", "GameO
              ("HalfSpeed", "Float"), ("CheckDistanceDelay", "Float"), ("Range", "Float"), ("Aggro", "Float"),
              ("PatrolAggro", "Float"), ("Buffer", "Float"), ("LineOfSight", "Bool"), ("IsRanged", "Bool"),
              ("AttackDelay", "Float"), ("Heals", "Bool"), ("Team", "Team"), ("EnemyTeam", "Team")]
+
+
+# What a guard's states write and its tree reads besides (NpcBehavior).
+IDLE_VARIABLES = [("IsIdle", "Bool"), ("IdleFacing", "Vector2Int"), ("IsIdleAlertable", "Bool"),
+                  ("PatrollerGO", "GameObject")]
 
 
 def is_ranged_only(d):
@@ -44,7 +51,7 @@ FLY_TAGS = 251
 
 # The components of a monster's root that walk it, run its tree, take status effects and animate it
 # from what happens (its controller under Controllers/Monsters, named after its kind).
-def brain(t, d, kind, tree, entity_name, health):
+def brain(t, d, kind, tree, entity_name, health, extra_bools=None):
     speed = d.get("Speed", 0)
     layer = RANGED_ENEMY if d.get("IsRanged", False) else MELEE_ENEMY
     agent = t.comp("PathAgent", maxSpeed=speed, repathRate=1.0 / speed if speed > 0 else 0.5, endReachedDistance=0.1)
@@ -53,8 +60,10 @@ def brain(t, d, kind, tree, entity_name, health):
     animator = t.comp("Animator", controller={"$asset": "Controllers/Monsters/" + kind})
     # Walkers path round pits and water, flyers over them; a pit under a walker is then a fall.
     seeker = t.comp("Seeker", traversableTags=FLY_TAGS if d.get("IsFlying", False) else WALK_TAGS)
+    table = ai_variables(d)
+    table["Bools"].update(extra_bools or {})
     return [seeker, agent, t.comp("AvoidanceAgent", radius=d.get("Radius", 0.4) * 0.8, maxSpeed=speed, layer=layer), bt,
-            t.comp("AIVariables", vars=ai_variables(d)), status, animator,
+            t.comp("AIVariables", vars=table), status, animator,
             t.comp("EntityAnimator", EntityName=entity_name, Health=ref(health), AIPath=ref(agent),
                    StatusEffects=ref(status), BehaviorTree=ref(bt), Animator=ref(animator))]
 
@@ -95,13 +104,90 @@ def go_for_hero():
     return task("KeepSeeking", target=var("Hero"), arriveDistance=0)
 
 
-def write_tree(name, root):
-    path = os.path.join(common.CONTENT, "Resources", TREES + name + ".json")
+def write_json(relative, content):
+    path = os.path.join(common.CONTENT, "Resources", relative + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump({"version": 1, "variables": [{"name": n, "type": k} for n, k in VARIABLES], "root": root}, f,
-                  indent=1)
+        json.dump(content, f, indent=1)
         f.write("\n")
+
+
+def write_tree(name, root, extra=()):
+    write_json(TREES + name, {"version": 1, "variables": [{"name": n, "type": k} for n, k in VARIABLES + list(extra)],
+                              "root": root})
+
+
+# A guard stands facing its post and watches for the hero within its patrol aggro, in sight; seeing
+# it raises the alarm, and alerted (its state gone) it fights as the melee chaser does.
+def guard_tree():
+    watch = task("Sequence", [
+        task("CheckDistance", TargetTeam=var("EnemyTeam"), Distance=var("PatrolAggro"), CheckTime=0.2,
+             LineOfSight=True, ReturnedObject=var("Target")),
+        task("Alert", PatrollerGO=var("PatrollerGO"))], abort="LowerPriority")
+    stand = task("Sequence", [task("CompareSharedBool", variable=var("IsIdle"), compareTo=True),
+                              task("Selector", [watch, task("NpcIdle", Facing=var("IdleFacing"))])], abort="Self")
+    write_tree("Guard", task("Selector", [stand, attack(), chase(), go_for_hero()]), IDLE_VARIABLES)
+
+
+# The guard's controller: the slime's, its bite lunging the sprite forward so an attack shows.
+def guard_controller():
+    with open(os.path.join(common.CONTENT, "Resources", "Controllers", "Monsters", "Slime.json")) as f:
+        controller = json.load(f)
+    attack = controller["clips"]["Attack"]
+    attack["curves"] = attack.get("curves", []) + [
+        {"path": "Sprite", "component": "Transform", "member": "localScale.x", "keys": [[0, 1.5], [0.1, 2.1], [0.3, 1.5]]},
+        {"path": "Sprite", "component": "Transform", "member": "localScale.y", "keys": [[0, 1.5], [0.1, 1.1], [0.3, 1.5]]}]
+    write_json("Controllers/Monsters/SlimeGuard", controller)
+
+
+# A slime that guards: an Npc standing idle until alerted, over the slime that fights. Placed, it is
+# "SlimeGuard"; its character keeps the kind's name, by which its data and loot are found.
+def slime_guard():
+    from templates.fight import slime_body
+    t = Template()
+    body = slime_body(t, "Slime", tree="Guard", controller="SlimeGuard")
+    for c in body["components"]:
+        if c["type"] == "AIVariables":
+            c["fields"]["vars"]["Bools"].update({"IsIdle": False, "IsIdleAlertable": False})
+    # Tinted, so a guard reads apart from the slimes that roam.
+    body["children"][0]["components"][0]["fields"]["color"] = [1, 0.62, 0.45, 1]
+    idle = t.comp("IdleBehavior", Facing="Left", IsAttackable=True, OnAlertNextBehavior={"Type": "SeekHero"})
+    write("Npcs/SlimeGuardTemplate", t.obj("SlimeGuardTemplate", [idle, t.comp("Npc")], [body]))
+
+
+# The alarm bell: an alerted character that walks into its sensor rings it; it swings, its swing
+# plays its sound, and it wakes what it is given and alerts the monsters in sight within 10.
+def alert_bell():
+    write_json("Controllers/Objects/AlertBell", {
+        "$type": "AnimController", "parameters": [{"name": "Trigger", "type": "trigger"}],
+        "clips": {"Still": {"length": 1, "loop": True},
+                  "Ring": {"length": 1.2, "loop": False,
+                           "curves": [{"component": "Transform", "member": "localEulerAngles.z",
+                                       "keys": [[0, 0], [0.15, 25], [0.45, -25], [0.75, 15], [1.0, -8], [1.2, 0]]}],
+                           "events": [{"time": 0.05, "function": "EventInvoke"}]}},
+        "layers": [{"defaultState": "Still", "states": [{"name": "Still", "clip": "Still"}, {"name": "Ring", "clip": "Ring"}],
+                    "transitions": [{"from": "Still", "to": "Ring", "conditions": [{"parameter": "Trigger"}]},
+                                    {"from": "Ring", "to": "Still", "exitTime": 1}]}]})
+    t = Template()
+    bell_sprite = t.sprite("Sprites/EmoteSprites/Alarm", 2)
+    bell_sprite["fields"]["color"] = [1, 0.85, 0.3, 1]
+    picture = t.obj("Sprite", [bell_sprite,
+                               t.comp("Animator", controller={"$asset": "Controllers/Objects/AlertBell"}),
+                               t.comp("AnimationEventInvoker")], scale=[1.2, 1.2, 1])
+    sensor = t.obj("Sensor", [t.trigger(1.5), t.comp("Sensor")])
+    write("Objects/AlertBellTemplate", t.obj("AlertBellTemplate", [t.comp("Entity"), t.comp("AlertBell")],
+                                             [picture, sensor]))
+
+
+# A floor trap that stuns each monster that steps onto it for a second and a half, with a spark of
+# damage.
+def zap_trap():
+    kind = "ZapTrap"
+    t = Template()
+    zap = t.obj("Zap", [t.trigger(0.45), t.comp("Damage", team="Hero", Amount=1),
+                        t.comp("SlowEffect", Amount=1.0, Duration=1.5)])
+    write("Towers/%sTemplate" % kind, t.obj(kind + "Template", [t.comp("Entity")],
+                                            [t.picture("Sprites/Towers/" + kind, order=-2), zap], tag="Tower"))
 
 
 def write_all():
@@ -128,3 +214,8 @@ def write_all():
                           task("FleeTarget", target=var("Threat"), fleedDistance=var("Aggro"), lookAheadDistance=2)],
              abort="LowerPriority"),
         task("NpcIdle")]))
+    guard_tree()
+    guard_controller()
+    slime_guard()
+    alert_bell()
+    zap_trap()
