@@ -6,14 +6,18 @@
 #include "ai/AttackTarget.h"
 #include "ai/Movement.h"
 #include "ai/NpcIdle.h"
+#include "audio/Sfx.h"
 #include "audio/SoundHooks.h"
 #include "combat/Attack.h"
+#include "combat/Die.h"
 #include "combat/Health.h"
 #include "combat/StatusEffects.h"
 #include "combat/Tag.h"
+#include "core/scene/ComponentX.h"
 #include "core/values/AnimatorX.h"
 #include "core/values/StringX.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/SoundLibrary.h"
 #include "engine/base/Random.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/path/Avoidance.h"
@@ -23,6 +27,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "shared/EntityManager.h"
+#include "spawning/GarrisonSpawner.h"
 #include "towers/Build.h"
 #include "towers/FireProjectile.h"
 
@@ -43,6 +48,8 @@ struct Hashes {
     int32_t holdAttack = engine::Animator::StringToHash("HoldAttack");
     int32_t cont = engine::Animator::StringToHash("Continue");
     int32_t build = engine::Animator::StringToHash("Build");
+    int32_t recall = engine::Animator::StringToHash("Recall");
+    int32_t spawnCharacter = engine::Animator::StringToHash("SpawnCharacter");
     int32_t health = engine::Animator::StringToHash("Health");
     int32_t hit = engine::Animator::StringToHash("Hit");
     int32_t dash = engine::Animator::StringToHash("Dash");
@@ -238,6 +245,7 @@ void EntityAnimator::Subscribe(bool join) {
     if (Gravik::Health* h = Health.get()) {
         hook(h->HealthUpdated, &EntityAnimator::OnHealthUpdated);
         hook(h->DamageTaken, &EntityAnimator::OnDamageTaken);
+        hook(h->Died, &EntityAnimator::OnDied);
     }
     if (Gravik::Movement* m = Movement.get()) {
         hook(m->Moved, &EntityAnimator::OnMoved);
@@ -255,6 +263,61 @@ void EntityAnimator::Subscribe(bool join) {
         }
         for (NpcIdle* t : tree->FindTasks<NpcIdle>()) hook(t->Idled, &EntityAnimator::OnIdled);
     }
+    if (GarrisonSpawner* g = garrison.get()) hook(g->SpawnsIncoming, &EntityAnimator::OnSpawnsIncoming);
+    if (Die* die = towerDie.get())
+        hook(die->RecallAnimationComplete, &EntityAnimator::OnRecallAnimationComplete);
+    SubscribeTower(join);
+}
+
+void EntityAnimator::SubscribeTower(bool join) {
+    Gravik::Build* build = heroBuild.get();
+    if (!build || join == towerSubscribed) return;
+    towerSubscribed = join;
+    if (join) {
+        build->TowerRecalled.Add(this, &EntityAnimator::OnTowerRecalled);
+        build->TowerDied.Add(this, &EntityAnimator::OnTowerDied);
+    } else {
+        build->TowerRecalled.Remove(this, &EntityAnimator::OnTowerRecalled);
+        build->TowerDied.Remove(this, &EntityAnimator::OnTowerDied);
+    }
+}
+
+void EntityAnimator::OnDied(int32_t) {
+    PlaySoundResultX::TryStopLoopingSound(idleSoundResult);
+}
+
+void EntityAnimator::OnSpawnsIncoming(int32_t, float incomingInSeconds, engine::Sprite*) {
+    const float delay = incomingInSeconds - 0.5f;
+    if (delay <= 0.0f) return;
+    engine::Handle<engine::Animator> animator = Animator;
+    ComponentX::DoIn(
+        this,
+        [animator](const CallArgs&) {
+            if (engine::Animator* a = animator.get(); a && a->HasParameter(H().spawnCharacter))
+                a->SetTrigger(H().spawnCharacter);
+        },
+        delay);
+}
+
+void EntityAnimator::OnTowerRecalled(int32_t entityId) {
+    if (!EntityManager::IsSelf(*this, entityId)) return;
+    SubscribeTower(false);
+    if (engine::Animator* a = Animator.get(); a && a->HasParameter(H().recall)) a->SetTrigger(H().recall);
+    PlaySoundResultX::TryStopLoopingSound(idleSoundResult);
+    recallSound = SoundUtility::PlaySound3DFollowTransform(
+        isTrap ? Sfx::TrapCommonRecall : Sfx::TurretCommonRecall, transform());
+}
+
+void EntityAnimator::OnTowerDied(int32_t entityId) {
+    if (!EntityManager::IsSelf(*this, entityId)) return;
+    SubscribeTower(false);
+    PlaySoundResultX::TryStopLoopingSound(idleSoundResult);
+    SoundUtility::PlaySound3DAtTransformAndForget(DieSound, transform());
+}
+
+void EntityAnimator::OnRecallAnimationComplete(int32_t) {
+    if (engine::SoundInstance* playing = recallSound.actingVariation.get()) playing->FadeOut(recallFadeOut);
+    recallSound = {};
 }
 
 void EntityAnimator::Awake() {
@@ -268,6 +331,14 @@ void EntityAnimator::Awake() {
 void EntityAnimator::Start() {
     SetupParameters();
     SetupSounds();
+    if (AlwaysPlayIdleSound)
+        idleSoundResult = SoundUtility::PlaySound3DFollowTransform(IdleSound, transform());
+    garrison = EntityManager::Get<GarrisonSpawner>(*this);
+    if (Tag::IsTower(*this)) {
+        heroBuild = EntityManager::Get<Gravik::Build>(0);
+        const Gravik::Health* health = Health ? Health.get() : EntityManager::Get<Gravik::Health>(*this);
+        towerDie = health ? health->GetComponentInChildren<Die>(true) : nullptr;
+    }
     Subscribe(true);
     if (BehaviorTree)
         if (const AIVariables* vars = EntityManager::Get<AIVariables>(*this))
@@ -318,6 +389,7 @@ void EntityAnimator::Update() {
 
 void EntityAnimator::OnDestroy() {
     Subscribe(false);
+    PlaySoundResultX::TryStopLoopingSound(idleSoundResult);
     EntityManager::Unregister<EntityAnimator>(this);
 }
 

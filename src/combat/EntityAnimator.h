@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/SoundUtility.h"
 #include "engine/base/Vector2.h"
 #include "engine/base/VectorInt.h"
 #include "engine/scene/Behaviour.h"
@@ -12,6 +13,7 @@ class Animator;
 class AvoidanceAgent;
 class BehaviorTree;
 class PathAgent;
+class Sprite;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -19,6 +21,8 @@ namespace Gravik {
 
 class Attack;
 class Build;
+class Die;
+class GarrisonSpawner;
 class Health;
 class IStatusEffect;
 class Movement;
@@ -27,12 +31,15 @@ class StatusEffects;
 // Turns an entity's gameplay events into the parameters of its animator: facing, movement and
 // speed, attacks, hits, health, dashes, stuns, builds. It names the sound groups its animator's
 // states play (EntityName + the state's tag unless a field names one), and fires the entity's
-// launcher on the attack animation's "Fire" event.
+// launcher on the attack animation's "Fire" event. It keeps the entity's looping idle sound, plays a
+// tower's recall and destruction sounds, and announces a garrison's spawns to its animator.
 class EntityAnimator : public engine::Behaviour {
 public:
     static constexpr float characterMovedSpeedThreshold = 0.05f;
     static constexpr float characterMovedUpdateFrequency = 0.1f;
     static constexpr float changeDirectionPaddingInDegrees = 15.0f;
+    // Seconds over which a recall's sound fades once the recall animation has ended.
+    static constexpr float recallFadeOut = 0.25f;
 
     // Scene fields.
     float HoldAttackDuration = 0.0f;
@@ -90,6 +97,13 @@ private:
     void OnDashEnded(engine::Vector2 direction, engine::Vector2 facing);
     void OnEffectAdded(int32_t entityId, IStatusEffect* effect);
     void OnEffectRemoved(int32_t entityId, IStatusEffect* effect);
+    void OnDied(int32_t entityId);
+    void OnSpawnsIncoming(int32_t entityId, float incomingInSeconds, engine::Sprite* icon);
+    void OnTowerRecalled(int32_t entityId);
+    void OnTowerDied(int32_t entityId);
+    void OnRecallAnimationComplete(int32_t entityId);
+    // The hero's tower events, joined or left (each tower leaves them once it has gone).
+    void SubscribeTower(bool join);
 
     engine::Vector2 facing = engine::Vector2::zero();
     engine::Handle<engine::AvoidanceAgent> rvoController;
@@ -103,6 +117,12 @@ private:
     float holdAttackTimer = 0.0f;
     bool isTrap = false;
     bool subscribed = false;
+    bool towerSubscribed = false;
+    engine::Handle<GarrisonSpawner> garrison;
+    engine::Handle<Gravik::Build> heroBuild;
+    engine::Handle<Die> towerDie;
+    PlaySoundResult idleSoundResult;
+    PlaySoundResult recallSound;
 };
 
 }  // namespace Gravik

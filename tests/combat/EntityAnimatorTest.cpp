@@ -14,6 +14,8 @@
 #include "engine/path/PathAgent.h"
 #include "engine/path/PathSystem.h"
 #include "shared/EntityManager.h"
+#include "spawning/GarrisonSpawner.h"
+#include "towers/Build.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -136,6 +138,70 @@ TEST_F(EntityAnimatorTest, AWalkerWithoutATreeShowsSpeedZero) {
     StepSeconds(0.5f);
     ASSERT_GT(agent->velocity().magnitude(), 0.1f) << "it walks";
     EXPECT_EQ(animator->GetFloat("Speed"), 0.0f);
+}
+
+// A den announcing its spawns 2 s ahead gives "SpawnCharacter" 1.5 s later; 0.3 s ahead gives none.
+TEST_F(EntityAnimatorTest, AGarrisonsAnnouncementTriggersTheSpawnHalfASecondEarly) {
+    controller = AnimController::Create(
+        nlohmann::json::parse(
+            R"({"$type": "AnimController", "parameters": [{"name": "SpawnCharacter", "type": "trigger"}],
+            "layers": [{"states": [{"name": "Idle"}, {"name": "Spawn"}], "transitions": [
+                {"from": "Idle", "to": "Spawn", "conditions": [{"parameter": "SpawnCharacter"}]}]}]})"),
+        "test");
+    SceneObject* o = Inactive("TrollHut", {0, 0});
+    o->AddComponent<Entity>();
+    auto* animator = o->AddComponent<Animator>();
+    animator->SetController(controller);
+    auto* den = o->AddComponent<GarrisonSpawner>();
+    o->AddComponent<EntityAnimator>()->Animator = animator;
+    o->SetActive(true);
+    Step();
+    const int32_t id = EntityManager::GetID(*o);
+    const auto spawning = [animator] { return animator->GetCurrentStateInfo(0).IsName("Spawn"); };
+    den->SpawnsIncoming.Invoke(id, 0.3f, nullptr);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(spawning()) << "too late to announce";
+    den->SpawnsIncoming.Invoke(id, 2.0f, nullptr);
+    StepSeconds(1.4f);
+    EXPECT_FALSE(spawning());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(spawning());
+}
+
+// A tower hears the hero's recall of another tower and does nothing; its own recall triggers
+// "Recall" once, after which it has left the hero's tower events.
+TEST_F(EntityAnimatorTest, ATowerTakesOnlyItsOwnRecall) {
+    controller = AnimController::Create(
+        nlohmann::json::parse(
+            R"({"$type": "AnimController", "parameters": [{"name": "Recall", "type": "trigger"}],
+            "layers": [{"states": [{"name": "Idle"}, {"name": "Recall"}], "transitions": [
+                {"from": "Idle", "to": "Recall", "conditions": [{"parameter": "Recall"}]},
+                {"from": "Recall", "to": "Idle", "exitTime": 0.01}]}]})"),
+        "test");
+    SceneObject* hero = Inactive("Hero", {5, 5}, "Player");
+    hero->AddComponent<Entity>();
+    auto* build = hero->AddComponent<Build>();
+    hero->SetActive(true);
+    Step();
+    SceneObject* o = Inactive("ZapTrap", {0, 0}, "Tower");
+    o->AddComponent<Entity>();
+    auto* animator = o->AddComponent<Animator>();
+    animator->SetController(controller);
+    o->AddComponent<EntityAnimator>()->Animator = animator;
+    o->SetActive(true);
+    Step();
+    const int32_t id = EntityManager::GetID(*o);
+    const auto recalling = [animator] {
+        animator->Update(0.005f);
+        return animator->GetCurrentStateInfo(0).IsName("Recall");
+    };
+    build->TowerRecalled.Invoke(id + 1000);
+    EXPECT_FALSE(recalling()) << "another tower's recall";
+    build->TowerRecalled.Invoke(id);
+    EXPECT_TRUE(recalling());
+    animator->Update(0.1f);
+    build->TowerRecalled.Invoke(id);
+    EXPECT_FALSE(recalling()) << "it has left the events";
 }
 
 }  // namespace
