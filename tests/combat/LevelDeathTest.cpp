@@ -178,8 +178,9 @@ TEST_F(LevelDeathTest, ACorpseComesBackAfterACheckpointReloadWithItsSprite) {
               CorpseSprite(CombatCharacterType::Slime));
     EXPECT_TRUE(restored->GetComponent<SpriteRenderer>()->flipX);
     EXPECT_EQ(restored->transform().position(), Vector3(10.5f, 9.5f, 0));
-    // The monster it came from is not in the reloaded level's fight again: only the level's own.
-    EXPECT_EQ(Under(ContainerType::Monsters).size(), 6u);
+    // The monster it came from is not in the reloaded level's fight again: only the level's own (the
+    // fight's six and the three guards).
+    EXPECT_EQ(Under(ContainerType::Monsters).size(), 9u);
 }
 
 // An edited or corrupt save may name a type or sprite the data does not have.

@@ -129,15 +129,15 @@ def guard_tree():
     write_tree("Guard", task("Selector", [stand, attack(), chase(), go_for_hero()]), IDLE_VARIABLES)
 
 
-# The guard's controller: the slime's, its bite lunging the sprite forward so an attack shows.
+# The guard's controller: the slime's, its attack clip lunging the sprite forward as it bites, so an
+# attack shows.
 def guard_controller():
-    with open(os.path.join(common.CONTENT, "Resources", "Controllers", "Monsters", "Slime.json")) as f:
-        controller = json.load(f)
-    attack = controller["clips"]["Attack"]
-    attack["curves"] = attack.get("curves", []) + [
-        {"path": "Sprite", "component": "Transform", "member": "localScale.x", "keys": [[0, 1.5], [0.1, 2.1], [0.3, 1.5]]},
-        {"path": "Sprite", "component": "Transform", "member": "localScale.y", "keys": [[0, 1.5], [0.1, 1.1], [0.3, 1.5]]}]
-    write_json("Controllers/Monsters/SlimeGuard", controller)
+    bite = {"path": "Bite", "component": "CircleCollider2D", "member": "enabled", "keys": [[0, 0], [0.1, 1], [0.25, 0]]}
+    lunge = [{"path": "Sprite", "component": "Transform", "member": "localScale." + axis, "keys": keys}
+             for axis, keys in (("x", [[0, 1.5], [0.1, 2.1], [0.3, 1.5]]), ("y", [[0, 1.5], [0.1, 1.1], [0.3, 1.5]]))]
+    write_json("Controllers/Monsters/SlimeGuard", {
+        "$type": "AnimOverrides", "controller": "Controllers/Monsters/Slime",
+        "overrides": {"Attack": {"length": 0.3, "loop": False, "curves": [bite] + lunge}}})
 
 
 # A slime that guards: an Npc standing idle until alerted, over the slime that fights. Placed, it is
