@@ -61,20 +61,26 @@ bool CheckDistance::IsWithinDistance(const engine::Vector3& position, const engi
 }
 
 void CheckDistance::OnStart() {
+    static const std::vector<std::string> kMonsterTags{"Monster"};
+    static const std::vector<std::string> kHeroTags{"Player", "Tower", "Monster"};
     currentTime = 0.0f;
-    TargetTags.clear();
+    // A task starts again and again; the tags are copied only when they change.
+    const auto setTags = [this](const std::vector<std::string>& tags) {
+        if (TargetTags != tags) TargetTags = tags;
+    };
     switch (TargetTeam.Get()) {
         case Team::Monster:
             targetLayer = static_cast<int32_t>(Layer::MonsterHealth);
             TargetLayerMask = 1 << targetLayer;
-            TargetTags = {"Monster"};
+            setTags(kMonsterTags);
             break;
         case Team::Hero:
             targetLayer = static_cast<int32_t>(Layer::HeroHealth);
             TargetLayerMask = 1 << targetLayer;
-            TargetTags = {"Player", "Tower", "Monster"};
+            setTags(kHeroTags);
             break;
         default:
+            TargetTags.clear();
             break;
     }
 }
@@ -99,9 +105,8 @@ engine::TaskStatus CheckDistance::OnUpdate() {
                                        : engine::Handle<engine::SceneObject>());
         return near && los ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
     }
-    const std::vector<engine::Collider2D*> colliders =
-        engine::Physics2D::OverlapCircleAll(transform().position(), Distance.Get(), TargetLayerMask);
-    engine::Collider2D* found = colliders.empty() ? nullptr : SearchForCandidate(colliders);
+    engine::Physics2D::OverlapCircleAll(transform().position(), Distance.Get(), TargetLayerMask, overlaps);
+    engine::Collider2D* found = overlaps.empty() ? nullptr : SearchForCandidate(overlaps);
     ReturnedObject.Set(found ? engine::Handle<engine::SceneObject>(&found->sceneObject())
                              : engine::Handle<engine::SceneObject>());
     return found ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
@@ -117,7 +122,7 @@ void CheckDistance::OnReset() {
 }
 
 engine::Collider2D* CheckDistance::SearchForCandidate(const std::vector<engine::Collider2D*>& colliders) {
-    searchParams.clear();
+    searchParams = SearchParams{};
     InitializeSearchParams();
     engine::Collider2D* best = nullptr;
     const engine::Vector3 at = transform().position();
@@ -134,7 +139,7 @@ engine::Collider2D* CheckDistance::SearchForCandidate(const std::vector<engine::
         const float d = FlatDistance(at, other.transform().position());
         if (d >= GetHealthRadius(id) + Distance.Get()) continue;
         if (LineOfSight.Get() && !Visible(other.sceneObject())) continue;
-        searchParams["otherDistance"] = d;
+        searchParams.otherDistance = d;
         AddSearchParams(best, other);
         if (CompareSearchParams()) {
             best = &other;
@@ -145,38 +150,38 @@ engine::Collider2D* CheckDistance::SearchForCandidate(const std::vector<engine::
 }
 
 void CheckDistance::InitializeSearchParams() {
-    searchParams["candidateDistance"] = kLargest;
+    searchParams.candidateDistance = kLargest;
 }
 
 void CheckDistance::AddSearchParams(engine::Collider2D* candidate, engine::Collider2D& /*other*/) {
-    searchParams["isCandidateNull"] = candidate == nullptr ? 1.0f : 0.0f;
+    searchParams.isCandidateNull = candidate == nullptr ? 1.0f : 0.0f;
 }
 
 bool CheckDistance::CompareSearchParams() {
-    return searchParams["isCandidateNull"] != 0.0f ||
-           searchParams["otherDistance"] < searchParams["candidateDistance"];
+    return searchParams.isCandidateNull != 0.0f ||
+           searchParams.otherDistance < searchParams.candidateDistance;
 }
 
 void CheckDistance::UpdateSearchParams() {
-    searchParams["candidateDistance"] = searchParams["otherDistance"];
+    searchParams.candidateDistance = searchParams.otherDistance;
 }
 
 void CheckDistanceForHeal::InitializeSearchParams() {
-    searchParams["candidateHealthPerc"] = kLargest;
+    searchParams.candidateHealthPerc = kLargest;
 }
 
 void CheckDistanceForHeal::AddSearchParams(engine::Collider2D* /*candidate*/, engine::Collider2D& other) {
     const Health* health = EntityManager::Get<Health>(EntityManager::GetID(other));
-    searchParams["otherHealthPerc"] = health ? health->HealthPerc() : 1.0f;
+    searchParams.otherHealthPerc = health ? health->HealthPerc() : 1.0f;
 }
 
 bool CheckDistanceForHeal::CompareSearchParams() {
-    const float other = searchParams["otherHealthPerc"];
-    return other < 1.0f && other < searchParams["candidateHealthPerc"];
+    const float other = searchParams.otherHealthPerc;
+    return other < 1.0f && other < searchParams.candidateHealthPerc;
 }
 
 void CheckDistanceForHeal::UpdateSearchParams() {
-    searchParams["candidateHealthPerc"] = searchParams["otherHealthPerc"];
+    searchParams.candidateHealthPerc = searchParams.otherHealthPerc;
 }
 
 }  // namespace Gravik

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -59,11 +58,21 @@ protected:
     engine::Collider2D* SearchForCandidate(const std::vector<engine::Collider2D*>& colliders);
     bool Visible(const engine::SceneObject& target) const;
 
-    std::map<std::string, float> searchParams;
+    // The values one search compares, all 0 when it begins.
+    struct SearchParams {
+        float otherDistance = 0.0f;
+        float candidateDistance = 0.0f;
+        float isCandidateNull = 0.0f;
+        float otherHealthPerc = 0.0f;
+        float candidateHealthPerc = 0.0f;
+    };
+    SearchParams searchParams;
 
 private:
     float currentTime = 0.0f;
     int32_t targetLayer = 0;
+    // The last search's overlaps, kept so the next one allocates nothing.
+    std::vector<engine::Collider2D*> overlaps;
 };
 
 // The most hurt ally below full health within reach, for a healer.

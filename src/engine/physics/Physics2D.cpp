@@ -166,6 +166,13 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
     return scene->OverlapCircle(point, radius, layerMask);
 }
 
+void Physics2D::OverlapCircleAll(Vector2 point, float radius, int32_t layerMask,
+                                 std::vector<Collider2D*>& results) {
+    results.clear();
+    if (PhysicsScene2D* scene = PhysicsScene2D::Current())
+        scene->OverlapCircle(point, radius, layerMask, results);
+}
+
 std::vector<uint8_t> Physics2D::OverlapCircleEach(const std::vector<Vector2>& centers, float radius,
                                                   int32_t layerMask) {
     PhysicsScene2D* scene = PhysicsScene2D::Current();

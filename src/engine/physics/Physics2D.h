@@ -77,6 +77,10 @@ public:
     static Collider2D* OverlapCircle(Vector2 point, float radius, int32_t layerMask = DefaultRaycastLayers);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius,
                                                      int32_t layerMask = DefaultRaycastLayers);
+    // The same into the caller's list (cleared first), whose capacity a search run every frame
+    // keeps, so it allocates nothing once grown.
+    static void OverlapCircleAll(Vector2 point, float radius, int32_t layerMask,
+                                 std::vector<Collider2D*>& results);
     // For each centre, 1 when a collider in the mask overlaps the circle there (as OverlapCircle
     // finds one), else 0. Many nearby circles, such as a row of grid cells, cost one broad query.
     static std::vector<uint8_t> OverlapCircleEach(const std::vector<Vector2>& centers, float radius,

@@ -404,16 +404,19 @@ std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t lay
 
 namespace {
 
-std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& probe, int32_t layerMask) {
+// Fills `out` (cleared first, its capacity kept) in creation order, walking the tree's candidates
+// as they come rather than gathering them.
+void Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& probe, int32_t layerMask,
+                 std::vector<Collider2D*>& out) {
     b2Transform identity;
     identity.SetIdentity();
     b2AABB box;
     probe.ComputeAABB(&box, identity, 0);
     box = Box(box.lowerBound, box.upperBound, kMargin);
-    std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl.Candidates(box)) {
+    out.clear();
+    ForEachCandidate(impl.physics, box, [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
-        if (!collider) continue;
+        if (!collider) return;
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
             if (ShapesOverlap(probe, 0, identity, *fixture->GetShape(), child,
                               fixture->GetBody()->GetTransform())) {
@@ -421,8 +424,15 @@ std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& 
                 break;
             }
         }
-    }
-    return CreationOrder(std::move(out));
+    });
+    std::sort(out.begin(), out.end(), Earlier);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& probe, int32_t layerMask) {
+    std::vector<Collider2D*> out;
+    Overlapping(impl, probe, layerMask, out);
+    return out;
 }
 
 }  // namespace
@@ -480,12 +490,20 @@ std::vector<uint8_t> PhysicsScene2D::OverlapCircleEach(const std::vector<Vector2
 }
 
 std::vector<Collider2D*> PhysicsScene2D::OverlapCircle(Vector2 center, float radius, int32_t layerMask) {
-    if (std::isnan(radius) || radius < 0.0f) return {};
+    std::vector<Collider2D*> out;
+    OverlapCircle(center, radius, layerMask, out);
+    return out;
+}
+
+void PhysicsScene2D::OverlapCircle(Vector2 center, float radius, int32_t layerMask,
+                                   std::vector<Collider2D*>& out) {
+    out.clear();
+    if (std::isnan(radius) || radius < 0.0f) return;
     impl_->Sync();
     b2CircleShape probe;
     probe.m_radius = radius;
     probe.m_p = {center.x, center.y};
-    return Overlapping(*impl_, probe, layerMask);
+    Overlapping(*impl_, probe, layerMask, out);
 }
 
 std::vector<Collider2D*> PhysicsScene2D::OverlapBox(Vector2 center, Vector2 size, float angle,

@@ -49,6 +49,8 @@ public:
     // The first of OverlapPoint's answer, or nullptr, without building it.
     Collider2D* FirstOverlapPoint(Vector2 point, int32_t layerMask);
     std::vector<Collider2D*> OverlapCircle(Vector2 center, float radius, int32_t layerMask);
+    // The same into `out`, cleared first.
+    void OverlapCircle(Vector2 center, float radius, int32_t layerMask, std::vector<Collider2D*>& out);
     std::vector<uint8_t> OverlapCircleEach(const std::vector<Vector2>& centers, float radius,
                                            int32_t layerMask);
     std::vector<Collider2D*> OverlapBox(Vector2 center, Vector2 size, float angle, int32_t layerMask);
