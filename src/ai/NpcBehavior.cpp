@@ -119,12 +119,14 @@ void IdleBehavior::OnConversationEnded(engine::Transform*) {
     b->ResetSettings.RestartResetDelay();
 }
 
-bool WritePatrol(engine::SceneObject& owner, AIVariables& v, bool randomize, float loiterDuration) {
+bool WritePatrol(engine::SceneObject& owner, AIVariables* vars, bool randomize, float loiterDuration) {
     engine::Transform* path = SceneObjectX::FindChild(owner, "Path");
     if (!path) {
         engine::Log::Error("Patroller needs to have a child transform \"Path\".", &owner);
         return false;
     }
+    if (!vars) return false;
+    AIVariables& v = *vars;
     AIObjectList nodes;
     for (int i = 0; i < path->childCount(); ++i) nodes.emplace_back(&path->GetChild(i)->sceneObject());
     v.SetSharedVariableValue("IsPatrol", true);
@@ -137,7 +139,7 @@ bool WritePatrol(engine::SceneObject& owner, AIVariables& v, bool randomize, flo
 
 void PatrollerBehavior::StartBehavior() {
     AIVariables* v = aiVariables.get();
-    if (!npc || !v || !WritePatrol(npc->sceneObject(), *v, RandomizePath, LoiterDuration)) return;
+    if (!npc || !WritePatrol(npc->sceneObject(), v, RandomizePath, LoiterDuration)) return;
     if (IsNotAttackable) ShieldHealth();
 }
 

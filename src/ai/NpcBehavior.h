@@ -98,8 +98,8 @@ private:
 };
 
 // Writes the patrol of the children of `owner`'s "Path" child into the variables; logs and writes
-// nothing when there is no "Path".
-bool WritePatrol(engine::SceneObject& owner, AIVariables& vars, bool randomize, float loiterDuration);
+// nothing when there is no "Path", writes nothing without variables.
+bool WritePatrol(engine::SceneObject& owner, AIVariables* vars, bool randomize, float loiterDuration);
 
 // Walks the children of the Npc's "Path" child in order (or at random); seeks the hero when alerted.
 class PatrollerBehavior : public NpcBehavior {

@@ -18,7 +18,7 @@ bool Patroller_DEPRECATED::SetUp() {
         engine::Log::Error("Patroller needs to have monster child transform.", this);
         return false;
     }
-    if (!WritePatrol(sceneObject(), *v, RandomizePath, LoiterDuration)) return false;
+    if (!WritePatrol(sceneObject(), v, RandomizePath, LoiterDuration)) return false;
     if (Entity* entity = GetComponentInChildren<Entity>(true)) {
         EntityID* id = GetComponent<EntityID>();
         if (!id) id = sceneObject().AddComponent<EntityID>();
