@@ -42,28 +42,10 @@ b2AABB Box(b2Vec2 lo, b2Vec2 hi, float margin) {
     return box;
 }
 
-struct Collector : b2QueryCallback {
-    std::vector<b2Fixture*> fixtures;
-    bool ReportFixture(b2Fixture* fixture) override {
-        fixtures.push_back(fixture);
-        return true;
-    }
-};
-
-// Calls `visit` with each fixture whose box meets `box`, keeping nothing.
+// Calls `visit` with each fixture on a layer of the mask whose box meets `box`, keeping nothing.
 template <typename Visit>
-struct Visitor : b2QueryCallback {
-    explicit Visitor(Visit& v) : visit(v) {}
-    Visit& visit;
-    bool ReportFixture(b2Fixture* fixture) override {
-        visit(fixture);
-        return true;
-    }
-};
-template <typename Visit>
-void ForEachCandidate(const b2World& physics, const b2AABB& box, Visit&& visit) {
-    Visitor<Visit> visitor(visit);
-    physics.QueryAABB(&visitor, box);
+void ForEachCandidate(const PhysicsScene2D::Impl& impl, int32_t layerMask, const b2AABB& box, Visit&& visit) {
+    impl.index.Query(static_cast<uint32_t>(layerMask), box, visit);
 }
 
 // Sorts nearest first (ties in creation order) and keeps one hit per collider.
@@ -194,7 +176,6 @@ bool StopsAll(const Collider2D&) {
 // nearest hit it accepts: by a slack far above the rounding of a hit's distance, so that no hit
 // left out could sort before that one.
 struct RayGather {
-    const b2BroadPhase* broadPhase = nullptr;
     int32_t mask = 0;
     const std::function<bool(const Collider2D&)>* stops = nullptr;
     Vector2 origin;
@@ -221,19 +202,17 @@ struct RayGather {
         hits->insert(hits->begin() + static_cast<std::ptrdiff_t>(inside++), hit);
         return Clip(0.0f, collider, limit);
     }
-    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        Collider2D* collider = Reported(proxy->fixture, mask);
+    float operator()(const b2RayCastInput& input, b2Fixture* fixture) {
+        Collider2D* collider = Reported(fixture, mask);
         if (!collider) return input.maxFraction;
         // The cast walks every shape whose box holds its start: those the ray starts in are found
         // here, which the physics world's own cast passes over.
-        const b2AABB& box = proxy->fixture->GetAABB(proxy->childIndex);
+        const b2AABB& box = fixture->GetAABB(0);
         if (box.lowerBound.x <= p1.x && p1.x <= box.upperBound.x && box.lowerBound.y <= p1.y &&
-            p1.y <= box.upperBound.y && proxy->fixture->TestPoint(p1))
+            p1.y <= box.upperBound.y && fixture->TestPoint(p1))
             return StartIn(*collider, input.maxFraction);
         b2RayCastOutput out;
-        if (!proxy->fixture->RayCast(&out, input, proxy->childIndex) || StartsIn(collider))
-            return input.maxFraction;
+        if (!fixture->RayCast(&out, input, 0) || StartsIn(collider)) return input.maxFraction;
         b2Vec2 point = p1 + out.fraction * (p2 - p1);
         RaycastHit2D hit;
         hit.collider = collider;
@@ -247,29 +226,28 @@ struct RayGather {
     }
 };
 
-struct PointGather : b2QueryCallback {
+struct PointGather {
     RayGather* ray;
     Vector2 direction;
     float maxFraction = 1.0f;
-    bool ReportFixture(b2Fixture* fixture) override {
+    void operator()(b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, ray->mask);
-        if (!collider || !fixture->TestPoint(ray->p1)) return true;
+        if (!collider || !fixture->TestPoint(ray->p1)) return;
         RaycastHit2D hit;
         hit.collider = collider;
         hit.point = hit.centroid = ray->origin;
         hit.normal = -direction;
         ray->hits->push_back(hit);
         maxFraction = ray->Clip(0.0f, *collider, maxFraction);
-        return true;
     }
 };
 
 }  // namespace
 
-std::vector<b2Fixture*> PhysicsScene2D::Impl::Candidates(const b2AABB& box) {
-    Collector collector;
-    physics.QueryAABB(&collector, box);
-    return std::move(collector.fixtures);
+std::vector<b2Fixture*> PhysicsScene2D::Impl::Candidates(const b2AABB& box, int32_t layerMask) {
+    std::vector<b2Fixture*> fixtures;
+    ForEachCandidate(*this, layerMask, box, [&](b2Fixture* fixture) { fixtures.push_back(fixture); });
+    return fixtures;
 }
 
 void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
@@ -283,7 +261,6 @@ void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float di
     Sync();
 
     RayGather ray;
-    ray.broadPhase = &physics.GetContactManager().m_broadPhase;
     ray.mask = layerMask;
     ray.stops = stops;
     ray.origin = origin;
@@ -303,13 +280,13 @@ void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float di
         input.p1 = ray.p1;
         input.p2 = ray.p2;
         input.maxFraction = 1.0f;
-        ray.broadPhase->RayCast(&ray, input);
+        index.RayCast(static_cast<uint32_t>(layerMask), input, ray);
         return;
     }
     PointGather start;
     start.ray = &ray;
     start.direction = {d.x, d.y};
-    physics.QueryAABB(&start, Box(ray.p1, ray.p1, kMargin));
+    ForEachCandidate(*this, layerMask, Box(ray.p1, ray.p1, kMargin), start);
 }
 
 std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
@@ -356,7 +333,7 @@ std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radiu
     b2Transform at;
     at.Set(o, 0.0f);
     b2Vec2 end = o + castLength * d;
-    for (b2Fixture* fixture : impl_->Candidates(Box(o, end, radius + kMargin))) {
+    for (b2Fixture* fixture : impl_->Candidates(Box(o, end, radius + kMargin), layerMask)) {
         Collider2D* collider = Reported(fixture, layerMask);
         if (!collider) continue;
         RaycastHit2D hit;
@@ -384,7 +361,7 @@ Collider2D* PhysicsScene2D::FirstOverlapPoint(Vector2 point, int32_t layerMask) 
     impl_->Sync();
     b2Vec2 p{point.x, point.y};
     Collider2D* first = nullptr;
-    ForEachCandidate(impl_->physics, Box(p, p, kMargin), [&](b2Fixture* fixture) {
+    ForEachCandidate(*impl_, layerMask, Box(p, p, kMargin), [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
         if (collider && (!first || Earlier(collider, first)) && fixture->TestPoint(p)) first = collider;
     });
@@ -395,7 +372,7 @@ std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t lay
     impl_->Sync();
     b2Vec2 p{point.x, point.y};
     std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl_->Candidates(Box(p, p, kMargin))) {
+    for (b2Fixture* fixture : impl_->Candidates(Box(p, p, kMargin), layerMask)) {
         Collider2D* collider = Reported(fixture, layerMask);
         if (collider && fixture->TestPoint(p)) out.push_back(collider);
     }
@@ -411,7 +388,7 @@ std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& 
     probe.ComputeAABB(&box, identity, 0);
     box = Box(box.lowerBound, box.upperBound, kMargin);
     std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl.Candidates(box)) {
+    for (b2Fixture* fixture : impl.Candidates(box, layerMask)) {
         Collider2D* collider = Reported(fixture, layerMask);
         if (!collider) continue;
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
@@ -447,7 +424,7 @@ std::vector<uint8_t> PhysicsScene2D::OverlapCircleEach(const std::vector<Vector2
     };
     std::vector<Candidate> candidates;
     float widest = 0.0f;
-    for (b2Fixture* fixture : impl_->Candidates(Box(lo, hi, reach))) {
+    for (b2Fixture* fixture : impl_->Candidates(Box(lo, hi, reach), layerMask)) {
         if (!Reported(fixture, layerMask)) continue;
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
             Candidate c{{}, fixture, child};

@@ -312,6 +312,7 @@ void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
         // The body holds only this collider's fixtures: destroying it frees them all in one pass,
         // where one fixture at a time would search the body's list for each.
         if (FixtureCount(entry) > kBulkFixtures) FlushNewProxies();
+        index.RemoveAll(entry.indexed);
         entry.parts.clear();
     } else {
         DestroyFixtures(entry);
@@ -360,6 +361,7 @@ Collider2D* PhysicsScene2D::Impl::ReportedFor(const Collider2D& collider, const 
 
 void PhysicsScene2D::Impl::DestroyFixtures(ColliderEntry& entry) {
     if (!entry.body) return;
+    index.RemoveAll(entry.indexed);
     if (FixtureCount(entry) > kBulkFixtures) {
         FlushNewProxies();
         // Box2D finds a fixture by walking the body's list from the newest: walking the list once
@@ -434,6 +436,9 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
     BodyEntry& body = *entry.body;
     auto existing = entry.parts.find(part);
     if (existing != entry.parts.end()) {
+        indexScratch = existing->second;
+        std::sort(indexScratch.begin(), indexScratch.end());
+        index.Remove(entry.indexed, indexScratch);
         for (b2Fixture* f : existing->second) body.body->DestroyFixture(f);
         entry.parts.erase(existing);
     }
@@ -452,6 +457,7 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
     Vector3 scale = entry.scale;
     float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
     std::vector<b2Fixture*>& fixtures = entry.parts[part];
+    const size_t before = fixtures.size();
     for (const ColliderShape& shape : shapes) {
         switch (shape.kind) {
             case ColliderShape::Kind::Circle: {
@@ -489,6 +495,30 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
         }
         ++shapesBuilt;
     }
+    const int layer = IndexLayer(entry);
+    for (size_t i = before; i < fixtures.size(); ++i)
+        index.Add(entry.indexed, fixtures[i], layer, body.body->IsEnabled());
+}
+
+int PhysicsScene2D::Impl::IndexLayer(const ColliderEntry& entry) const {
+    // A dirty entry's reported collider may be going: it keeps its place until it is rebuilt.
+    if (!entry.reported || entry.dirty) return index.LayerOf(entry.indexed, entry.layer);
+    return entry.reported->sceneObject().layer();
+}
+
+void PhysicsScene2D::Impl::Reindex(BodyEntry& body) {
+    const bool enabled = body.body->IsEnabled();
+    for (ColliderEntry* c : body.colliders) index.Update(c->indexed, IndexLayer(*c), enabled);
+}
+
+void PhysicsScene2D::Impl::ReindexLayers() {
+    indexedLayers = LayerChangeCount();
+    for (BodyEntry* body : bodies)
+        for (ColliderEntry* c : body->colliders) {
+            const int layer = IndexLayer(*c);
+            if (index.LayerOf(c->indexed, layer) != layer)
+                index.Update(c->indexed, layer, body->body->IsEnabled());
+        }
 }
 
 void PhysicsScene2D::Impl::ApplyMass(BodyEntry& body) {
@@ -513,6 +543,7 @@ void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
         Vector3 p = b.transform->position();
         b.body->SetTransform({p.x, p.y}, AngleOf(*b.transform));
         b.body->SetAwake(true);
+        Reindex(b);
         ++bodiesSynced;
     }
     // Colliders below the body's object may have moved on their own, and scale changes reshape
@@ -571,6 +602,7 @@ void PhysicsScene2D::Impl::Sync() {
         Transform::ClearChangedList();
         joined.clear();
     }
+    if (indexedLayers != LayerChangeCount()) ReindexLayers();
     if (dirty.empty()) return;
     std::vector<ColliderEntry*> rebuild = std::move(dirty);
     dirty.clear();
@@ -653,6 +685,7 @@ void PhysicsScene2D::Step(float deltaTime) {
     // Bodies the step moved carry their objects along.
     for (BodyEntry* entry : impl.bodies) {
         b2Body* body = entry->body;
+        if (entry->rigidbody && body->GetType() != b2_staticBody && body->IsEnabled()) impl.Reindex(*entry);
         if (!entry->rigidbody || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled())
             continue;
         Transform& t = *entry->transform;

@@ -13,8 +13,10 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/LayerTrees.h"
 #include "engine/physics/PhysicsScene2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/LayerChanges.h"
 
 namespace engine {
 
@@ -44,6 +46,7 @@ struct ColliderEntry {
     int layer = 0;      // the reported collider's layer when its fixtures were filtered
     Vector3 scale = Vector3::one();
     size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
+    int32_t indexed = -1;            // its fixtures' list in Impl::index
     // The behaviours its contact callbacks go to (its object's, then its rigidbody's object's),
     // kept while neither object's component list changes, and the callbacks some of them may take
     // (Behaviour::TakesContact bits).
@@ -104,6 +107,14 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     static constexpr size_t kBulkFixtures = 64;
     static size_t FixtureCount(const ColliderEntry& entry);
     void FlushNewProxies();
+    // The query index follows the fixtures: made and destroyed with them, moved with their bodies,
+    // and with their colliders' layers (looked at again whenever any object's layer changed).
+    LayerTrees index;
+    uint64_t indexedLayers = 0;  // LayerChangeCount() when the index last looked
+    std::vector<b2Fixture*> indexScratch;
+    int IndexLayer(const ColliderEntry& entry) const;
+    void Reindex(BodyEntry& body);
+    void ReindexLayers();
     void UpdateTriggerList(ColliderEntry& entry);
     void ApplyMass(BodyEntry& body);
     Collider2D* ReportedFor(const Collider2D& collider, const BodyEntry& body) const;
@@ -165,7 +176,7 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     static ColliderEntry* EntryOfCollider(const Collider2D& collider) { return collider.entry_; }
 
     // Queries.
-    std::vector<b2Fixture*> Candidates(const b2AABB& box);
+    std::vector<b2Fixture*> Candidates(const b2AABB& box, int32_t layerMask);
     // Appends the ray's hits in the mask, unsorted; with `stops`, only those up to just past the
     // nearest it accepts.
     void GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,

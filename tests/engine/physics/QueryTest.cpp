@@ -313,4 +313,46 @@ TEST_F(PhysicsTest, QueriesFollowChangesAboveBodiesAndColliders) {
     }
 }
 
+// Queries look only at the layers their masks name, and follow at once what changes a shape's
+// layer, place or presence between steps.
+TEST_F(PhysicsTest, QueriesByLayerFollowLayersBodiesAndSteps) {
+    CircleCollider2D* ball = Circle("ball", {0, 0}, 0.5f, 3);
+    Rigidbody2D* body = Body(ball, RigidbodyType2D::Kinematic);
+    Box("wall", {4, 0}, {1, 4}, 5);
+    const auto first = [](Vector2 from, int layer) {
+        RaycastHit2D hit = Physics2D::Raycast(from, {1, 0}, 20.0f, 1 << layer);
+        return hit ? hit.collider->name() : std::string("none");
+    };
+    EXPECT_EQ(first({-5, 0}, 3), "ball");
+    EXPECT_EQ(first({-5, 0}, 4), "none");
+    EXPECT_EQ(first({-5, 0}, 5), "wall");
+
+    // A layer changed between steps counts for the next query.
+    ball->sceneObject().SetLayer(4);
+    EXPECT_EQ(first({-5, 0}, 3), "none");
+    EXPECT_EQ(first({-5, 0}, 4), "ball");
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 4), ball);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 3), nullptr);
+
+    // Out of the simulation it is met by nothing; back in, where its transform went meanwhile.
+    body->SetSimulated(false);
+    EXPECT_EQ(first({-5, 0}, 4), "none");
+    ball->transform().SetPosition({0, 2, 0});
+    body->SetSimulated(true);
+    EXPECT_EQ(first({-5, 2}, 4), "ball");
+    EXPECT_EQ(first({-5, 0}, 4), "none");
+
+    // Moved by the step, reshaped, switched off and on.
+    body->SetVelocity({0, -50});
+    Step();
+    EXPECT_EQ(first({-5, 1}, 4), "ball");
+    EXPECT_EQ(first({-5, 2}, 4), "none");
+    ball->SetRadius(2.0f);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, -0.5f}, 0.1f, 1 << 4), ball);
+    ball->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 1}, 0.1f, 1 << 4), nullptr);
+    ball->SetEnabled(true);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 1}, 0.1f, 1 << 4), ball);
+}
+
 }  // namespace
