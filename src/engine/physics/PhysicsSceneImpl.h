@@ -33,6 +33,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> colliders;
     size_t index = 0;        // slot in Impl::bodies
     uint64_t syncRound = 0;  // the last Impl::syncRound that listed it
+    void Reset();            // as made, keeping its list's room
 };
 
 struct ColliderEntry {
@@ -57,6 +58,7 @@ struct ColliderEntry {
         uint64_t bodyRevision = 0;
         uint8_t takes = 0;
     } receivers;
+    void Reset();  // as made, keeping its lists' room
 };
 
 // Two colliders in contact (reported colliders, lower instance id first).
@@ -81,6 +83,10 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     b2World physics{b2Vec2(0.0f, 0.0f)};
     std::unordered_map<const Collider2D*, std::unique_ptr<ColliderEntry>> colliders;
     std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyEntry>> rigidbodies;
+    // Entries of colliders and rigidbodies that went, for the next ones.
+    std::vector<decltype(colliders)::node_type> spareColliders;
+    std::vector<decltype(rigidbodies)::node_type> spareBodies;
+    std::vector<ColliderEntry*> detachScratch;
     std::vector<BodyEntry*> bodies;
     std::vector<ColliderEntry*> triggers;
     std::vector<ColliderEntry*> dirty;
@@ -133,6 +139,10 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
         std::vector<ColliderEntry*> colliders;
     };
     std::unordered_map<const Transform*, Placed> placed;
+    std::vector<std::unordered_map<const Transform*, Placed>::node_type> sparePlaced;
+    static constexpr size_t kSpareNodes = 256;
+    std::vector<ColliderEntry*> reattachScratch;                     // ReattachBelow's
+    std::map<uint64_t, std::vector<ColliderShape>> collectedShapes;  // Rebuild's
     void Place(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
     void Unplace(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
     uint64_t syncRound = 0;
