@@ -244,12 +244,6 @@ struct PointGather {
 
 }  // namespace
 
-std::vector<b2Fixture*> PhysicsScene2D::Impl::Candidates(const b2AABB& box, int32_t layerMask) {
-    std::vector<b2Fixture*> fixtures;
-    ForEachCandidate(*this, layerMask, box, [&](b2Fixture* fixture) { fixtures.push_back(fixture); });
-    return fixtures;
-}
-
 void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                                      const std::function<bool(const Collider2D&)>* stops,
                                      std::vector<RaycastHit2D>& hits) {
@@ -333,19 +327,19 @@ std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radiu
     b2Transform at;
     at.Set(o, 0.0f);
     b2Vec2 end = o + castLength * d;
-    for (b2Fixture* fixture : impl_->Candidates(Box(o, end, radius + kMargin), layerMask)) {
+    ForEachCandidate(*impl_, layerMask, Box(o, end, radius + kMargin), [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
-        if (!collider) continue;
+        if (!collider) return;
         RaycastHit2D hit;
         hit.collider = collider;
         if (ShapesOverlap(probe, 0, at, *fixture->GetShape(), 0, fixture->GetBody()->GetTransform())) {
             hit.point = hit.centroid = origin;
             hit.normal = {-d.x, -d.y};
             hits.push_back(hit);
-            continue;
+            return;
         }
         std::optional<SweepHit> sweep = SweepCircle(fixture, o, d, radius, castLength);
-        if (!sweep) continue;
+        if (!sweep) return;
         b2Vec2 centre = o + sweep->t * d;
         hit.point = {sweep->point.x, sweep->point.y};
         hit.normal = {sweep->normal.x, sweep->normal.y};
@@ -353,7 +347,7 @@ std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radiu
         hit.distance = sweep->t;
         hit.fraction = castLength > 0.0f ? sweep->t / castLength : 0.0f;
         hits.push_back(hit);
-    }
+    });
     return NearestFirst(std::move(hits), all);
 }
 
@@ -372,10 +366,10 @@ std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t lay
     impl_->Sync();
     b2Vec2 p{point.x, point.y};
     std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl_->Candidates(Box(p, p, kMargin), layerMask)) {
+    ForEachCandidate(*impl_, layerMask, Box(p, p, kMargin), [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
         if (collider && fixture->TestPoint(p)) out.push_back(collider);
-    }
+    });
     return CreationOrder(std::move(out));
 }
 
@@ -388,9 +382,9 @@ std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& 
     probe.ComputeAABB(&box, identity, 0);
     box = Box(box.lowerBound, box.upperBound, kMargin);
     std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl.Candidates(box, layerMask)) {
+    ForEachCandidate(impl, layerMask, box, [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
-        if (!collider) continue;
+        if (!collider) return;
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
             if (ShapesOverlap(probe, 0, identity, *fixture->GetShape(), child,
                               fixture->GetBody()->GetTransform())) {
@@ -398,7 +392,7 @@ std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& 
                 break;
             }
         }
-    }
+    });
     return CreationOrder(std::move(out));
 }
 
@@ -424,15 +418,15 @@ std::vector<uint8_t> PhysicsScene2D::OverlapCircleEach(const std::vector<Vector2
     };
     std::vector<Candidate> candidates;
     float widest = 0.0f;
-    for (b2Fixture* fixture : impl_->Candidates(Box(lo, hi, reach), layerMask)) {
-        if (!Reported(fixture, layerMask)) continue;
+    ForEachCandidate(*impl_, layerMask, Box(lo, hi, reach), [&](b2Fixture* fixture) {
+        if (!Reported(fixture, layerMask)) return;
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
             Candidate c{{}, fixture, child};
             fixture->GetShape()->ComputeAABB(&c.box, fixture->GetBody()->GetTransform(), child);
             widest = std::max(widest, c.box.upperBound.x - c.box.lowerBound.x);
             candidates.push_back(c);
         }
-    }
+    });
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
     b2Transform identity;

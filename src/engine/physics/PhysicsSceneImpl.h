@@ -90,7 +90,14 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<BodyEntry*> bodies;
     std::vector<ColliderEntry*> triggers;
     std::vector<ColliderEntry*> dirty;
-    std::map<PairKey, ContactPair> pairs;
+    std::map<PairKey, ContactPair> pairs;  // in key order, the order callbacks go in
+    // Pairs by key for direct look-up; the nodes of ended pairs are kept for the next ones.
+    std::unordered_map<uint64_t, ContactPair*> pairIndex;
+    std::vector<std::map<PairKey, ContactPair>::node_type> sparePairs;
+    std::vector<std::unordered_map<uint64_t, ContactPair*>::node_type> spareIndex;
+    ContactPair* FindPair(const PairKey& key);
+    ContactPair& AddPair(const PairKey& key);  // a pair not yet made
+    std::map<PairKey, ContactPair>::iterator ErasePair(std::map<PairKey, ContactPair>::iterator it);
     uint64_t pairsEnded = 0;  // counts EndPairsOf calls that removed pairs, so Dispatch can resume
     // Bodies given a MovePosition or MoveRotation since the last step.
     std::vector<Handle<Rigidbody2D>> pendingMoves;
@@ -186,7 +193,6 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     static ColliderEntry* EntryOfCollider(const Collider2D& collider) { return collider.entry_; }
 
     // Queries.
-    std::vector<b2Fixture*> Candidates(const b2AABB& box, int32_t layerMask);
     // Appends the ray's hits in the mask, unsorted; with `stops`, only those up to just past the
     // nearest it accepts.
     void GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
