@@ -28,9 +28,9 @@ public:
 
     // Walks the trees of the layers in `mask`. The ray callback takes (input, fixture) and
     // answers as a tree's ray-cast callback does; the fraction it cuts the ray to carries over
-    // from one tree to the next. The box visitor takes the fixture.
+    // from one tree to the next, and is given back. The box visitor takes the fixture.
     template <typename Callback>
-    void RayCast(uint32_t mask, const b2RayCastInput& input, Callback&& callback) const;
+    float RayCast(uint32_t mask, const b2RayCastInput& input, Callback&& callback) const;
     template <typename Visit>
     void Query(uint32_t mask, const b2AABB& box, Visit&& visit) const;
 
@@ -58,7 +58,7 @@ private:
 };
 
 template <typename Callback>
-void LayerTrees::RayCast(uint32_t mask, const b2RayCastInput& input, Callback&& callback) const {
+float LayerTrees::RayCast(uint32_t mask, const b2RayCastInput& input, Callback&& callback) const {
     struct Walk {
         const LayerTrees* self;
         int layer;
@@ -75,8 +75,9 @@ void LayerTrees::RayCast(uint32_t mask, const b2RayCastInput& input, Callback&& 
         b2RayCastInput in = input;
         in.maxFraction = walk.limit;
         trees_[walk.layer].RayCast(&walk, in);
-        if (walk.limit == 0.0f) return;
+        if (walk.limit == 0.0f) break;
     }
+    return walk.limit;
 }
 
 template <typename Visit>

@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsSceneImpl.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -242,11 +243,25 @@ struct PointGather {
     }
 };
 
+RaycastHit2D FirstAccepted(std::vector<RaycastHit2D>& hits,
+                           const std::function<bool(const Collider2D&)>& stops) {
+    SortNearestFirst(hits);
+    RaycastHit2D first;
+    for (const RaycastHit2D& hit : hits)
+        if (stops(*hit.collider)) {
+            first = hit;
+            break;
+        }
+    hits.clear();
+    return first;
+}
+
 }  // namespace
 
 void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                                      const std::function<bool(const Collider2D&)>* stops,
-                                     std::vector<RaycastHit2D>& hits) {
+                                     std::vector<RaycastHit2D>& hits, int32_t onlyMask,
+                                     const Transform* stoppersFrom) {
     float length = direction.magnitude();
     if (!(length > 0.0f) || !std::isfinite(length)) return;
     if (std::isnan(distance) || distance < 0.0f) distance = 0.0f;
@@ -274,7 +289,30 @@ void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float di
         input.p1 = ray.p1;
         input.p2 = ray.p2;
         input.maxFraction = 1.0f;
-        index.RayCast(static_cast<uint32_t>(layerMask), input, ray);
+        if (!stoppersFrom) {
+            index.RayCast(static_cast<uint32_t>(layerMask), input, ray);
+            return;
+        }
+        input.maxFraction = index.RayCast(static_cast<uint32_t>(layerMask & ~onlyMask), input, ray);
+        // The fixtures that report a collider of the transform or its parents (a composite's
+        // take in those merged into it), as the trees would have given them.
+        for (const Transform* t = stoppersFrom; t; t = t->parent()) {
+            const auto at = placed.find(t);
+            if (at == placed.end()) continue;
+            for (const ColliderEntry* own : at->second.colliders) {
+                if (own->reported != own->collider || !own->body || !own->body->body->IsEnabled() ||
+                    !InMask(*own->collider, onlyMask))
+                    continue;
+                for (const ColliderEntry* merged : own->body->colliders) {
+                    if (merged->reported != own->collider) continue;
+                    for (const auto& [part, fixtures] : merged->parts)
+                        for (b2Fixture* fixture : fixtures) {
+                            const float value = ray(input, fixture);
+                            if (value >= 0.0f && value < input.maxFraction) input.maxFraction = value;
+                        }
+                }
+            }
+        }
         return;
     }
     PointGather start;
@@ -298,15 +336,23 @@ RaycastHit2D PhysicsScene2D::RaycastUntil(Vector2 origin, Vector2 direction, flo
     hits.clear();
     impl_->GatherRay(origin, direction, distance, layerMask, &stops, hits);
     if (anyHit) *anyHit = !hits.empty();
-    SortNearestFirst(hits);
-    RaycastHit2D first;
-    for (const RaycastHit2D& hit : hits)
-        if (stops(*hit.collider)) {
-            first = hit;
-            break;
-        }
+    return FirstAccepted(hits, stops);
+}
+
+RaycastHit2D PhysicsScene2D::RaycastUntil(Vector2 origin, Vector2 direction, float distance,
+                                          int32_t layerMask,
+                                          const std::function<bool(const Collider2D&)>& stops, bool* anyHit,
+                                          int32_t onlyMask, const Transform& stoppersFrom) {
+    std::vector<RaycastHit2D>& hits = impl_->rayHits;
     hits.clear();
-    return first;
+    impl_->GatherRay(origin, direction, distance, layerMask, &stops, hits, onlyMask, &stoppersFrom);
+    if (anyHit && hits.empty() && (layerMask & onlyMask)) {
+        // Whether anything else lay on those layers: the first hit found answers.
+        static const std::function<bool(const Collider2D&)> kFirst = StopsAll;
+        impl_->GatherRay(origin, direction, distance, layerMask & onlyMask, &kFirst, hits);
+    }
+    if (anyHit) *anyHit = !hits.empty();
+    return FirstAccepted(hits, stops);
 }
 
 std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radius, Vector2 direction,

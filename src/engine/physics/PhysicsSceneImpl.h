@@ -195,8 +195,11 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // Queries.
     // Appends the ray's hits in the mask, unsorted; with `stops`, only those up to just past the
     // nearest it accepts.
+    // With `stoppersFrom`, the layers of `onlyMask` are searched only for the fixtures reported as
+    // the colliders of that transform and its parents.
     void GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
-                   const std::function<bool(const Collider2D&)>* stops, std::vector<RaycastHit2D>& hits);
+                   const std::function<bool(const Collider2D&)>* stops, std::vector<RaycastHit2D>& hits,
+                   int32_t onlyMask = 0, const Transform* stoppersFrom = nullptr);
     std::vector<RaycastHit2D> rayHits;  // RaycastUntil's scratch
 };
 
