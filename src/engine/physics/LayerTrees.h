@@ -7,6 +7,7 @@
 #include <box2d/b2_fixture.h>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -71,7 +72,7 @@ float LayerTrees::RayCast(uint32_t mask, const b2RayCastInput& input, Callback&&
         }
     } walk{this, 0, &callback, input.maxFraction};
     for (uint32_t layers = mask & occupied_; layers != 0; layers &= layers - 1) {
-        walk.layer = __builtin_ctz(layers);
+        walk.layer = std::countr_zero(layers);
         b2RayCastInput in = input;
         in.maxFraction = walk.limit;
         trees_[walk.layer].RayCast(&walk, in);
@@ -92,7 +93,7 @@ void LayerTrees::Query(uint32_t mask, const b2AABB& box, Visit&& visit) const {
         }
     } walk{this, 0, &visit};
     for (uint32_t layers = mask & occupied_; layers != 0; layers &= layers - 1) {
-        walk.layer = __builtin_ctz(layers);
+        walk.layer = std::countr_zero(layers);
         trees_[walk.layer].Query(&walk, box);
     }
 }
