@@ -28,6 +28,7 @@
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
+#include "spawning/GarrisonSpawner.h"
 #include "towers/PowerStone.h"
 #include "towers/RecallIndicator.h"
 #include "towers/StructureColliders.h"
@@ -510,6 +511,13 @@ void Build::InstantRecallAllTowers() {
     SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneCollect", transform());
 }
 
+void Build::OnGarrisonDoneSpawning(int32_t denID) {
+    const SceneObject* den = EntityManager::Get(denID);
+    if (!den) return;
+    if (const std::optional<int32_t> id = GetRecallTowerIDByPosition(den->transform().position()))
+        RecallTower(*id);
+}
+
 void Build::AutoRecall() {
     if (IsClassicTD()) return;
     if (autoRecallTimer > 0) {
@@ -535,6 +543,7 @@ void Build::Awake() {
 
 void Build::Start() {
     SaveFileManager::StateUpdated().Add(this, &Build::OnSaveFileUpdated);
+    GarrisonSpawner::DoneSpawningSelf.Add(this, &Build::OnGarrisonDoneSpawning);
     RefreshTowers(SaveFileManager::ReadOnlyState());
     // Once per World rather than per process: the effect components live on this World's camera,
     // and a second game in the process must start as the first did.
@@ -559,6 +568,7 @@ void Build::Update() {
 void Build::OnDestroy() {
     EntityManager::Unregister<Build>(0);
     SaveFileManager::StateUpdated().Remove(this, &Build::OnSaveFileUpdated);
+    GarrisonSpawner::DoneSpawningSelf.Remove(this, &Build::OnGarrisonDoneSpawning);
     for (const auto& [id, slot] : placedTowers) UnsubscribeTower(id);
     for (int32_t id : dyingOrRecallingTowers) UnsubscribeTower(id);
 }
