@@ -6,6 +6,7 @@
 #include "ai/AStarTag.h"
 #include "ai/Movement.h"
 #include "ai/PathGraphUtility.h"
+#include "audio/GravikAudioManager.h"
 #include "audio/SoundUtility.h"
 #include "combat/Die.h"
 #include "combat/DropLoot.h"
@@ -76,18 +77,20 @@ LootDrop* OwnRefundEntry(SceneObject& tower) {
     return table->LootDrops.front().get();
 }
 
-// Not built yet: Die has no recall settings (hidden sprites, recall particles, no corpse, the
-// recall animation's delay), so a recalled tower dies as a killed one does.
+// The recall animation plays instead of a death: sprites hidden at its end, the recall particles,
+// no corpse, and the die delayed by the animation's length.
 void SetUpDieForRecall(Die& die, const Handle<SceneObject>& recallParticle, float duration) {
-    (void)die;
-    (void)recallParticle;
-    (void)duration;
+    die.DisableSprites = true;
+    die.DieParticleTemplate = recallParticle;
+    die.FreezeParticles = false;
+    die.DestroyOnDie = true;
+    die.DoNotSpawnCorpse = true;
+    die.DoNotDimCorpse = true;
+    die.Delay = duration;
 }
 
-// Not built yet: Die takes no death particle template, so a floor trap keeps its own.
 void SetDeathParticle(Die& die, const Handle<SceneObject>& particle) {
-    (void)die;
-    (void)particle;
+    die.DieParticleTemplate = particle;
 }
 
 }  // namespace
@@ -508,6 +511,7 @@ void Build::InstantRecallAllTowers() {
     // Only these towers' stones leave play: refunds of earlier recalls may still be on their way.
     NumGreenPowerStonesInPlay -= sum;
     PowerStone::IssuePowerStoneCollected();
+    GravikAudioManager::RaisePowerStoneCollectPitch();
     SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneCollect", transform());
 }
 

@@ -1,8 +1,9 @@
 #include "towers/Pickup.h"
 
-#include "core/scene/ComponentX.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
 #include "services/peripherals/Corsair.h"
 
 using namespace engine;
@@ -18,18 +19,16 @@ void Pickup::OnCollected(int32_t) {
     CorsairBridge::Corsair::CgSdkSetEvent("SDKL_LootGrey");
 }
 
-// Not built yet: no scale shake, so the trigger is off for the shake's duration only.
 void Pickup::OnCollectFailed(int32_t) {
     CircleCollider2D* circle = trigger.get();
-    if (!circle) return;
-    circle->SetEnabled(false);
+    if (circle) circle->SetEnabled(false);
+    Tweens::Kill(TweenKey(transform()));
     Handle<CircleCollider2D> held(circle);
-    ComponentX::DoIn(
-        this,
-        [held](const CallArgs&) {
+    Tweens::ShakeScale(transform(), shakeDuration, Vector3(shakeStrength, shakeStrength, shakeStrength),
+                       shakeVibrato, 90.0f, true)
+        .OnComplete([held] {
             if (CircleCollider2D* c = held.get()) c->SetEnabled(true);
-        },
-        shakeDuration);
+        });
 }
 
 }  // namespace Gravik

@@ -2,10 +2,12 @@
 #include <cstdint>
 
 #include "engine/base/Enum.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
+#include "scripting/IMachineInteraction.h"
 #include "towers/Pickup.h"
 
 namespace Gravik {
@@ -31,12 +33,16 @@ public:
     bool IsPickup = true;
     float HooverDistance = 0.1f;
     float HoverDuration = 1.0f;
+    // Run with the machine's player as interactor when the stone is collected; may be empty.
+    MachineInteractionSlot OnCollect;
 
     // A stone reached the hero, or every tower was recalled at once.
     static engine::Event<>& PowerStoneCollected();
     static void IssuePowerStoneCollected() { PowerStoneCollected().Invoke(); }
 
     bool IsGoingToHero() const { return isGoingToHero; }
+    // A tween tagged with the stone's entity id runs: its hover.
+    bool isTweening() const;
     void GoToHero();
 
     void OnSpawned() override;
@@ -52,6 +58,9 @@ protected:
     void Begin() override;
 
 private:
+    GRAVIK_REFLECT_FRIEND;
+    void Hover();
+
     engine::Handle<CollectLoot> collectLoot;
     engine::Handle<engine::Transform> target;
     engine::RoutineHandle routine;

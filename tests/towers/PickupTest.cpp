@@ -106,12 +106,16 @@ TEST_F(PickupTest, PotionsAndArmorAreRefusedUntilTheHeroNeedsThem) {
     EXPECT_EQ(hero->CurrentArmor(), 100);
     EXPECT_FALSE(armor->CanCollect(HeroId()));
 
-    // A refused pickup's trigger is off for the shake, then on again.
+    // A refused pickup shakes its scale with its trigger off, then stands as it was, trigger on.
     potion->OnCollectFailed(HeroId());
     auto* trigger = potion->GetComponent<engine::CircleCollider2D>();
     EXPECT_FALSE(trigger->enabled());
-    StepSeconds(1.1f);
+    StepSeconds(0.3f);
+    EXPECT_NE(potion->transform().localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_FALSE(trigger->enabled());
+    StepSeconds(0.8f);
     EXPECT_TRUE(trigger->enabled());
+    EXPECT_EQ(potion->transform().localScale(), engine::Vector3(1, 1, 1));
 }
 
 namespace {

@@ -123,3 +123,22 @@ TEST_F(PowerStoneTest, AFailedRefundDropComesHomeAtOnce) {
     EXPECT_EQ(build->NumGreenPowerStonesInPlay, 0);
     EXPECT_EQ(Saved().NumGreenPowerStones, 6);
 }
+
+// A waiting stone bobs up and down by its hover height; going home ends the bob.
+TEST_F(PowerStoneTest, AWaitingStoneHoversUntilItStartsHome) {
+    PowerStone* stone = Stone({6, 0}, PowerStoneType::Green, false);
+    stone->Delay = -1;
+    stone->HooverDistance = 0.25f;
+    stone->HoverDuration = 0.5f;
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        lowest = std::min(lowest, stone->transform().position().y);
+        highest = std::max(highest, stone->transform().position().y);
+    }
+    EXPECT_TRUE(stone->isTweening());
+    EXPECT_NEAR(lowest, 0.0f, 0.02f);
+    EXPECT_NEAR(highest, 0.25f, 0.02f);
+    stone->GoToHero();
+    EXPECT_FALSE(stone->isTweening());
+}
