@@ -570,7 +570,7 @@ void Build::Update() {
 }
 
 void Build::OnDestroy() {
-    EntityManager::Unregister<Build>(0);
+    EntityManager::Unregister<Build>(this, 0);
     SaveFileManager::StateUpdated().Remove(this, &Build::OnSaveFileUpdated);
     GarrisonSpawner::DoneSpawningSelf.Remove(this, &Build::OnGarrisonDoneSpawning);
     for (const auto& [id, slot] : placedTowers) UnsubscribeTower(id);
