@@ -23,6 +23,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "fx/CameraEffectsUtility.h"
+#include "fx/TimeEffectManager.h"
 #include "scripting/InteractTrigger.h"
 #include "services/data/TowerData.h"
 #include "services/peripherals/Corsair.h"
@@ -380,6 +381,7 @@ void Build::PlayBuildEffects() {
     CameraEffectsUtility::EarthQuakeShake(EarthQuakeShakeDuration, EarthQuakeShakeSpeed, EarthQuakeShakeSize);
     CameraEffectsUtility::Zoom(0.5f, 0.5f, ZoomTime, ZoomDistortion);
     CameraEffectsUtility::Radial(0.5f, 0.5f, RadialTime, RadialSize);
+    TimeEffectManager::FreezeFrame();
     CorsairBridge::Corsair::CgSdkSetEvent("GRVK_Build");
 }
 
