@@ -16,10 +16,6 @@
 #include "engine/tween/Tweens.h"
 #include "scripting/MachineManager.h"
 #include "services/peripherals/Corsair.h"
-#include "services/saving/SaveDestruction.h"
-#include "services/saving/SaveInstantiation.h"
-#include "services/saving/SaveTransform.h"
-#include "services/saving/Saver.h"
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
@@ -120,31 +116,6 @@ void PowerStone::OnDropLoot(DropLoot& dropLoot) {
     Tweens::Kill(TweenKey(EntityManager::GetID(*this)));
 }
 
-void PowerStone::AddSavingComponents() {
-    SceneObject& o = sceneObject();
-    auto* instantiation = o.GetComponent<SaveInstantiation>();
-    if (!instantiation) instantiation = o.AddComponent<SaveInstantiation>();
-    if (instantiation->TemplateGuid.empty())
-        instantiation->TemplateGuid = Type == PowerStoneType::Yellow ? yellowTemplateGuid
-                                      : Type == PowerStoneType::Blue ? blueTemplateGuid
-                                                                     : templateGuid;
-    if (!o.GetComponent<SaveDestruction>()) o.AddComponent<SaveDestruction>();
-    auto* place = o.GetComponent<SaveTransform>();
-    if (!place) place = o.AddComponent<SaveTransform>();
-    place->SavePosition = true;
-    auto* saver = o.GetComponent<Saver>();
-    if (!saver) saver = o.AddComponent<Saver>();
-    saver->TrySetup();
-}
-
-void PowerStone::RemoveSavingComponents() {
-    SceneObject& o = sceneObject();
-    if (auto* c = o.GetComponent<SaveInstantiation>()) Object::Destroy(c);
-    if (auto* c = o.GetComponent<SaveDestruction>()) Object::Destroy(c);
-    if (auto* c = o.GetComponent<SaveTransform>()) Object::Destroy(c);
-    if (auto* c = o.GetComponent<Saver>()) Object::Destroy(c);
-}
-
 void PowerStone::OnDropLootFailed() {
     // A refund that found no spot comes home at once; the tower's build said so just before.
     if (Build* build = EntityManager::Get<Build>(0); build && build->TakeFailedRefundStone())
@@ -185,7 +156,6 @@ GRAVIK_REFLECT(Gravik::PowerStoneType, "PowerStoneType") {
 
 GRAVIK_REFLECT(Gravik::PowerStone, "PowerStone") {
     type.Base<Gravik::Pickup>()
-        .Interface<ISaverInstantiatedListener>()
         .Field("Type", &PowerStone::Type)
         .Field("Delay", &PowerStone::Delay)
         .Field("IsPickup", &PowerStone::IsPickup)

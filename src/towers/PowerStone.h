@@ -8,7 +8,6 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
 #include "scripting/IMachineInteraction.h"
-#include "services/saving/ISaverInstantiatedListener.h"
 #include "towers/Pickup.h"
 
 namespace Gravik {
@@ -21,10 +20,11 @@ GRAVIK_ENUM(PowerStoneType, int32_t, (Green, 0), (Blue, 1), (Yellow, 2), (Any, 3
 // flies home by itself and gives the stone back to the spendable count without touching the save,
 // which never lost it. Any other stone is a pickup, pulled in when near and in sight, and adds one
 // to the save.
-class PowerStone : public Pickup, public ISaverInstantiatedListener {
+class PowerStone : public Pickup {
 public:
+    // The green stone's template; the yellow and blue ones have their own, which their templates
+    // name, so that a saved stone comes back in its colour.
     static constexpr const char* templateGuid = "cc86a243b2287a8449beedca1f48cc03";
-    // The yellow and blue stones' templates, so that a saved stone comes back in its colour.
     static constexpr const char* yellowTemplateGuid = "4f1c9e2a7b3d4c5e8a6f0b1d2c3e4f5a";
     static constexpr const char* blueTemplateGuid = "9a8b7c6d5e4f40312a1b0c9d8e7f6a5b";
     // Stones this near a stone that starts home go with it.
@@ -53,12 +53,6 @@ public:
     void OnCollected(int32_t collectorID) override;
     void OnDropLoot(DropLoot& dropLoot) override;
     void OnDropLootFailed() override;
-    // A saved stone made again by the level's restore is saved again.
-    void OnSaverInstantiated() override { AddSavingComponents(); }
-    // The level's savers of its making, destruction and place: existing ones are kept, missing ones
-    // added and set up at once. Removing destroys them all.
-    void AddSavingComponents();
-    void RemoveSavingComponents();
 
     void Awake() override;
     void Update() override;

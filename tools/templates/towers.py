@@ -18,6 +18,18 @@ RECALL = "Prefabs/Effects/TowerRecallTemplate"
 # The three smoke stages of a damaged tower: light (70 % health), moderate (50 %) and heavy (30 %).
 SMOKES = {"Light": [0.92, 0.92, 0.92, 0.8], "Moderate": [1, 0.6, 0.25, 0.8], "Heavy": [0.9, 0.2, 0.15, 0.85]}
 STONE_ICON = "Prefabs/UI/PowerStoneIconTemplate"
+# The GUIDs of the pickup templates (content/Resources/ResourceDatabase.json), under which a pickup
+# dropped in a level is saved with it and made again.
+PICKUP_GUIDS = {
+    "PowerStoneTemplate": "cc86a243b2287a8449beedca1f48cc03",
+    "YellowPowerStoneTemplate": "4f1c9e2a7b3d4c5e8a6f0b1d2c3e4f5a",
+    "BluePowerStoneTemplate": "9a8b7c6d5e4f40312a1b0c9d8e7f6a5b",
+    "ScrapTemplate": "8e647de237c211745ac25840861bd2ad",
+    "GoldKeyTemplate": "2d7e41c08b5a4f9e93c6a1b0d4e5f607",
+    "SilverKeyTemplate": "6e1f0a9b8c7d4e5fa0b1c2d3e4f50617",
+    "HealthPotionTemplate": "b3c4d5e6f708492a1b2c3d4e5f607182",
+    "ArmorTemplate": "c8d9e0f1a2b34c5d6e7f8091a2b3c4d5",
+}
 
 # Seconds between the crossbow's shots while its timer fires it (until its attack animation does).
 TURRET_FIRE_DELAY = 0.8
@@ -104,7 +116,8 @@ def power_stone(colour):
                                      sortingLayerName="Entities", sortingOrder=5, color=STONE_COLOURS[colour])],
                    scale=[0.8, 0.8, 1])
     root = t.obj(name, [t.trigger(0.25), t.comp("PowerStone", Type=colour, IsPickup=True),
-                        t.comp("PowerStoneIndicator", EdgeBuffer=36, IconTemplate={"$asset": STONE_ICON})], [sprite])
+                        t.comp("PowerStoneIndicator", EdgeBuffer=36, IconTemplate={"$asset": STONE_ICON}),
+                        t.comp("SaveInstantiation", TemplateGuid=PICKUP_GUIDS[name])], [sprite])
     root["layer"] = 17
     write("Loot/" + name, root)
 
@@ -119,12 +132,14 @@ def stone_icon():
                raycastTarget=False)]))
 
 
-# A pickup on the collectible layer: the picture, a trigger the loot magnet meets, and its part.
+# A pickup on the collectible layer: the picture, a trigger the loot magnet meets, its part, and the
+# template its saved copies are made from (set up only once dropped: the part adds its savers).
 def pickup(name, sprite, colour, part, **fields):
     t = Template()
     picture = t.obj("Sprite", [t.comp("SpriteRenderer", sprite={"$asset": sprite}, sortingLayerName="Entities",
                                       sortingOrder=5, color=colour)], scale=[0.8, 0.8, 1])
-    root = t.obj(name, [t.trigger(0.25), t.comp(part, **fields)], [picture])
+    saved = [t.comp("SaveInstantiation", TemplateGuid=PICKUP_GUIDS[name])] if name in PICKUP_GUIDS else []
+    root = t.obj(name, [t.trigger(0.25), t.comp(part, **fields)] + saved, [picture])
     root["layer"] = 17
     write("Loot/" + name, root)
 

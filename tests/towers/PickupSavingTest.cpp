@@ -16,6 +16,7 @@
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/Entity.h"
+#include "towers/Pickups.h"
 #include "towers/PowerStone.h"
 
 using namespace engine;
@@ -23,8 +24,8 @@ using namespace Gravik;
 
 namespace {
 
-// The first level as shipped, with stones dropped in it by a crate and by a tower.
-class StoneSavingTest : public EngineTest {
+// The first level as shipped, with pickups dropped in it by a crate and by a tower.
+class PickupSavingTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -40,8 +41,9 @@ protected:
         ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
         Step(2);
     }
-    // A stone of the template dropped at the position by a dropper with that tag.
-    PowerStone* Drop(const char* guid, Vector3 at, const std::string& dropperTag) {
+    // A pickup of the template dropped at the position by a dropper with that tag.
+    template <typename T = PowerStone>
+    T* Drop(const char* guid, Vector3 at, const std::string& dropperTag) {
         SceneObject* dropper = Make("Dropper");
         dropper->SetActive(false);
         dropper->SetTag(dropperTag);
@@ -51,9 +53,17 @@ protected:
         SceneObject* stone = Instantiate(*ResourceDatabase::GetResourceByGuid<SceneObject>(guid),
                                          ContainerManager::Get(ContainerType::Loot));
         stone->transform().SetPosition(at);
-        auto* part = stone->GetComponent<PowerStone>();
+        auto* part = stone->GetComponent<T>();
         part->OnDropLoot(*drop);
         return part;
+    }
+    static std::vector<std::string> NamesInLoot() {
+        std::vector<std::string> names;
+        const Transform* loot = ContainerManager::Get(ContainerType::Loot);
+        for (int i = 0; i < loot->childCount(); ++i)
+            if (!loot->GetChild(i)->sceneObject().IsDestroyed())
+                names.push_back(loot->GetChild(i)->sceneObject().name());
+        return names;
     }
     static std::vector<std::pair<PowerStoneType, Vector3>> StonesInLoot() {
         std::vector<std::pair<PowerStoneType, Vector3>> found;
@@ -68,11 +78,15 @@ protected:
 };
 
 // A stone a crate drops is the level's: it comes back, in its colour and place, after a checkpoint
-// reload. A tower's refund stone is not saved.
-TEST_F(StoneSavingTest, ADroppedPickupStoneComesBackAfterACheckpointReloadAndARefundDoesNot) {
+// reload, as a dropped key does, and one taken before the save does not. A tower's refund stone is
+// not saved.
+TEST_F(PickupSavingTest, ADroppedPickupStoneComesBackAfterACheckpointReloadAndARefundDoesNot) {
     LoadLevel();
     PowerStone* pickup = Drop(PowerStone::yellowTemplateGuid, {12, 3, 0}, "Untagged");
     PowerStone* refund = Drop(PowerStone::templateGuid, {13, 3, 0}, "Tower");
+    Drop<Key>("2d7e41c08b5a4f9e93c6a1b0d4e5f607", {14, 3, 0}, "Untagged");
+    PowerStone* taken = Drop(PowerStone::templateGuid, {15, 3, 0}, "Untagged");
+    Object::Destroy(&taken->sceneObject());
     EXPECT_TRUE(pickup->IsPickup);
     EXPECT_FALSE(refund->IsPickup);
     // Shortly, before the hover has moved it far.
@@ -81,6 +95,7 @@ TEST_F(StoneSavingTest, ADroppedPickupStoneComesBackAfterACheckpointReloadAndARe
     ASSERT_TRUE(CheckpointTrigger::PerformSave(1));
 
     LoadLevel();
+    EXPECT_EQ(NamesInLoot(), (std::vector<std::string>{"YellowPowerStone", "GoldKey"}));
     const auto stones = StonesInLoot();
     ASSERT_EQ(stones.size(), 1u);
     EXPECT_EQ(stones[0].first, PowerStoneType::Yellow);
