@@ -232,6 +232,9 @@ TEST_F(UpgradeTreeTest, TheShippedTreesArtifactsAndTermsAreWhole) {
             EXPECT_EQ(node->TowerType(), UpgradeTypeX::GetTowerType(node->type));
             values += static_cast<int>(node->type);
             if (node->description.empty()) continue;
+            // Every node with a text does something, but the reel the harpoon asks for itself.
+            if (node->type != UpgradeType::HarpoonTurret_EnhancedReel) EXPECT_FALSE(node->Actions.empty());
+            for (const auto& action : node->Actions) EXPECT_NE(action, nullptr) << EnumName(node->type);
             for (const char* language : {"en", "zh-CN"}) {
                 const std::string member(EnumName(node->type));
                 EXPECT_TRUE(Localization::TryTranslate("Upgrade/" + member + ":Title", language)) << member;

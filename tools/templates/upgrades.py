@@ -185,20 +185,70 @@ def display_name(name):
                    for i, c in enumerate(name))
 
 
+def modifiers(*mods):
+    return {"$type": "UpgradeSystem.SetProjectileMods", "ProjectileModifiers": list(mods)}
+
+
+def effect_stats(**stats):
+    return {"$type": "UpgradeSystem.ModifyEffectStats", "EffectsStats": stats, "Modification": "Add"}
+
+
+# The status effect the poison upgrades copy onto a tower's launcher or damage trigger.
+POISON = "Upgrades/PoisonEffectTemplate"
+
+
+# A node's action records for its effect.
+def actions(t, effect):
+    if effect is None:
+        return [], []
+    kind, *values = effect
+    if kind == "poison":
+        return [{"$type": "UpgradeSystem.AddEffects", "effects": [{"$asset": "Prefabs/" + POISON}]}], []
+    records = {
+        "range": lambda n: {"$type": "UpgradeSystem.SetAttackRange", "Range": n, "Relative": True},
+        "speed": lambda m: {"$type": "UpgradeSystem.SetAttackSpeed", "Multiplier": m},
+        "projectile_speed": lambda n: modifiers(
+            {"$type": "ProjectileModifiers.SpeedMod", "TravelSpeed": n, "Relative": True}),
+        "pierce": lambda n: modifiers({"$type": "ProjectileModifiers.PiercingMod", "PierceCount": n}),
+        "bounces": lambda n: modifiers({"$type": "ProjectileModifiers.BounceCountMod", "Bounces": n, "Relative": True}),
+        "spread": lambda n: modifiers(
+            {"$type": "ProjectileModifiers.SpreadMod", "NumProjectiles": n, "NumProjectilesRelative": True}),
+        "resist": lambda: {"$type": "UpgradeSystem.SetProjectileResistance", "ProjectileResistance": True},
+        "health": lambda n: {"$type": "UpgradeSystem.SetHealth", "Health": n, "Relative": True},
+        "damage": lambda n: {"$type": "UpgradeSystem.SetDamage", "Damage": n, "Relative": True},
+        "area": lambda: {"$type": "UpgradeSystem.SetIsSingleTarget", "IsSingleTarget": False},
+        "knockback": lambda n: effect_stats(KnockbackAmount=n),
+        "slow": lambda amount, seconds: effect_stats(SlowAmount=amount, SlowDuration=seconds),
+        "turn": lambda n: {"$type": "UpgradeSystem.SetLookAtSpeed", "Speed": n, "Relative": True},
+        "size": lambda r: {"$type": "UpgradeSystem.SetDamageSize", "Radius": r, "Mode": "CircleCollider",
+                           "Relative": True},
+        "dash": lambda: {"$type": "UpgradeSystem.GiveDash"},
+        "boomerang": lambda: {"$type": "UpgradeSystem.GiveBoomerang"},
+        "pickaxe": lambda: {"$type": "UpgradeSystem.GivePickaxe"},
+    }
+    return [records[kind](*values)], []
+
+
+def node(t, member, description, effect):
+    records, extras = actions(t, effect)
+    fields = {"type": member, "description": description}
+    if records:
+        fields["Actions"] = records
+    return t.obj(member, [t.comp("UpgradeSystem.Upgrade", **fields)], extras)
+
+
 # A kind's tree: the first upgrade is the root, the next two its children, the last four theirs
 # (costs 25, 50, 75).
 def tower_tree(t, kind):
-    nodes = [t.obj(kind + "_" + entry[0], [t.comp("UpgradeSystem.Upgrade", type=kind + "_" + entry[0],
-                                                  description=entry[1] if entry[1] else "")])
+    nodes = [node(t, kind + "_" + entry[0], entry[1] or "", entry[4] if entry[1] else None)
              for entry in TOWERS[kind]]
     for parent, first in ((1, 3), (2, 5), (0, 1)):
-        nodes[parent]["children"] = [nodes[first], nodes[first + 1]]
+        nodes[parent].setdefault("children", []).extend([nodes[first], nodes[first + 1]])
     return t.obj(kind + "Upgrades", [t.comp("UpgradeSystem.UpgradeTree", Tower=kind)], [nodes[0]])
 
 
 def hero_nodes(t):
-    return [t.obj("Hero_" + name, [t.comp("UpgradeSystem.Upgrade", type="Hero_" + name, description=desc)])
-            for name, _, desc, *_ in HERO]
+    return [node(t, "Hero_" + name, desc, effect) for name, _, desc, _, _, _, effect in HERO]
 
 
 def artifacts():
@@ -210,6 +260,25 @@ def artifacts():
                        "ThumbnailSprite": {"$asset": "Sprites/UpgradeIcons/UpgradeIcons/" + icon},
                        "Upgrade": "Hero_" + name}, f, indent=2, ensure_ascii=False)
             f.write("\n")
+
+
+# The towers of the story, one at each point it reaches: the crossbow at the first level's start.
+# The ClassicTD edition begins with the spinblade and the crossbow (its new save) and gains one a
+# level.
+STORY_UNLOCKS = [((1, 1, 0), "CrossbowTurret"), ((1, 1, 4), "SpinbladeTurret"), ((1, 2, 0), "AxeTurret"),
+                 ((1, 3, 0), "BearTrap"), ((2, 1, 0), "MortarTurret"), ((2, 3, 0), "SpikeTrap"),
+                 ((3, 1, 0), "PunchTurret"), ((3, 3, 0), "ZapTrap")]
+CLASSIC_TD_UNLOCKS = [((1, 2, 0), "AxeTurret"), ((1, 3, 0), "MortarTurret"), ((2, 1, 0), "BearTrap")]
+
+
+def unlocks():
+    def sequence(entries):
+        return {"TowerUnlocks": [{"Progress": {"Chapter": c, "Level": l, "Checkpoint": p}, "Tower": tower}
+                                 for (c, l, p), tower in entries]}
+    with open(os.path.join(common.CONTENT, "Resources", "TowerUnlockSettings.json"), "w") as f:
+        json.dump({"$type": "TowerUnlockSettings", "Gravik": sequence(STORY_UNLOCKS),
+                   "GravikClassicTD": sequence(CLASSIC_TD_UNLOCKS)}, f, indent=1)
+        f.write("\n")
 
 
 def term_rows():
@@ -261,9 +330,13 @@ def _records(text):
 
 def write_all():
     t = Template()
-    write("Upgrades/TowerUpgradesTemplate", t.obj("TowerUpgradesTemplate", [],
+    write(POISON, t.obj("PoisonEffectTemplate", [t.comp("PoisonEffect")]))
+    t = Template()
+    write("Upgrades/TowerUpgradesTemplate", t.obj("TowerUpgradesTemplate", [t.comp("UpgradeSystem.TowerUpgradeManager")],
                                                   [tower_tree(t, kind) for kind in TOWERS]))
     t = Template()
-    write("Upgrades/HeroUpgradesTemplate", t.obj("HeroUpgradesTemplate", [], hero_nodes(t)))
+    write("Upgrades/HeroUpgradesTemplate",
+          t.obj("HeroUpgradesTemplate", [t.comp("UpgradeSystem.HeroUpgradeManager")], hero_nodes(t)))
+    unlocks()
     artifacts()
     terms()
