@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Behaviour.h"
+
+namespace Gravik {
+
+// A label showing the key bound to an input action, through Format ({0} for the key) into the
+// text on its object. An action of 0 or less shows nothing.
+class UpdateUIHotkey : public engine::Behaviour {
+public:
+    std::string Format = "{0}";
+    int InputActionId = 0;
+
+    void UpdateHotKey();
+};
+
+}  // namespace Gravik
