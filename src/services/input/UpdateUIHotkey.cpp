@@ -4,6 +4,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "services/input/InputManager.h"
+#include "services/loc/LocUtil.h"
 
 using namespace Gravik;
 

@@ -5,8 +5,8 @@
 
 namespace Gravik {
 
-// A label showing the key bound to an input action, through Format ({0} for the key) into the
-// text on its object. An action of 0 or less shows nothing.
+// A label showing the key bound to an input action, through Format (a term whose translation
+// holds {0} for the key) into the text on its object. An action of 0 or less shows nothing.
 class UpdateUIHotkey : public engine::Behaviour {
 public:
     std::string Format = "{0}";
