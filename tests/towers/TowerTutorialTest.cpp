@@ -5,6 +5,7 @@
 #include "EngineTest.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
+#include "engine/loc/Localization.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
@@ -79,6 +80,12 @@ TEST_F(TowerTutorialTest, TheHintNamesTheKeyOfTheSlotHoldingTheTowerAndFollowsTh
     EXPECT_EQ(hotkey->InputActionId, InputConsts::Action::Build_Tower_3);
     EXPECT_EQ(text->text(), Format("Press {0}", InputManager::GetHotKey(InputConsts::Action::Build_Tower_3)));
     EXPECT_TRUE(interact->activeSelf());
+    // The format is a term: the hint follows the language.
+    Localization::AddSource(LanguageSource::Parse(
+        "Term,English|en,Simplified Chinese|zh-CN\nPress {0},Press {0},按 {0}\n", "test"));
+    Localization::SetCurrentLanguage("en");
+    Localization::SetCurrentLanguage("zh-CN");
+    EXPECT_EQ(text->text(), Format("按 {0}", InputManager::GetHotKey(InputConsts::Action::Build_Tower_3)));
 
     // Moved to the first slot at the workbench: the hint changes at once.
     Equip(TowerType::CrossbowTurret, TowerType::None);

@@ -123,9 +123,9 @@ TEST_F(UpgradeManagerTest, TreesAreRegisteredOnceAndMissingOnesSaySo) {
     EXPECT_EQ(TowerUpgradeManager::Instance(), manager);
 
     SceneObject* second = Make("More");
-    auto* again = second->AddComponent<TowerUpgradeManager>();
+    const Handle<TowerUpgradeManager> again(second->AddComponent<TowerUpgradeManager>());
     Step();
-    EXPECT_TRUE(again->IsDestroyed());
+    EXPECT_FALSE(again);
     EXPECT_FALSE(second->IsDestroyed()) << "only the component goes";
 
     Own({UpgradeType::CrossbowTurret_SniperEye});

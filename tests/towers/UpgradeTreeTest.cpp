@@ -202,6 +202,7 @@ TEST_F(UpgradeTreeTest, TextsComeFromTheTermsAndAnEmptyDescriptionStaysEmpty) {
         LanguageSource::Parse("Term,English|en\nUpgrade/TeslaTurret_Supercharged:Title,Overcharge\n"
                               "Upgrade/TeslaTurret_Supercharged:Description,Arcs leap further.\n",
                               "test"));
+    Localization::SetCurrentLanguage("en");
     Upgrade* node = Node(UpgradeType::TeslaTurret_Supercharged, nullptr);
     EXPECT_EQ(node->LocalizedDisplayName(), "Overcharge");
     EXPECT_EQ(node->LocalizedDescription(), "") << "no plain description, no text";
@@ -233,7 +234,9 @@ TEST_F(UpgradeTreeTest, TheShippedTreesArtifactsAndTermsAreWhole) {
             values += static_cast<int>(node->type);
             if (node->description.empty()) continue;
             // Every node with a text does something, but the reel the harpoon asks for itself.
-            if (node->type != UpgradeType::HarpoonTurret_EnhancedReel) EXPECT_FALSE(node->Actions.empty());
+            if (node->type != UpgradeType::HarpoonTurret_EnhancedReel) {
+                EXPECT_FALSE(node->Actions.empty()) << EnumName(node->type);
+            }
             for (const auto& action : node->Actions) EXPECT_NE(action, nullptr) << EnumName(node->type);
             for (const char* language : {"en", "zh-CN"}) {
                 const std::string member(EnumName(node->type));

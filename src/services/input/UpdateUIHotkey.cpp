@@ -1,6 +1,7 @@
 #include "services/input/UpdateUIHotkey.h"
 
 #include "engine/base/Format.h"
+#include "engine/loc/Localization.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "services/input/InputManager.h"
@@ -13,8 +14,19 @@ namespace Gravik {
 void UpdateUIHotkey::UpdateHotKey() {
     engine::Text* text = GetComponent<engine::Text>();
     if (!text) return;
-    text->SetText(InputActionId > 0 ? engine::Format(Format, InputManager::GetHotKey(InputActionId))
-                                    : std::string());
+    if (InputActionId <= 0) {
+        text->SetText(std::string());
+        return;
+    }
+    text->SetText(engine::Format(LocUtil::GetSetTranslation(Format), InputManager::GetHotKey(InputActionId)));
+}
+
+void UpdateUIHotkey::OnEnable() {
+    engine::Localization::languageChanged().Add(this, &UpdateUIHotkey::UpdateHotKey);
+}
+
+void UpdateUIHotkey::OnDisable() {
+    engine::Localization::languageChanged().Remove(this, &UpdateUIHotkey::UpdateHotKey);
 }
 
 }  // namespace Gravik
