@@ -4,11 +4,10 @@
 // working maps reset only where a search touched them, as a tuned user of it would. Every pair
 // is solved by both before timing and the costs compared: one difference and the program exits
 // 1. Each grid is searched three ways: every node open to the search ("all"), the game's walk
-// mask (tags 1 and 2 left out, which rules out the jump points), and "cold": a tower-sized block
-// built or pulled down before each search, so the search pays for bringing its copy of the graph
-// up to date (Boost's graph takes the same change as edge weights). At the end the ratio of the
-// medians (or of the single runs) is printed per grid. A grid is made and checked when the first
-// benchmark of it runs.
+// mask (tags 1 and 2 left out: pits a diagonal may pass but a search not enter), and "cold": a tower-sized
+// block built or pulled down before each search, so the search pays for bringing its copy of the graph up to
+// date (Boost's graph takes the same change as edge weights). At the end the ratio of the medians (or of the
+// single runs) is printed per grid. A grid is made and checked when the first benchmark of it runs.
 //
 // Also: path agents with avoidance heading for the hero and the towers of a 128x128 level, per
 // frame, with the heap allocations of the timed frames ("allocs/frame", aim: none).
@@ -17,6 +16,7 @@
 // makes the grids 256x256 only, with 50 pairs, for the test run's smoke check.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <boost/graph/astar_search.hpp>
 #include <boost/graph/compressed_sparse_row_graph.hpp>
@@ -448,7 +448,13 @@ template <typename Retarget>
 // given length would measure a later, dearer state on a faster machine. The long warm-up (40 s
 // of play) times that later state: the agents pressing round the hero and the towers, where
 // none can reach the goal itself.
+//
+// With `stop` set, agents do as the game's monsters do: one within attack range of its goal, or
+// touching an agent of the same goal that has stopped there (the crowd round the goal), drops
+// its path and stands; a hero's follower walks again once the hero has left it behind, and a
+// tower's crowd stays.
 constexpr int kAgentFrames = 240;
+constexpr float kAttackRange = 1.0f;
 void BM_Agents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     World world;
@@ -485,12 +491,60 @@ void BM_Agents(benchmark::State& state) {
         agents.push_back(agent);
     }
     std::uniform_int_distribution<size_t> tower(0, towers.size() - 1);
+    const bool stop = state.range(2) != 0;
+    // Per agent: its goal (the hero, or a tower by number) and whether it stands in its crowd.
+    constexpr int kHero = -1;
+    std::vector<int> goal(agents.size(), kHero);
+    std::vector<char> standing(agents.size(), 0);
+    for (size_t i = 0; i < agents.size(); ++i)
+        if (i % 3 != 0) goal[i] = static_cast<int>(tower(rng));
+    const auto flat = [](const Vector3& a, const Vector3& b) {
+        const float dx = a.x - b.x, dy = a.y - b.y;
+        return dx * dx + dy * dy;
+    };
+    // The crowds by goal, found by touching a standing agent of the same goal: the agents of a
+    // goal in one list, so that each asks only its own crowd.
+    std::map<int, std::vector<size_t>> crowds;
+    const auto stopInCrowds = [&](const Vector3& heroAt) {
+        for (auto& [key, members] : crowds) members.clear();
+        for (size_t i = 0; i < agents.size(); ++i)
+            if (standing[i]) crowds[goal[i]].push_back(i);
+        const float touch = 2.0f * 0.3f + 0.1f;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            PathAgent* a = agents[i];
+            const Vector3 at = a->transform().position();
+            const Vector3 target = goal[i] == kHero ? heroAt : towers[static_cast<size_t>(goal[i])];
+            const bool inRange = flat(at, target) <= kAttackRange * kAttackRange;
+            if (standing[i]) {
+                // A follower left behind walks again; a tower's crowd stays.
+                if (goal[i] == kHero && flat(at, target) > 9.0f * kAttackRange * kAttackRange) {
+                    standing[i] = 0;
+                    a->destination = target;
+                }
+                continue;
+            }
+            bool join = inRange;
+            for (size_t k = 0; !join && k < crowds[goal[i]].size(); ++k)
+                join = flat(at, agents[crowds[goal[i]][k]]->transform().position()) <= touch * touch;
+            if (join) {
+                standing[i] = 1;
+                a->ClearPath();
+                a->destination = Vector3::positiveInfinity();
+            }
+        }
+    };
     const auto retarget = [&] {
         if (!heroAgent->HasDestination() || heroAgent->reachedDestination()) {
             heroTower = (heroTower + 1) % towers.size();
             heroAgent->destination = towers[heroTower];
         }
         const Vector3 heroAt = hero->transform().position();
+        if (stop) {
+            for (size_t i = 0; i < agents.size(); ++i)
+                if (!standing[i])
+                    agents[i]->destination = goal[i] == kHero ? heroAt : towers[static_cast<size_t>(goal[i])];
+            return;
+        }
         for (size_t i = 0; i < agents.size(); ++i) {
             PathAgent* a = agents[i];
             if (i % 3 == 0)
@@ -501,25 +555,44 @@ void BM_Agents(benchmark::State& state) {
     };
     retarget();
     for (int warm = 0, frames = static_cast<int>(state.range(1)); warm < frames; ++warm) {
+        if (stop) stopInCrowds(hero->transform().position());
         retarget();
         world.Step(1.0f / 60.0f);
     }
+    // The crowd test stands for the monsters' own range checks, which are not the path module's
+    // work: it is left out of the time and of the allocations.
+    int64_t untimed = 0;
     const int64_t before = bench::Allocations();
-    for (auto _ : state) TimedFrame(world, retarget);
+    for (auto _ : state) {
+        if (stop) {
+            state.PauseTiming();
+            const int64_t at = bench::Allocations();
+            stopInCrowds(hero->transform().position());
+            untimed += bench::Allocations() - at;
+            state.ResumeTiming();
+        }
+        TimedFrame(world, retarget);
+    }
     // The agents' mean speed after the last frame (at most 3): a check that they still get on.
     float speed = 0.0f;
     for (PathAgent* a : agents) speed += a->velocity().magnitude();
     state.counters["speed"] = speed / static_cast<float>(count);
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["standing"] = static_cast<double>(std::count(standing.begin(), standing.end(), 1));
+    state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before - untimed) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Agents)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        b->ArgNames({"agents", "warmup"});
+        b->ArgNames({"agents", "warmup", "stop"});
         if (BenchSmoke())
-            b->Args({50, 2});
+            b->Args({50, 2, 1});
         else
-            b->Args({200, 60})->Args({1000, 60})->Args({1000, 2400})->Iterations(kAgentFrames);
+            b->Args({200, 60, 0})
+                ->Args({1000, 60, 0})
+                ->Args({1000, 2400, 0})
+                ->Args({1000, 60, 1})
+                ->Args({1000, 2400, 1})
+                ->Iterations(kAgentFrames);
     })
     ->Unit(benchmark::kMicrosecond);
 

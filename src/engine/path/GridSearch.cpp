@@ -46,11 +46,49 @@ void GridSearch::Rebuild(const GridGraph& graph) {
     open_.assign(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0);
     rowWords_ = (pw + 63) / 64;
     colWords_ = (ph + 63) / 64;
-    stopRight_.assign(static_cast<size_t>(rowWords_) * ph, 0);
-    stopLeft_.assign(static_cast<size_t>(rowWords_) * ph, 0);
-    stopUp_.assign(static_cast<size_t>(colWords_) * pw, 0);
-    stopDown_.assign(static_cast<size_t>(colWords_) * pw, 0);
+    for (JumpGrid* grid : {&walls_, &masked_}) {
+        grid->stopRight.assign(static_cast<size_t>(rowWords_) * ph, 0);
+        grid->stopLeft.assign(static_cast<size_t>(rowWords_) * ph, 0);
+        grid->stopUp.assign(static_cast<size_t>(colWords_) * pw, 0);
+        grid->stopDown.assign(static_cast<size_t>(colWords_) * pw, 0);
+        grid->enter.clear();
+        grid->diagonal.clear();
+        grid->built = false;
+    }
+    walls_.built = true;
     Refresh(graph, {0, 0, width_ - 1, depth_ - 1});
+}
+
+GridSearch::JumpGrid& GridSearch::GridFor(const GridGraph& graph, uint32_t traversableTags) {
+    if ((tagsInUse_ & ~traversableTags) == 0) return walls_;
+    if (!masked_.built || masked_.mask != traversableTags) {
+        masked_.mask = traversableTags;
+        masked_.built = true;
+        const size_t padded = open_.size();
+        masked_.enter.assign(padded, 0);
+        masked_.diagonal.clear();
+        FillMasked(graph, {0, 0, width_ - 1, depth_ - 1});
+    }
+    return masked_;
+}
+
+// The enterable cells of the region under the masked grid's tags, then its stops one cell
+// beyond (they depend on the cells around them).
+void GridSearch::FillMasked(const GridGraph&, const GridRegion& region) {
+    const int pw = width_ + 2;
+    bool pits = false;
+    for (int y = region.yMin; y <= region.yMax; ++y) {
+        for (int x = region.xMin; x <= region.xMax; ++x) {
+            const Cell& c = cells_[static_cast<size_t>(y) * width_ + x];
+            const bool enter = c.walkable && ((masked_.mask >> c.tag) & 1u);
+            masked_.enter[static_cast<size_t>(y + 1) * pw + (x + 1)] = enter ? 1 : 0;
+            pits = pits || (c.walkable && !enter);
+        }
+    }
+    if (pits && masked_.diagonal.empty()) masked_.diagonal.assign(open_.size(), 0);
+    const GridRegion g = region.Grown(1);
+    for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
+        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(masked_, px, py);
 }
 
 void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
@@ -105,7 +143,8 @@ void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
         }
     }
     for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
-        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(px, py);
+        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(walls_, px, py);
+    if (masked_.built) FillMasked(graph, r);
     if (cells_.size() == nodes.size() && r.xMin == 0 && r.yMin == 0 && r.xMax == width_ - 1 &&
         r.yMax == depth_ - 1)
         components_.Build(open_.data(), width_, depth_);
@@ -113,39 +152,60 @@ void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
         components_.Refresh(open_.data(), r);
 }
 
-// The stops of one padded cell: blocked, or a neighbour beside the line open where the one
-// behind it is blocked (the same stops as a cell-by-cell jump).
-void GridSearch::RefreshStops(int px, int py) {
+// The stops of one padded cell for a grid: a cell it may not enter, or a neighbour beside the
+// line that no path avoiding the cell reaches as cheaply (the same stops as a cell-by-cell
+// jump). Beside the plain rule (a node open beside the line where the one behind it is a wall)
+// a node that may be passed but not entered beside the line forces the diagonal past it, and,
+// for diagonal jumps, the step back round it.
+void GridSearch::RefreshStops(JumpGrid& grid, int px, int py) {
     const int pw = width_ + 2, ph = depth_ + 2;
     if (px < 0 || py < 0 || px >= pw || py >= ph) return;
+    const uint8_t* enter = grid.enter.empty() ? open_.data() : grid.enter.data();
+    const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < pw && y < ph; };
     const auto open = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < pw && y < ph && open_[static_cast<size_t>(y) * pw + x] != 0;
+        return inside(x, y) && open_[static_cast<size_t>(y) * pw + x] != 0;
     };
+    const auto in = [&](int x, int y) { return inside(x, y) && enter[static_cast<size_t>(y) * pw + x] != 0; };
+    const auto pit = [&](int x, int y) { return open(x, y) && !in(x, y); };
     const auto put = [](std::vector<uint64_t>& v, int words, int line, int bit, bool on) {
         uint64_t& word = v[static_cast<size_t>(line) * words + static_cast<size_t>(bit >> 6)];
         const uint64_t mask = 1ull << (bit & 63);
         word = on ? (word | mask) : (word & ~mask);
     };
-    const bool blocked = !open(px, py);
-    put(stopRight_, rowWords_, py, px,
-        blocked || (open(px, py - 1) && !open(px - 1, py - 1)) ||
-            (open(px, py + 1) && !open(px - 1, py + 1)));
-    put(stopLeft_, rowWords_, py, px,
-        blocked || (open(px, py - 1) && !open(px + 1, py - 1)) ||
-            (open(px, py + 1) && !open(px + 1, py + 1)));
-    put(stopUp_, colWords_, px, py,
-        blocked || (open(px - 1, py) && !open(px - 1, py - 1)) ||
-            (open(px + 1, py) && !open(px + 1, py - 1)));
-    put(stopDown_, colWords_, px, py,
-        blocked || (open(px - 1, py) && !open(px - 1, py + 1)) ||
-            (open(px + 1, py) && !open(px + 1, py + 1)));
+    // Moving along (dx, dy), one straight direction: forced by the side cells at (sx, sy) and
+    // (-sx, -sy).
+    const auto forced = [&](int dx, int dy) {
+        bool any = false;
+        for (int side : {-1, 1}) {
+            const int sx = dy * side, sy = dx * side;
+            any = any || (in(px + sx, py + sy) && !open(px + sx - dx, py + sy - dy)) ||
+                  (pit(px + sx, py + sy) && in(px + sx + dx, py + sy + dy) && open(px + dx, py + dy));
+        }
+        return any;
+    };
+    const bool blocked = !in(px, py);
+    put(grid.stopRight, rowWords_, py, px, blocked || forced(1, 0));
+    put(grid.stopLeft, rowWords_, py, px, blocked || forced(-1, 0));
+    put(grid.stopUp, colWords_, px, py, blocked || forced(0, 1));
+    put(grid.stopDown, colWords_, px, py, blocked || forced(0, -1));
+    if (grid.diagonal.empty()) return;
+    uint8_t diagonal = 0;
+    for (int d = 0; d < 4; ++d) {
+        const int dx = (d & 1) ? 1 : -1, dy = (d & 2) ? 1 : -1;
+        if ((pit(px - dx, py) && in(px - dx, py + dy) && open(px, py + dy)) ||
+            (pit(px, py - dy) && in(px + dx, py - dy) && open(px + dx, py)))
+            diagonal |= static_cast<uint8_t>(1u << d);
+    }
+    grid.diagonal[static_cast<size_t>(py) * pw + px] = diagonal;
 }
 
 bool GridSearch::Uniform(const GridQuery& query) const {
-    if (irregular_ != 0 || penalised_ != 0 || (tagsInUse_ & ~query.traversableTags) != 0) return false;
+    if (irregular_ != 0 || penalised_ != 0) return false;
+    // Only the tags the query enters cost anything.
+    const uint32_t entered = tagsInUse_ & query.traversableTags;
     if (query.tagPenalties) {
         for (int t = 0; t < 32; ++t)
-            if (((tagsInUse_ >> t) & 1u) && (*query.tagPenalties)[static_cast<size_t>(t)] != 0) return false;
+            if (((entered >> t) & 1u) && (*query.tagPenalties)[static_cast<size_t>(t)] != 0) return false;
     }
     return true;
 }
@@ -170,9 +230,10 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
     }
     heap_.clear();
     if (irregular_ == 0 && components_.Part(query.start) != components_.Part(query.goal)) return result;
-    const bool jump = allowJumpPoints && Uniform(query);
+    // The jumps keep a node's coordinates in 14 bits each.
+    const bool jump = allowJumpPoints && width_ < (1 << 14) && depth_ < (1 << 14) && Uniform(query);
     if (jump) {
-        result = Jump(graph, query);
+        result = Jump(query, GridFor(graph, query.traversableTags));
     } else {
         // The checks a query can do without are left out of the inner loop.
         const bool masked = (tagsInUse_ & ~query.traversableTags) != 0;
@@ -276,54 +337,82 @@ int PrevSet(const uint64_t* bits, int from) {
 
 }  // namespace
 
-int GridSearch::JumpStraight(int x, int y, int dx, int dy, int gx, int gy) const {
+int GridSearch::JumpStraight(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const {
     const int pw = width_ + 2;
     const int px = x + 1, py = y + 1;
     int stop;
     if (dy == 0) {
-        const uint64_t* row = (dx > 0 ? stopRight_ : stopLeft_).data() + static_cast<size_t>(py) * rowWords_;
+        const uint64_t* row =
+            (dx > 0 ? jump_->stopRight : jump_->stopLeft).data() + static_cast<size_t>(py) * rowWords_;
         stop = dx > 0 ? NextSet(row, px + 1) : PrevSet(row, px - 1);
+        jy = y;
         // The goal on the way comes first.
-        if (gy == y && (dx > 0 ? (gx + 1 > px && gx + 1 <= stop) : (gx + 1 < px && gx + 1 >= stop)))
+        if (gy == y && (dx > 0 ? (gx + 1 > px && gx + 1 <= stop) : (gx + 1 < px && gx + 1 >= stop))) {
+            jx = gx;
             return static_cast<int>(py * pw + gx + 1);
+        }
+        jx = stop - 1;
         const int c = py * pw + stop;
-        return open_[static_cast<size_t>(c)] ? c : -1;
+        return Enter(static_cast<uint32_t>(c)) ? c : -1;
     }
-    const uint64_t* col = (dy > 0 ? stopUp_ : stopDown_).data() + static_cast<size_t>(px) * colWords_;
+    const uint64_t* col =
+        (dy > 0 ? jump_->stopUp : jump_->stopDown).data() + static_cast<size_t>(px) * colWords_;
     stop = dy > 0 ? NextSet(col, py + 1) : PrevSet(col, py - 1);
-    if (gx == x && (dy > 0 ? (gy + 1 > py && gy + 1 <= stop) : (gy + 1 < py && gy + 1 >= stop)))
+    jx = x;
+    if (gx == x && (dy > 0 ? (gy + 1 > py && gy + 1 <= stop) : (gy + 1 < py && gy + 1 >= stop))) {
+        jy = gy;
         return static_cast<int>((gy + 1) * pw + px);
+    }
+    jy = stop - 1;
     const int c = stop * pw + px;
-    return open_[static_cast<size_t>(c)] ? c : -1;
+    return Enter(static_cast<uint32_t>(c)) ? c : -1;
 }
 
-int GridSearch::JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const {
-    if (dx == 0 || dy == 0) return JumpStraight(x, y, dx, dy, gx, gy);
+int GridSearch::JumpFrom(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const {
+    if (dx == 0 || dy == 0) return JumpStraight(x, y, dx, dy, gx, gy, jx, jy);
     const int pw = width_ + 2;
     const auto cell = [pw](int cx, int cy) { return static_cast<uint32_t>((cy + 1) * pw + (cx + 1)); };
+    const uint8_t* diagonal = jump_->diagonal.empty() ? nullptr : jump_->diagonal.data();
+    const uint8_t bit = static_cast<uint8_t>(1u << ((dx > 0 ? 1 : 0) | (dy > 0 ? 2 : 0)));
     for (;;) {
         if (!Open(cell(x + dx, y)) || !Open(cell(x, y + dy))) return -1;
         x += dx;
         y += dy;
         const uint32_t c = cell(x, y);
-        if (!Open(c)) return -1;
+        if (!Enter(c)) return -1;
+        jx = x;
+        jy = y;
         if (x == gx && y == gy) return static_cast<int>(c);
-        if (JumpStraight(x, y, dx, 0, gx, gy) >= 0 || JumpStraight(x, y, 0, dy, gx, gy) >= 0)
+        if (diagonal && (diagonal[c] & bit)) return static_cast<int>(c);
+        int sx, sy;
+        if (JumpStraight(x, y, dx, 0, gx, gy, sx, sy) >= 0 || JumpStraight(x, y, 0, dy, gx, gy, sx, sy) >= 0)
             return static_cast<int>(c);
     }
 }
 
-GridSearchResult GridSearch::Jump(const GridGraph&, const GridQuery& query) {
+namespace {
+
+// What a jump search keeps with each open-list entry, so that an expansion needs no division:
+// the node's coordinates and the direction it was reached in.
+uint32_t PackJump(int x, int y, int dx, int dy) {
+    return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 14 |
+           static_cast<uint32_t>((dx + 1) | (dy + 1) << 2) << 28;
+}
+
+}  // namespace
+
+GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) {
     GridSearchResult result;
+    jump_ = &grid;
+    enter_ = grid.enter.empty() ? open_.data() : grid.enter.data();
     const int pw = width_ + 2;
     const uint32_t open = generation_ << 1, closed = open | 1u;
     const uint32_t uw = static_cast<uint32_t>(width_);
     const int gx = static_cast<int>(query.goal % uw), gy = static_cast<int>(query.goal / uw);
 
+    const int sx = static_cast<int>(query.start % uw), sy = static_cast<int>(query.start / uw);
     state_[query.start] = {0, query.start, open};
-    heap_.Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
-                                           gy - static_cast<int>(query.start / uw))),
-               query.start);
+    heap_.Push(Key(0, GridCosts::Heuristic(gx - sx, gy - sy)), query.start, PackJump(sx, sy, 0, 0));
     while (!heap_.empty()) {
         const MinHeap::Entry e = heap_.Pop();
         State& s = state_[e.node];
@@ -335,9 +424,9 @@ GridSearchResult GridSearch::Jump(const GridGraph&, const GridQuery& query) {
             result.cost = s.g;
             return result;
         }
-        // Coordinates from the index: reading the node records would cost a cache miss each.
-        const int x = static_cast<int>(e.node % static_cast<uint32_t>(width_)),
-                  y = static_cast<int>(e.node / static_cast<uint32_t>(width_));
+        // The first entry of a node taken from the heap is its cheapest, pushed with the parent
+        // the state holds, so its direction is the parent's.
+        const int x = static_cast<int>(e.aux & 0x3FFFu), y = static_cast<int>((e.aux >> 14) & 0x3FFFu);
         const uint32_t c = static_cast<uint32_t>((y + 1) * pw + (x + 1));
         // The directions worth trying: all open ones from the start, else those the arrival
         // direction leaves unpruned.
@@ -348,52 +437,53 @@ GridSearchResult GridSearch::Jump(const GridGraph&, const GridQuery& query) {
             dirs[count][1] = ddy;
             ++count;
         };
+        // A diagonal may pass walkable cells it does not enter (Open), a straight step only
+        // enters (Enter); JumpFrom checks the diagonal's own cell. Without such cells the two
+        // tests agree and this is the plain rule.
         if (e.node == query.start) {
             for (int d = 0; d < 8; ++d) {
                 const int ddx = GridDirections::dx[d], ddy = GridDirections::dy[d];
                 if (d >= 4 && (!Open(c + ddx) || !Open(c + ddy * pw))) continue;
-                if (Open(c + ddy * pw + ddx)) add(ddx, ddy);
+                if (Enter(c + ddy * pw + ddx)) add(ddx, ddy);
             }
         } else {
-            const int px = static_cast<int>(s.parent % static_cast<uint32_t>(width_)),
-                      py = static_cast<int>(s.parent / static_cast<uint32_t>(width_));
-            const int dx = (x > px) - (x < px), dy = (y > py) - (y < py);
+            const int dx = static_cast<int>((e.aux >> 28) & 3u) - 1,
+                      dy = static_cast<int>((e.aux >> 30) & 3u) - 1;
             if (dx != 0 && dy != 0) {
-                const bool vertical = Open(c + dy * pw), horizontal = Open(c + dx);
+                const bool vertical = Enter(c + dy * pw), horizontal = Enter(c + dx);
                 if (vertical) add(0, dy);
                 if (horizontal) add(dx, 0);
-                if (vertical && horizontal) add(dx, dy);
+                if (Open(c + dy * pw) && Open(c + dx)) add(dx, dy);
+                // Round a cell passed but not entered: the step back beside it.
+                if (Open(c - dx) && !Enter(c - dx)) add(-dx, dy);
+                if (Open(c - dy * pw) && !Enter(c - dy * pw)) add(dx, -dy);
             } else if (dx != 0) {
                 const bool next = Open(c + dx), up = Open(c + pw), down = Open(c - pw);
-                if (next) {
-                    add(dx, 0);
-                    if (up) add(dx, 1);
-                    if (down) add(dx, -1);
-                }
-                if (up) add(0, 1);
-                if (down) add(0, -1);
+                if (Enter(c + dx)) add(dx, 0);
+                if (next && up) add(dx, 1);
+                if (next && down) add(dx, -1);
+                if (Enter(c + pw)) add(0, 1);
+                if (Enter(c - pw)) add(0, -1);
             } else {
                 const bool next = Open(c + dy * pw), right = Open(c + 1), left = Open(c - 1);
-                if (next) {
-                    add(0, dy);
-                    if (right) add(1, dy);
-                    if (left) add(-1, dy);
-                }
-                if (right) add(1, 0);
-                if (left) add(-1, 0);
+                if (Enter(c + dy * pw)) add(0, dy);
+                if (next && right) add(1, dy);
+                if (next && left) add(-1, dy);
+                if (Enter(c + 1)) add(1, 0);
+                if (Enter(c - 1)) add(-1, 0);
             }
         }
         for (int i = 0; i < count; ++i) {
-            const int jp = JumpFrom(x, y, dirs[i][0], dirs[i][1], gx, gy);
-            if (jp < 0) continue;
-            const int jx = jp % pw - 1, jy = jp / pw - 1;
+            int jx, jy;
+            if (JumpFrom(x, y, dirs[i][0], dirs[i][1], gx, gy, jx, jy) < 0) continue;
             const uint32_t to = static_cast<uint32_t>(jy * width_ + jx);
             State& t = state_[to];
             if (t.mark == closed) continue;
             const uint64_t g = s.g + GridCosts::Heuristic(jx - x, jy - y);
             if (t.mark == open && g >= t.g) continue;
             t = {g, e.node, open};
-            heap_.Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to);
+            heap_.Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to,
+                       PackJump(jx, jy, dirs[i][0], dirs[i][1]));
         }
     }
     return result;

@@ -48,6 +48,9 @@ struct GridSearchResult {
 // in steady state allocates nothing beyond growing the caller's output vector. Where every
 // node the query may enter costs the same and the connections follow plain walkability (no
 // elevations or custom links), the search prunes with jump points; the costs stay optimal.
+// A query that leaves out tags in use (the walk mask and its pits) prunes too: a node it may
+// not enter but that is walkable still lets a diagonal step pass its corner, as the links say,
+// and the jumps stop where that opens a way the straight lines miss.
 //
 // The search keeps a compact copy of what it reads of the graph (links, tags, penalties, the
 // jump points' stops and the connected parts). After a change confined to a region of the
@@ -81,16 +84,37 @@ private:
         bool irregular;
     };
 
+    // What the jumps read for one set of enterable nodes, per padded cell: which ones a search
+    // may enter (none kept when that is every walkable node: open_ says it), per padded row (and
+    // column) one bit per cell where a straight jump in each direction must stop (a cell it may
+    // not enter or a forced neighbour), found by bit scans so that long open stretches cost a few
+    // word reads, and where a diagonal jump must stop beside a node it may pass but not enter
+    // (a bit per diagonal direction; none kept when there is no such node).
+    struct JumpGrid {
+        std::vector<uint8_t> enter;
+        std::vector<uint64_t> stopRight, stopLeft, stopUp, stopDown;
+        std::vector<uint8_t> diagonal;
+        uint32_t mask = 0;
+        bool built = false;
+    };
+
     void Rebuild(const GridGraph& graph);
     void Refresh(const GridGraph& graph, const GridRegion& region);
-    void RefreshStops(int px, int py);
+    void RefreshStops(JumpGrid& grid, int px, int py);
+    // The jump grid of a query's tags: every walkable node, or those of the tags it may enter.
+    JumpGrid& GridFor(const GridGraph& graph, uint32_t traversableTags);
+    void FillMasked(const GridGraph& graph, const GridRegion& region);
     bool Uniform(const GridQuery& query) const;
     template <bool Masked, bool TagCosts>
     GridSearchResult Plain(const GridGraph& graph, const GridQuery& query);
-    GridSearchResult Jump(const GridGraph& graph, const GridQuery& query);
-    int JumpFrom(int x, int y, int dx, int dy, int gx, int gy) const;
-    int JumpStraight(int x, int y, int dx, int dy, int gx, int gy) const;
+    GridSearchResult Jump(const GridQuery& query, const JumpGrid& grid);
+    // The jump point from (x, y) along (dx, dy) as a padded cell, with its coordinates in jx and
+    // jy; -1 when the way ends first.
+    int JumpFrom(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const;
+    int JumpStraight(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const;
+    // Walkable (a diagonal step may pass it), and enterable by the current jump grid.
     bool Open(uint32_t cell) const { return open_[cell] != 0; }
+    bool Enter(uint32_t cell) const { return enter_[cell] != 0; }
 
     std::vector<State> state_;
     MinHeap heap_;
@@ -109,11 +133,12 @@ private:
     uint32_t irregular_ = 0;
     // Walkability with a one-cell blocked border, (width + 2) x (depth + 2), for the jumps.
     std::vector<uint8_t> open_;
-    // Per padded row (and per padded column), one bit per cell where a straight jump in each
-    // direction must stop: a blocked cell or a forced neighbour. Found by bit scans, so long
-    // open stretches cost a few word reads instead of one step a cell.
     int rowWords_ = 0, colWords_ = 0;
-    std::vector<uint64_t> stopRight_, stopLeft_, stopUp_, stopDown_;
+    // Every walkable node enterable; and the latest query tags that leave out tags in use.
+    JumpGrid walls_, masked_;
+    // The grid of the running jump search.
+    const JumpGrid* jump_ = nullptr;
+    const uint8_t* enter_ = nullptr;
     // Connected parts of the walkable nodes: with plain links (which go both ways), nodes in
     // different parts have no path under any tag mask, which is answered without a search.
     GridComponents components_;

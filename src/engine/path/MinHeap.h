@@ -5,22 +5,24 @@
 
 namespace engine {
 
-// The open list of the grid searches: entries of a 64-bit key and a node, the least key first.
-// Four-ary: half the levels of a binary heap, and an entry's four children share a cache line.
-// Its storage is kept between searches.
+// The open list of the grid searches: entries of a 64-bit key, a node and 32 bits the search
+// keeps with it (in what would be padding), the least key first. Four-ary: half the levels of a
+// binary heap, and an entry's four children share a cache line. Its storage is kept between
+// searches.
 class MinHeap {
 public:
     struct Entry {
         uint64_t key;
         uint32_t node;
+        uint32_t aux;
     };
 
     bool empty() const { return items_.empty(); }
     void clear() { items_.clear(); }
 
-    void Push(uint64_t key, uint32_t node) {
+    void Push(uint64_t key, uint32_t node, uint32_t aux = 0) {
         size_t at = items_.size();
-        items_.push_back({key, node});
+        items_.push_back({key, node, aux});
         Entry* h = items_.data();
         while (at > 0) {
             const size_t up = (at - 1) >> 2;
@@ -28,7 +30,7 @@ public:
             h[at] = h[up];
             at = up;
         }
-        h[at] = {key, node};
+        h[at] = {key, node, aux};
     }
 
     Entry Pop() {

@@ -65,7 +65,9 @@ public:
         }
     }
 
-    EventToken Add(std::function<void(Args...)> handler) { return AddSlot(Slot{}, std::move(handler)); }
+    EventToken Add(std::function<void(Args...)> handler) {
+        return AddSlot(MakeSlot<const Object>(nullptr), std::move(handler));
+    }
 
     // A free handler whose life is tied to an engine object: dropped once the object is destroyed.
     EventToken Add(const Object* owner, std::function<void(Args...)> handler) {
@@ -88,9 +90,9 @@ public:
         ++dispatching_;
         for (size_t i = 0; i < count; ++i) {
             const Slot& slot = slots_[i];
-            if (slot.removed) continue;
-            if (!slot.Alive()) {
-                Retire(i);
+            // A removed entry reads as dead too, so one test of the owner's entry serves both.
+            if (!slot.Alive()) [[unlikely]] {
+                if (!slot.removed) Retire(i);
                 continue;
             }
             // The call takes copies of the entry's fields: a handler that adds one may move the
@@ -136,22 +138,26 @@ private:
         Call call = nullptr;
         const void* target = nullptr;
         MethodIdentity method{};
-        int32_t ownerId = 0;  // engine object whose destruction ends the subscription, 0 for none
+        // The engine object whose destruction ends the subscription and its entry in the object
+        // table; with no owner, the table's first entry, which no object takes (id 0, never
+        // destroyed). A removed entry's id becomes kRemovedId, which matches no entry.
+        int32_t ownerId = 0;
         uint32_t ownerSlot = 0;
         uint64_t token = 0;
         std::unique_ptr<Handler> handler;  // free handlers only
         bool removed = false;
 
         bool Alive() const {
-            if (ownerId == 0) return true;
-            // The slot came from a live object, and the table never shrinks.
+            // The entry came from a live object (or is the first), and the table never shrinks.
             const detail::ObjectSlot& s = detail::objectSlots[ownerSlot];
-            return s.id == ownerId && !s.destroyed;
+            return (s.id == ownerId) & !s.destroyed;
         }
     };
+    static constexpr int32_t kRemovedId = -1;
 
     template <typename T>
     static Slot MakeSlot(T* target) {
+        detail::ReserveNoOwnerSlot();
         Slot slot;
         slot.target = static_cast<const void*>(target);
         if constexpr (std::is_base_of_v<Object, std::remove_cv_t<T>>) {
@@ -180,6 +186,7 @@ private:
             return;
         }
         slots_[index].removed = true;
+        slots_[index].ownerId = kRemovedId;
         ++retired_;
     }
 

@@ -29,6 +29,7 @@ Object::Object(std::string name) : name_(std::move(name)) {
         slot_ = r.freeSlots.back();
         r.freeSlots.pop_back();
     } else {
+        detail::ReserveNoOwnerSlot();
         slot_ = static_cast<uint32_t>(detail::objectSlots.size());
         detail::objectSlots.emplace_back();
     }

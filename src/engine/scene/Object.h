@@ -72,8 +72,14 @@ struct ObjectSlot {
     // Object::IsDestroyed beside the id, so a liveness check reads this entry and not the object.
     bool destroyed = false;
 };
-// The process-wide table behind handles; all access is on the main thread.
+// The process-wide table behind handles; all access is on the main thread. Its first entry is
+// taken by no object: handlers without an owner point there, so a liveness check needs no test
+// of its own for them.
 inline std::vector<ObjectSlot> objectSlots;
+inline void ReserveNoOwnerSlot() {
+    if (objectSlots.empty()) [[unlikely]]
+        objectSlots.emplace_back();
+}
 
 inline Object* LookupObject(int32_t id, uint32_t slot) {
     if (id == 0 || slot >= objectSlots.size()) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -67,6 +68,43 @@ uint32_t ComponentTypeIndex(const std::type_info& type) {
     return indices.emplace(&type, static_cast<uint32_t>(indices.size())).first->second;
 }
 
+namespace {
+
+struct Layouts {
+    std::map<std::vector<uint32_t>, uint32_t> numbers;
+    // Per layout: the layouts one more type makes of it, as (type, layout).
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> with;
+    std::vector<const std::vector<uint32_t>*> types;
+};
+
+Layouts& GetLayouts() {
+    static Layouts layouts;
+    return layouts;
+}
+
+}  // namespace
+
+uint32_t ComponentLayoutOf(const std::vector<uint32_t>& types) {
+    Layouts& l = GetLayouts();
+    const auto [it, added] = l.numbers.emplace(types, static_cast<uint32_t>(l.types.size()));
+    if (added) {
+        l.types.push_back(&it->first);
+        l.with.emplace_back();
+    }
+    return it->second;
+}
+
+uint32_t ComponentLayoutWith(uint32_t layout, uint32_t type) {
+    Layouts& l = GetLayouts();
+    for (const auto& [t, next] : l.with[layout])
+        if (t == type) return next;
+    std::vector<uint32_t> types = *l.types[layout];
+    types.push_back(type);
+    const uint32_t next = ComponentLayoutOf(types);
+    l.with[layout].emplace_back(type, next);
+    return next;
+}
+
 }  // namespace detail
 
 SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name)), scene_(&scene) {
@@ -75,6 +113,7 @@ SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name
     transform_->owner_ = this;
     components_.push_back(std::move(transform));
     types_.push_back(detail::ComponentTypeIndex(typeid(Transform)));
+    layout_ = detail::ComponentLayoutOf(types_);
     componentsRevision_ = NextComponentsRevision();
 }
 
@@ -90,10 +129,12 @@ SceneObject::~SceneObject() {
     while (components_.size() > 1) {
         components_.pop_back();
         types_.pop_back();
+        layout_ = detail::ComponentLayoutOf(types_);
         ComponentsChanged();
     }
     components_.clear();
     types_.clear();
+    layout_ = detail::ComponentLayoutOf(types_);
     ComponentsChanged();
 }
 
@@ -230,6 +271,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     types_.push_back(detail::ComponentTypeIndex(typeid(*raw)));
+    layout_ = detail::ComponentLayoutWith(layout_, types_.back());
     components_.push_back(std::move(component));
     ComponentsChanged();
     if (activeInHierarchy_) {
@@ -246,6 +288,7 @@ Component* SceneObject::AppendToTemplate(std::unique_ptr<Component> component) {
     if (!raw) return nullptr;
     raw->owner_ = this;
     types_.push_back(detail::ComponentTypeIndex(typeid(*raw)));
+    layout_ = detail::ComponentLayoutWith(layout_, types_.back());
     components_.push_back(std::move(component));
     return raw;
 }
@@ -258,6 +301,7 @@ Component* SceneObject::ReplaceTransform(std::unique_ptr<Component> component) {
     // The old transform goes once the list is whole again, in case it looks at the object.
     std::unique_ptr<Component> old = std::exchange(components_.front(), std::move(component));
     types_.front() = detail::ComponentTypeIndex(typeid(*replacement));
+    layout_ = detail::ComponentLayoutOf(types_);
     ComponentsChanged();
     old.reset();
     return replacement;
@@ -278,6 +322,7 @@ void SceneObject::Detach(Component& component) {
         // The component goes once the list is whole again, in case it looks at the object.
         std::unique_ptr<Component> gone = std::move(*it);
         types_.erase(types_.begin() + (it - components_.begin()));
+        layout_ = detail::ComponentLayoutOf(types_);
         components_.erase(it);
         ComponentsChanged();
         gone.reset();

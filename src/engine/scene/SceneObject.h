@@ -50,6 +50,41 @@ T* CastComponent(Component* c, uint32_t type) {
     }
     return slot.known == 2 ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
 }
+
+// The list of concrete component types an object holds, in order, as a small number: objects
+// made alike share one, so where a T lies in them is learnt once for all of them. Numbers are
+// given as lists are first met and kept for the process, like the type numbers.
+uint32_t ComponentLayoutOf(const std::vector<uint32_t>& types);
+// The layout with one more type at the end (the common change, answered without a search).
+uint32_t ComponentLayoutWith(uint32_t layout, uint32_t type);
+
+// Where a T lies in objects of one layout: the index of the first component that is a T and its
+// offset, or none.
+struct LayoutSlot {
+    std::ptrdiff_t offset = 0;
+    uint32_t index = 0;
+    uint8_t known = 0;  // 0: not learnt yet, 1: no T, 2: a T at index and offset
+};
+template <typename T>
+inline std::vector<LayoutSlot> layoutSlots;
+
+template <typename T>
+[[gnu::noinline]] const LayoutSlot& LearnLayout(uint32_t layout,
+                                                const std::vector<std::unique_ptr<Component>>& components,
+                                                const std::vector<uint32_t>& types) {
+    std::vector<LayoutSlot>& slots = layoutSlots<T>;
+    if (layout >= slots.size()) slots.resize(layout + 1);
+    LayoutSlot found{0, 0, 1};
+    for (size_t i = 0, n = components.size(); i < n; ++i) {
+        Component* c = components[i].get();
+        if (T* t = CastComponent<T>(c, types[i])) {
+            found = {reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c), static_cast<uint32_t>(i), 2};
+            break;
+        }
+    }
+    slots[layout] = found;
+    return slots[layout];
+}
 }  // namespace detail
 
 class Scene;
@@ -95,19 +130,23 @@ public:
     // By run-time type; nullptr (with a log line) when the type is not a creatable component.
     Component* AddComponent(const TypeInfo& type);
 
-    // The last few answers are remembered until the component list changes; others scan the
-    // components, each tested by what is known of its concrete type (see detail::CastComponent),
-    // so a fresh object answers without a dynamic_cast or an allocation.
+    // The last few answers are remembered until the component list changes; others are read
+    // from what is known of the object's layout (see detail::ComponentLayoutOf), learnt once per
+    // layout, so a fresh object answers without a scan, a dynamic_cast or an allocation.
     template <typename T>
     T* GetComponent() const {
         using U = std::remove_cv_t<T>;
         const void* key = &detail::kComponentLookupKey<U>;
         for (const LookupEntry& e : lookups_)
             if (e.key == key) return static_cast<T*>(e.found);
-        U* found = nullptr;
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            if ((found = detail::CastComponent<U>(components_[i].get(), types_[i]))) break;
-        }
+        const std::vector<detail::LayoutSlot>& slots = detail::layoutSlots<U>;
+        const detail::LayoutSlot& slot = layout_ < slots.size() && slots[layout_].known != 0
+                                             ? slots[layout_]
+                                             : detail::LearnLayout<U>(layout_, components_, types_);
+        U* found =
+            slot.known == 2
+                ? reinterpret_cast<U*>(reinterpret_cast<char*>(components_[slot.index].get()) + slot.offset)
+                : nullptr;
         lookups_[nextLookup_] = {key, found};
         nextLookup_ = (nextLookup_ + 1) % kLookups;
         return found;
@@ -218,6 +257,8 @@ private:
     static constexpr uint8_t kLookups = 4;
     mutable std::array<LookupEntry, kLookups> lookups_{};
     mutable uint8_t nextLookup_ = 0;
+    // The layout of types_ (detail::ComponentLayoutOf), kept with it.
+    uint32_t layout_ = 0;
     uint64_t componentsRevision_;
     void ComponentsChanged();
     Transform* transform_ = nullptr;

@@ -187,6 +187,57 @@ TEST(SearchTest, MatchesTheReferenceOnRandomMaps) {
     }
 }
 
+// The walk mask leaves pits out: a search may not enter them, but a diagonal step passes their
+// corners (the links follow walkability). The pruned search must find every way that opens,
+// such as round a pit's corner where a wall would have closed it.
+TEST(SearchTest, PrunesUnderAMaskThatLeavesTaggedNodesOut) {
+    const uint32_t walk = ~((1u << 1) | (1u << 2));
+    {
+        // Only the diagonals past the pits' corners lead to the goal.
+        const std::vector<std::string> rows = {"S1##", "1.1#", "#1.1", "##1G"};
+        GridGraph graph;
+        FillGrid(graph, rows);
+        GridSearch pruned;
+        std::vector<uint32_t> path;
+        const auto r = pruned.Find(graph, {FindChar(rows, 'S'), FindChar(rows, 'G'), walk, nullptr}, path);
+        ASSERT_EQ(r.status, GridSearchStatus::Found);
+        EXPECT_TRUE(r.usedJumpPoints);
+        EXPECT_EQ(r.cost, 3 * D);
+        EXPECT_EQ(WalkCost(graph, path, nullptr), r.cost);
+    }
+    std::mt19937 rng(11);
+    int pruned = 0;
+    for (int round = 0; round < 80; ++round) {
+        GridGraph graph;
+        const int w = 24 + round % 19, d = 18 + round % 13;
+        const double walls = 0.05 + 0.05 * (round % 6), pits = 0.03 + 0.04 * (round % 7);
+        std::vector<std::string> rows(static_cast<size_t>(d), std::string(static_cast<size_t>(w), '.'));
+        std::bernoulli_distribution wall(walls), pit(pits), other(0.5);
+        for (auto& row : rows)
+            for (char& c : row) c = wall(rng) ? '#' : pit(rng) ? (other(rng) ? '1' : '2') : '.';
+        FillGrid(graph, rows);
+        GridSearch search;
+        std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(graph.nodeCount() - 1));
+        for (int k = 0; k < 40; ++k) {
+            const GridQuery q{pick(rng), pick(rng), walk, nullptr};
+            if (!graph.nodes()[q.start].HasTag(walk) || !graph.nodes()[q.goal].HasTag(walk)) continue;
+            const uint64_t expect = Reference(graph, q.start, q.goal, walk, nullptr);
+            std::vector<uint32_t> path;
+            const auto r = search.Find(graph, q, path);
+            if (expect == ~0ull) {
+                EXPECT_EQ(r.status, GridSearchStatus::NoPath) << "round " << round;
+                continue;
+            }
+            ASSERT_EQ(r.status, GridSearchStatus::Found) << "round " << round << " query " << k;
+            EXPECT_EQ(r.cost, expect) << "round " << round << " query " << k;
+            EXPECT_EQ(WalkCost(graph, path, nullptr), r.cost) << "round " << round;
+            for (uint32_t n : path) EXPECT_TRUE(graph.nodes()[n].HasTag(walk)) << "round " << round;
+            pruned += r.usedJumpPoints;
+        }
+    }
+    EXPECT_GT(pruned, 1000);
+}
+
 TEST(SearchTest, JumpPointsCutExpansionsOnOpenGround) {
     std::vector<std::string> rows(64, std::string(64, '.'));
     rows[0][0] = 'S';
