@@ -28,6 +28,7 @@
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
+#include "spawning/TowerModifiers.h"
 #include "towers/PowerStone.h"
 #include "towers/RecallIndicator.h"
 #include "towers/StructureColliders.h"
@@ -529,8 +530,11 @@ void Build::AutoRecall() {
 
 void Build::Awake() {
     EntityManager::Register<Build>(0, this);
-    // Not built yet: the ClassicTD damage and effects modifiers, which come with that edition's rules.
-    if (IsClassicTD()) sceneObject().AddComponent<ModifyTowerMakeNonTargetable>();
+    if (IsClassicTD()) {
+        sceneObject().AddComponent<ModifyTowerMakeNonTargetable>();
+        sceneObject().AddComponent<ModifyTowerSetClassicTDDamage>();
+        sceneObject().AddComponent<ModifyTowerSetClassicTDEffects>();
+    }
 }
 
 void Build::Start() {
