@@ -44,7 +44,7 @@ void Movement::Update() {
 }
 
 void Movement::OnDestroy() {
-    EntityManager::Unregister<Movement>(0);
+    EntityManager::Unregister<Movement>(this, 0);
     if (build) build->TowerBuilt.Remove(this, &Movement::OnTowerBuilt);
     if (attack) attack->Attacked.Remove(this, &Movement::OnAttacked);
     InputManager::IsGameplayInputEnabledChanged.Remove(this, &Movement::OnIsGameplayInputEnabledChanged);

@@ -46,7 +46,7 @@ void RPGMovementController::Update() {
 }
 
 void RPGMovementController::OnDestroy() {
-    EntityManager::Unregister<RPGMovementController>(0);
+    EntityManager::Unregister<RPGMovementController>(this, 0);
 }
 
 void MobileMovementController::Awake() {
@@ -84,7 +84,7 @@ void MobileMovementController::OnDisable() {
 }
 
 void MobileMovementController::OnDestroy() {
-    EntityManager::Unregister<MobileMovementController>(0);
+    EntityManager::Unregister<MobileMovementController>(this, 0);
 }
 
 void RTSMovementController::Awake() {

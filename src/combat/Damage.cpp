@@ -227,7 +227,7 @@ void DashDamage::Start() {
 }
 
 void DashDamage::OnDestroy() {
-    EntityManager::Unregister<DashDamage>(0);
+    EntityManager::Unregister<DashDamage>(this, 0);
     if (Movement* m = movement.get()) {
         m->DashStarted.Remove(this, &DashDamage::OnDashStarted);
         m->DashEnded.Remove(this, &DashDamage::OnDashEnded);

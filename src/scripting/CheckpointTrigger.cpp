@@ -27,8 +27,7 @@ void CheckpointTrigger::Awake() {
 }
 
 void CheckpointTrigger::OnDestroy() {
-    if (EntityManager::Get<CheckpointTrigger>(Checkpoint) == this)
-        EntityManager::Unregister(Checkpoint, *engine::TypeRegistry::Find<CheckpointTrigger>());
+    EntityManager::Unregister(*this, engine::TypeRegistry::Find<CheckpointTrigger>(), Checkpoint);
 }
 
 }  // namespace Gravik

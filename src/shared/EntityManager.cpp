@@ -76,7 +76,16 @@ void EntityManager::Unregister(Component& component, const TypeInfo* type, Optio
         Log::Error("Type cannot be null!", &component);
         return;
     }
-    Unregister(GetIDIfNull(component, id), *type, name);
+    UnregisterOwn(GetIDIfNull(component, id), *type, &component, name);
+}
+
+void EntityManager::UnregisterOwn(int32_t id, const TypeInfo& type, const Component* owner, Name name) {
+    Warehouse* registry = Registry();
+    if (!registry) return;
+    if (name) id = ToNameId(id, *name);
+    const Component* held = registry->GetData(&type, id).get();
+    if (held && held != owner && !held->IsDestroyed()) return;
+    registry->UnsetData(&type, id);
 }
 
 Component* EntityManager::Lookup(const TypeInfo& type, int32_t id) {

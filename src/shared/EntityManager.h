@@ -53,14 +53,18 @@ public:
     static void Unregister(int32_t id, Name name = std::nullopt) {
         if (const engine::TypeInfo* type = KeyOf<T>()) Unregister(id, *type, name);
     }
+    // The forms naming the component leave an entry that another live component holds by now: a
+    // reloaded scene's newcomer took it while the old scene was on its way out.
     template <typename T>
     static void Unregister(T* component, OptionalId id = std::nullopt, Name name = std::nullopt) {
         const engine::TypeInfo* type = KeyOf<T>();
         engine::Component* c = AsComponent(component);
-        if (type && c) Unregister(GetIDIfNull(*c, id), *type, name);
+        if (type && c) UnregisterOwn(GetIDIfNull(*c, id), *type, c, name);
     }
     static void Unregister(engine::Component& component, const engine::TypeInfo* type,
                            OptionalId id = std::nullopt, Name name = std::nullopt);
+    static void UnregisterOwn(int32_t id, const engine::TypeInfo& type, const engine::Component* owner,
+                              Name name = std::nullopt);
 
     // ---- Lookups by type.
     template <typename T>

@@ -24,14 +24,14 @@ void RegisterEntityComponent::Awake() {
     for (const Handle<Component>& entry : Components) {
         Component* component = entry.get();
         EntityManager::Register(*this, component, registeredId);
-        if (component) types.push_back(TypeRegistry::OfObject(*component));
+        if (component) types.emplace_back(TypeRegistry::OfObject(*component), component);
     }
 }
 
 void RegisterEntityComponent::OnDestroy() {
     if (!registeredId) return;
-    for (const TypeInfo* type : types)
-        if (type) EntityManager::Unregister(*registeredId, *type);
+    for (const auto& [type, component] : types)
+        if (type) EntityManager::UnregisterOwn(*registeredId, *type, component.get());
 }
 
 void RegisterEntityComponentAs::Awake() {
@@ -39,14 +39,14 @@ void RegisterEntityComponentAs::Awake() {
     for (const Entry& entry : ComponentEntry) {
         Component* component = entry.Component.get();
         EntityManager::Register(*this, component, registeredId, entry.Name);
-        if (component) types.emplace_back(TypeRegistry::OfObject(*component), entry.Name);
+        if (component) types.push_back({TypeRegistry::OfObject(*component), component, entry.Name});
     }
 }
 
 void RegisterEntityComponentAs::OnDestroy() {
     if (!registeredId) return;
-    for (const auto& [type, name] : types)
-        if (type) EntityManager::Unregister(*registeredId, *type, name);
+    for (const auto& [type, component, name] : types)
+        if (type) EntityManager::UnregisterOwn(*registeredId, *type, component.get(), name);
 }
 
 }  // namespace Gravik

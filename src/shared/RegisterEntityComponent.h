@@ -22,7 +22,7 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<const engine::TypeInfo*> types;
+    std::vector<std::pair<const engine::TypeInfo*, engine::Handle<engine::Component>>> types;
     std::optional<int32_t> registeredId;
 };
 
@@ -42,8 +42,13 @@ public:
     void OnDestroy() override;
 
 private:
-    // Type and name of each entry registered, in order.
-    std::vector<std::pair<const engine::TypeInfo*, std::string>> types;
+    // Type, component and name of each entry registered, in order.
+    struct Registered {
+        const engine::TypeInfo* type;
+        engine::Handle<engine::Component> component;
+        std::string name;
+    };
+    std::vector<Registered> types;
     std::optional<int32_t> registeredId;
 };
 

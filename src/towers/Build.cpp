@@ -561,7 +561,7 @@ void Build::Update() {
 }
 
 void Build::OnDestroy() {
-    EntityManager::Unregister<Build>(0);
+    EntityManager::Unregister<Build>(this, 0);
     SaveFileManager::StateUpdated().Remove(this, &Build::OnSaveFileUpdated);
     for (const auto& [id, slot] : placedTowers) UnsubscribeTower(id);
     for (int32_t id : dyingOrRecallingTowers) UnsubscribeTower(id);

@@ -32,7 +32,7 @@ void BuildPreviewer::Start() {
 }
 
 void BuildPreviewer::OnDestroy() {
-    EntityManager::Unregister<BuildPreviewer>(0);
+    EntityManager::Unregister<BuildPreviewer>(this, 0);
     RoutineManager::Stop(showRoutine);
     if (Build* b = build.get()) {
         b->TowerBuilt.Remove(this, &BuildPreviewer::OnTowerBuilt);

@@ -45,7 +45,7 @@ void Inventory::Start() {
 }
 
 void Inventory::OnDestroy() {
-    EntityManager::Unregister<Inventory>(0);
+    EntityManager::Unregister<Inventory>(this, 0);
     SaveFileManager::StateUpdated().Remove(this, &Inventory::OnSaveFileUpdated);
 }
 

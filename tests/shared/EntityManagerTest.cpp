@@ -28,6 +28,12 @@ class WalkDerived : public WalkBase {};
 class UnusedBase : public Behaviour {};
 class UnusedDerived : public UnusedBase {};
 class Counted : public Behaviour {};
+// The hero's parts register under entity 0 this way.
+class OfTheHero : public Behaviour {
+public:
+    void Awake() override { EntityManager::Register<OfTheHero>(0, this); }
+    void OnDestroy() override { EntityManager::Unregister<OfTheHero>(this, 0); }
+};
 class Listed : public Behaviour {
 public:
     int value = 0;
@@ -56,6 +62,9 @@ GRAVIK_REFLECT(UnusedDerived, "EntityTest.UnusedDerived") {
     type.Base<UnusedBase>();
 }
 GRAVIK_REFLECT(Counted, "EntityTest.Counted") {
+    type.Base<Behaviour>();
+}
+GRAVIK_REFLECT(OfTheHero, "EntityTest.OfTheHero") {
     type.Base<Behaviour>();
 }
 GRAVIK_REFLECT(Listed, "EntityTest.Listed") {
@@ -368,6 +377,35 @@ TEST_F(EntityManagerTest, RegisterEntityComponentListsRegisterForTheEntityAndLea
     EXPECT_EQ(EntityManager::Get<Counted>(id), nullptr);
     EXPECT_EQ(EntityManager::Get<Probe>(-3, "Left"), nullptr);
     EXPECT_EQ(EntityManager::Get<Counted>(-3, ""), nullptr);
+}
+
+// A reload builds the new copy before the old one's destruction runs: the newcomers' entries
+// outlive the old copy's unregistering.
+TEST_F(EntityManagerTest, AReloadKeepsTheEntriesTheNewCopyTookFromTheOldOne) {
+    const auto copy = [this](const char* name) {
+        SceneObject* root = Make(name);
+        root->SetActive(false);
+        root->AddComponent<OfTheHero>();
+        auto* list = root->AddComponent<RegisterEntityComponent>();
+        list->UseCustomEntityId = true;
+        list->CustomEntityId = 5;
+        list->Components = {Handle<Component>(root->AddComponent<Probe>())};
+        root->SetActive(true);
+        return root;
+    };
+    SceneObject* old = copy("Old");
+    Object::Destroy(old);
+    LogCapture log;
+    SceneObject* fresh = copy("New");
+    Step();
+    EXPECT_TRUE(log.Entries().empty()) << "a stale entry is replaced silently";
+    EXPECT_EQ(EntityManager::Get<OfTheHero>(0), fresh->GetComponent<OfTheHero>());
+    EXPECT_EQ(EntityManager::Get<Probe>(5), fresh->GetComponent<Probe>());
+
+    Object::Destroy(fresh);
+    Step();
+    EXPECT_EQ(EntityManager::Get<OfTheHero>(0), nullptr);
+    EXPECT_EQ(EntityManager::Get<Probe>(5), nullptr);
 }
 
 TEST_F(EntityManagerTest, RegisterEntityComponentListsLoadFromAScene) {

@@ -1,6 +1,7 @@
 #include "engine/path/PathSystem.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Assert.h"
@@ -17,10 +18,28 @@ constexpr std::string_view HookName = "PathSystem";
 // A goal field nobody asked for this many frames is taken for a new goal before another is made.
 constexpr uint32_t kUnusedFieldFrames = 30;
 
-// The active system of the current World. One World exists at a time, so one slot serves.
+// The active system of the current World, and those enabled while it was, in enabling order.
+// One World exists at a time, so one slot serves.
+struct Slots {
+    Handle<PathSystem> active;
+    std::vector<Handle<PathSystem>> waiting;
+};
+
+Slots& ActiveSlots() {
+    static Slots slots;
+    return slots;
+}
+
 Handle<PathSystem>& ActiveSlot() {
-    static Handle<PathSystem> active;
-    return active;
+    return ActiveSlots().active;
+}
+
+// A level reload enables the new scene's system before the old one's destruction reaches it.
+bool Going(const Component& component) {
+    if (component.IsDestroyed()) return true;
+    for (const Transform* t = &component.transform(); t; t = t->parent())
+        if (t->sceneObject().IsDestroyed()) return true;
+    return false;
 }
 
 }  // namespace
@@ -48,12 +67,18 @@ PathSystem* PathSystem::active() {
 }
 
 void PathSystem::OnEnable() {
-    Handle<PathSystem>& slot = ActiveSlot();
-    if (slot && slot.get() != this) {
-        Log::Warning("PATH: a second path system is enabled; the first stays active", this);
+    Slots& slots = ActiveSlots();
+    if (slots.active && slots.active.get() != this) {
+        if (!Going(*slots.active))
+            Log::Warning("PATH: a second path system is enabled; the first stays active", this);
+        slots.waiting.emplace_back(this);
         return;
     }
-    slot = this;
+    Activate();
+}
+
+void PathSystem::Activate() {
+    ActiveSlot() = this;
     World* world = World::Require("PATH: PathSystem needs a World");
     if (!world) return;
     world->AddHook(FramePhase::Input, std::string(HookName), [this] { FlushGraphUpdates(); });
@@ -61,12 +86,19 @@ void PathSystem::OnEnable() {
 }
 
 void PathSystem::OnDisable() {
-    Handle<PathSystem>& slot = ActiveSlot();
-    if (slot.get() != this) return;
-    slot.Reset();
+    Slots& slots = ActiveSlots();
+    std::erase_if(slots.waiting, [this](const Handle<PathSystem>& h) { return !h || h.get() == this; });
+    if (slots.active.get() != this) return;
+    slots.active.Reset();
     if (World* world = World::Current()) {
         world->RemoveHook(FramePhase::Input, HookName);
         world->RemoveHook(FramePhase::Simulation, HookName);
+    }
+    // The next one enabled meanwhile takes over, as a reloaded level's does from the old one's.
+    if (!slots.waiting.empty()) {
+        PathSystem* next = slots.waiting.front().get();
+        slots.waiting.erase(slots.waiting.begin());
+        if (next) next->Activate();
     }
 }
 

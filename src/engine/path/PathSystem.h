@@ -94,6 +94,9 @@ public:
     void OnDisable() override;
 
 private:
+    // Takes the active slot and the frame hooks.
+    void Activate();
+
     struct Change {
         std::unique_ptr<GraphUpdateObject> update;
         std::function<void(PathSystem&)> item;

@@ -208,3 +208,24 @@ TEST_F(PathSystemTest, TheSmootherDropsCornersWithoutCuttingWalls) {
 }
 
 }  // namespace
+
+// A reloaded level enables its system before the old level's destruction reaches the old one.
+TEST_F(PathSystemTest, TheNextSystemTakesOverWhenTheActiveOneGoes) {
+    PathSystem* next = Make("Path (reloaded)")->AddComponent<PathSystem>();
+    EXPECT_EQ(PathSystem::active(), system_);
+    EXPECT_EQ(logs_.size(), 1u) << "a second system beside a live one is reported";
+
+    Object::Destroy(&system_->sceneObject());
+    PathSystem* third = Make("Path (after)")->AddComponent<PathSystem>();
+    EXPECT_EQ(logs_.size(), 1u) << "one that replaces a system on its way out is not";
+    Step();
+    EXPECT_EQ(PathSystem::active(), next);
+
+    Seeker* seeker = Make("Walker")->AddComponent<Seeker>();
+    FillGrid(next->AddGridGraph(), {"...", "..."});
+    const Path path = Request(*seeker, {0.5f, 0.5f, 0}, {2.5f, 0.5f, 0});
+    EXPECT_FALSE(path.error) << "the new system answers searches";
+
+    next->SetEnabled(false);
+    EXPECT_EQ(PathSystem::active(), third);
+}
