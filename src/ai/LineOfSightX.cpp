@@ -51,8 +51,14 @@ Ray Cast(const Query& q, Vector2 start, Vector2 direction, float length) {
         return layer != q.targetLayer || q.target.IsChildOf(collider.transform());
     };
     bool any = false;
-    const RaycastHit2D first = Physics2D::RaycastUntil(start, direction, length, q.mask, stops, &any);
-    if (!hasTargetLayer) return {!any, !any};
+    if (!hasTargetLayer) {
+        Physics2D::RaycastUntil(start, direction, length, q.mask, stops, &any);
+        return {!any, !any};
+    }
+    // The other targets on the target layer only pass the ray: the physics searches that layer
+    // for the target alone, and for the others only when nothing else was met.
+    const RaycastHit2D first =
+        Physics2D::RaycastUntil(start, direction, length, q.mask, stops, &any, 1 << q.targetLayer, q.target);
     const Collider2D* stopper = first.collider.get();
     return {stopper && stopper->sceneObject().layer() == q.targetLayer, !any};
 }

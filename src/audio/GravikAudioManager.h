@@ -47,6 +47,10 @@ public:
     // Called just before "ObjectPowerStoneCollect" plays: the variation that plays next gets a
     // pitch 0.1 higher than the last pickup's, until 2 s of game time pass without a pickup.
     void IncrementPowerstoneCollectPitch();
+    // The same on the live manager; nothing without one.
+    static void RaisePowerStoneCollectPitch() {
+        if (HasInstance()) Instance().IncrementPowerstoneCollectPitch();
+    }
 
     void OnSettingsUpdated(Settings settings);
     void OnStartScreenLoad();

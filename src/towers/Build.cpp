@@ -6,6 +6,7 @@
 #include "ai/AStarTag.h"
 #include "ai/Movement.h"
 #include "ai/PathGraphUtility.h"
+#include "audio/GravikAudioManager.h"
 #include "audio/SoundUtility.h"
 #include "combat/Die.h"
 #include "combat/DropLoot.h"
@@ -22,12 +23,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "fx/CameraEffectsUtility.h"
+#include "fx/TimeEffectManager.h"
 #include "scripting/InteractTrigger.h"
 #include "services/data/TowerData.h"
 #include "services/peripherals/Corsair.h"
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
+#include "spawning/GarrisonSpawner.h"
 #include "spawning/TowerModifiers.h"
 #include "towers/PowerStone.h"
 #include "towers/RecallIndicator.h"
@@ -76,18 +79,20 @@ LootDrop* OwnRefundEntry(SceneObject& tower) {
     return table->LootDrops.front().get();
 }
 
-// Not built yet: Die has no recall settings (hidden sprites, recall particles, no corpse, the
-// recall animation's delay), so a recalled tower dies as a killed one does.
+// The recall animation plays instead of a death: sprites hidden at its end, the recall particles,
+// no corpse, and the die delayed by the animation's length.
 void SetUpDieForRecall(Die& die, const Handle<SceneObject>& recallParticle, float duration) {
-    (void)die;
-    (void)recallParticle;
-    (void)duration;
+    die.DisableSprites = true;
+    die.DieParticleTemplate = recallParticle;
+    die.FreezeParticles = false;
+    die.DestroyOnDie = true;
+    die.DoNotSpawnCorpse = true;
+    die.DoNotDimCorpse = true;
+    die.Delay = duration;
 }
 
-// Not built yet: Die takes no death particle template, so a floor trap keeps its own.
 void SetDeathParticle(Die& die, const Handle<SceneObject>& particle) {
-    (void)die;
-    (void)particle;
+    die.DieParticleTemplate = particle;
 }
 
 }  // namespace
@@ -377,6 +382,7 @@ void Build::PlayBuildEffects() {
     CameraEffectsUtility::EarthQuakeShake(EarthQuakeShakeDuration, EarthQuakeShakeSpeed, EarthQuakeShakeSize);
     CameraEffectsUtility::Zoom(0.5f, 0.5f, ZoomTime, ZoomDistortion);
     CameraEffectsUtility::Radial(0.5f, 0.5f, RadialTime, RadialSize);
+    TimeEffectManager::FreezeFrame();
     CorsairBridge::Corsair::CgSdkSetEvent("GRVK_Build");
 }
 
@@ -508,7 +514,15 @@ void Build::InstantRecallAllTowers() {
     // Only these towers' stones leave play: refunds of earlier recalls may still be on their way.
     NumGreenPowerStonesInPlay -= sum;
     PowerStone::IssuePowerStoneCollected();
+    GravikAudioManager::RaisePowerStoneCollectPitch();
     SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneCollect", transform());
+}
+
+void Build::OnGarrisonDoneSpawning(int32_t denID) {
+    const SceneObject* den = EntityManager::Get(denID);
+    if (!den) return;
+    if (const std::optional<int32_t> id = GetRecallTowerIDByPosition(den->transform().position()))
+        RecallTower(*id);
 }
 
 void Build::AutoRecall() {
@@ -539,6 +553,7 @@ void Build::Awake() {
 
 void Build::Start() {
     SaveFileManager::StateUpdated().Add(this, &Build::OnSaveFileUpdated);
+    GarrisonSpawner::DoneSpawningSelf.Add(this, &Build::OnGarrisonDoneSpawning);
     RefreshTowers(SaveFileManager::ReadOnlyState());
     // Once per World rather than per process: the effect components live on this World's camera,
     // and a second game in the process must start as the first did.
@@ -563,6 +578,7 @@ void Build::Update() {
 void Build::OnDestroy() {
     EntityManager::Unregister<Build>(this, 0);
     SaveFileManager::StateUpdated().Remove(this, &Build::OnSaveFileUpdated);
+    GarrisonSpawner::DoneSpawningSelf.Remove(this, &Build::OnGarrisonDoneSpawning);
     for (const auto& [id, slot] : placedTowers) UnsubscribeTower(id);
     for (int32_t id : dyingOrRecallingTowers) UnsubscribeTower(id);
 }

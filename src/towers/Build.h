@@ -145,6 +145,8 @@ public:
     std::optional<int32_t> HighlightedTowerId() const { return highlightedTowerId; }
     // Recalls every placed tower and credits their refunds at once.
     void InstantRecallAllTowers();
+    // A monster den done appearing recalls the placed tower on its cell.
+    void OnGarrisonDoneSpawning(int32_t denID);
 
     void Awake() override;
     void Start() override;

@@ -53,8 +53,15 @@ void Scrap::OnCollected(int32_t collectorID) {
 
 void HeroHealthPickup::Begin() {
     Pickup::Begin();
-    SceneObject* hero = ComponentX::GetByName(this, "Hero");
-    heroHealth = hero ? hero->GetComponent<Health>() : nullptr;
+    HeroHealth();
+}
+
+const Health* HeroHealthPickup::HeroHealth() {
+    if (!heroHealth) {
+        SceneObject* hero = ComponentX::GetByName(this, "Hero");
+        heroHealth = hero ? hero->GetComponent<Health>() : nullptr;
+    }
+    return heroHealth.get();
 }
 
 void Armor::OnSpawned() {
@@ -62,12 +69,12 @@ void Armor::OnSpawned() {
 }
 
 bool Armor::CanCollect(int32_t) {
-    const Health* health = heroHealth.get();
+    const Health* health = HeroHealth();
     return health && health->CurrentArmor() < health->MaxHealth;
 }
 
 void Armor::OnCollected(int32_t collectorID) {
-    const Health* hero = heroHealth.get();
+    const Health* hero = HeroHealth();
     if (Health* health = EntityManager::Get<Health>(collectorID); health && hero)
         health->ArmorUp(hero->MaxHealth);
     PlayAtCollector("ObjectArmorCollect", collectorID);
@@ -79,7 +86,7 @@ void HealthPotion::OnSpawned() {
 }
 
 bool HealthPotion::CanCollect(int32_t) {
-    const Health* health = heroHealth.get();
+    const Health* health = HeroHealth();
     return health && health->CurrentHealth() < health->MaxHealth;
 }
 

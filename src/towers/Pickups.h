@@ -31,6 +31,9 @@ public:
 class HeroHealthPickup : public Pickup {
 protected:
     void Begin() override;
+    // The hero's health, looked up again while none was found: a pickup placed before the hero in
+    // the scene starts before the hero is registered under its name.
+    const Health* HeroHealth();
 
     engine::Handle<Health> heroHealth;
 };

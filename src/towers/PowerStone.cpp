@@ -2,14 +2,19 @@
 
 #include <vector>
 
+#include "audio/GravikAudioManager.h"
 #include "audio/SoundUtility.h"
 #include "combat/CollectLoot.h"
 #include "combat/DropLoot.h"
 #include "combat/Tag.h"
 #include "core/scene/ComponentX.h"
+#include "engine/base/Random.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tweens.h"
+#include "scripting/MachineManager.h"
 #include "services/peripherals/Corsair.h"
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
@@ -54,13 +59,28 @@ void PowerStone::Begin() {
             this, [this](const CallArgs&) { GoToHero(); }, Delay + 0.5f + 0.1f);
 }
 
-// Not built yet: the stone does not hover while it waits.
 void PowerStone::Update() {
     if (isGoingToHero) return;
     const Transform* hero = target.get();
     if (!hero) return;
     // A pickup within the magnet's circle is the magnet's to pull once the hero is in sight.
     if (!IsPickup && Vector3::Distance(transform().position(), hero->position()) < radius) GoToHero();
+    if (!isGoingToHero) Hover();
+}
+
+bool PowerStone::isTweening() const {
+    return Tweens::IsTweening(TweenKey(EntityManager::GetID(*this)));
+}
+
+void PowerStone::Hover() {
+    // Nor while its drop's flight moves it: the two would pull its height apart.
+    if (isTweening() || Tweens::IsTweening(TweenKey(transform()))) return;
+    const float delay = Random::Range(0.0f, HoverDuration);
+    Tweens::MoveY(transform(), transform().position().y + HooverDistance, HoverDuration)
+        .SetEase(Ease::InOutSine)
+        .SetId(TweenKey(EntityManager::GetID(*this)))
+        .SetDelay(delay)
+        .SetLoops(-1, LoopType::Yoyo);
 }
 
 void PowerStone::GoToHero() {
@@ -69,6 +89,7 @@ void PowerStone::GoToHero() {
     if (routine) StopRoutine(routine);
     CollectLoot* magnet = collectLoot.get();
     if (!target || !magnet) return;
+    Tweens::Kill(TweenKey(EntityManager::GetID(*this)));
     magnet->AddLoot(transform());
     SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneReturn", transform());
     const Vector3 here = transform().position();
@@ -82,13 +103,17 @@ void PowerStone::OnSpawned() {
     SoundUtility::PlaySound3DAtVector3AndForget("ObjectPowerStoneSpawn", transform().position());
 }
 
-// Not built yet: the saving components are neither added to a dropped pickup nor taken from a
-// refund stone, so dropped pickups are not kept with the level.
 void PowerStone::OnDropLoot(DropLoot& dropLoot) {
-    if (GravikApplicationSettings::Instance().IsGravikClassicTD())
+    if (GravikApplicationSettings::Instance().IsGravikClassicTD()) {
         IsPickup = true;
-    else
-        IsPickup = !Tag::IsTower(dropLoot);
+    } else if (Tag::IsTower(dropLoot)) {
+        IsPickup = false;
+        RemoveSavingComponents();
+    } else {
+        IsPickup = true;
+        AddSavingComponents();
+    }
+    Tweens::Kill(TweenKey(EntityManager::GetID(*this)));
 }
 
 void PowerStone::OnDropLootFailed() {
@@ -113,7 +138,11 @@ void PowerStone::OnCollected(int32_t collectorID) {
                 build->NumGreenPowerStonesInPlay -= 1;
         }
     }
+    if (OnCollect)
+        OnCollect->DoAction(
+            PuzzleMachine::MachineManager::HasInstance() ? PuzzleMachine::MachineManager::Player() : nullptr);
     IssuePowerStoneCollected();
+    GravikAudioManager::RaisePowerStoneCollectPitch();
     if (SceneObject* collector = EntityManager::Get(collectorID))
         SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneCollect", collector->transform());
     CorsairBridge::Corsair::CgSdkSetEvent("SDKL_SplashLime");
@@ -131,5 +160,7 @@ GRAVIK_REFLECT(Gravik::PowerStone, "PowerStone") {
         .Field("Delay", &PowerStone::Delay)
         .Field("IsPickup", &PowerStone::IsPickup)
         .Field("HooverDistance", &PowerStone::HooverDistance)
-        .Field("HoverDuration", &PowerStone::HoverDuration);
+        .Field("HoverDuration", &PowerStone::HoverDuration)
+        .Field("OnCollect", &PowerStone::OnCollect)
+        .Field("isGoingToHero", &PowerStone::isGoingToHero);
 }

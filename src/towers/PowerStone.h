@@ -2,10 +2,12 @@
 #include <cstdint>
 
 #include "engine/base/Enum.h"
+#include "engine/reflect/ReflectFriend.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
+#include "scripting/IMachineInteraction.h"
 #include "towers/Pickup.h"
 
 namespace Gravik {
@@ -20,7 +22,11 @@ GRAVIK_ENUM(PowerStoneType, int32_t, (Green, 0), (Blue, 1), (Yellow, 2), (Any, 3
 // to the save.
 class PowerStone : public Pickup {
 public:
+    // The green stone's template; the yellow and blue ones have their own, which their templates
+    // name, so that a saved stone comes back in its colour.
     static constexpr const char* templateGuid = "cc86a243b2287a8449beedca1f48cc03";
+    static constexpr const char* yellowTemplateGuid = "4f1c9e2a7b3d4c5e8a6f0b1d2c3e4f5a";
+    static constexpr const char* blueTemplateGuid = "9a8b7c6d5e4f40312a1b0c9d8e7f6a5b";
     // Stones this near a stone that starts home go with it.
     static constexpr float checkDistance = 2.0f;
 
@@ -31,12 +37,16 @@ public:
     bool IsPickup = true;
     float HooverDistance = 0.1f;
     float HoverDuration = 1.0f;
+    // Run with the machine's player as interactor when the stone is collected; may be empty.
+    MachineInteractionSlot OnCollect;
 
     // A stone reached the hero, or every tower was recalled at once.
     static engine::Event<>& PowerStoneCollected();
     static void IssuePowerStoneCollected() { PowerStoneCollected().Invoke(); }
 
     bool IsGoingToHero() const { return isGoingToHero; }
+    // A tween tagged with the stone's entity id runs: its hover.
+    bool isTweening() const;
     void GoToHero();
 
     void OnSpawned() override;
@@ -52,6 +62,9 @@ protected:
     void Begin() override;
 
 private:
+    GRAVIK_REFLECT_FRIEND;
+    void Hover();
+
     engine::Handle<CollectLoot> collectLoot;
     engine::Handle<engine::Transform> target;
     engine::RoutineHandle routine;

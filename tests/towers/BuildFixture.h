@@ -66,7 +66,7 @@ protected:
         Equip(3, 2);
         engine::SceneObject* hero = Inactive("Hero", {0, 0}, "Player");
         build = hero->AddComponent<Build>();
-        movement = hero->AddComponent<Movement>();
+        movement = AddMover(*hero);
         hero->SetActive(true);
         Step();
         events.Listen(*build);
@@ -76,6 +76,9 @@ protected:
         GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
         TowersTest::TearDown();
     }
+
+    // The hero's mover and what goes with it, added before the hero wakes.
+    virtual Movement* AddMover(engine::SceneObject& hero) { return hero.AddComponent<Movement>(); }
 
     static void Equip(int green, int yellow) {
         SaveFileManager::ClearStagedChanges();

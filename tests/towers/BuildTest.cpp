@@ -45,7 +45,8 @@ TEST_F(BuildTest, PaysGreenFirstThenYellowAndPinsTheGreenPartAsTheRefund) {
         SCOPED_TRACE(c.green * 100 + c.yellow * 10 + c.cost);
         data->Cost = c.cost;
         build->InstantRecallAllTowers();
-        Step(3);
+        // The recalled tower keeps its cell while its recall plays.
+        StepSeconds(data->RecallAnimationDuration + 0.1f);
         build->NumGreenPowerStonesInPlay = 0;
         Equip(c.green, c.yellow);
         events.lines.clear();
@@ -230,6 +231,7 @@ TEST_F(BuildTest, RecallsTheTowerAheadOrTheNearest) {
 
 TEST_F(BuildTest, AKilledTowerIsADeathAndARecalledOneIsNot) {
     Equip(20, 0);
+    data->RecallAnimationDuration = 0.75f;
     const int32_t killed = BuildOne();
     Place({4, 0});
     const int32_t recalled = BuildOne();
@@ -240,11 +242,23 @@ TEST_F(BuildTest, AKilledTowerIsADeathAndARecalledOneIsNot) {
     Step();
     EXPECT_EQ(events.lines, (std::vector<std::string>{"died", "recalled"}));
     EXPECT_EQ(build->NumTowersPlaced(), 0);
+    // The recalled one plays its recall instead of a death: no corpse, hidden sprites, delayed by
+    // the animation, and so is its refund.
+    const Die* recall = EntityManager::Get<Die>(recalled);
+    const Die* death = EntityManager::Get<Die>(killed);
+    EXPECT_TRUE(recall->DisableSprites && recall->DoNotSpawnCorpse && recall->DestroyOnDie);
+    EXPECT_EQ(recall->Delay, 0.75f);
+    EXPECT_EQ(EntityManager::Get(recalled)->GetComponent<DropLoot>()->DropDelay, 0.75f);
+    EXPECT_FALSE(death->DisableSprites || death->DoNotSpawnCorpse);
     // A recall of a dead tower does nothing.
     events.lines.clear();
     build->RecallTower(recalled);
     Step();
     EXPECT_TRUE(events.lines.empty());
+    // The end of the recall animation takes the tower away and frees its cell.
+    StepSeconds(1.0f);
+    EntityManager::Get<Die>(recalled)->OnRecallAnimationComplete();
+    EXPECT_FALSE(build->IsDyingOrRecalling(recalled));
 }
 
 TEST_F(BuildTest, ARecallInTheBuildFrameActivatesTheTower) {

@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "CombatFixture.h"
+#include "combat/CollectLoot.h"
 #include "core/objects/CacheObject.h"
+#include "core/scene/Layer.h"
+#include "scripting/MachineManager.h"
 #include "services/session/SaveFileManager.h"
 #include "shared/EntityManager.h"
+#include "towers/Collectible.h"
 #include "towers/Inventory.h"
 #include "towers/Pickups.h"
 
@@ -102,10 +106,64 @@ TEST_F(PickupTest, PotionsAndArmorAreRefusedUntilTheHeroNeedsThem) {
     EXPECT_EQ(hero->CurrentArmor(), 100);
     EXPECT_FALSE(armor->CanCollect(HeroId()));
 
-    // A refused pickup's trigger is off for the shake, then on again.
+    // A refused pickup shakes its scale with its trigger off, then stands as it was, trigger on.
     potion->OnCollectFailed(HeroId());
     auto* trigger = potion->GetComponent<engine::CircleCollider2D>();
     EXPECT_FALSE(trigger->enabled());
-    StepSeconds(1.1f);
+    StepSeconds(0.3f);
+    EXPECT_NE(potion->transform().localScale(), engine::Vector3(1, 1, 1));
+    EXPECT_FALSE(trigger->enabled());
+    StepSeconds(0.8f);
     EXPECT_TRUE(trigger->enabled());
+    EXPECT_EQ(potion->transform().localScale(), engine::Vector3(1, 1, 1));
+}
+
+namespace {
+
+struct Switch : IInteractionRequirement {
+    bool on = false;
+    bool IsRequirementMet() override { return on; }
+};
+
+struct Interactions : IMachineInteraction {
+    std::vector<std::string> seen;
+    void DoAction(engine::SceneObject* interactor) override {
+        seen.push_back(interactor ? interactor->name() : "-");
+    }
+};
+
+}  // namespace
+
+// The hero's loot magnet takes a collectible like loot: it runs the interaction for the machine's
+// player only while the requirement holds, and is taken and destroyed either way.
+TEST_F(PickupTest, ACollectibleIsTakenLikeLootAndInteractsOnlyWhenItsRequirementHolds) {
+    engine::SceneObject* player = Make("Player");
+    Make("Machine")->AddComponent<PuzzleMachine::MachineManager>();
+    engine::SceneObject* magnet = Inactive("Magnet", {0, 0});
+    magnet->transform().SetParent(&hero->transform());
+    magnet->AddComponent<engine::CircleCollider2D>()->SetIsTrigger(true);
+    magnet->GetComponent<engine::CircleCollider2D>()->SetRadius(5);
+    magnet->AddComponent<CollectLoot>();
+    magnet->SetActive(true);
+    auto requirement = std::make_shared<Switch>();
+    auto interactions = std::make_shared<Interactions>();
+    auto make = [&](engine::Vector2 at) {
+        auto* collectible = Loot<Collectible>();
+        collectible->transform().SetPosition({at.x, at.y, 0});
+        collectible->Requirement = requirement;
+        collectible->OnCollect = interactions;
+        collectible->OnCollectSoundEffect = "ObjectCollectibleCollect";
+        return engine::Handle<Collectible>(collectible);
+    };
+    const engine::Handle<Collectible> locked = make({2, 0});
+    EXPECT_EQ(locked->sceneObject().layer(), static_cast<int>(Layer::Collectible));
+    StepSeconds(2.0f);
+    EXPECT_FALSE(locked) << "taken and destroyed";
+    EXPECT_TRUE(interactions->seen.empty());
+
+    requirement->on = true;
+    const engine::Handle<Collectible> open = make({-2, 0});
+    StepSeconds(2.0f);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(interactions->seen, std::vector<std::string>{player->name()});
 }

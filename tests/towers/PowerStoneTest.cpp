@@ -5,7 +5,13 @@
 
 #include "BuildFixture.h"
 #include "combat/CollectLoot.h"
+#include "core/objects/CacheObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "towers/PowerStone.h"
+#include "towers/PowerStoneIndicator.h"
 
 using namespace Gravik;
 
@@ -122,4 +128,77 @@ TEST_F(PowerStoneTest, AFailedRefundDropComesHomeAtOnce) {
     EXPECT_EQ(build->NumGreenPowerStones(), 6);
     EXPECT_EQ(build->NumGreenPowerStonesInPlay, 0);
     EXPECT_EQ(Saved().NumGreenPowerStones, 6);
+}
+
+// A waiting stone bobs up and down by its hover height; going home ends the bob.
+TEST_F(PowerStoneTest, AWaitingStoneHoversUntilItStartsHome) {
+    PowerStone* stone = Stone({6, 0}, PowerStoneType::Green, false);
+    stone->Delay = -1;
+    stone->HooverDistance = 0.25f;
+    stone->HoverDuration = 0.5f;
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        lowest = std::min(lowest, stone->transform().position().y);
+        highest = std::max(highest, stone->transform().position().y);
+    }
+    EXPECT_TRUE(stone->isTweening());
+    EXPECT_NEAR(lowest, 0.0f, 0.02f);
+    EXPECT_NEAR(highest, 0.25f, 0.02f);
+    stone->GoToHero();
+    EXPECT_FALSE(stone->isTweening());
+}
+
+// A refund stone off screen has its icon under the level's canvas, pinned inside the screen's edge
+// on the stone's side; on screen the icon hides. A pickup stone has no indicator.
+TEST_F(PowerStoneTest, ARefundStoneOffScreenIsPointedAtFromTheScreensEdge) {
+    engine::Screen::SetSize(1280, 720);
+    engine::SceneObject* cameraObject = Make("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->transform().SetPosition({0, 0, -10});
+    cameraObject->AddComponent<engine::Camera>()->orthographicSize = 5;
+    engine::SceneObject* canvasObject = Inactive("Canvas", {0, 0});
+    canvasObject->AddComponent<engine::RectTransform>();
+    canvasObject->AddComponent<engine::Canvas>();
+    canvasObject->AddComponent<CacheObject>()->Mode = CacheMode::Name;
+    canvasObject->SetActive(true);
+    engine::SceneObject* icon = Make("PowerStoneIconTemplate");
+    icon->AddComponent<engine::RectTransform>();
+    icon->AddComponent<engine::Image>();
+    icon->SetActive(false);
+
+    auto indicated = [&](engine::Vector2 at, bool pickup) {
+        PowerStone* stone = Stone(at, PowerStoneType::Green, pickup);
+        stone->Delay = -1;
+        auto* indicator = stone->sceneObject().AddComponent<PowerStoneIndicator>();
+        indicator->EdgeBuffer = 40;
+        indicator->IconTemplate = icon;
+        return engine::Handle<PowerStoneIndicator>(indicator);
+    };
+    const engine::Handle<PowerStoneIndicator> picked = indicated({3, 1}, true);
+    const engine::Handle<PowerStoneIndicator> far = indicated({30, 2}, false);
+    Step();
+    Step();
+    EXPECT_FALSE(picked) << "a pickup's indicator removes itself";
+    ASSERT_TRUE(far);
+    engine::SceneObject* shown = far->Icon();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->transform().parent(), &canvasObject->transform());
+    EXPECT_TRUE(shown->activeSelf());
+    auto* rect = dynamic_cast<engine::RectTransform*>(&shown->transform());
+    ASSERT_NE(rect, nullptr);
+    // The right edge less the buffer; the height of the stone (2 units of 72 pixels above the centre).
+    EXPECT_NEAR(rect->anchoredPosition().x, 1280 - 40, 0.5f);
+    EXPECT_NEAR(rect->anchoredPosition().y, 360 + 2 * 72, 8.0f);  // less its hover
+    EXPECT_EQ(shown->GetComponent<engine::Image>()->color, engine::Color::clear());
+    StepSeconds(0.6f);
+    EXPECT_EQ(shown->GetComponent<engine::Image>()->color, engine::Color::white());
+
+    far->transform().SetPosition({2, 0, 0});
+    Step();
+    EXPECT_FALSE(shown->activeSelf()) << "on screen";
+    const engine::Handle<engine::SceneObject> iconHandle(shown);
+    engine::Object::Destroy(&far->sceneObject());
+    Step();
+    EXPECT_FALSE(iconHandle) << "the icon goes with its stone";
 }

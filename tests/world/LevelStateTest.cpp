@@ -8,6 +8,7 @@
 #include "EngineTest.h"
 #include "combat/Health.h"
 #include "engine/assets/Resources.h"
+#include "engine/base/Guid.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/StateDiff.h"
@@ -33,7 +34,9 @@ protected:
         TearDown();
         SetUp();
         Resources::UnloadAll();
+        // Seeded as a run with --seed is: the generator and the new GUIDs (dropped loot's save ids).
         Random::InitState(seed);
+        Guid::SeedForRun(seed);
         EXPECT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
         Step(2);
         Run run;
@@ -53,6 +56,9 @@ protected:
 };
 
 TEST_F(LevelStateTest, OneSeedPlaysOneGameAndTheLootRollShowsAnother) {
+    // The first play in a process draws one GUID more than the later ones (something made once per
+    // process), so the two compared plays come after one that has made it.
+    Play(1);
     const Run first = Play(1), again = Play(1);
     EXPECT_EQ(again.hash, first.hash);
     EXPECT_TRUE(DiffStateDumps(first.dump, again.dump).Same())

@@ -66,7 +66,8 @@ def hero():
     write("Characters/HeroTemplate", t.obj("HeroTemplate", [
         t.comp("Entity"), t.comp("CacheObject", Mode="Name"), t.kinematic(), t.trigger(0.4),
         t.comp("HeroHealth", Team="Hero", MaxHealth=100, DefenseTypes="Hero", takeDamageSound="CharacterGravikHit"),
-        t.comp("Build"), t.comp("RPGBuildController"), t.comp("Inventory"), t.comp("MovementControllerManager"),
+        t.comp("Build", RecallParticleTemplate={"$asset": "Prefabs/Effects/TowerRecallTemplate"}),
+        t.comp("RPGBuildController"), t.comp("Inventory"), t.comp("MovementControllerManager"),
         t.comp("RPGMovementController"),
         t.comp("GridMovement", Speed=5, DashSpeed=20, DashLength=3, DashCooldown=1, IsDashEnabled=True),
         t.hit(picture), death.hero_die(t)], [picture, swing, ring, magnet, marker], tag="Player"))

@@ -1,7 +1,10 @@
 """Towers and what the hero picks up: the crossbow turret, the parts every buildable tower carries,
-the equipped kinds' previews, the power stones in their three colours,
-keys, a health potion, armor and scrap."""
-from templates import death
+the equipped kinds' previews, the recall puff and the smoke of a damaged tower, the power stones in
+their three colours and their off-screen icon, keys, a health potion, armor, scrap and a collectible."""
+import json
+import os
+
+from templates import common, death
 from templates.common import SPRITE_SCALE, Template, data, write
 
 # The power stone's template is known by this GUID (content/Resources/ResourceDatabase.json): a
@@ -10,6 +13,23 @@ POWER_STONE = "PowerStoneTemplate"
 STONE_COLOURS = {"Green": [0.45, 1, 0.45, 1], "Yellow": [1, 1, 1, 1], "Blue": [0.45, 0.7, 1, 1]}
 # The gem drawn for each colour: the cyan gem tints to green and blue, the coin is yellow already.
 STONE_SPRITES = {"Green": "Sprites/Pickups/Gem", "Yellow": "Sprites/Pickups/Coin", "Blue": "Sprites/Pickups/Gem"}
+
+RECALL = "Prefabs/Effects/TowerRecallTemplate"
+# The three smoke stages of a damaged tower: light (70 % health), moderate (50 %) and heavy (30 %).
+SMOKES = {"Light": [0.92, 0.92, 0.92, 0.8], "Moderate": [1, 0.6, 0.25, 0.8], "Heavy": [0.9, 0.2, 0.15, 0.85]}
+STONE_ICON = "Prefabs/UI/PowerStoneIconTemplate"
+# The GUIDs of the pickup templates (content/Resources/ResourceDatabase.json), under which a pickup
+# dropped in a level is saved with it and made again.
+PICKUP_GUIDS = {
+    "PowerStoneTemplate": "cc86a243b2287a8449beedca1f48cc03",
+    "YellowPowerStoneTemplate": "4f1c9e2a7b3d4c5e8a6f0b1d2c3e4f5a",
+    "BluePowerStoneTemplate": "9a8b7c6d5e4f40312a1b0c9d8e7f6a5b",
+    "ScrapTemplate": "8e647de237c211745ac25840861bd2ad",
+    "GoldKeyTemplate": "2d7e41c08b5a4f9e93c6a1b0d4e5f607",
+    "SilverKeyTemplate": "6e1f0a9b8c7d4e5fa0b1c2d3e4f50617",
+    "HealthPotionTemplate": "b3c4d5e6f708492a1b2c3d4e5f607182",
+    "ArmorTemplate": "c8d9e0f1a2b34c5d6e7f8091a2b3c4d5",
+}
 
 # Seconds between the crossbow's shots while its timer fires it (until its attack animation does).
 TURRET_FIRE_DELAY = 0.8
@@ -31,8 +51,26 @@ def build_parts(t):
     solid["layer"] = 29
     refund = {"LootDrops": [{"LootTemplate": {"$asset": "Prefabs/Loot/" + POWER_STONE}, "Chance": 1,
                              "Amount": {"Min": 1, "Max": 1}}]}
-    return [t.comp("DropLoot", LootTable=refund), t.comp("RecallIndicator", Indicator={"$ref": mark["id"]})], \
-        [mark, solid]
+    smoke = t.comp("StructureSmoke", **{"%sSmokeParticleTemplate" % stage: {"$asset": smoke_path(stage)}
+                                          for stage in SMOKES})
+    return [t.comp("DropLoot", LootTable=refund), t.comp("RecallIndicator", Indicator={"$ref": mark["id"]}),
+            smoke], [mark, solid]
+
+
+def smoke_path(stage):
+    return "Prefabs/Effects/%sSmokeTemplate" % stage
+
+
+# The puff a recalled tower leaves, and the smoke that rises from a damaged one while it stands.
+def effects():
+    write(RECALL[len("Prefabs/"):], death.particles("TowerRecallTemplate", [0.75, 0.9, 1, 1], 24, 2.2, 0.5, 0))
+    for stage, colour in SMOKES.items():
+        main = {"duration": 1, "loop": True, "startLifetime": 1.2, "startSpeed": 0.6, "startSize": 0.22,
+                "startColor": colour, "maxParticles": 40, "playOnAwake": True}
+        write(smoke_path(stage)[len("Prefabs/"):], death.particles(
+            stage + "SmokeTemplate", colour, 40, 0.6, 1.2, 0,
+            {"main": main, "emission": {"rateOverTime": 8 + 6 * list(SMOKES).index(stage)},
+             "sortingLayerName": "Entities"}))
 
 
 # The crossbow turret: a base that stands, a head that turns to its target and shoots on a timer,
@@ -60,12 +98,14 @@ def crossbow_turret():
         death.tower_die(t), *parts], [base, head, ring, *children], tag="Tower"))
 
 
-# The ghost of a kind, drawn where a point-and-click build would put it.
+# The ghost of a kind, drawn where a point-and-click build would put it, tinted by whether it can.
 def preview(kind):
     t = Template()
+    picture = t.comp("SpriteRenderer", sprite={"$asset": "Sprites/Towers/" + kind}, sortingLayerName="Entities",
+                     sortingOrder=30, color=[1, 1, 1, 0.5])
     write("Towers/%sPreviewTemplate" % kind, t.obj(kind + "PreviewTemplate", [
-        t.comp("SpriteRenderer", sprite={"$asset": "Sprites/Towers/" + kind}, sortingLayerName="Entities",
-               sortingOrder=30, color=[1, 1, 1, 0.5])]))
+        picture, t.comp("RTSBuildPreview", Sprite={"$ref": picture["id"]}, CanBuildColor=[1, 1, 1, 0.5],
+                        CannotBuildColor=[1, 0.2, 0.2, 0.5])]))
 
 
 # A power stone of the colour: a pickup on the collectible layer unless a tower drops it.
@@ -75,22 +115,59 @@ def power_stone(colour):
     sprite = t.obj("Sprite", [t.comp("SpriteRenderer", sprite={"$asset": STONE_SPRITES[colour]},
                                      sortingLayerName="Entities", sortingOrder=5, color=STONE_COLOURS[colour])],
                    scale=[0.8, 0.8, 1])
-    root = t.obj(name, [t.trigger(0.25), t.comp("PowerStone", Type=colour, IsPickup=True)], [sprite])
+    root = t.obj(name, [t.trigger(0.25), t.comp("PowerStone", Type=colour, IsPickup=True),
+                        t.comp("PowerStoneIndicator", EdgeBuffer=36, IconTemplate={"$asset": STONE_ICON}),
+                        t.comp("SaveInstantiation", TemplateGuid=PICKUP_GUIDS[name])], [sprite])
     root["layer"] = 17
     write("Loot/" + name, root)
 
 
-# A pickup on the collectible layer: the picture, a trigger the loot magnet meets, and its part.
+# The icon under the level's canvas that points at a stone flying home off screen.
+def stone_icon():
+    t = Template()
+    write(STONE_ICON[len("Prefabs/"):], t.obj("PowerStoneIconTemplate", [
+        t.comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
+               sizeDelta=[28, 28]),
+        t.comp("Image", sprite={"$asset": STONE_SPRITES["Green"]}, color=STONE_COLOURS["Green"],
+               raycastTarget=False)]))
+
+
+# A pickup on the collectible layer: the picture, a trigger the loot magnet meets, its part, and the
+# template its saved copies are made from (set up only once dropped: the part adds its savers).
 def pickup(name, sprite, colour, part, **fields):
     t = Template()
     picture = t.obj("Sprite", [t.comp("SpriteRenderer", sprite={"$asset": sprite}, sortingLayerName="Entities",
                                       sortingOrder=5, color=colour)], scale=[0.8, 0.8, 1])
-    root = t.obj(name, [t.trigger(0.25), t.comp(part, **fields)], [picture])
+    saved = [t.comp("SaveInstantiation", TemplateGuid=PICKUP_GUIDS[name])] if name in PICKUP_GUIDS else []
+    root = t.obj(name, [t.trigger(0.25), t.comp(part, **fields)] + saved, [picture])
     root["layer"] = 17
     write("Loot/" + name, root)
 
 
+# The hero of the pointer fixture: the shipped hero (fight.py, written first) building at the pointer
+# and walking there or by the keys. Its build keys would take back each selection the wheel makes,
+# and the controller manager would switch the pointer's mover off.
+def pointer_hero():
+    with open(os.path.join(common.CONTENT, "Resources", "Prefabs", "Characters", "HeroTemplate.json")) as f:
+        root = json.load(f)["objects"][0]
+    keys = {"RPGBuildController", "MovementControllerManager"}
+    root["components"] = [c for c in root["components"] if c["type"] not in keys]
+    next_id = max_id(root) + 1
+    for i, kind in enumerate(["RTSMovementController", "RTSBuildController", "RTSBuildPreviewer"]):
+        root["components"].append({"type": kind, "id": next_id + i})
+    # Its root keeps the hero's name: the copy is "Hero", under which the scene-object registry finds it.
+    write("Characters/PointerHeroTemplate", root)
+
+
+def max_id(o):
+    ids = [o.get("id", 0)] + [c.get("id", 0) for c in o.get("components", [])]
+    return max(ids + [max_id(child) for child in o.get("children", [])])
+
+
 def write_all():
+    pointer_hero()
+    effects()
+    stone_icon()
     crossbow_turret()
     for kind in EQUIPPED_KINDS:
         preview(kind)
@@ -103,3 +180,6 @@ def write_all():
     pickup("ArmorTemplate", "Sprites/Pickups/Heart", [0.55, 0.7, 1, 1], "Armor")
     # Under the scrap GUID of the default loot tables (content/Resources/ResourceDatabase.json).
     pickup("ScrapTemplate", "Sprites/Pickups/Scrap", white, "Scrap")
+    # A puzzle part the hero collects like loot; its interaction is the scene's.
+    pickup("CollectibleTemplate", "Sprites/Pickups/Coin", [0.8, 0.5, 1, 1], "Collectible",
+           OnCollectSoundEffect="ObjectCollectibleCollect")

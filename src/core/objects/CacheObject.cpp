@@ -92,6 +92,14 @@ void CacheObject::Awake() {
     if (Has(CacheMode::Custom)) RegisterName(registeredCustom_, self);
 }
 
+// A copy takes its name (its template's without "Template") only after it woke, so on its first
+// frame it also registers under the name it has by then; removal finds both.
+void CacheObject::Start() {
+    if (!registered_ || !Has(CacheMode::Name)) return;
+    SceneObject& object = sceneObject();
+    if (object.name() != registeredName_) RegisterName(object.name(), Handle<SceneObject>(&object));
+}
+
 void CacheObject::OnDestroy() {
     if (!registered_) return;
     registered_ = false;

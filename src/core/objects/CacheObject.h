@@ -24,6 +24,7 @@ public:
     bool cacheByCustom() const;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

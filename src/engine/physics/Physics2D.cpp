@@ -78,6 +78,16 @@ RaycastHit2D Physics2D::RaycastUntil(Vector2 origin, Vector2 direction, float di
                  : RaycastHit2D{};
 }
 
+RaycastHit2D Physics2D::RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                                     const std::function<bool(const Collider2D&)>& stops, bool* anyHit,
+                                     int32_t onlyMask, const Transform& stoppersFrom) {
+    if (anyHit) *anyHit = false;
+    PhysicsScene2D* scene = CastScene(direction);
+    return scene ? scene->RaycastUntil(origin, direction, distance, layerMask, stops, anyHit, onlyMask,
+                                       stoppersFrom)
+                 : RaycastHit2D{};
+}
+
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                    int32_t layerMask) {
     PhysicsScene2D* scene = CastScene(direction);

@@ -12,6 +12,7 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+class Transform;
 
 // What a 2D cast met. An empty record (no collider) reads as false.
 struct RaycastHit2D {
@@ -54,6 +55,12 @@ public:
     static RaycastHit2D RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                                      const std::function<bool(const Collider2D&)>& stops,
                                      bool* anyHit = nullptr);
+    // The same answer when `stops` accepts, on the layers of `onlyMask`, none but the colliders
+    // of `stoppersFrom` and of its parents: those layers are searched for them alone, and whole
+    // only when `anyHit` asks and the ray met nothing else.
+    static RaycastHit2D RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                                     const std::function<bool(const Collider2D&)>& stops, bool* anyHit,
+                                     int32_t onlyMask, const Transform& stoppersFrom);
     // A circle swept along the direction; `point` is where it first touches a collider.
     static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction,
                                    float distance = Mathf::Infinity,

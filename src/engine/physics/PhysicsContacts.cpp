@@ -294,10 +294,9 @@ ContactPair* PhysicsScene2D::Impl::PairFor(b2Contact* contact, bool create) {
     ColliderEntry* b = EntryOf(contact->GetFixtureB());
     if (!a || !b || !a->reported || !b->reported) return nullptr;
     PairKey key = KeyOf(*a->reported, *b->reported);
-    auto it = pairs.find(key);
-    if (it != pairs.end()) return &it->second;
+    if (ContactPair* found = FindPair(key)) return found;
     if (!create) return nullptr;
-    ContactPair& pair = pairs[key];
+    ContactPair& pair = AddPair(key);
     bool aFirst = a->reported->InstanceId() == key.first;
     pair.a = aFirst ? a->reported : b->reported;
     pair.b = aFirst ? b->reported : a->reported;
@@ -465,16 +464,15 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
             if (!ShapesOverlap(*fa->GetShape(), ca, xfA, *fb->GetShape(), 0, fb->GetBody()->GetTransform()))
                 return;
             const PairKey key = KeyOf(reported, o);
-            auto it = pairs.find(key);
-            if (it == pairs.end()) {
-                ContactPair& pair = pairs[key];
+            if (ContactPair* found = FindPair(key)) {
+                found->seenStep = stepCount;
+            } else {
+                ContactPair& pair = AddPair(key);
                 const bool first = reported.InstanceId() == key.first;
                 pair.a = first ? &reported : &o;
                 pair.b = first ? &o : &reported;
                 pair.trigger = true;
                 pair.seenStep = stepCount;
-            } else {
-                it->second.seenStep = stepCount;
             }
         };
         for (auto& [part, fixtures] : trigger->parts) {
@@ -505,6 +503,59 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
     }
 }
 
+namespace {
+
+uint64_t PackedKey(const PairKey& key) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(key.first)) << 32 | static_cast<uint32_t>(key.second);
+}
+
+// Nodes of pairs that ended, for the next pairs, up to this many.
+constexpr size_t kSparePairs = 1024;
+
+}  // namespace
+
+ContactPair* PhysicsScene2D::Impl::FindPair(const PairKey& key) {
+    const auto it = pairIndex.find(PackedKey(key));
+    return it == pairIndex.end() ? nullptr : it->second;
+}
+
+ContactPair& PhysicsScene2D::Impl::AddPair(const PairKey& key) {
+    std::map<PairKey, ContactPair>::iterator it;
+    if (sparePairs.empty()) {
+        it = pairs.emplace(key, ContactPair{}).first;
+    } else {
+        auto node = std::move(sparePairs.back());
+        sparePairs.pop_back();
+        node.key() = key;
+        node.mapped() = ContactPair{};
+        it = pairs.insert(std::move(node)).position;
+    }
+    if (spareIndex.empty()) {
+        pairIndex.emplace(PackedKey(key), &it->second);
+    } else {
+        auto node = std::move(spareIndex.back());
+        spareIndex.pop_back();
+        node.key() = PackedKey(key);
+        node.mapped() = &it->second;
+        pairIndex.insert(std::move(node));
+    }
+    return it->second;
+}
+
+std::map<PairKey, ContactPair>::iterator PhysicsScene2D::Impl::ErasePair(
+    std::map<PairKey, ContactPair>::iterator it) {
+    const auto next = std::next(it);
+    const auto indexed = pairIndex.find(PackedKey(it->first));
+    if (sparePairs.size() < kSparePairs) {
+        if (indexed != pairIndex.end()) spareIndex.push_back(pairIndex.extract(indexed));
+        sparePairs.push_back(pairs.extract(it));
+    } else {
+        if (indexed != pairIndex.end()) pairIndex.erase(indexed);
+        pairs.erase(it);
+    }
+    return next;
+}
+
 void PhysicsScene2D::Impl::Dispatch() {
     // In key order. Callbacks may end pairs (never add them: only the step does), so after a
     // send that ended some the walk resumes after the last key it handled.
@@ -512,7 +563,7 @@ void PhysicsScene2D::Impl::Dispatch() {
         const PairKey key = it->first;
         ContactPair& pair = it->second;
         if (!pair.a || !pair.b) {
-            it = pairs.erase(it);
+            it = ErasePair(it);
             continue;
         }
         const bool touching = pair.trigger ? pair.seenStep == stepCount : pair.fixtureContacts > 0;
@@ -525,7 +576,7 @@ void PhysicsScene2D::Impl::Dispatch() {
             Send(phase, copy);
         } else {
             const ContactPair copy = std::move(pair);
-            it = pairs.erase(it);
+            it = ErasePair(it);
             if (copy.entered) Send(Phase::Exit, copy);
         }
         if (pairsEnded != ended) it = pairs.upper_bound(key);
@@ -538,7 +589,7 @@ void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->first.first == id || it->first.second == id) {
             if (it->second.entered) ended.push_back(std::move(it->second));
-            it = pairs.erase(it);
+            it = ErasePair(it);
             ++pairsEnded;
         } else {
             ++it;

@@ -6,6 +6,7 @@
 
 #include "engine/physics/PhysicsSceneImpl.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -42,28 +43,10 @@ b2AABB Box(b2Vec2 lo, b2Vec2 hi, float margin) {
     return box;
 }
 
-struct Collector : b2QueryCallback {
-    std::vector<b2Fixture*> fixtures;
-    bool ReportFixture(b2Fixture* fixture) override {
-        fixtures.push_back(fixture);
-        return true;
-    }
-};
-
-// Calls `visit` with each fixture whose box meets `box`, keeping nothing.
+// Calls `visit` with each fixture on a layer of the mask whose box meets `box`, keeping nothing.
 template <typename Visit>
-struct Visitor : b2QueryCallback {
-    explicit Visitor(Visit& v) : visit(v) {}
-    Visit& visit;
-    bool ReportFixture(b2Fixture* fixture) override {
-        visit(fixture);
-        return true;
-    }
-};
-template <typename Visit>
-void ForEachCandidate(const b2World& physics, const b2AABB& box, Visit&& visit) {
-    Visitor<Visit> visitor(visit);
-    physics.QueryAABB(&visitor, box);
+void ForEachCandidate(const PhysicsScene2D::Impl& impl, int32_t layerMask, const b2AABB& box, Visit&& visit) {
+    impl.index.Query(static_cast<uint32_t>(layerMask), box, visit);
 }
 
 // Sorts nearest first (ties in creation order) and keeps one hit per collider.
@@ -194,7 +177,6 @@ bool StopsAll(const Collider2D&) {
 // nearest hit it accepts: by a slack far above the rounding of a hit's distance, so that no hit
 // left out could sort before that one.
 struct RayGather {
-    const b2BroadPhase* broadPhase = nullptr;
     int32_t mask = 0;
     const std::function<bool(const Collider2D&)>* stops = nullptr;
     Vector2 origin;
@@ -221,19 +203,17 @@ struct RayGather {
         hits->insert(hits->begin() + static_cast<std::ptrdiff_t>(inside++), hit);
         return Clip(0.0f, collider, limit);
     }
-    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        Collider2D* collider = Reported(proxy->fixture, mask);
+    float operator()(const b2RayCastInput& input, b2Fixture* fixture) {
+        Collider2D* collider = Reported(fixture, mask);
         if (!collider) return input.maxFraction;
         // The cast walks every shape whose box holds its start: those the ray starts in are found
         // here, which the physics world's own cast passes over.
-        const b2AABB& box = proxy->fixture->GetAABB(proxy->childIndex);
+        const b2AABB& box = fixture->GetAABB(0);
         if (box.lowerBound.x <= p1.x && p1.x <= box.upperBound.x && box.lowerBound.y <= p1.y &&
-            p1.y <= box.upperBound.y && proxy->fixture->TestPoint(p1))
+            p1.y <= box.upperBound.y && fixture->TestPoint(p1))
             return StartIn(*collider, input.maxFraction);
         b2RayCastOutput out;
-        if (!proxy->fixture->RayCast(&out, input, proxy->childIndex) || StartsIn(collider))
-            return input.maxFraction;
+        if (!fixture->RayCast(&out, input, 0) || StartsIn(collider)) return input.maxFraction;
         b2Vec2 point = p1 + out.fraction * (p2 - p1);
         RaycastHit2D hit;
         hit.collider = collider;
@@ -247,34 +227,41 @@ struct RayGather {
     }
 };
 
-struct PointGather : b2QueryCallback {
+struct PointGather {
     RayGather* ray;
     Vector2 direction;
     float maxFraction = 1.0f;
-    bool ReportFixture(b2Fixture* fixture) override {
+    void operator()(b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, ray->mask);
-        if (!collider || !fixture->TestPoint(ray->p1)) return true;
+        if (!collider || !fixture->TestPoint(ray->p1)) return;
         RaycastHit2D hit;
         hit.collider = collider;
         hit.point = hit.centroid = ray->origin;
         hit.normal = -direction;
         ray->hits->push_back(hit);
         maxFraction = ray->Clip(0.0f, *collider, maxFraction);
-        return true;
     }
 };
 
-}  // namespace
-
-std::vector<b2Fixture*> PhysicsScene2D::Impl::Candidates(const b2AABB& box) {
-    Collector collector;
-    physics.QueryAABB(&collector, box);
-    return std::move(collector.fixtures);
+RaycastHit2D FirstAccepted(std::vector<RaycastHit2D>& hits,
+                           const std::function<bool(const Collider2D&)>& stops) {
+    SortNearestFirst(hits);
+    RaycastHit2D first;
+    for (const RaycastHit2D& hit : hits)
+        if (stops(*hit.collider)) {
+            first = hit;
+            break;
+        }
+    hits.clear();
+    return first;
 }
+
+}  // namespace
 
 void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                                      const std::function<bool(const Collider2D&)>* stops,
-                                     std::vector<RaycastHit2D>& hits) {
+                                     std::vector<RaycastHit2D>& hits, int32_t onlyMask,
+                                     const Transform* stoppersFrom) {
     float length = direction.magnitude();
     if (!(length > 0.0f) || !std::isfinite(length)) return;
     if (std::isnan(distance) || distance < 0.0f) distance = 0.0f;
@@ -283,7 +270,6 @@ void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float di
     Sync();
 
     RayGather ray;
-    ray.broadPhase = &physics.GetContactManager().m_broadPhase;
     ray.mask = layerMask;
     ray.stops = stops;
     ray.origin = origin;
@@ -303,13 +289,36 @@ void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float di
         input.p1 = ray.p1;
         input.p2 = ray.p2;
         input.maxFraction = 1.0f;
-        ray.broadPhase->RayCast(&ray, input);
+        if (!stoppersFrom) {
+            index.RayCast(static_cast<uint32_t>(layerMask), input, ray);
+            return;
+        }
+        input.maxFraction = index.RayCast(static_cast<uint32_t>(layerMask & ~onlyMask), input, ray);
+        // The fixtures that report a collider of the transform or its parents (a composite's
+        // take in those merged into it), as the trees would have given them.
+        for (const Transform* t = stoppersFrom; t; t = t->parent()) {
+            const auto at = placed.find(t);
+            if (at == placed.end()) continue;
+            for (const ColliderEntry* own : at->second.colliders) {
+                if (own->reported != own->collider || !own->body || !own->body->body->IsEnabled() ||
+                    !InMask(*own->collider, onlyMask))
+                    continue;
+                for (const ColliderEntry* merged : own->body->colliders) {
+                    if (merged->reported != own->collider) continue;
+                    for (const auto& [part, fixtures] : merged->parts)
+                        for (b2Fixture* fixture : fixtures) {
+                            const float value = ray(input, fixture);
+                            if (value >= 0.0f && value < input.maxFraction) input.maxFraction = value;
+                        }
+                }
+            }
+        }
         return;
     }
     PointGather start;
     start.ray = &ray;
     start.direction = {d.x, d.y};
-    physics.QueryAABB(&start, Box(ray.p1, ray.p1, kMargin));
+    ForEachCandidate(*this, layerMask, Box(ray.p1, ray.p1, kMargin), start);
 }
 
 std::vector<RaycastHit2D> PhysicsScene2D::Raycast(Vector2 origin, Vector2 direction, float distance,
@@ -327,15 +336,23 @@ RaycastHit2D PhysicsScene2D::RaycastUntil(Vector2 origin, Vector2 direction, flo
     hits.clear();
     impl_->GatherRay(origin, direction, distance, layerMask, &stops, hits);
     if (anyHit) *anyHit = !hits.empty();
-    SortNearestFirst(hits);
-    RaycastHit2D first;
-    for (const RaycastHit2D& hit : hits)
-        if (stops(*hit.collider)) {
-            first = hit;
-            break;
-        }
+    return FirstAccepted(hits, stops);
+}
+
+RaycastHit2D PhysicsScene2D::RaycastUntil(Vector2 origin, Vector2 direction, float distance,
+                                          int32_t layerMask,
+                                          const std::function<bool(const Collider2D&)>& stops, bool* anyHit,
+                                          int32_t onlyMask, const Transform& stoppersFrom) {
+    std::vector<RaycastHit2D>& hits = impl_->rayHits;
     hits.clear();
-    return first;
+    impl_->GatherRay(origin, direction, distance, layerMask, &stops, hits, onlyMask, &stoppersFrom);
+    if (anyHit && hits.empty() && (layerMask & onlyMask)) {
+        // Whether anything else lay on those layers: the first hit found answers.
+        static const std::function<bool(const Collider2D&)> kFirst = StopsAll;
+        impl_->GatherRay(origin, direction, distance, layerMask & onlyMask, &kFirst, hits);
+    }
+    if (anyHit) *anyHit = !hits.empty();
+    return FirstAccepted(hits, stops);
 }
 
 std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radius, Vector2 direction,
@@ -356,19 +373,19 @@ std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radiu
     b2Transform at;
     at.Set(o, 0.0f);
     b2Vec2 end = o + castLength * d;
-    for (b2Fixture* fixture : impl_->Candidates(Box(o, end, radius + kMargin))) {
+    ForEachCandidate(*impl_, layerMask, Box(o, end, radius + kMargin), [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
-        if (!collider) continue;
+        if (!collider) return;
         RaycastHit2D hit;
         hit.collider = collider;
         if (ShapesOverlap(probe, 0, at, *fixture->GetShape(), 0, fixture->GetBody()->GetTransform())) {
             hit.point = hit.centroid = origin;
             hit.normal = {-d.x, -d.y};
             hits.push_back(hit);
-            continue;
+            return;
         }
         std::optional<SweepHit> sweep = SweepCircle(fixture, o, d, radius, castLength);
-        if (!sweep) continue;
+        if (!sweep) return;
         b2Vec2 centre = o + sweep->t * d;
         hit.point = {sweep->point.x, sweep->point.y};
         hit.normal = {sweep->normal.x, sweep->normal.y};
@@ -376,7 +393,7 @@ std::vector<RaycastHit2D> PhysicsScene2D::CircleCast(Vector2 origin, float radiu
         hit.distance = sweep->t;
         hit.fraction = castLength > 0.0f ? sweep->t / castLength : 0.0f;
         hits.push_back(hit);
-    }
+    });
     return NearestFirst(std::move(hits), all);
 }
 
@@ -384,7 +401,7 @@ Collider2D* PhysicsScene2D::FirstOverlapPoint(Vector2 point, int32_t layerMask) 
     impl_->Sync();
     b2Vec2 p{point.x, point.y};
     Collider2D* first = nullptr;
-    ForEachCandidate(impl_->physics, Box(p, p, kMargin), [&](b2Fixture* fixture) {
+    ForEachCandidate(*impl_, layerMask, Box(p, p, kMargin), [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
         if (collider && (!first || Earlier(collider, first)) && fixture->TestPoint(p)) first = collider;
     });
@@ -395,10 +412,10 @@ std::vector<Collider2D*> PhysicsScene2D::OverlapPoint(Vector2 point, int32_t lay
     impl_->Sync();
     b2Vec2 p{point.x, point.y};
     std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl_->Candidates(Box(p, p, kMargin))) {
+    ForEachCandidate(*impl_, layerMask, Box(p, p, kMargin), [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
         if (collider && fixture->TestPoint(p)) out.push_back(collider);
-    }
+    });
     return CreationOrder(std::move(out));
 }
 
@@ -411,9 +428,9 @@ std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& 
     probe.ComputeAABB(&box, identity, 0);
     box = Box(box.lowerBound, box.upperBound, kMargin);
     std::vector<Collider2D*> out;
-    for (b2Fixture* fixture : impl.Candidates(box)) {
+    ForEachCandidate(impl, layerMask, box, [&](b2Fixture* fixture) {
         Collider2D* collider = Reported(fixture, layerMask);
-        if (!collider) continue;
+        if (!collider) return;
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
             if (ShapesOverlap(probe, 0, identity, *fixture->GetShape(), child,
                               fixture->GetBody()->GetTransform())) {
@@ -421,7 +438,7 @@ std::vector<Collider2D*> Overlapping(PhysicsScene2D::Impl& impl, const b2Shape& 
                 break;
             }
         }
-    }
+    });
     return CreationOrder(std::move(out));
 }
 
@@ -447,15 +464,15 @@ std::vector<uint8_t> PhysicsScene2D::OverlapCircleEach(const std::vector<Vector2
     };
     std::vector<Candidate> candidates;
     float widest = 0.0f;
-    for (b2Fixture* fixture : impl_->Candidates(Box(lo, hi, reach))) {
-        if (!Reported(fixture, layerMask)) continue;
+    ForEachCandidate(*impl_, layerMask, Box(lo, hi, reach), [&](b2Fixture* fixture) {
+        if (!Reported(fixture, layerMask)) return;
         for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
             Candidate c{{}, fixture, child};
             fixture->GetShape()->ComputeAABB(&c.box, fixture->GetBody()->GetTransform(), child);
             widest = std::max(widest, c.box.upperBound.x - c.box.lowerBound.x);
             candidates.push_back(c);
         }
-    }
+    });
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.box.lowerBound.x < b.box.lowerBound.x; });
     b2Transform identity;

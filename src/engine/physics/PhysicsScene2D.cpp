@@ -74,7 +74,62 @@ std::vector<b2Vec2> Welded(const std::vector<b2Vec2>& points) {
     return out;
 }
 
+// Entries and their map nodes are kept when they go, with the room of their lists, and given to
+// the next that comes: objects that come and go (pooled monsters) cost no allocation.
+constexpr size_t kSpareEntries = 256;
+
+template <typename Map, typename Key>
+typename Map::iterator Recycled(Map& map, std::vector<typename Map::node_type>& spare, Key key) {
+    using Entry = typename Map::mapped_type::element_type;
+    if (spare.empty()) return map.emplace(key, std::make_unique<Entry>()).first;
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped()->Reset();
+    return map.insert(std::move(node)).position;
+}
+
+template <typename Map>
+void Unlist(Map& map, std::vector<typename Map::node_type>& spare, typename Map::iterator it) {
+    if (spare.size() < kSpareEntries)
+        spare.push_back(map.extract(it));
+    else
+        map.erase(it);
+}
+
+// Emptied, not dropped: a part keeps its list's room for the next build.
+void ClearParts(ColliderEntry& entry) {
+    for (auto& [part, fixtures] : entry.parts) fixtures.clear();
+}
+
 }  // namespace
+
+void ColliderEntry::Reset() {
+    collider = reported = nullptr;
+    body = nullptr;
+    ownBody.reset();
+    // Many parts (a tile map's) are not worth keeping for the next collider.
+    if (parts.size() > 16) parts.clear();
+    for (auto& [part, fixtures] : parts) fixtures.clear();
+    dirty = true;
+    layer = 0;
+    scale = Vector3::one();
+    triggerIndex = SIZE_MAX;
+    indexed = -1;
+    receivers.list.clear();
+    receivers.ownRevision = receivers.bodyRevision = 0;
+    receivers.bodyObject = nullptr;
+    receivers.takes = 0;
+}
+
+void BodyEntry::Reset() {
+    body = nullptr;
+    transform = nullptr;
+    rigidbody = nullptr;
+    colliders.clear();
+    index = 0;
+    syncRound = 0;
+}
 
 bool LayersCollide(int a, int b) {
     return !Physics2D::GetIgnoreLayerCollision(a, b);
@@ -152,10 +207,8 @@ void PhysicsScene2D::Register(Collider2D& collider) {
     if (!world) return;
     PhysicsScene2D& scene = For(*world);
     Impl& impl = *scene.impl_;
-    auto entry = std::make_unique<ColliderEntry>();
-    entry->collider = &collider;
-    ColliderEntry& e = *entry;
-    impl.colliders.emplace(&collider, std::move(entry));
+    ColliderEntry& e = *Recycled(impl.colliders, impl.spareColliders, &collider)->second;
+    e.collider = &collider;
     collider.scene_ = &scene;
     collider.entry_ = &e;
     impl.Attach(e);
@@ -183,7 +236,7 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
     if (dynamic_cast<CompositeCollider2D*>(&collider) && shared)
         for (ColliderEntry* other : shared->colliders) impl.MarkDirty(*other);
     impl.dirty.erase(std::remove(impl.dirty.begin(), impl.dirty.end(), &e), impl.dirty.end());
-    impl.colliders.erase(it);
+    Unlist(impl.colliders, impl.spareColliders, it);
     collider.scene_ = nullptr;
     collider.entry_ = nullptr;
     DropIfEmpty(scene);
@@ -195,8 +248,7 @@ void PhysicsScene2D::Register(Rigidbody2D& rigidbody) {
     if (!world) return;
     PhysicsScene2D& scene = For(*world);
     Impl& impl = *scene.impl_;
-    auto entry = std::make_unique<BodyEntry>();
-    BodyEntry& b = *entry;
+    BodyEntry& b = *Recycled(impl.rigidbodies, impl.spareBodies, &rigidbody)->second;
     b.rigidbody = &rigidbody;
     b.transform = &rigidbody.transform();
     Vector3 p = b.transform->position();
@@ -211,7 +263,6 @@ void PhysicsScene2D::Register(Rigidbody2D& rigidbody) {
     def.angularVelocity = rigidbody.angularVelocity_ * Mathf::Deg2Rad;
     def.enabled = rigidbody.simulated_;
     b.body = impl.physics.CreateBody(&def);
-    impl.rigidbodies.emplace(&rigidbody, std::move(entry));
     impl.AddBody(b);
     rigidbody.scene_ = &scene;
     rigidbody.entry_ = &b;
@@ -231,14 +282,16 @@ void PhysicsScene2D::Unregister(Rigidbody2D& rigidbody) {
         b2Vec2 v = b.body->GetLinearVelocity();
         rigidbody.velocity_ = {v.x, v.y};
         rigidbody.angularVelocity_ = b.body->GetAngularVelocity() * Mathf::Rad2Deg;
-        std::vector<ColliderEntry*> attached = b.colliders;
+        std::vector<ColliderEntry*> attached = std::move(impl.detachScratch);
+        attached = b.colliders;
         for (ColliderEntry* c : attached) impl.Detach(*c);
         rigidbody.entry_ = nullptr;
         impl.RemoveBody(b);
         impl.physics.DestroyBody(b.body);
-        impl.rigidbodies.erase(it);
+        Unlist(impl.rigidbodies, impl.spareBodies, it);
         // Its colliders stay, as static ones or on a rigidbody further up.
         for (ColliderEntry* c : attached) impl.Attach(*c);
+        impl.detachScratch = std::move(attached);
     }
     rigidbody.scene_ = nullptr;
     rigidbody.entry_ = nullptr;
@@ -264,7 +317,20 @@ void PhysicsScene2D::Impl::RemoveBody(BodyEntry& body) {
 }
 
 void PhysicsScene2D::Impl::Place(const Transform& transform, BodyEntry* body, ColliderEntry* collider) {
-    Placed& p = placed[&transform];
+    auto it = placed.find(&transform);
+    if (it == placed.end()) {
+        // A node given back by Unplace comes with its lists' room: objects that come and go
+        // (pooled monsters) cost no allocation.
+        if (sparePlaced.empty()) {
+            it = placed.emplace(&transform, Placed{}).first;
+        } else {
+            auto node = std::move(sparePlaced.back());
+            sparePlaced.pop_back();
+            node.key() = &transform;
+            it = placed.insert(std::move(node)).position;
+        }
+    }
+    Placed& p = it->second;
     if (body) p.bodies.push_back(body);
     if (collider) p.colliders.push_back(collider);
 }
@@ -275,7 +341,12 @@ void PhysicsScene2D::Impl::Unplace(const Transform& transform, BodyEntry* body, 
     Placed& p = it->second;
     if (body) std::erase(p.bodies, body);
     if (collider) std::erase(p.colliders, collider);
-    if (p.bodies.empty() && p.colliders.empty()) placed.erase(it);
+    if (p.bodies.empty() && p.colliders.empty()) {
+        if (sparePlaced.size() < kSpareNodes)
+            sparePlaced.push_back(placed.extract(it));
+        else
+            placed.erase(it);
+    }
 }
 
 void PhysicsScene2D::Impl::Attach(ColliderEntry& entry) {
@@ -312,7 +383,8 @@ void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
         // The body holds only this collider's fixtures: destroying it frees them all in one pass,
         // where one fixture at a time would search the body's list for each.
         if (FixtureCount(entry) > kBulkFixtures) FlushNewProxies();
-        entry.parts.clear();
+        index.RemoveAll(entry.indexed);
+        ClearParts(entry);
     } else {
         DestroyFixtures(entry);
     }
@@ -331,7 +403,9 @@ void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
 }
 
 void PhysicsScene2D::Impl::ReattachBelow(const Transform& root) {
-    std::vector<ColliderEntry*> moving;
+    // The scratch list is taken, not borrowed: the exits sent below may reattach again.
+    std::vector<ColliderEntry*> moving = std::move(reattachScratch);
+    moving.clear();
     for (auto& [collider, entry] : colliders)
         if (collider->transform().IsChildOf(root)) moving.push_back(entry.get());
     // Creation order keeps rebuilds deterministic.
@@ -343,6 +417,7 @@ void PhysicsScene2D::Impl::ReattachBelow(const Transform& root) {
         Detach(*entry);
         Attach(*entry);
     }
+    reattachScratch = std::move(moving);
 }
 
 void PhysicsScene2D::Impl::MarkDirty(ColliderEntry& entry) {
@@ -360,6 +435,7 @@ Collider2D* PhysicsScene2D::Impl::ReportedFor(const Collider2D& collider, const 
 
 void PhysicsScene2D::Impl::DestroyFixtures(ColliderEntry& entry) {
     if (!entry.body) return;
+    index.RemoveAll(entry.indexed);
     if (FixtureCount(entry) > kBulkFixtures) {
         FlushNewProxies();
         // Box2D finds a fixture by walking the body's list from the newest: walking the list once
@@ -374,7 +450,7 @@ void PhysicsScene2D::Impl::DestroyFixtures(ColliderEntry& entry) {
         for (auto& [part, fixtures] : entry.parts)
             for (b2Fixture* f : fixtures) entry.body->body->DestroyFixture(f);
     }
-    entry.parts.clear();
+    ClearParts(entry);
 }
 
 size_t PhysicsScene2D::Impl::FixtureCount(const ColliderEntry& entry) {
@@ -408,8 +484,15 @@ void PhysicsScene2D::Impl::UpdateTriggerList(ColliderEntry& entry) {
 
 namespace {
 
+// Shapes by part; the lists are emptied, not dropped, between rebuilds, so that their room is
+// kept, unless a collider of many parts (a tile map's) leaves more of them than is worth keeping.
 struct PartCollector : ColliderShapeSink {
-    std::map<uint64_t, std::vector<ColliderShape>> parts;
+    explicit PartCollector(std::map<uint64_t, std::vector<ColliderShape>>& kept) : parts(kept) {
+        if (parts.size() > kKeptParts) parts.clear();
+        for (auto& [part, shapes] : parts) shapes.clear();
+    }
+    static constexpr size_t kKeptParts = 16;
+    std::map<uint64_t, std::vector<ColliderShape>>& parts;
     void Add(uint64_t part, const ColliderShape& shape) override { parts[part].push_back(shape); }
 };
 
@@ -423,9 +506,10 @@ void PhysicsScene2D::Impl::Rebuild(ColliderEntry& entry) {
     entry.layer = entry.reported->sceneObject().layer();
     entry.scale = entry.collider->transform().lossyScale();
     UpdateTriggerList(entry);
-    PartCollector collector;
+    PartCollector collector(collectedShapes);
     entry.collider->BuildShapes(collector);
-    for (const auto& [part, shapes] : collector.parts) BuildPart(entry, part, shapes);
+    for (const auto& [part, shapes] : collector.parts)
+        if (!shapes.empty()) BuildPart(entry, part, shapes);
     if (entry.body->rigidbody) ApplyMass(*entry.body);
 }
 
@@ -434,8 +518,11 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
     BodyEntry& body = *entry.body;
     auto existing = entry.parts.find(part);
     if (existing != entry.parts.end()) {
+        indexScratch = existing->second;
+        std::sort(indexScratch.begin(), indexScratch.end());
+        index.Remove(entry.indexed, indexScratch);
         for (b2Fixture* f : existing->second) body.body->DestroyFixture(f);
-        entry.parts.erase(existing);
+        existing->second.clear();
     }
     if (shapes.empty()) return;
     ShapeFrame frame{&entry.collider->transform(), body.body->GetTransform()};
@@ -452,6 +539,7 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
     Vector3 scale = entry.scale;
     float radiusScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
     std::vector<b2Fixture*>& fixtures = entry.parts[part];
+    const size_t before = fixtures.size();
     for (const ColliderShape& shape : shapes) {
         switch (shape.kind) {
             case ColliderShape::Kind::Circle: {
@@ -489,6 +577,30 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
         }
         ++shapesBuilt;
     }
+    const int layer = IndexLayer(entry);
+    for (size_t i = before; i < fixtures.size(); ++i)
+        index.Add(entry.indexed, fixtures[i], layer, body.body->IsEnabled());
+}
+
+int PhysicsScene2D::Impl::IndexLayer(const ColliderEntry& entry) const {
+    // A dirty entry's reported collider may be going: it keeps its place until it is rebuilt.
+    if (!entry.reported || entry.dirty) return index.LayerOf(entry.indexed, entry.layer);
+    return entry.reported->sceneObject().layer();
+}
+
+void PhysicsScene2D::Impl::Reindex(BodyEntry& body) {
+    const bool enabled = body.body->IsEnabled();
+    for (ColliderEntry* c : body.colliders) index.Update(c->indexed, IndexLayer(*c), enabled);
+}
+
+void PhysicsScene2D::Impl::ReindexLayers() {
+    indexedLayers = LayerChangeCount();
+    for (BodyEntry* body : bodies)
+        for (ColliderEntry* c : body->colliders) {
+            const int layer = IndexLayer(*c);
+            if (index.LayerOf(c->indexed, layer) != layer)
+                index.Update(c->indexed, layer, body->body->IsEnabled());
+        }
 }
 
 void PhysicsScene2D::Impl::ApplyMass(BodyEntry& body) {
@@ -513,6 +625,7 @@ void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
         Vector3 p = b.transform->position();
         b.body->SetTransform({p.x, p.y}, AngleOf(*b.transform));
         b.body->SetAwake(true);
+        Reindex(b);
         ++bodiesSynced;
     }
     // Colliders below the body's object may have moved on their own, and scale changes reshape
@@ -571,6 +684,7 @@ void PhysicsScene2D::Impl::Sync() {
         Transform::ClearChangedList();
         joined.clear();
     }
+    if (indexedLayers != LayerChangeCount()) ReindexLayers();
     if (dirty.empty()) return;
     std::vector<ColliderEntry*> rebuild = std::move(dirty);
     dirty.clear();
@@ -653,6 +767,7 @@ void PhysicsScene2D::Step(float deltaTime) {
     // Bodies the step moved carry their objects along.
     for (BodyEntry* entry : impl.bodies) {
         b2Body* body = entry->body;
+        if (entry->rigidbody && body->GetType() != b2_staticBody && body->IsEnabled()) impl.Reindex(*entry);
         if (!entry->rigidbody || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled())
             continue;
         Transform& t = *entry->transform;

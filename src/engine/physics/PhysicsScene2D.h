@@ -11,6 +11,7 @@
 namespace engine {
 
 class Rigidbody2D;
+class Transform;
 class World;
 
 // The bodies and colliders of one World and the physics world that simulates and answers queries
@@ -43,6 +44,9 @@ public:
     // says whether the ray met anything in the mask. The ray is searched only that far.
     RaycastHit2D RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
                               const std::function<bool(const Collider2D&)>& stops, bool* anyHit);
+    RaycastHit2D RaycastUntil(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
+                              const std::function<bool(const Collider2D&)>& stops, bool* anyHit,
+                              int32_t onlyMask, const Transform& stoppersFrom);
     std::vector<RaycastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                          int32_t layerMask, bool all);
     std::vector<Collider2D*> OverlapPoint(Vector2 point, int32_t layerMask);

@@ -13,8 +13,10 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/LayerTrees.h"
 #include "engine/physics/PhysicsScene2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/LayerChanges.h"
 
 namespace engine {
 
@@ -31,6 +33,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> colliders;
     size_t index = 0;        // slot in Impl::bodies
     uint64_t syncRound = 0;  // the last Impl::syncRound that listed it
+    void Reset();            // as made, keeping its list's room
 };
 
 struct ColliderEntry {
@@ -44,6 +47,7 @@ struct ColliderEntry {
     int layer = 0;      // the reported collider's layer when its fixtures were filtered
     Vector3 scale = Vector3::one();
     size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
+    int32_t indexed = -1;            // its fixtures' list in Impl::index
     // The behaviours its contact callbacks go to (its object's, then its rigidbody's object's),
     // kept while neither object's component list changes, and the callbacks some of them may take
     // (Behaviour::TakesContact bits).
@@ -54,6 +58,7 @@ struct ColliderEntry {
         uint64_t bodyRevision = 0;
         uint8_t takes = 0;
     } receivers;
+    void Reset();  // as made, keeping its lists' room
 };
 
 // Two colliders in contact (reported colliders, lower instance id first).
@@ -78,10 +83,21 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     b2World physics{b2Vec2(0.0f, 0.0f)};
     std::unordered_map<const Collider2D*, std::unique_ptr<ColliderEntry>> colliders;
     std::unordered_map<const Rigidbody2D*, std::unique_ptr<BodyEntry>> rigidbodies;
+    // Entries of colliders and rigidbodies that went, for the next ones.
+    std::vector<decltype(colliders)::node_type> spareColliders;
+    std::vector<decltype(rigidbodies)::node_type> spareBodies;
+    std::vector<ColliderEntry*> detachScratch;
     std::vector<BodyEntry*> bodies;
     std::vector<ColliderEntry*> triggers;
     std::vector<ColliderEntry*> dirty;
-    std::map<PairKey, ContactPair> pairs;
+    std::map<PairKey, ContactPair> pairs;  // in key order, the order callbacks go in
+    // Pairs by key for direct look-up; the nodes of ended pairs are kept for the next ones.
+    std::unordered_map<uint64_t, ContactPair*> pairIndex;
+    std::vector<std::map<PairKey, ContactPair>::node_type> sparePairs;
+    std::vector<std::unordered_map<uint64_t, ContactPair*>::node_type> spareIndex;
+    ContactPair* FindPair(const PairKey& key);
+    ContactPair& AddPair(const PairKey& key);  // a pair not yet made
+    std::map<PairKey, ContactPair>::iterator ErasePair(std::map<PairKey, ContactPair>::iterator it);
     uint64_t pairsEnded = 0;  // counts EndPairsOf calls that removed pairs, so Dispatch can resume
     // Bodies given a MovePosition or MoveRotation since the last step.
     std::vector<Handle<Rigidbody2D>> pendingMoves;
@@ -104,6 +120,14 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     static constexpr size_t kBulkFixtures = 64;
     static size_t FixtureCount(const ColliderEntry& entry);
     void FlushNewProxies();
+    // The query index follows the fixtures: made and destroyed with them, moved with their bodies,
+    // and with their colliders' layers (looked at again whenever any object's layer changed).
+    LayerTrees index;
+    uint64_t indexedLayers = 0;  // LayerChangeCount() when the index last looked
+    std::vector<b2Fixture*> indexScratch;
+    int IndexLayer(const ColliderEntry& entry) const;
+    void Reindex(BodyEntry& body);
+    void ReindexLayers();
     void UpdateTriggerList(ColliderEntry& entry);
     void ApplyMass(BodyEntry& body);
     Collider2D* ReportedFor(const Collider2D& collider, const BodyEntry& body) const;
@@ -122,6 +146,10 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
         std::vector<ColliderEntry*> colliders;
     };
     std::unordered_map<const Transform*, Placed> placed;
+    std::vector<std::unordered_map<const Transform*, Placed>::node_type> sparePlaced;
+    static constexpr size_t kSpareNodes = 256;
+    std::vector<ColliderEntry*> reattachScratch;                     // ReattachBelow's
+    std::map<uint64_t, std::vector<ColliderShape>> collectedShapes;  // Rebuild's
     void Place(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
     void Unplace(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
     uint64_t syncRound = 0;
@@ -165,11 +193,13 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     static ColliderEntry* EntryOfCollider(const Collider2D& collider) { return collider.entry_; }
 
     // Queries.
-    std::vector<b2Fixture*> Candidates(const b2AABB& box);
     // Appends the ray's hits in the mask, unsorted; with `stops`, only those up to just past the
     // nearest it accepts.
+    // With `stoppersFrom`, the layers of `onlyMask` are searched only for the fixtures reported as
+    // the colliders of that transform and its parents.
     void GatherRay(Vector2 origin, Vector2 direction, float distance, int32_t layerMask,
-                   const std::function<bool(const Collider2D&)>* stops, std::vector<RaycastHit2D>& hits);
+                   const std::function<bool(const Collider2D&)>* stops, std::vector<RaycastHit2D>& hits,
+                   int32_t onlyMask = 0, const Transform* stoppersFrom = nullptr);
     std::vector<RaycastHit2D> rayHits;  // RaycastUntil's scratch
 };
 

@@ -49,7 +49,10 @@ void Rigidbody2D::SetSimulated(bool simulated) {
         Vector3 p = transform().position();
         entry_->body->SetTransform({p.x, p.y}, transform().eulerAngles().z * Mathf::Deg2Rad);
     }
-    if (entry_) entry_->body->SetEnabled(simulated);
+    if (entry_) {
+        entry_->body->SetEnabled(simulated);
+        scene_->impl_->Reindex(*entry_);
+    }
 }
 
 Vector2 Rigidbody2D::velocity() const {

@@ -10,11 +10,14 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/FindObjects.h"
+#include "engine/scene/LayerChanges.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 namespace {
+
+uint64_t layerChanges = 0;
 
 // Handles to a list, taken before callbacks that may change it. Waking or freeing a tree takes
 // two per object, so the usual handful stays on the stack.
@@ -144,7 +147,12 @@ void SceneObject::SetLayer(int layer) {
         Log::Error(Format("'{0}': layer {1} is out of range 0 to 31", name(), layer), this);
         return;
     }
+    if (layer_ != layer) ++layerChanges;
     layer_ = layer;
+}
+
+uint64_t LayerChangeCount() {
+    return layerChanges;
 }
 
 void SceneObject::SetActive(bool active) {

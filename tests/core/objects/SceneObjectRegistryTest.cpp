@@ -168,3 +168,16 @@ TEST_F(SceneObjectRegistryTest, RegistersOnFirstActivationAndIgnoresBeingSwitche
 }
 
 }  // namespace
+
+// A placed copy wakes under its template's name and takes its own right after (a hero from
+// "HeroTemplate" becomes "Hero"): from its first frame it is found under the name it has.
+TEST_F(SceneObjectRegistryTest, ACopyRenamedAfterItWokeIsFoundUnderItsNewNameFromItsFirstFrame) {
+    SceneObject* copy = Cached("RegCopyTemplate", CacheMode::Name);
+    copy->SetName("RegCopy");
+    EXPECT_FALSE(SceneObjects::Get("RegCopy"));
+    Step();
+    EXPECT_EQ(SceneObjects::Get("RegCopy").get(), copy);
+    DestroyNow(copy);
+    EXPECT_FALSE(SceneObjects::Get("RegCopy"));
+    EXPECT_FALSE(SceneObjects::Get("RegCopyTemplate"));
+}

@@ -115,6 +115,33 @@ TEST_F(PhysicsTest, ATriggerSwitchedOffAndOnEntersAgain) {
     EXPECT_EQ(Take(), (Log{"trigger-enter zone hero", "trigger-enter hero zone"}));
 }
 
+// Colliders and bodies that come after others went take over what those left (their entries,
+// kept for reuse) and start afresh: contacts, callbacks and queries are theirs alone.
+TEST_F(PhysicsTest, CollidersThatComeAfterOthersWentStartAfresh) {
+    BoxCollider2D* zone = Box("zone", {0, 0}, {4, 4});
+    zone->SetIsTrigger(true);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // A moving trigger and a standing solid, alternately the first to go.
+        CircleCollider2D* slime = Circle("slime", {0, 0}, 0.5f, 3);
+        slime->SetIsTrigger(true);
+        Body(slime, RigidbodyType2D::Kinematic);
+        BoxCollider2D* crate = Box("crate", {0.6f, 0}, {0.5f, 0.5f}, 4);
+        Step();
+        EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone",
+                               "trigger-enter slime crate", "trigger-enter crate slime"}));
+        EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 3), slime);
+        EXPECT_EQ(Physics2D::OverlapPoint({0.8f, 0}, 1 << 4), crate);
+        Object::DestroyImmediate(round % 2 ? &crate->sceneObject() : &slime->sceneObject());
+        Take();
+        Object::DestroyImmediate(round % 2 ? &slime->sceneObject() : &crate->sceneObject());
+        Take();
+        Step();
+        EXPECT_EQ(Take(), Log{});
+        EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, (1 << 3) | (1 << 4)), nullptr);
+    }
+}
+
 TEST_F(PhysicsTest, KinematicMovePositionArrivesWithinOneFixedStep) {
     struct Case {
         Vector2 from, to;

@@ -160,6 +160,67 @@ TEST_F(PhysicsTest, RaycastUntilGivesTheNearestHitItAcceptsAsRaycastAllOrdersThe
     }
 }
 
+// Told that on a layer only the colliders of one object and its parents can end the ray, the cast
+// gives what the full search gives: targets in front are passed, walls end it, and whether it met
+// anything at all is still known when it reached nothing.
+TEST_F(PhysicsTest, RaycastUntilSearchingOneLayerForAnObjectAloneAnswersAsTheFullSearch) {
+    const int targets = 13, wall = 14;
+    SceneObject* parent = Make("parent");
+    parent->transform().SetPosition({8, 0, 0});
+    parent->SetLayer(targets);
+    parent->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+    SceneObject* target = Make("target", &parent->transform());
+    target->transform().SetLocalPosition({2, 0, 0});
+    target->SetLayer(targets);
+    target->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    Circle("other", {4, 0}, 0.5f, targets);
+    Circle("aside", {4, 3}, 0.5f, targets);
+    Box("wall", {6, 2}, {0.5f, 1}, wall);
+    const int32_t mask = (1 << targets) | (1 << wall);
+    const auto stops = [&](const Collider2D& c) {
+        return c.sceneObject().layer() != targets || target->transform().IsChildOf(c.transform());
+    };
+    struct Case {
+        const char* what;
+        Vector2 origin, direction;
+        float distance;
+    };
+    const Case cases[] = {
+        {"through another target to the parent", {0, 0}, {1, 0}, 20},
+        {"cut short before the target", {0, 0}, {1, 0}, 3},
+        {"a wall in front", {0, 2}, {1, 0}, 20},
+        {"past another target only", {0, 3}, {1, 0}, 20},
+        {"nothing at all", {0, -3}, {1, 0}, 20},
+        {"starting inside the target", {10, 0}, {-1, 0}, 20},
+        {"no length", {4, 0}, {1, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool fullAny = false, shortAny = false;
+        const RaycastHit2D full =
+            Physics2D::RaycastUntil(c.origin, c.direction, c.distance, mask, stops, &fullAny);
+        const RaycastHit2D brief = Physics2D::RaycastUntil(c.origin, c.direction, c.distance, mask, stops,
+                                                           &shortAny, 1 << targets, target->transform());
+        EXPECT_EQ(shortAny, fullAny);
+        EXPECT_EQ(brief.collider.get(), full.collider.get());
+        EXPECT_EQ(brief.distance, full.distance);
+        EXPECT_EQ(brief.point, full.point);
+        EXPECT_EQ(brief.normal, full.normal);
+    }
+    // The cases meet each outcome.
+    bool any = false;
+    EXPECT_EQ(
+        Physics2D::RaycastUntil({0, 0}, {1, 0}, 20, mask, stops, &any, 1 << targets, target->transform())
+            .collider->name(),
+        "parent");
+    EXPECT_FALSE(
+        Physics2D::RaycastUntil({0, 3}, {1, 0}, 20, mask, stops, &any, 1 << targets, target->transform()));
+    EXPECT_TRUE(any);
+    EXPECT_FALSE(
+        Physics2D::RaycastUntil({0, -3}, {1, 0}, 20, mask, stops, &any, 1 << targets, target->transform()));
+    EXPECT_FALSE(any);
+}
+
 // A ray that starts inside colliders meets each of them once, at its origin and against its
 // direction, before anything else, whichever of their shapes it crosses on its way out.
 TEST_F(PhysicsTest, RaysStartingInsideMeetThoseCollidersFirstAndOnce) {
@@ -311,6 +372,48 @@ TEST_F(PhysicsTest, QueriesFollowChangesAboveBodiesAndColliders) {
         Object::DestroyImmediate(&crate->sceneObject());
         if (!c.destroyChanged) Object::DestroyImmediate(scratch);
     }
+}
+
+// Queries look only at the layers their masks name, and follow at once what changes a shape's
+// layer, place or presence between steps.
+TEST_F(PhysicsTest, QueriesByLayerFollowLayersBodiesAndSteps) {
+    CircleCollider2D* ball = Circle("ball", {0, 0}, 0.5f, 3);
+    Rigidbody2D* body = Body(ball, RigidbodyType2D::Kinematic);
+    Box("wall", {4, 0}, {1, 4}, 5);
+    const auto first = [](Vector2 from, int layer) {
+        RaycastHit2D hit = Physics2D::Raycast(from, {1, 0}, 20.0f, 1 << layer);
+        return hit ? hit.collider->name() : std::string("none");
+    };
+    EXPECT_EQ(first({-5, 0}, 3), "ball");
+    EXPECT_EQ(first({-5, 0}, 4), "none");
+    EXPECT_EQ(first({-5, 0}, 5), "wall");
+
+    // A layer changed between steps counts for the next query.
+    ball->sceneObject().SetLayer(4);
+    EXPECT_EQ(first({-5, 0}, 3), "none");
+    EXPECT_EQ(first({-5, 0}, 4), "ball");
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 4), ball);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 3), nullptr);
+
+    // Out of the simulation it is met by nothing; back in, where its transform went meanwhile.
+    body->SetSimulated(false);
+    EXPECT_EQ(first({-5, 0}, 4), "none");
+    ball->transform().SetPosition({0, 2, 0});
+    body->SetSimulated(true);
+    EXPECT_EQ(first({-5, 2}, 4), "ball");
+    EXPECT_EQ(first({-5, 0}, 4), "none");
+
+    // Moved by the step, reshaped, switched off and on.
+    body->SetVelocity({0, -50});
+    Step();
+    EXPECT_EQ(first({-5, 1}, 4), "ball");
+    EXPECT_EQ(first({-5, 2}, 4), "none");
+    ball->SetRadius(2.0f);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, -0.5f}, 0.1f, 1 << 4), ball);
+    ball->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 1}, 0.1f, 1 << 4), nullptr);
+    ball->SetEnabled(true);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 1}, 0.1f, 1 << 4), ball);
 }
 
 }  // namespace

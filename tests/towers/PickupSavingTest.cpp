@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTest.h"
+#include "combat/DropLoot.h"
+#include "core/objects/ContainerManager.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteFiles.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "scripting/CheckpointTrigger.h"
+#include "services/saving/ResourceDatabase.h"
+#include "services/session/SaveFileManager.h"
+#include "services/settings/GravikApplicationSettings.h"
+#include "shared/Entity.h"
+#include "towers/Pickups.h"
+#include "towers/PowerStone.h"
+
+using namespace engine;
+using namespace Gravik;
+
+namespace {
+
+// The first level as shipped, with pickups dropped in it by a crate and by a tower.
+class PickupSavingTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        InstallSpriteLoaders();
+        Physics2D::LoadLayerCollisions();
+        GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
+        SaveFileManager::UseDefaultFile();
+        SaveFileManager::Load();
+        SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
+        SetFrameDelta(1.0f / 60.0f);
+    }
+    void LoadLevel() {
+        ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
+        Step(2);
+    }
+    // A pickup of the template dropped at the position by a dropper with that tag.
+    template <typename T = PowerStone>
+    T* Drop(const char* guid, Vector3 at, const std::string& dropperTag) {
+        SceneObject* dropper = Make("Dropper");
+        dropper->SetActive(false);
+        dropper->SetTag(dropperTag);
+        dropper->AddComponent<Entity>();
+        auto* drop = dropper->AddComponent<DropLoot>();
+        dropper->SetActive(true);
+        SceneObject* stone = Instantiate(*ResourceDatabase::GetResourceByGuid<SceneObject>(guid),
+                                         ContainerManager::Get(ContainerType::Loot));
+        stone->transform().SetPosition(at);
+        auto* part = stone->GetComponent<T>();
+        part->OnDropLoot(*drop);
+        return part;
+    }
+    static std::vector<std::string> NamesInLoot() {
+        std::vector<std::string> names;
+        const Transform* loot = ContainerManager::Get(ContainerType::Loot);
+        for (int i = 0; i < loot->childCount(); ++i)
+            if (!loot->GetChild(i)->sceneObject().IsDestroyed())
+                names.push_back(loot->GetChild(i)->sceneObject().name());
+        return names;
+    }
+    static std::vector<std::pair<PowerStoneType, Vector3>> StonesInLoot() {
+        std::vector<std::pair<PowerStoneType, Vector3>> found;
+        const Transform* loot = ContainerManager::Get(ContainerType::Loot);
+        for (int i = 0; i < loot->childCount(); ++i) {
+            const SceneObject& o = loot->GetChild(i)->sceneObject();
+            if (const PowerStone* stone = o.GetComponent<PowerStone>(); stone && !o.IsDestroyed())
+                found.emplace_back(stone->Type, o.transform().position());
+        }
+        return found;
+    }
+};
+
+// A stone a crate drops is the level's: it comes back, in its colour and place, after a checkpoint
+// reload, as a dropped key does, and one taken before the save does not. A tower's refund stone is
+// not saved.
+TEST_F(PickupSavingTest, ADroppedPickupStoneComesBackAfterACheckpointReloadAndARefundDoesNot) {
+    LoadLevel();
+    PowerStone* pickup = Drop(PowerStone::yellowTemplateGuid, {12, 3, 0}, "Untagged");
+    PowerStone* refund = Drop(PowerStone::templateGuid, {13, 3, 0}, "Tower");
+    Drop<Key>("2d7e41c08b5a4f9e93c6a1b0d4e5f607", {14, 3, 0}, "Untagged");
+    PowerStone* taken = Drop(PowerStone::templateGuid, {15, 3, 0}, "Untagged");
+    Object::Destroy(&taken->sceneObject());
+    EXPECT_TRUE(pickup->IsPickup);
+    EXPECT_FALSE(refund->IsPickup);
+    // Shortly, before the hover has moved it far.
+    Step();
+    const Vector3 at = pickup->transform().position();
+    ASSERT_TRUE(CheckpointTrigger::PerformSave(1));
+
+    LoadLevel();
+    EXPECT_EQ(NamesInLoot(), (std::vector<std::string>{"YellowPowerStone", "GoldKey"}));
+    const auto stones = StonesInLoot();
+    ASSERT_EQ(stones.size(), 1u);
+    EXPECT_EQ(stones[0].first, PowerStoneType::Yellow);
+    EXPECT_NEAR(stones[0].second.x, at.x, 1e-4);
+    EXPECT_NEAR(stones[0].second.y, at.y, 0.2);
+}
+
+}  // namespace
