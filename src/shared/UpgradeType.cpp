@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/collections/EnumUtility.h"
+#include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 
 using namespace Gravik;
@@ -13,18 +14,13 @@ GRAVIK_REFLECT(UpgradeType, "UpgradeType") {
 
 namespace Gravik {
 
-namespace {
-const char* const kHero = "Hero";
-}
-
-const std::vector<UpgradeType>& UpgradeUtility::GetTowerUpgrades() {
-    static const std::vector<UpgradeType> towerUpgrades = [] {
-        std::vector<UpgradeType> list;
-        for (UpgradeType upgrade : EnumUtility::GetValues<UpgradeType>())
-            if (EnumUtility::GetName(upgrade)->find(kHero) == std::string::npos) list.push_back(upgrade);
-        return list;
-    }();
-    return towerUpgrades;
+TowerType UpgradeTypeX::GetTowerType(UpgradeType type) {
+    const std::string name = EnumUtility::GetName(type).value_or("");
+    const std::string prefix = name.substr(0, name.find('_'));
+    TowerType tower = TowerType::None;
+    if (!EnumUtility::TryParse(prefix, tower))
+        engine::Log::Error("UPGRADES: Requested value '" + prefix + "' was not found in TowerType");
+    return tower;
 }
 
 }  // namespace Gravik

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "engine/base/Enum.h"
+#include "shared/TowerType.h"
 
 namespace Gravik {
 
@@ -54,9 +54,9 @@ GRAVIK_ENUM(
     (Hero_Shield, 113), (Hero_Boomerang, 114), (Hero_BiggerBag, 115), (Hero_Warhammer, 116),
     (Hero_WarHelm, 117), (Hero_FireBoots, 118), (Hero_Pickaxe, 119));
 
-struct UpgradeUtility {
-    // Every upgrade whose name does not contain "Hero" (values 0 to 111), in value order.
-    static const std::vector<UpgradeType>& GetTowerUpgrades();
+struct UpgradeTypeX {
+    // The tower kind named before the first '_'; None, with an error, for a hero upgrade.
+    static TowerType GetTowerType(UpgradeType type);
 };
 
 }  // namespace Gravik

@@ -11,11 +11,10 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "services/session/SaveFileManager.h"
 #include "shared/EntityManager.h"
-#include "shared/UpgradeType.h"
 #include "spawning/SpawnerKinds.h"
 #include "towers/BeamRenderers.h"
+#include "towers/UpgradeUtility.h"
 #include "world/PositionUtility.h"
 
 using namespace engine;
@@ -76,8 +75,7 @@ void HarpoonProjectile::OnDestinationReached(Vector3, Vector3) {
 }
 
 float HarpoonProjectile::PullSpeed() const {
-    const bool enhanced =
-        SaveFileManager::ReadOnlyState().HasUpgrade(UpgradeType::HarpoonTurret_EnhancedReel);
+    const bool enhanced = UpgradeUtility::HasUpgrade(UpgradeType::HarpoonTurret_EnhancedReel);
     const float reel = enhanced ? 0.5f : 1.0f;
     const Health* health = targetHealth.get();
     const float resistance =

@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "services/input/UpdateUIHotkey.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -58,6 +59,7 @@ protected:
             for (const Canvas::Entry& e : canvas->CollectGraphics()) {
                 auto* text = dynamic_cast<Text*>(e.graphic);
                 if (!text || e.alpha <= 0.0f || text->text().empty()) continue;
+                if (text->sceneObject().GetComponent<UpdateUIHotkey>()) continue;  // a key, not a text
                 const Rect r = text->CanvasRect();
                 const Vector2 a = canvas->CanvasToScreen({r.xMin(), r.yMin()});
                 const Vector2 b = canvas->CanvasToScreen({r.xMax(), r.yMax()});
@@ -102,6 +104,13 @@ TEST_P(ScreenTextsTest, EveryTextIsATermDrawnInTheSettingsLanguage) {
 
     for (Text* text : FindObjectsOfType<Text>(true)) {
         SCOPED_TRACE(text->sceneObject().name());
+        // A key hint shows a key through a format that is a term.
+        if (const auto* hotkey = text->sceneObject().GetComponent<UpdateUIHotkey>()) {
+            for (const char* language : {"en", "zh-CN", "zh"})
+                EXPECT_TRUE(Localization::TryTranslate(hotkey->Format, language))
+                    << hotkey->Format << " " << language;
+            continue;
+        }
         auto* localized = text->sceneObject().GetComponent<LocalizedText>();
         ASSERT_NE(localized, nullptr) << "a text without a term";
         for (const char* language : {"en", "zh-CN", "zh"})

@@ -12,9 +12,9 @@
 #include "shared/TowerType.h"
 #include "shared/UIHud.h"
 #include "shared/UITowerSelectMenu.h"
-#include "shared/UpgradeType.h"
 #include "spawning/Spawner.h"
 #include "towers/Build.h"
+#include "towers/UpgradeUtility.h"
 
 using engine::Input;
 using engine::KeyCode;

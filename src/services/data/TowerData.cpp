@@ -24,9 +24,22 @@ std::string TowerData::LocalizedDescription() const {
                                       Description.value_or(""));
 }
 
+std::string TowerData::LocalizedCategory() const {
+    return LocUtil::GetSetTranslation(Category());
+}
+
+Gravik::TowerType TowerData::TowerType() const {
+    return TowerUtility::Instance().GetType(this);
+}
+
 bool TowerUtility::IsTurret(int32_t entityId) {
     const TowerData* data = GetData(entityId);
     return data && data->IsTurret();
+}
+
+bool TowerUtility::IsFloorTrap(int32_t entityId) {
+    const TowerData* data = GetData(entityId);
+    return data && data->IsFloorTrap();
 }
 
 }  // namespace Gravik

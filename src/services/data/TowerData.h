@@ -67,8 +67,11 @@ public:
     // The terms "Tower/<Name>:Title" and ":Description" in the current language, else the plain texts.
     std::string LocalizedDisplayName() const;
     std::string LocalizedDescription() const;
-    // "Trap" or "Turret".
+    // "Trap" or "Turret", and that word as its own term in the current language.
     std::string Category() const { return IsFloorTrap() ? "Trap" : "Turret"; }
+    std::string LocalizedCategory() const;
+    // The kind named by the asset's name; None for a name that names none.
+    Gravik::TowerType TowerType() const;
 };
 
 // The data lookup of the tower kinds, and tower queries answered from the data.
@@ -77,6 +80,8 @@ public:
     // Whether the placed tower is a turret (its data gives it no lifespan) rather than a floor trap;
     // false for an entity without tower data.
     bool IsTurret(int32_t entityId);
+    // Whether it is a floor trap (its data gives it a lifespan); false without tower data.
+    bool IsFloorTrap(int32_t entityId);
 
 protected:
     std::string dataPath() const override { return "TowerData"; }

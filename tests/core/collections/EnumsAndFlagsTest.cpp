@@ -273,14 +273,6 @@ TEST(DestructibleType, NameTableIsFixed) {
     ExpectStoredTable<DestructibleType>(names);
 }
 
-TEST(UpgradeType, TowerUpgradesAreTheFirst112AndCached) {
-    const std::vector<UpgradeType>& upgrades = UpgradeUtility::GetTowerUpgrades();
-    ASSERT_EQ(upgrades.size(), 112u);
-    EXPECT_EQ(upgrades.front(), UpgradeType::CrossbowTurret_SniperEye);
-    EXPECT_EQ(upgrades.back(), UpgradeType::ScattershotTurret_WideGroove);
-    EXPECT_EQ(&UpgradeUtility::GetTowerUpgrades(), &upgrades);
-}
-
 TEST(FlagsUtility, TestsAndCombinesBits) {
     EXPECT_TRUE(FlagsUtility::HasFlag(6, 4));
     EXPECT_FALSE(FlagsUtility::HasFlag(6, 5));
