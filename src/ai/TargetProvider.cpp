@@ -65,3 +65,25 @@ using namespace Gravik;
 GRAVIK_REFLECT(PatternMode, "PatternMode") {
     type.Values();
 }
+
+// The queue and the last origin are the provider's working state, not its settings.
+GRAVIK_REFLECT(TargetProvider, "TargetProvider") {}
+
+GRAVIK_REFLECT(TargetProvider_Hero, "TargetProvider_Hero") {
+    type.Base<TargetProvider>();
+}
+
+GRAVIK_REFLECT(TargetProvider_HeroAndTurrets, "TargetProvider_HeroAndTurrets") {
+    type.Base<TargetProvider>()
+        .Field("Amount", &TargetProvider_HeroAndTurrets::Amount)
+        .Field("CheckRadius", &TargetProvider_HeroAndTurrets::CheckRadius)
+        .Field("MinDistance", &TargetProvider_HeroAndTurrets::MinDistance)
+        .Field("MaxDistance", &TargetProvider_HeroAndTurrets::MaxDistance);
+}
+
+GRAVIK_REFLECT(TargetProvider_Pattern, "TargetProvider_Pattern") {
+    type.Base<TargetProvider>()
+        .Field("Container", &TargetProvider_Pattern::Container)
+        .Field("ContainsMultiplePatterns", &TargetProvider_Pattern::ContainsMultiplePatterns)
+        .Field("Mode", &TargetProvider_Pattern::Mode);
+}

@@ -7,6 +7,7 @@
 #include "core/collections/IntRange.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Vector2.h"
+#include "engine/reflect/CodecFwd.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 
@@ -65,3 +66,7 @@ public:
 };
 
 }  // namespace Gravik
+
+// A provider slot (the spread's) takes any of the kinds, named in the scene file.
+template <>
+inline constexpr bool engine::kHeldByBase<Gravik::TargetProvider> = true;

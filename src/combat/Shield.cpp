@@ -1,5 +1,6 @@
 #include "combat/Shield.h"
 
+#include "combat/Attack.h"
 #include "combat/AttackTypes.h"
 #include "combat/CombatRules.h"
 #include "combat/Damage.h"
@@ -20,6 +21,9 @@ namespace Gravik {
 
 namespace {
 constexpr size_t kPartsPerShield = 4;
+constexpr size_t kLeftPart = 0;
+constexpr size_t kRightPart = 1;
+constexpr size_t kUpPart = 2;
 constexpr size_t kDownPart = 3;
 }  // namespace
 
@@ -69,6 +73,30 @@ void Shield::Start() {
     current = parts[kDownPart];
     current->sceneObject().SetActive(true);
     current->Hide();
+    attack = EntityManager::Get<Attack>(*this);
+    if (Attack* a = attack.get()) a->Attacked.Add(this, &Shield::OnAttacked);
+}
+
+void Shield::OnDestroy() {
+    if (Attack* a = attack.get()) a->Attacked.Remove(this, &Shield::OnAttacked);
+}
+
+// The attack gives the way to its target snapped to an axis, or zero when it has none.
+void Shield::OnAttacked(Vector2 direction) {
+    if (direction == Vector2::zero()) return;
+    const size_t facing = direction.x < 0.0f   ? kLeftPart
+                          : direction.x > 0.0f ? kRightPart
+                          : direction.y > 0.0f ? kUpPart
+                                               : kDownPart;
+    ShieldPart* part = parts[facing].get();
+    if (!part) return;
+    if (ShieldPart* old = current.get(); old && old != part) {
+        old->Hide();
+        old->sceneObject().SetActive(false);
+    }
+    current = part;
+    part->sceneObject().SetActive(true);
+    part->Show();
 }
 
 }  // namespace Gravik

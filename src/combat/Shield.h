@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -10,6 +11,8 @@ class SpriteRenderer;
 }  // namespace engine
 
 namespace Gravik {
+
+class Attack;
 
 // One facing of a shield. Shown, it knocks away the arrows that fly into it, and hides itself
 // again after hideDelay seconds. It sits on the Shield layer, which line-of-sight rays pass.
@@ -35,17 +38,23 @@ private:
 };
 
 // The shield of a character: its four parts below it, in the scene's order left, right, up, down.
-// It starts with the down-facing part's object active and the part hidden.
+// It starts with the down-facing part's object active and the part hidden. Each time the
+// character's attack chooses a target, the part facing it is raised (the only part whose object is
+// active) and shown, so the shield stays up while the character fights and drops two seconds after.
 class Shield : public engine::Behaviour {
 public:
     const std::vector<engine::Handle<ShieldPart>>& shieldParts() const { return parts; }
     ShieldPart* shieldPart() const { return current.get(); }
 
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    void OnAttacked(engine::Vector2 direction);
+
     std::vector<engine::Handle<ShieldPart>> parts;
     engine::Handle<ShieldPart> current;
+    engine::Handle<Attack> attack;
 };
 
 }  // namespace Gravik

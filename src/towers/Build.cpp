@@ -31,6 +31,7 @@
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/EntityManager.h"
 #include "spawning/GarrisonSpawner.h"
+#include "spawning/TowerModifiers.h"
 #include "towers/PowerStone.h"
 #include "towers/RecallIndicator.h"
 #include "towers/StructureColliders.h"
@@ -543,8 +544,11 @@ void Build::AutoRecall() {
 
 void Build::Awake() {
     EntityManager::Register<Build>(0, this);
-    // Not built yet: the ClassicTD damage and effects modifiers, which come with that edition's rules.
-    if (IsClassicTD()) sceneObject().AddComponent<ModifyTowerMakeNonTargetable>();
+    if (IsClassicTD()) {
+        sceneObject().AddComponent<ModifyTowerMakeNonTargetable>();
+        sceneObject().AddComponent<ModifyTowerSetClassicTDDamage>();
+        sceneObject().AddComponent<ModifyTowerSetClassicTDEffects>();
+    }
 }
 
 void Build::Start() {

@@ -22,6 +22,10 @@ void SetOrAdd(T& value, T by, bool relative) {
 
 }  // namespace
 
+void EffectMod::ModifyProjectile_AfterSetup(BaseProjectile& projectile) {
+    Gravik::EffectsStats::InitializeEffects(projectile.sceneObject(), EffectsStats, Modification, IgnoreZero);
+}
+
 void BounceCountMod::ModifyProjectile_BeforeSetup(BaseProjectile& projectile) {
     if (auto* path = dynamic_cast<BeamPathProjectile*>(&projectile))
         SetOrAdd(path->BounceCount, Bounces, Relative);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "combat/AttackMod.h"
+#include "shared/EffectsStats.h"
 #include "towers/IProjectileModifier.h"
 
 namespace Gravik::ProjectileModifiers {
@@ -11,13 +12,16 @@ namespace Gravik::ProjectileModifiers {
 // projectile leaves every other kind alone. "Relative" adds the value to the current one, else
 // the value replaces it.
 
-// Sets, adds to or multiplies the status-effect numbers of the projectile's effects.
-// Not built yet: no entity carries status effects, so there is nothing to change.
+// Sets, adds to or multiplies the numbers of the knockback and slow the projectile carries; with
+// IgnoreZero a stat of 0 in EffectsStats leaves that number alone. A missing effect is skipped.
 class EffectMod : public IProjectileModifier {
 public:
+    Gravik::EffectsStats EffectsStats;
+    Gravik::EffectsStats::ModificationType Modification = Gravik::EffectsStats::ModificationType::Set;
+    bool IgnoreZero = false;
     int GetPriority() const override { return 0; }
     void ModifyProjectile_BeforeSetup(BaseProjectile&) override {}
-    void ModifyProjectile_AfterSetup(BaseProjectile&) override {}
+    void ModifyProjectile_AfterSetup(BaseProjectile& projectile) override;
 };
 
 // A chained beam's bounce count.

@@ -68,6 +68,9 @@ Routine SpreadProjectile::FireAndWatch() {
 }
 
 void SpreadProjectile::FireProjectiles() {
+    // Refilled around the spread: a refill around the provider's last origin would search around
+    // the zero point on the first volley.
+    if (TargetProvider) TargetProvider->Reset(Vector2(transform().position()));
     std::vector<float> angles = Angles(NumProjectiles, SpreadAngle);
     if (RandomVariance != 0.0f)
         for (float& angle : angles) angle += Random::Range(-RandomVariance, RandomVariance);
@@ -97,6 +100,10 @@ void SpreadProjectile::FireChildProjectile(float angle) {
     FireProjectile* child = ChildFireProjectile.get();
     if (!child) return;
     TransformX::SetLocalRotationZ(child->transform(), angle);
+    if (TargetProvider)
+        child->OverridedTargetTransform(TargetProvider->HasQueuedTargets()
+                                            ? TargetProvider->GetNextTarget(Vector2(transform().position()))
+                                            : nullptr);
     child->Fire();
 }
 
@@ -123,5 +130,6 @@ GRAVIK_REFLECT(SpreadProjectile, "SpreadProjectile") {
         .Field("SpreadAngle", &SpreadProjectile::SpreadAngle)
         .Field("RandomVariance", &SpreadProjectile::RandomVariance)
         .Field("Mode", &SpreadProjectile::Mode)
-        .Field("FireDelay", &SpreadProjectile::FireDelay);
+        .Field("FireDelay", &SpreadProjectile::FireDelay)
+        .Field("TargetProvider", &SpreadProjectile::TargetProvider);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <vector>
 
+#include "ai/TargetProvider.h"
 #include "engine/base/Enum.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
@@ -25,6 +27,9 @@ public:
     float RandomVariance = 0.0f;
     SpreadMode Mode = SpreadMode::Immediate;
     float FireDelay = 0.0f;
+    // Hands each child a target of its own, while it has any; none leaves the children to aim as
+    // they would.
+    std::shared_ptr<Gravik::TargetProvider> TargetProvider;
 
     bool isDoneFiring() const { return doneFiring; }
     // The children's angles from the spread's facing, before any random variance: an open fan

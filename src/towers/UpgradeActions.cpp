@@ -56,8 +56,14 @@ void ModifyEffectStats::Apply(SceneObject& target, int32_t) {
     Gravik::EffectsStats::InitializeEffects(target, EffectsStats, Modification, IgnoreZero);
     FireProjectile* launcher = EntityManager::Get<FireProjectile>(target);
     if (!launcher) return;
-    // Not built yet: the effect modifier carries no numbers, so projectiles keep their own.
-    if (!modifier) modifier = std::make_shared<ProjectileModifiers::EffectMod>();
+    // The tower's projectiles take the same change as the tower's own effects.
+    if (!modifier) {
+        auto effects = std::make_shared<ProjectileModifiers::EffectMod>();
+        effects->EffectsStats = EffectsStats;
+        effects->Modification = Modification;
+        effects->IgnoreZero = IgnoreZero;
+        modifier = effects;
+    }
     AddModifier(*launcher, modifier.get());
 }
 

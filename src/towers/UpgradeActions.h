@@ -5,10 +5,10 @@
 
 #include "combat/AttackMod.h"
 #include "combat/DefenseMod.h"
-#include "combat/EffectsStats.h"
 #include "engine/base/Vector2.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "shared/EffectsStats.h"
 #include "towers/IProjectileModifier.h"
 #include "towers/Upgrade.h"
 

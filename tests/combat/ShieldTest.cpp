@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CombatFixture.h"
+#include "combat/Attack.h"
 #include "combat/Shield.h"
 #include "core/scene/Layer.h"
 #include "engine/base/Log.h"
@@ -20,6 +21,7 @@ protected:
     Shield* Guard(int parts) {
         SceneObject* guard = Inactive("Guard", {0, 0}, "Monster");
         guard->AddComponent<Entity>();
+        attack = guard->AddComponent<Attack>();
         guard->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
         auto* shield = guard->AddComponent<Shield>();
         const char* names[] = {"Left", "Right", "Up", "Down"};
@@ -52,6 +54,8 @@ protected:
         o->SetActive(true);
         return Handle<BaseProjectile>(p);
     }
+
+    Attack* attack = nullptr;
 };
 
 TEST_F(ShieldTest, TheShieldStartsOnItsDownPartHiddenAndPartsSitOnTheShieldLayer) {
@@ -88,6 +92,36 @@ TEST_F(ShieldTest, AShownPartBlocksArrowsForTwoSecondsAndNothingElse) {
     const Handle<BaseProjectile> late = Shot({0, 0}, AttackTypes::Arrow);
     Step(3);
     EXPECT_TRUE(late->enabled());
+}
+
+// The attack's choice of a target raises the part facing it, the only one whose object is active,
+// and keeps it shown while the choices go on; with nothing chosen the shield stays as it is.
+TEST_F(ShieldTest, TheAttacksChoiceRaisesThePartFacingItsTarget) {
+    Shield* shield = Guard(4);
+    const auto activeParts = [shield] {
+        std::string names;
+        for (const Handle<ShieldPart>& p : shield->shieldParts())
+            if (p->sceneObject().activeSelf()) names += p->sceneObject().name() + (p->Hidden() ? "-" : "+");
+        return names;
+    };
+    attack->Attacked.Invoke({0, 0});
+    EXPECT_EQ(activeParts(), "Down-");
+    const struct {
+        Vector2 direction;
+        const char* parts;
+    } cases[] = {
+        {{1, 0}, "Right+"}, {{0, 1}, "Up+"}, {{-1, 0}, "Left+"}, {{0, -1}, "Down+"}, {{0, 0}, "Down+"}};
+    for (const auto& c : cases) {
+        attack->Attacked.Invoke(c.direction);
+        EXPECT_EQ(activeParts(), c.parts) << c.direction.x << ", " << c.direction.y;
+    }
+    // Raised again within its two seconds, it stays up; two seconds after the last, it drops.
+    StepSeconds(1.5f);
+    attack->Attacked.Invoke({0, -1});
+    StepSeconds(1.5f);
+    EXPECT_EQ(activeParts(), "Down+");
+    StepSeconds(0.6f);
+    EXPECT_EQ(activeParts(), "Down-");
 }
 
 }  // namespace

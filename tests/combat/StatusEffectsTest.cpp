@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "AIFixture.h"
-#include "combat/EffectsStats.h"
 #include "combat/KnockbackEffect.h"
 #include "combat/PoisonEffect.h"
 #include "combat/SlowEffect.h"
 #include "combat/StatusEffects.h"
+#include "shared/EffectsStats.h"
 #include "shared/EntityManager.h"
 
 using namespace engine;

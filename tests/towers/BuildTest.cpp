@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "BuildFixture.h"
+#include "combat/Damage.h"
+#include "combat/KnockbackEffect.h"
+#include "combat/SlowEffect.h"
 #include "engine/reflect/Reflect.h"
+#include "towers/FireProjectile.h"
 #include "towers/PowerStone.h"
 
 using namespace Gravik;
@@ -354,4 +358,56 @@ TEST_F(BuildTest, AClassicTDSaleReturnsExactlyItsRefundAcrossRefreshes) {
     build->RefreshTowers(Saved());
     EXPECT_EQ(build->NumGreenPowerStones(), 4);
     EXPECT_EQ(Saved().NumGreenPowerStones, 4);
+}
+
+// In ClassicTD a built tower hits for its data's ClassicTD damage (through its launcher when it has
+// one, else its damage trigger) and takes its ClassicTD effects as they stand: a zero is written
+// too, not skipped. In the other editions the template's values stand.
+TEST_F(BuildTest, AClassicTDTowerTakesItsDataDamageAndEffectsZerosIncluded) {
+    data->HasLifespan = true;  // a floor trap needs no ground tag, so no path graph either
+    data->ClassicTDEffects = {0.0f, 0.25f, 0.0f};
+    towerTemplate->AddComponent<Damage>()->Amount = 5;
+    towerTemplate->AddComponent<KnockbackEffect>()->Amount = 2.0f;
+    auto* slowTemplate = towerTemplate->AddComponent<SlowEffect>();
+    slowTemplate->Amount = 0.5f;
+    slowTemplate->Duration = 3.0f;
+    struct Case {
+        bool classicTD, launcher;
+        int32_t classicTDDamage;
+        int32_t launcherDamage, triggerDamage;
+        float knockback, slow, slowDuration;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 9, 0, 5, 2.0f, 0.5f, 3.0f}, {true, false, 9, 0, 9, 0.0f, 0.25f, 0.0f},
+        {true, false, 0, 0, 0, 0.0f, 0.25f, 0.0f}, {true, true, 6, 6, 5, 0.0f, 0.25f, 0.0f},
+        {true, true, 0, 0, 5, 0.0f, 0.25f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.classicTD) + std::to_string(c.launcher) + " " +
+                     std::to_string(c.classicTDDamage));
+        if (c.classicTD && !GravikApplicationSettings::Instance().IsGravikClassicTD()) {
+            // The build gathers its edition's modifiers when it is made.
+            GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::GravikClassicTD;
+            engine::SceneObject* hero = &build->sceneObject();
+            engine::Object::DestroyImmediate(build);
+            build = hero->AddComponent<Build>();
+            Step();
+        }
+        if (c.launcher && !towerTemplate->GetComponent<FireProjectile>()) {
+            auto* launcher = towerTemplate->AddComponent<FireProjectile>();
+            launcher->ProjectileTemplate = ProjectileTemplate();
+            launcher->Damage = 4;
+        }
+        data->ClassicTDDamage = c.classicTDDamage;
+        Equip(20, 0);
+        Place({static_cast<float>(build->NumTowersPlaced()) * 2.0f, 0});
+        engine::SceneObject* tower = EntityManager::Get(BuildOne());
+        ASSERT_NE(tower, nullptr);
+        const auto* launcher = tower->GetComponent<FireProjectile>();
+        EXPECT_EQ(launcher ? launcher->Damage : 0, c.launcherDamage);
+        EXPECT_EQ(tower->GetComponent<Damage>()->Amount, c.triggerDamage);
+        EXPECT_EQ(tower->GetComponent<KnockbackEffect>()->Amount, c.knockback);
+        EXPECT_EQ(tower->GetComponent<SlowEffect>()->Amount, c.slow);
+        EXPECT_EQ(tower->GetComponent<SlowEffect>()->Duration, c.slowDuration);
+    }
 }

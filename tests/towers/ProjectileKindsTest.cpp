@@ -6,6 +6,7 @@
 #include "TowersFixture.h"
 #include "combat/CombatRules.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/reflect/Reflect.h"
 #include "fx/Rotate.h"
 #include "shared/EntityManager.h"
 #include "towers/ArchedProjectiles.h"
@@ -19,6 +20,23 @@ using namespace engine;
 using namespace Gravik;
 
 namespace {
+
+// Hands out the targets the test puts in `given`, and notes the origin of each refill.
+class RecordingTargets : public TargetProvider {
+public:
+    struct Store {
+        std::vector<Transform*> given;
+        std::vector<Vector2> origins;
+    };
+    static Store& store() {
+        static Store s;
+        return s;
+    }
+    std::vector<Transform*> GetTargets(Vector2 origin) override {
+        store().origins.push_back(origin);
+        return store().given;
+    }
+};
 
 class ProjectileKindsTest : public TowersTest {
 protected:
@@ -156,6 +174,36 @@ TEST_F(ProjectileKindsTest, AnOrderedSpreadFiresOnItsDelayAndGoesWithItsLastChil
     EXPECT_FALSE(spread) << "done at 1.0 s with no child left";
 }
 
+// The provider, named by its kind in the template, is refilled around the spread itself, first
+// volley included (a refill around the provider's last origin would search around the zero point),
+// and its two targets go to the first two children; the third aims as it would.
+TEST_F(ProjectileKindsTest, ASpreadsProviderIsRefilledAroundTheSpreadAndRunsOut) {
+    RecordingTargets::store() = {};
+    Transform& a = Mark({25, 8});
+    Transform& b = Mark({25, 2});
+    RecordingTargets::store().given = {&a, &b};
+    SceneObject* child = ProjectileTemplate("Projectile", R"("TravelSpeed": 1)");
+    SceneObject* fan = MakeTemplate(R"({"objects": [{"id": 1, "name": "FanTemplate", "components": [
+        {"type": "Entity", "id": 2},
+        {"type": "SpreadProjectile", "id": 3, "fields": {"NumProjectiles": 3, "SpreadAngle": 90,
+                                                         "TargetProvider": {"$type": "Test.RecordingTargets"}}}],
+        "children": [{"id": 4, "name": "Nozzle", "components": [{"type": "FireProjectile", "id": 5}]}]}]})");
+    fan->GetComponent<SpreadProjectile>()->ProjectileTemplate = child;
+    FireProjectile* tower = Launcher(fan, {20, 5}, 1.0f);
+    tower->Fire();
+    auto* s = dynamic_cast<SpreadProjectile*>(tower->Projectiles()[0].get());
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(dynamic_cast<RecordingTargets*>(s->TargetProvider.get()), nullptr) << "the copy keeps its kind";
+    const Vector2 at(s->transform().position());
+    Step();
+    EXPECT_EQ(RecordingTargets::store().origins, (std::vector<Vector2>{at}));
+    EXPECT_GT(at.x, 19.0f);
+    std::vector<Transform*> targets;
+    for (const Handle<BaseProjectile>& c : s->ChildFireProjectile->Projectiles())
+        targets.push_back(c->Target());
+    EXPECT_EQ(targets, (std::vector<Transform*>{&a, &b, nullptr}));
+}
+
 TEST_F(ProjectileKindsTest, DamageGrowsWithTheWholeUnitsFlownWhateverTheFrameRate) {
     for (float frame : {1.0f / 30.0f, 1.0f / 120.0f}) {
         SetFrameDelta(frame);
@@ -237,3 +285,7 @@ TEST_F(ProjectileKindsTest, AScytheSpinsAndCutsFromTwoSecondsForItsLifespanAndGo
 }
 
 }  // namespace
+
+GRAVIK_REFLECT(RecordingTargets, "Test.RecordingTargets") {
+    type.Base<TargetProvider>();
+}

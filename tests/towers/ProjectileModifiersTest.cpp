@@ -7,6 +7,8 @@
 
 #include "TowersFixture.h"
 #include "combat/AttackMod.h"
+#include "combat/KnockbackEffect.h"
+#include "combat/SlowEffect.h"
 #include "engine/base/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
@@ -222,6 +224,48 @@ TEST_F(ProjectileModifiersTest, TheTwoPhasesFrameTheSetUpAndTheLauncherValues) {
     EXPECT_TRUE(launcher->IsSingleTarget) << "kept for later shots";
     EXPECT_EQ(static_cast<int>(d->AttackTypes) & static_cast<int>(AttackTypes::Electricity),
               static_cast<int>(AttackTypes::Electricity));
+}
+
+// Each shot's effects start from the template's numbers (knockback 2, slow 0.5 for 4 s): the
+// modifier keeps nothing between shots. IgnoreZero looks at the modifier's own stats.
+TEST_F(ProjectileModifiersTest, TheEffectModifierSetsAddsOrMultipliesTheProjectilesEffects) {
+    using Mode = EffectsStats::ModificationType;
+    struct Case {
+        Mode mode;
+        bool ignoreZero;
+        float knockback, slow, duration;
+    };
+    const std::vector<Case> cases = {
+        {Mode::Set, false, 0.0f, 0.25f, 0.0f},  {Mode::Set, true, 2.0f, 0.25f, 4.0f},
+        {Mode::Add, false, 2.0f, 0.75f, 4.0f},  {Mode::Mult, false, 0.0f, 0.125f, 0.0f},
+        {Mode::Mult, true, 2.0f, 0.125f, 4.0f},
+    };
+    SceneObject* shell = ProjectileTemplate("Projectile", R"("TravelSpeed": 1)");
+    shell->AddComponent<KnockbackEffect>()->Amount = 2.0f;
+    auto* slow = shell->AddComponent<SlowEffect>();
+    slow->Amount = 0.5f;
+    slow->Duration = 4.0f;
+    FireProjectile* launcher =
+        MakeLauncher(shell, {0, 0}, 0.0f, [](FireProjectile& f) { f.DoesNotRequireTarget = true; });
+    Step();
+    EffectMod mod;
+    mod.EffectsStats = {0.0f, 0.25f, 0.0f};
+    Add(*launcher, {&mod});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(EnumName(c.mode)) + (c.ignoreZero ? " ignoring zero" : ""));
+        mod.Modification = c.mode;
+        mod.IgnoreZero = c.ignoreZero;
+        for (int shot = 0; shot < 2; ++shot) {
+            BaseProjectile* p = Shoot(*launcher);
+            EXPECT_FLOAT_EQ(p->GetComponent<KnockbackEffect>()->Amount, c.knockback);
+            EXPECT_FLOAT_EQ(p->GetComponent<SlowEffect>()->Amount, c.slow);
+            EXPECT_FLOAT_EQ(p->GetComponent<SlowEffect>()->Duration, c.duration);
+        }
+    }
+    // A projectile without the effects is left alone.
+    FireProjectile* bow = Launcher();
+    Add(*bow, {&mod});
+    EXPECT_NE(Shoot(*bow), nullptr);
 }
 
 TEST_F(ProjectileModifiersTest, TheConeGrowsItsFarEdgeAndItsFireEvenWithoutAPolygon) {

@@ -456,6 +456,25 @@ Atlas Projectiles() {
     return a;
 }
 
+// Textures that lines repeat along their length: one cell each, the whole picture the texture.
+// The laser's is bright bands leaning forward, so its scroll reads as the beam pouring on.
+Atlas BeamTexture() {
+    Atlas a("Sprites/Beams/SolarisScroll", 1);
+    a.cells.push_back({"SolarisScroll", [](Canvas& c, int x, int y) {
+                           for (int row = 0; row < kCell; ++row)
+                               for (int col = 0; col < kCell; ++col) {
+                                   const int band = (col + row / 2) % 16;
+                                   const float edge = std::abs(static_cast<float>(row) - 15.5f) / 16.0f;
+                                   const float glow = (band < 6 ? 1.0f : 0.55f) * (1.0f - 0.6f * edge * edge);
+                                   c.Plot(x + col, y + row,
+                                          Color32(255, static_cast<uint8_t>(150 + 100 * glow),
+                                                  static_cast<uint8_t>(60 + 150 * glow * glow),
+                                                  static_cast<uint8_t>(255 * (0.35f + 0.65f * glow))));
+                               }
+                       }});
+    return a;
+}
+
 Atlas Pickups() {
     Atlas a("Sprites/Pickups");
     auto add = [&](std::string name, std::function<void(Canvas&, int, int)> f) {
@@ -598,6 +617,7 @@ int main(int argc, char** argv) {
         Corpses(monsters),
         Towers(towers),
         Projectiles(),
+        BeamTexture(),
         Pickups(),
         Icons("Sprites/UpgradeIcons/UpgradeIcons", upgrades),
         Icons("Sprites/EmoteSprites", emotes),

@@ -1,12 +1,16 @@
 """The arsenal: the towers that fire the other projectile kinds (shells, fans, discs, chained axes,
 lightning, harpoons and the laser), their projectiles and beams, the ranged monsters' grenades,
-bombs and heals, and the shielded guard. A tower's weapon is the one its kind's name says; the
-values are placeholders for the towers' data assets."""
+bombs and heals, and the shielded guard. A tower's weapon is the one its kind's name says; its
+launcher, range and health come from its kind's data asset."""
 from templates import death
 from templates.towers import build_parts
 from templates.common import SPRITE_SCALE, Template, data, write
 
 SHADOW = [0, 0, 0, 0.35]
+
+# Seconds between each kind's shots while its timer fires it (until attack animations do).
+FIRE_DELAYS = {"MortarTurret": 1.6, "ScattershotTurret": 1.4, "ChakramTurret": 2.0, "AxeTurret": 1.2,
+               "TeslaTurret": 2.2, "HarpoonTurret": 1.2, "SolarisTurret": 2.4}
 
 
 def shadow(t, scale):
@@ -16,20 +20,21 @@ def shadow(t, scale):
 
 # A tower of the kind: its base sprite, a head that turns to its target and fires its weapon on a
 # timer, its detection ring, the health every tower has and the build's parts.
-def tower(kind, projectile, speed, reach, damage, delay, sight=True, max_projectiles=0, single=True):
+def tower(kind):
+    d = data("TowerData", kind)
     t = Template()
     head = t.obj("Head", [
-        t.comp("LookAt2D", Instant=True),
-        t.comp("FireProjectile", Team="Hero", ProjectileTemplate={"$asset": "Prefabs/Projectiles/%sTemplate" % projectile},
-               TravelSpeed=speed, MaxDistance=reach, Damage=damage, MaxProjectiles=max_projectiles,
-               IsSingleTarget=single),
-        t.comp("FireProjectileTimer", Delay=delay)], position=[0, 0.5, 0])
+        t.comp("LookAt2D", Instant=d["LookAtInstantly"]),
+        t.comp("FireProjectile", Team="Hero", ProjectileTemplate=d["ProjectileTemplate"],
+               TravelSpeed=d["TravelSpeed"], MaxDistance=d["MaxDistance"], Damage=d["Damage"],
+               MaxProjectiles=d.get("MaxProjectiles", 0), IsSingleTarget=d["IsSingleTarget"]),
+        t.comp("FireProjectileTimer", Delay=FIRE_DELAYS[kind])], position=[0, 0.5, 0])
     base = t.picture("Sprites/Towers/" + kind)
-    ring = t.obj("Range", [t.trigger(reach), t.comp("Attack", Team="Hero", LineOfSight=sight)])
+    ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"])])
     parts, children = build_parts(t)
     write("Towers/%sTemplate" % kind, t.obj(kind + "Template", [
         t.comp("Entity"), t.trigger(0.45),
-        t.comp("Health", Team="Hero", MaxHealth=30, DefenseTypes="Turret"),
+        t.comp("Health", Team="Hero", MaxHealth=d["Health"], DefenseTypes="Turret"),
         death.tower_die(t), *parts], [base, head, ring, *children], tag="Tower"))
 
 
@@ -84,8 +89,10 @@ def chakram():
         [blade, t.picture("Sprites/Projectiles/Chakram", order=20)], tag="Projectile"))
 
 
-# A beam's look: a line with a head sprite and a tail, scrolling when `scroll`.
-def beam_look(name, width, colour, head, renderer="SimpleBeamRenderer", t=None, children=(), **fields):
+# A beam's look: a line with a head sprite and a tail; with a material, the line repeats its texture
+# every `repeat` units (which a scrolling renderer moves along).
+def beam_look(name, width, colour, head, renderer="SimpleBeamRenderer", t=None, children=(), material=None,
+              repeat=1.0, **fields):
     t = t or Template()
     moving = t.obj("HeadMoving", [t.sprite("Sprites/Projectiles/" + head, 21)], scale=[1, 1, 1])
     collide = t.obj("HeadCollide", [t.sprite("Sprites/Projectiles/" + head, 21)], scale=[1.4, 1.4, 1])
@@ -93,6 +100,8 @@ def beam_look(name, width, colour, head, renderer="SimpleBeamRenderer", t=None, 
     tail = t.obj("Tail", [t.sprite("Sprites/Projectiles/SolarOrb", 21)], scale=[0.6, 0.6, 1])
     line = t.comp("LineRenderer", startWidth=width, endWidth=width * 0.7, startColor=colour, endColor=colour,
                   sortingLayerName="Entities", sortingOrder=19)
+    if material:
+        line["fields"].update(sharedMaterial={"$asset": "Materials/" + material}, textureRepeatLength=repeat)
     beam = t.comp(renderer, **fields)
     write("Projectiles/%sTemplate" % name, t.obj(name + "Template", [
         line, beam, t.comp("BeamHeadTailRenderer", BeamHeadMoving={"$ref": moving["id"]},
@@ -132,7 +141,8 @@ def harpoon():
 
 # The solaris laser: a scrolling beam to the first wall behind its target, hurting along its box.
 def solaris():
-    beam_look("SolarisBeam", 0.22, [1, 0.85, 0.3, 0.9], "SolarOrb", Scrolls=True, ScrollSpeed=2)
+    beam_look("SolarisBeam", 0.22, [1, 0.85, 0.3, 0.9], "SolarOrb", material="SolarisBeamMaterial", repeat=0.5,
+              Scrolls=True, ScrollSpeed=2)
     t = Template()
     burn = t.obj("Burn", [t.comp("BoxCollider2D", isTrigger=True, size=[1, 0.2])])
     write("Projectiles/SolarisLaserTemplate", t.obj("SolarisLaserTemplate", [
@@ -156,6 +166,7 @@ def monster_throws():
 
 
 # A guard behind a shield of four parts (left, right, up, down); shown, a part knocks arrows away.
+# The guard raises the part facing its target each time its attack chooses one.
 def gnobling_guard():
     d = data("MonsterData", "GnoblingGuard")
     t = Template()
@@ -166,6 +177,8 @@ def gnobling_guard():
     for p in parts:
         p["components"][2]["fields"] = {"Sprite": {"$ref": p["components"][0]["id"]},
                                         "Trigger": {"$ref": p["components"][1]["id"]}}
+        # One part stands at a time: the shield raises the one facing what its attack chose.
+        p["active"] = p["name"] == "Down"
     bite = t.obj("Bite", [t.trigger(0.5, enabled=False), t.comp("Damage", team=d["Team"], Amount=d["Damage"])])
     ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team=d["Team"])])
     picture = t.picture("Sprites/Monsters/GnoblingGuard")
@@ -178,19 +191,19 @@ def gnobling_guard():
 
 def write_all():
     arched("MortarShell", "MortarShell")
-    tower("MortarTurret", "MortarShell", 6, 7, 4, 1.6, sight=False)
+    tower("MortarTurret")
     scattershot()
-    tower("ScattershotTurret", "Scattershot", 9, 5, 2, 1.4)
+    tower("ScattershotTurret")
     chakram()
-    tower("ChakramTurret", "Chakram", 6, 6, 2, 2.0, max_projectiles=1)
+    tower("ChakramTurret")
     straight("ThrownAxe", "Axe", kind="BounceToNearbyTargetProjectile", BounceCount=2, CustomBounceDistance=True,
              CustomMaxDistance=4)
-    tower("AxeTurret", "ThrownAxe", 8, 5, 3, 1.2)
+    tower("AxeTurret")
     tesla()
-    tower("TeslaTurret", "TeslaLightning", 30, 5, 2, 2.2)
+    tower("TeslaTurret")
     harpoon()
-    tower("HarpoonTurret", "Harpoon", 12, 6, 2, 1.2, max_projectiles=1)
+    tower("HarpoonTurret")
     solaris()
-    tower("SolarisTurret", "SolarisLaser", 25, 7, 2, 2.4)
+    tower("SolarisTurret")
     monster_throws()
     gnobling_guard()

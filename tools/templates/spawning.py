@@ -1,5 +1,6 @@
 """Spawners of each kind and the six monster dens, each with a default wave of the first fight's
 monsters. A level places them under a battle area, whose statistics size the spawn pool."""
+from templates import death
 from templates.common import Template, write
 
 SLIME = ("Slime", "Prefabs/Monsters/SlimeTemplate")
@@ -51,7 +52,20 @@ def kinds():
         spawner(t, "ZoneSpawner", [wave([DART_SPITTER], 2, 1, 0.5, 0.6)], Size=[4, 3])]))
 
 
-# A den buried under its mask until triggered; it rises, then sends slimes out of its sides.
+DEN_DUST = "Prefabs/Effects/DenSpawnDustTemplate"
+
+
+# Earth thrown up along the den's width while it rises; the den's rising gives the system its
+# duration and start delay, so it only needs a steady rate here.
+def den_dust():
+    write(DEN_DUST[len("Prefabs/"):], death.particles(
+        "DenSpawnDustTemplate", [0.55, 0.42, 0.3, 1], 60, 1.6, 0.6, 0,
+        {"emission": {"rateOverTime": 40}, "shape": {"shapeType": "Circle", "radius": 1.1},
+         "sortingLayerName": "Entities"}))
+
+
+# A den buried under its mask until triggered; it rises, then sends slimes out of its sides, throwing
+# up dust as it climbs.
 def garrison(kind, sides):
     t = Template()
     picture = t.picture("Sprites/Garrisons/" + kind, [2, 2, 1])
@@ -63,12 +77,13 @@ def garrison(kind, sides):
         t.comp("DropLoot", DropDistance=1.5),
         spawner(t, "GarrisonSpawner", [wave([SLIME], 2, 2, 0.3, 1.2)], Type=kind, Direction=sides,
                 StartDelay=span(0.3), SpawnTime=span(1.5)),
-        t.comp("SpawnGarrisonSpawner", Mask={"$ref": mask["id"]}),
+        t.comp("SpawnGarrisonSpawner", Mask={"$ref": mask["id"]}, SpawnParticleTemplate={"$asset": DEN_DUST}),
         t.hit(picture), t.comp("Die")], [picture], tag="Monster")
     write("Spawners/%sTemplate" % kind, t.obj(kind + "Template", [], [den, mask]))
 
 
 def write_all():
     kinds()
+    den_dust()
     for kind, sides in GARRISONS:
         garrison(kind, sides)

@@ -168,13 +168,13 @@ void* DecodePolymorphic(const TypeInfo& base, const nlohmann::json& json, const 
 }  // namespace detail
 
 // A record held by reference: written as the record itself, or null for none; reading makes a
-// new one. Held through an abstract type (a slot that takes any of the type's implementations),
-// the record names its type (detail::EncodePolymorphic).
+// new one. Held through an abstract type (a slot that takes any of the type's implementations), or
+// a base that opts in with kHeldByBase, the record names its type (detail::EncodePolymorphic).
 template <typename T>
 struct Codec<std::shared_ptr<T>> {
     static nlohmann::json Encode(const std::shared_ptr<T>& v) {
         if (!v) return nullptr;
-        if constexpr (std::is_abstract_v<T>) {
+        if constexpr (kHeldByBase<T>) {
             return detail::EncodePolymorphic(*BaseType(), TypeRegistry::OfObject(*v),
                                              dynamic_cast<const void*>(v.get()));
         } else {
@@ -186,7 +186,7 @@ struct Codec<std::shared_ptr<T>> {
             v.reset();
             return;
         }
-        if constexpr (std::is_abstract_v<T>) {
+        if constexpr (kHeldByBase<T>) {
             const TypeInfo* made = nullptr;
             void* raw = detail::DecodePolymorphic(*BaseType(), j, made);
             v = std::shared_ptr<T>(static_cast<T*>(raw));

@@ -1,4 +1,5 @@
 #pragma once
+#include <type_traits>
 
 namespace engine {
 
@@ -6,5 +7,11 @@ namespace engine {
 // header can give its specialization without the JSON library.
 template <typename T, typename Enable = void>
 struct Codec;
+
+// Whether a record held by reference (std::shared_ptr<T>) may be any registered type derived from
+// T, naming its type in "$type". Abstract types always are; a concrete base whose slots take its
+// derived types too opts in by specializing this to true beside its declaration.
+template <typename T>
+inline constexpr bool kHeldByBase = std::is_abstract_v<T>;
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/render/Material.h"
 
+#include <map>
+#include <string>
+
+#include "engine/assets/Resources.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
 
@@ -74,5 +78,19 @@ GRAVIK_REFLECT(engine::Material, "Material") {
         .Field("shader", &engine::Material::shader)
         .Field("floats", &engine::Material::floats_)
         .Field("colors", &engine::Material::colors_)
-        .Field("vectors", &engine::Material::vectors_);
+        .Field("vectors", &engine::Material::vectors_)
+        // By resource path: as a reference, a picture's path names its sprite, not its texture.
+        .Property(
+            "textures",
+            [](const engine::Material& m) {
+                std::map<std::string, std::string> paths;
+                for (const auto& [slot, texture] : m.textures_)
+                    if (texture) paths[slot] = engine::Resources::PathOf(*texture);
+                return paths;
+            },
+            [](engine::Material& m, std::map<std::string, std::string> paths) {
+                for (const auto& [slot, path] : paths)
+                    m.SetTexture(slot, engine::Resources::Load<engine::Texture2D>(path));
+            },
+            engine::Access::Public, true);
 }

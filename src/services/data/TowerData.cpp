@@ -63,10 +63,13 @@ GRAVIK_REFLECT(TowerData, "TowerData") {
         .Field("IsRanged", &TowerData::IsRanged)
         .Field("Range", &TowerData::Range)
         .Field("Damage", &TowerData::Damage)
+        .Field("ClassicTDDamage", &TowerData::ClassicTDDamage)
         .Field("ProjectileTemplate", &TowerData::ProjectileTemplate)
         .Field("TravelSpeed", &TowerData::TravelSpeed)
         .Field("MaxDistance", &TowerData::MaxDistance)
         .Field("MaxProjectiles", &TowerData::MaxProjectiles)
         .Field("LineOfSight", &TowerData::LineOfSight)
-        .Field("LookAtInstantly", &TowerData::LookAtInstantly);
+        .Field("LookAtInstantly", &TowerData::LookAtInstantly)
+        .Field("Effects", &TowerData::Effects)
+        .Field("ClassicTDEffects", &TowerData::ClassicTDEffects);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "services/data/BaseDataUtility.h"
+#include "shared/EffectsStats.h"
 #include "shared/TowerType.h"
 
 namespace Gravik {
@@ -15,7 +16,8 @@ namespace Gravik {
 // A tower kind's data asset: so far its texts, its template and what the template's health,
 // sounds, attack and launcher are made from (tools/make-templates). The towers subsystem
 // adds the rest. The game reads Health, IsSingleTarget, Range, Damage and TravelSpeed for what it
-// shows; the components on the template carry the values the fight uses.
+// shows, and the ClassicTD damage and effects for that edition's towers; the components on the
+// template carry the values the fight uses.
 class TowerData : public engine::DataAsset {
 public:
     std::optional<std::string> DisplayName;
@@ -42,6 +44,8 @@ public:
     // How far its attack reaches; 0 shows no range.
     float Range = 0.0f;
     int32_t Damage = 0;
+    // The damage per hit in the ClassicTD edition, which the build's ClassicTD modifier sets.
+    int32_t ClassicTDDamage = 0;
     engine::Handle<engine::SceneObject> ProjectileTemplate;
     // Its projectiles' speed (0 shows none) and how far they fly.
     float TravelSpeed = 0.0f;
@@ -52,6 +56,9 @@ public:
     bool LineOfSight = false;
     // Its head turns to its target at once rather than at a speed.
     bool LookAtInstantly = false;
+    // Its hits' knockback and slow, and the same in the ClassicTD edition.
+    EffectsStats Effects;
+    EffectsStats ClassicTDEffects;
 
     bool IsFloorTrap() const { return HasLifespan; }
     bool IsTurret() const { return !HasLifespan; }

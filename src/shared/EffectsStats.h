@@ -8,7 +8,8 @@ class SceneObject;
 namespace Gravik {
 
 // The tunable numbers of an entity's knockback and slow, which modifiers and upgrades set, add to or
-// multiply.
+// multiply. The record sits below the services because tower data carries it; combat, which owns the
+// effects, defines InitializeEffects.
 struct EffectsStats {
     GRAVIK_NESTED_ENUM(ModificationType, int, (Set, 0), (Add, 1), (Mult, 2));
 
