@@ -18,14 +18,6 @@ using namespace Gravik;
 
 namespace {
 
-// An idle state carrying the interaction fields the character's interact button reads.
-class InteractiveIdle : public IdleBehavior {
-public:
-    bool Interactable = false;
-    int32_t InteractMode = 0;
-    MachineInteractionSlot OnInteract;
-};
-
 // Hears the barks said from its object.
 class BarkEars : public Behaviour, public talk::TalkListener {
 public:
@@ -53,9 +45,9 @@ protected:
     // A smith standing at `at` in two idle states: a plain one, and one that talks already.
     Npc* Smith(Vector2 at) {
         SceneObject* root = Inactive("Smith", at);
-        auto* plain = root->AddComponent<InteractiveIdle>();
+        auto* plain = root->AddComponent<IdleBehavior>();
         plain->BehaviorName = "Idle";
-        auto* talking = root->AddComponent<InteractiveIdle>();
+        auto* talking = root->AddComponent<IdleBehavior>();
         talking->BehaviorName = "Chat";
         talking->Interactable = true;
         talking->OnInteract = std::make_shared<MachineActionAdapter>();
@@ -89,14 +81,14 @@ TEST_F(WorkbenchTest, TheNearbySmithsIdleStateBarksWhenTalkedTo) {
     EXPECT_FALSE(bench->IsWithinMaxDistance(*far)) << "5 is not closer than 5";
     ASSERT_EQ(bench->SlaNpc.get(), near);
 
-    std::vector<InteractiveIdle*> states = near->GetComponents<InteractiveIdle>();
+    std::vector<IdleBehavior*> states = near->GetComponents<IdleBehavior>();
     ASSERT_EQ(states.size(), 2u);
     EXPECT_TRUE(states[0]->Interactable);
-    EXPECT_EQ(states[0]->InteractMode, 2) << "Always: it re-arms after every bark";
+    EXPECT_EQ(states[0]->InteractMode, InteractMode::Always) << "Always: it re-arms after every bark";
     ASSERT_NE(states[0]->OnInteract, nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<MachineActionAdapter>(states[1]->OnInteract)->Action, nullptr)
         << "a state that talks already keeps its own interaction";
-    EXPECT_EQ(far->GetComponent<InteractiveIdle>()->OnInteract, nullptr);
+    EXPECT_EQ(far->GetComponent<IdleBehavior>()->OnInteract, nullptr);
 
     // The bark is said from the smith's actor.
     SceneObject* speaker = near->ActorObject() ? near->ActorObject() : &near->sceneObject();
@@ -109,7 +101,7 @@ TEST_F(WorkbenchTest, TheNearbySmithsIdleStateBarksWhenTalkedTo) {
 TEST_F(WorkbenchTest, ABlankBarkOrNoSmithNearbyLeavesEveryoneAlone) {
     Npc* smith = Smith({1, 0});
     EXPECT_EQ(Bench("  ")->SlaNpc.get(), nullptr);
-    EXPECT_EQ(smith->GetComponent<InteractiveIdle>()->OnInteract, nullptr);
+    EXPECT_EQ(smith->GetComponent<IdleBehavior>()->OnInteract, nullptr);
     auto* ears = smith->sceneObject().AddComponent<BarkEars>();
     PlayBark nobody;
     nobody.Bark = kBark;
@@ -124,13 +116,6 @@ TEST_F(WorkbenchTest, ABlankBarkOrNoSmithNearbyLeavesEveryoneAlone) {
 }
 
 }  // namespace
-
-GRAVIK_REFLECT(InteractiveIdle, "Test.InteractiveIdle") {
-    type.Base<IdleBehavior>()
-        .Field("Interactable", &InteractiveIdle::Interactable)
-        .Field("InteractMode", &InteractiveIdle::InteractMode)
-        .Field("OnInteract", &InteractiveIdle::OnInteract);
-}
 
 GRAVIK_REFLECT(BarkEars, "Test.BarkEars") {
     type.Base<Behaviour>();
