@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshSave.h"
 #include "engine/io/Files.h"
 #include "engine/io/PersistentData.h"
 #include "engine/io/Serializer.h"
@@ -42,9 +43,7 @@ protected:
     // Also starts the session over from the files of that edition.
     static void SetEdition(GravikApplicationSettings::Game edition) {
         GravikApplicationSettings::Instance().GameMode = edition;
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::ClearStagedChanges();
-        SaveFileManager::Load();
+        StartSaveOver();
         SettingsManager::UseDefaultFile();
         SettingsManager::ClearStagedChanges();
         SettingsManager::Load();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshSave.h"
 #include "TowersFixture.h"
 #include "ai/Movement.h"
 #include "combat/Die.h"
@@ -40,9 +41,7 @@ protected:
     void SetUp() override {
         TowersTest::SetUp();
         GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::ClearStagedChanges();
-        SaveFileManager::Load();
+        StartSaveOver();
         stone = Make("GreenPowerStoneTemplate");
         stone->SetActive(false);
         towerTemplate =

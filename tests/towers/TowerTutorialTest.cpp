@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EngineTest.h"
+#include "FreshSave.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
 #include "engine/loc/Localization.h"
@@ -35,9 +36,7 @@ class TowerTutorialTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::ClearStagedChanges();
-        SaveFileManager::Load();
+        StartSaveOver();
     }
 
     TowerTutorial* Sign(bool hide = false) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "FreshSave.h"
 #include "services/screens/ScreenManager.h"
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
@@ -93,9 +94,7 @@ class TowerUnlockManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::ClearStagedChanges();
-        SaveFileManager::Load();
+        StartSaveOver();
         SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.CurrentProgress = {1, 1, 0}; });
     }
     void TearDown() override {

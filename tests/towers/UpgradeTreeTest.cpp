@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "FreshSave.h"
 #include "core/collections/EnumUtility.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
@@ -37,9 +38,7 @@ class UpgradeTreeTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::ClearStagedChanges();
-        SaveFileManager::Load();
+        StartSaveOver();
     }
 
     // A node of `type` on a new object under `parent`; `active` false leaves its object inactive.

@@ -7,6 +7,7 @@
 
 #include "ContentFolder.h"
 #include "EngineTest.h"
+#include "FreshSave.h"
 #include "SavingFixture.h"
 #include "core/objects/ContainerManager.h"
 #include "core/scene/SceneObjectX.h"
@@ -80,9 +81,7 @@ protected:
                           R"(":{"$asset":"Templates/Crate"}}})");
         GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
         EngineTest::SetUp();
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::ClearStagedChanges();
-        SaveFileManager::Load();
+        StartSaveOver();
         SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
     }
     void TearDown() override { EngineTest::TearDown(); }

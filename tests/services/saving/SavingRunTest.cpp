@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EngineTest.h"
+#include "FreshSave.h"
 #include "SavingFixture.h"
 #include "core/objects/ContainerManager.h"
 #include "engine/assets/Content.h"
@@ -86,9 +87,7 @@ protected:
         EngineTest::SetUp();
         InputSystem::Reset();
         InputSystem::Install(world());
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::ClearStagedChanges();
-        SaveFileManager::Load();
+        StartSaveOver();
     }
     void TearDown() override {
         EngineTest::TearDown();
