@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/Enum.h"
 #include "engine/physics/Physics2D.h"
@@ -56,12 +59,23 @@ ColliderEntry::Receivers* CachedReceivers(Collider2D& collider, bool retake = fa
     }
     if (!listed || retake) {
         cache.takes = 0;
-        for (const Handle<Behaviour>& h : cache.list)
-            if (const Behaviour* b = h.get())
-                for (uint8_t bit = 1; bit != 0; bit = static_cast<uint8_t>(bit << 1))
-                    if (b->TakesContact(bit)) cache.takes |= bit;
+        cache.sole.fill(-1);
+        for (size_t i = 0; i < cache.list.size(); ++i)
+            if (const Behaviour* b = cache.list[i].get())
+                for (int slot = 0; slot < 8; ++slot) {
+                    const auto bit = static_cast<uint8_t>(1u << slot);
+                    if (!b->TakesContact(bit)) continue;
+                    const bool first = !(cache.takes & bit);
+                    cache.takes |= bit;
+                    cache.sole[static_cast<size_t>(slot)] =
+                        first && i < static_cast<size_t>(INT16_MAX) ? static_cast<int16_t>(i) : int16_t{-1};
+                }
     }
     return &cache;
+}
+
+int SlotOf(uint8_t callback) {
+    return std::countr_zero(static_cast<unsigned>(callback));
 }
 
 // After a side's callbacks: when some behaviour was first seen to skip one meanwhile, that side's
@@ -136,6 +150,15 @@ void ForEachLiveReceiver(Collider2D& receiver, const Handle<Collider2D>& other, 
                          Send&& send) {
     const ColliderEntry::Receivers* cache = CachedReceivers(receiver);
     if (cache && !(cache->takes & callback)) return;
+    // One behaviour that may take it (a health among parts that take no contacts, most pairs that
+    // stay): what a snapshot would hold is that one as it stands now, so none is built.
+    if (const int16_t sole = cache ? cache->sole[static_cast<size_t>(SlotOf(callback))] : -1; sole >= 0) {
+        const Handle<Behaviour> only = cache->list[static_cast<size_t>(sole)];
+        Behaviour* b = only.get();
+        if (!b || !b->TakesContact(callback) || b->IsDestroyed() || !b->isActiveAndEnabled()) return;
+        if (Collider2D* o = other.get()) send(*b, *o);
+        return;
+    }
     const ReceiverSnapshot receivers(receiver, callback, cache);
     for (size_t i = 0; i < receivers.size(); ++i) {
         Behaviour* b = receivers[i].get();

@@ -120,6 +120,7 @@ void ColliderEntry::Reset() {
     receivers.ownRevision = receivers.bodyRevision = 0;
     receivers.bodyObject = nullptr;
     receivers.takes = 0;
+    receivers.sole.fill(-1);
 }
 
 void BodyEntry::Reset() {

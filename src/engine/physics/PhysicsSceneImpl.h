@@ -57,6 +57,9 @@ struct ColliderEntry {
         const SceneObject* bodyObject = nullptr;
         uint64_t bodyRevision = 0;
         uint8_t takes = 0;
+        // Per callback bit: the place in `list` of the only behaviour that may take it, or -1
+        // when several may (none may: `takes` says so).
+        std::array<int16_t, 8> sole{};
     } receivers;
     void Reset();  // as made, keeping its lists' room
 };
