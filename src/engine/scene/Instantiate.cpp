@@ -55,6 +55,16 @@ SceneObject* Instantiate(const SceneObject& original, const Vector3& position, c
         SourceName(original));
 }
 
+bool Refill(const SceneObject& original, SceneObject& copy, const Vector3& position,
+            const Quaternion& rotation, Transform* parent) {
+    if (!SceneSerializer::Refill(original, copy, SourceName(original))) return false;
+    Transform& t = copy.transform();
+    if (t.parent() != parent) t.SetParent(parent, false);
+    const Vector3 scale = original.transform().localScale();
+    PlaceInWorld(t, parent, position, rotation, parent ? Vector3::Scale(scale, parent->lossyScale()) : scale);
+    return true;
+}
+
 namespace detail {
 
 Component* MatchingComponent(const Component& component, SceneObject* copy) {

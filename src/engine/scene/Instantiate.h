@@ -18,6 +18,16 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullpt
 SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                          Transform* parent = nullptr);
 
+// Makes `copy`, an earlier copy of `original` with the same objects and component types in the
+// same places (a pooled object), hold what Instantiate(original, position, rotation, parent) would
+// give it, without making or waking anything: every field, name, tag, layer, child placement and
+// active and enabled state again, and the root placed under the parent (nullptr: a root of the
+// scene it is in). The root's own active state is the caller's, and components the copy gained
+// after the original's own are left as they are. false, with nothing changed, when the trees
+// differ in shape.
+bool Refill(const SceneObject& original, SceneObject& copy, const Vector3& position,
+            const Quaternion& rotation, Transform* parent = nullptr);
+
 namespace detail {
 // The component of the copy that stands where `component` stands in the original.
 Component* MatchingComponent(const Component& component, SceneObject* copy);

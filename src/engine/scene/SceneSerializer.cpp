@@ -701,6 +701,62 @@ public:
         return root;
     }
 
+    // Pairs the two trees' objects and components; false when they differ in shape. Components
+    // the copy gained after the original's own are left out.
+    bool Match(const SceneObject& from, SceneObject& to) {
+        if (from.components_.size() > to.components_.size()) return false;
+        const Transform& ft = from.transform();
+        Transform& tt = to.transform();
+        if (ft.childCount() != tt.childCount()) return false;
+        copies_.Add(from, to);
+        for (size_t i = 0; i < from.components_.size(); ++i) {
+            const Component* c = from.components_[i].get();
+            Component* made = to.components_[i].get();
+            if (!c || !made || typeid(*c) != typeid(*made)) return false;
+            copies_.Add(*c, *made);
+            if (i == 0 && IsPlainTransform(c)) continue;
+            const TypeInfo* type = TypeRegistry::OfObject(*c);
+            if (!type) return false;
+            components_.push_back({c, made, type});
+        }
+        for (int i = 0; i < ft.childCount(); ++i)
+            if (!Match(ft.GetChild(i)->sceneObject(), tt.GetChild(i)->sceneObject())) return false;
+        return true;
+    }
+
+    // Matches, then the fields; the states that calls set go last, children before their parents'
+    // enabled flags so that what wakes sees its fields in place.
+    bool Refill(const SceneObject& original, SceneObject& copy) {
+        if (!Match(original, copy)) return false;
+        {
+            ScopedContext scope(this);
+            auto previous = std::exchange(currentCopies, &copies_);
+            for (const Made& m : components_) CopyFields(m);
+            currentCopies = previous;
+        }
+        RefillStates(original, copy, true);
+        return true;
+    }
+
+    void RefillStates(const SceneObject& from, SceneObject& to, bool root) {
+        to.SetName(from.name());
+        to.SetTag(from.tag());
+        to.SetLayer(from.layer());
+        const Transform& ft = from.transform();
+        Transform& tt = to.transform();
+        if (!root) {
+            tt.SetLocalPosition(ft.localPosition());
+            tt.SetLocalRotation(ft.localRotation());
+            tt.SetLocalScale(ft.localScale());
+            to.SetActive(from.activeSelf());
+        }
+        for (size_t i = 0; i < from.components_.size(); ++i)
+            if (const Behaviour* b = from.components_[i]->AsBehaviour())
+                to.components_[i]->AsBehaviour()->SetEnabled(b->enabled());
+        for (int i = 0; i < ft.childCount(); ++i)
+            RefillStates(ft.GetChild(i)->sceneObject(), tt.GetChild(i)->sceneObject(), false);
+    }
+
     // For values that copy through their codec: a reference is the original's address, read
     // back within the same copy.
     json EncodeReference(const Object& object) override { return reinterpret_cast<uintptr_t>(&object); }
@@ -811,6 +867,13 @@ Object* CopyReference(const Object& object) {
     return currentCopies ? currentCopies->Find(object) : const_cast<Object*>(&object);
 }
 }  // namespace detail
+
+bool SceneSerializer::Refill(const SceneObject& original, SceneObject& copy, const std::string& sourceName) {
+    World* world = World::Require("SCENE: Refill needs a World");
+    if (!world) return false;
+    Copier copier(sourceName, world->templateStore());
+    return copier.Refill(original, copy);
+}
 
 SceneObject* SceneSerializer::Copy(const SceneObject& original, Transform* parent,
                                    const std::function<void(SceneObject&)>& place,

@@ -72,6 +72,17 @@ public:
                              const std::function<void(SceneObject& root)>& place,
                              const std::string& sourceName);
 
+    // Gives a live copy of `original` (an Instantiate of it, with the same objects and
+    // component types in the same places) the original's field values, names, tags, layers,
+    // children's placements and active and enabled states again, references inside the tree
+    // remapped to the copy: what a fresh Instantiate would hold, in the objects that exist.
+    // The root's own placement and active state are left to the caller, and no callback of a
+    // lifecycle runs but those that activating or enabling a part triggers. false, changing
+    // nothing, when the two trees differ in shape; components the copy gained after the
+    // original's own (stamps its parts added as they woke) are left as they are (engine use:
+    // pools of copies).
+    static bool Refill(const SceneObject& original, SceneObject& copy, const std::string& sourceName);
+
 private:
     class Reader;
     class Copier;

@@ -337,3 +337,45 @@ TEST_F(SerializerTest, AnInstanceIdWiderThan32BitsNamesNoObject) {
     EXPECT_TRUE(
         log.Contains(LogType::Error, "Scenes/Wide.json: objects[0].components[0].fields.target: $instance"));
 }
+
+// A pooled copy filled again: fields (inner references to the copy's own parts), names, layers,
+// children's placements and states as the template has them, with no lifecycle call; another
+// shape is refused untouched.
+TEST_F(SerializerTest, ACopyRefilledFromItsTemplateHoldsWhatANewCopyWould) {
+    SceneObject* templ = Template(R"({"objects":[{"id":1,"name":"Bolt","layer":3,
+        "components":[{"type":"Test.Linker","id":2,"fields":{"target":{"$ref":3},"count":5}}],
+        "children":[{"id":3,"name":"Glow","active":false,"transform":{"position":[0.5,0,0]},
+                     "components":[{"type":"Test.Recorder","id":4}]}]}]})");
+    ASSERT_NE(templ, nullptr);
+    SceneObject* copy = Instantiate(*templ);
+    copy->SetActive(false);
+    copy->SetName("Changed");
+    copy->SetLayer(7);
+    auto* linker = copy->GetComponent<Linker>();
+    SceneObject& glow = copy->transform().GetChild(0)->sceneObject();
+    linker->count = 9;
+    linker->target = copy;
+    linker->others = {copy};
+    linker->SetEnabled(false);
+    glow.SetActive(true);
+    glow.transform().SetLocalPosition({4, 4, 0});
+    Recorder::Log().clear();
+
+    ASSERT_TRUE(Refill(*templ, *copy, {1, 2, 0}, Quaternion::identity()));
+    EXPECT_EQ(copy->name(), "Bolt");
+    EXPECT_EQ(copy->layer(), 3);
+    EXPECT_EQ(linker->count, 5);
+    EXPECT_EQ(linker->target.get(), &glow);
+    EXPECT_TRUE(linker->others.empty());
+    EXPECT_TRUE(linker->enabled());
+    EXPECT_FALSE(glow.activeSelf());
+    EXPECT_EQ(glow.transform().localPosition(), Vector3(0.5f, 0, 0));
+    EXPECT_EQ(copy->transform().position(), Vector3(1, 2, 0));
+    EXPECT_FALSE(copy->activeSelf());  // the caller's to switch on
+    EXPECT_TRUE(Recorder::Log().empty());
+
+    Object::DestroyImmediate(glow.GetComponent<Recorder>());
+    copy->SetName("Changed");
+    EXPECT_FALSE(Refill(*templ, *copy, {0, 0, 0}, Quaternion::identity()));
+    EXPECT_EQ(copy->name(), "Changed");
+}
