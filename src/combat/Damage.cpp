@@ -64,8 +64,33 @@ void Damage::Awake() {
 }
 
 void Damage::OnDestroy() {
-    EntityManager::Unregister<Damage>(this);
+    if (!idle) EntityManager::Unregister<Damage>(this);
     if (impactEffectPool) impactEffectPool->Dispose();
+}
+
+void Damage::GoIdle() {
+    EntityManager::Unregister<Damage>(this);
+    // Destruction would take the playing effects along; the idle ones stay for the next flight.
+    if (impactEffectPool)
+        for (const EffectHandle& effect : impactEffectPool->BorrowedItems())
+            if (effect) {
+                effect->Done.Remove(this, &Damage::OnImpactEffectDone);
+                impactEffectPool->Return(effect);
+            }
+    ClearVictims();
+    triggerWasEnabled = false;
+    DamageDealt.Clear();
+    AttackHit.Clear();
+    idle = true;
+}
+
+void Damage::Reuse() {
+    idle = false;
+    ClearVictims();
+    triggerWasEnabled = false;
+    EntityManager::Register<Damage>(this);
+    trigger = GetComponentInChildren<Collider2D>(true);
+    InitializeLayer();
 }
 
 void Damage::InitializeLayer() {
@@ -104,7 +129,8 @@ void Damage::ForceDealDamage(Health& victim, float factor) {
     // A handler may end the victim or this trigger (a projectile that stops in its victim).
     const int32_t victimId = victimHandle ? EntityManager::GetID(victim) : victimHandle.InstanceId();
     DamageDealt.Invoke(victimId);
-    if (!self) return;
+    // A pooled projectile that stopped in its victim goes idle rather than being destroyed.
+    if (!self || idle) return;
     attacked = true;
     if (impactEffectPool && ImpactLocationOfTemplate() == ImpactLocation::Defender && victimHandle) {
         const Vector3 at = victim.transform().position();

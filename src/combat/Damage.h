@@ -67,6 +67,12 @@ public:
     void AddAttackType(int32_t flags);
     void RemoveAttackType(int32_t flags);
 
+    // A pooled projectile's Damage: GoIdle is what destruction would run (unregistered, its
+    // playing impact effects ended, its victims and every subscription to its events dropped);
+    // Reuse is what waking runs again, on fields refilled from the template.
+    void GoIdle();
+    void Reuse();
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
@@ -86,6 +92,7 @@ private:
     std::vector<engine::Handle<Health>> victims;
     bool triggerWasEnabled = false;
     std::unique_ptr<Pool<engine::Handle<DamageImpactEffect>>> impactEffectPool;
+    bool idle = false;
 };
 
 // A damage trigger that heals its own side: it sits on the other side's damage layer and deals a

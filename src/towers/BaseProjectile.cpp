@@ -106,7 +106,7 @@ void BaseProjectile::OnCollidedCommon(SceneObject*) {
 }
 
 void BaseProjectile::OnCollided(SceneObject*) {
-    Object::Destroy(&sceneObject());
+    End();
 }
 
 void BaseProjectile::Shutdown() {
@@ -130,7 +130,42 @@ void BaseProjectile::TryStopShutdownRoutine() {
 }
 
 void BaseProjectile::OnShutdown() {
-    Object::Destroy(&sceneObject());
+    End();
+}
+
+void BaseProjectile::End() {
+    if (!ProjectilePool::Release(*this)) Object::Destroy(&sceneObject());
+}
+
+void BaseProjectile::TakenFrom(const SceneObject& projectileTemplate, SceneObject& root) {
+    pooledFrom = const_cast<SceneObject*>(&projectileTemplate);
+    pooledRoot = &root;
+}
+
+void BaseProjectile::GoIdle() {
+    OnDestroyed();
+    ProjectileDestroyed.Clear();
+    if (Damage* d = damage.get()) d->GoIdle();
+    idle = true;
+}
+
+void BaseProjectile::Reuse() {
+    idle = false;
+    TryStopShutdownRoutine();
+    distanceTraveled = 0.0f;
+    isApplicationQuitting = false;
+    idleSoundResult = {};
+    spawnSoundResult = {};
+    target = {};
+    launcher = {};
+    ownerId = 0;
+    init = false;
+    impactParticle = {};
+    isShuttingDown = false;
+    hasCollided = false;
+    if (Damage* d = GetComponent<Damage>()) d->Reuse();
+    Initialize();
+    OnReused();
 }
 
 void BaseProjectile::HandleOwnerDied(int32_t) {

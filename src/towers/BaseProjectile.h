@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "audio/SoundUtility.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
+#include "towers/ProjectilePool.h"
 
 namespace engine {
 class Collider2D;
@@ -74,12 +76,26 @@ public:
 
     virtual void CancelFire() { HandleCollision(nullptr); }
 
+    // ---- Reuse (ProjectilePool). A kind may be reused when its whole state is its fields and
+    // what Reuse gives again; only the kinds that say so are, never a subclass that does not.
+    bool IsReusable() const { return typeid(*this) == ReusableKind(); }
+    // Where a pooled copy came from: the template and the copy's root.
+    void TakenFrom(const engine::SceneObject& projectileTemplate, engine::SceneObject& root);
+    // What destruction would run, on an idle copy switched off: OnDestroyed, the Damage's
+    // teardown, and every subscription to their events dropped.
+    void GoIdle();
+    // As a new copy wakes, on a copy refilled from its template: no trace of its last flight.
+    void Reuse();
+
     void Awake() override { Initialize(); }
     void OnEnable() override { OnEnabled(); }
     void OnDisable() override { OnDisabled(); }
     void OnTriggerEnter2D(engine::Collider2D& other) override { OnContactBegan(other); }
     void OnApplicationQuit() override { OnQuitting(); }
-    void OnDestroy() override { OnDestroyed(); }
+    // An idle copy has already gone through what destruction runs.
+    void OnDestroy() override {
+        if (!idle) OnDestroyed();
+    }
 
 protected:
     virtual bool Init(engine::Transform* target, int32_t ownerId);
@@ -93,6 +109,13 @@ protected:
     virtual void OnOwnerDied() {}
     virtual void OnQuitting() { isApplicationQuitting = true; }
     virtual void OnDestroyed();
+    // The kind a reused copy may be (none in the base); a kind with state beyond its fields clears
+    // it in OnReused before it names itself here.
+    virtual const std::type_info& ReusableKind() const { return typeid(void); }
+    virtual void OnReused() {}
+    // The base reactions' end: back to the pool when it came from one and can be reused, else
+    // destroyed.
+    void End();
 
     float distanceTraveled = 0.0f;
     engine::Handle<Damage> damage;
@@ -115,6 +138,11 @@ private:
     bool isShuttingDown = false;
     bool hasCollided = false;
     engine::RoutineHandle shutdownRoutine;
+    engine::Handle<engine::SceneObject> pooledFrom;
+    engine::Handle<engine::SceneObject> pooledRoot;
+    bool idle = false;
+
+    friend bool ProjectilePool::Release(BaseProjectile& projectile);
 };
 
 }  // namespace Gravik

@@ -23,6 +23,7 @@
 #include "shared/EntityManager.h"
 #include "towers/BaseProjectile.h"
 #include "towers/IProjectileModifier.h"
+#include "towers/ProjectilePool.h"
 
 using namespace engine;
 
@@ -98,7 +99,7 @@ void FireProjectile::Fire() {
     if (!hasProjectile || !CanFireProjectile()) return;
     const Vector3 origin = transform().position() + LineOfSightX::GetLineOfSightOffset(*this);
     SceneObject* object =
-        Instantiate(*ProjectileTemplate, origin, transform().rotation(), projectileContainer.get());
+        ProjectilePool::Take(*ProjectileTemplate, origin, transform().rotation(), projectileContainer.get());
     if (!object) return;
     for (const Handle<IStatusEffect>& e : statusEffects) {
         const auto* effect = dynamic_cast<const Component*>(e.get());

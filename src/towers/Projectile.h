@@ -19,6 +19,7 @@ public:
 
 protected:
     virtual void Tick();
+    const std::type_info& ReusableKind() const override { return typeid(Projectile); }
     void OnDamageDealt(int32_t victimId) override;
 };
 
