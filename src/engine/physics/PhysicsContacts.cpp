@@ -553,6 +553,7 @@ ContactPair& PhysicsScene2D::Impl::AddPair(const PairKey& key) {
         node.mapped() = ContactPair{};
         it = pairs.insert(std::move(node)).position;
     }
+    AddPartners(key);
     if (spareIndex.empty()) {
         pairIndex.emplace(PackedKey(key), &it->second);
     } else {
@@ -568,6 +569,7 @@ ContactPair& PhysicsScene2D::Impl::AddPair(const PairKey& key) {
 std::map<PairKey, ContactPair>::iterator PhysicsScene2D::Impl::ErasePair(
     std::map<PairKey, ContactPair>::iterator it) {
     const auto next = std::next(it);
+    RemovePartners(it->first);
     const auto indexed = pairIndex.find(PackedKey(it->first));
     if (sparePairs.size() < kSparePairs) {
         if (indexed != pairIndex.end()) spareIndex.push_back(pairIndex.extract(indexed));
@@ -606,18 +608,46 @@ void PhysicsScene2D::Impl::Dispatch() {
     }
 }
 
-void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
-    std::vector<ContactPair> ended;
-    int32_t id = reported.InstanceId();
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->first.first == id || it->first.second == id) {
-            if (it->second.entered) ended.push_back(std::move(it->second));
-            it = ErasePair(it);
-            ++pairsEnded;
-        } else {
-            ++it;
+void PhysicsScene2D::Impl::AddPartners(const PairKey& key) {
+    partners[key.first].push_back(key.second);
+    partners[key.second].push_back(key.first);
+}
+
+void PhysicsScene2D::Impl::RemovePartners(const PairKey& key) {
+    const auto drop = [this](int32_t of, int32_t partner) {
+        const auto found = partners.find(of);
+        if (found == partners.end()) return;
+        std::vector<int32_t>& list = found->second;
+        if (const auto at = std::find(list.begin(), list.end(), partner); at != list.end()) {
+            *at = list.back();
+            list.pop_back();
         }
+        if (list.empty()) partners.erase(found);
+    };
+    drop(key.first, key.second);
+    drop(key.second, key.first);
+}
+
+void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
+    const int32_t id = reported.InstanceId();
+    const auto found = partners.find(id);
+    if (found == partners.end()) return;
+    // In key order, as a walk of every pair would meet them.
+    std::vector<PairKey> keys = std::move(endScratch);
+    keys.clear();
+    for (const int32_t partner : found->second)
+        keys.push_back(id < partner ? PairKey{id, partner} : PairKey{partner, id});
+    std::sort(keys.begin(), keys.end());
+    std::vector<ContactPair> ended;
+    for (const PairKey& key : keys) {
+        const auto it = pairs.find(key);
+        if (it == pairs.end()) continue;
+        if (it->second.entered) ended.push_back(std::move(it->second));
+        ErasePair(it);
+        ++pairsEnded;
     }
+    keys.clear();
+    endScratch = std::move(keys);
     for (const ContactPair& pair : ended) Send(Phase::Exit, pair);
 }
 

@@ -101,6 +101,11 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     ContactPair* FindPair(const PairKey& key);
     ContactPair& AddPair(const PairKey& key);  // a pair not yet made
     std::map<PairKey, ContactPair>::iterator ErasePair(std::map<PairKey, ContactPair>::iterator it);
+    // Each collider's partners in pairs, so that ending a collider's pairs looks at its own.
+    std::unordered_map<int32_t, std::vector<int32_t>> partners;
+    void AddPartners(const PairKey& key);
+    void RemovePartners(const PairKey& key);
+    std::vector<PairKey> endScratch;
     uint64_t pairsEnded = 0;  // counts EndPairsOf calls that removed pairs, so Dispatch can resume
     // Bodies given a MovePosition or MoveRotation since the last step.
     std::vector<Handle<Rigidbody2D>> pendingMoves;
