@@ -19,7 +19,7 @@ class BaseProjectile;
 namespace ProjectilePool {
 
 // Idle copies kept per template; one ending past that is destroyed.
-inline constexpr int kIdlePerTemplate = 32;
+inline constexpr int kIdlePerTemplate = 128;
 
 // What Instantiate(projectileTemplate, position, rotation, parent) gives, awake and active: an idle
 // copy filled again from the template when there is one, else a new copy. nullptr when the copy
