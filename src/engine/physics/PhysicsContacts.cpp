@@ -432,8 +432,6 @@ void PhysicsScene2D::Impl::GridMovingBoxes() {
         cellOf[i] = static_cast<uint32_t>(y * gridColumns + x);
         ++cellStart[cellOf[i] + 1];
     }
-    cellLayers.assign(cells, 0);
-    for (size_t i = 0; i < gathered.size(); ++i) cellLayers[cellOf[i]] |= 1u << gathered[i].layer;
     for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
     moving.resize(gathered.size());
     for (size_t i = 0; i < gathered.size(); ++i) moving[cellStart[cellOf[i]]++] = gathered[i];
@@ -443,7 +441,7 @@ void PhysicsScene2D::Impl::GridMovingBoxes() {
 }
 
 template <typename Visit>
-void PhysicsScene2D::Impl::ForEachMovingNear(const b2AABB& box, uint32_t layers, Visit&& visit) const {
+void PhysicsScene2D::Impl::ForEachMovingNear(const b2AABB& box, Visit&& visit) const {
     for (const MovingBox& m : strays) visit(m);
     if (moving.empty()) return;
     // A box meeting `box` has its lower corner within the widest box's reach below and left.
@@ -456,11 +454,10 @@ void PhysicsScene2D::Impl::ForEachMovingNear(const b2AABB& box, uint32_t layers,
     const int y0 = cell(from.y, gridRows), y1 = cell(to.y, gridRows);
     for (int y = y0; y <= y1; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(gridColumns);
-        for (size_t c = row + static_cast<size_t>(x0), last = row + static_cast<size_t>(x1); c <= last; ++c) {
-            // Most cells hold none of the layers asked for (monsters near monsters).
-            if (!(cellLayers[c] & layers)) continue;
-            for (uint32_t i = cellStart[c], end = cellStart[c + 1]; i < end; ++i) visit(moving[i]);
-        }
+        for (uint32_t i = cellStart[row + static_cast<size_t>(x0)],
+                      end = cellStart[row + static_cast<size_t>(x1) + 1];
+             i < end; ++i)
+            visit(moving[i]);
     }
 }
 
@@ -519,7 +516,7 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
                             consider(fa, ca, fb, other);
                         }
                     }
-                    ForEachMovingNear(box, touches, [&](const MovingBox& m) {
+                    ForEachMovingNear(box, [&](const MovingBox& m) {
                         if (!(touches & (1u << m.layer)) || !b2TestOverlap(box, m.box)) return;
                         consider(fa, ca, m.fixture, EntryOf(m.fixture));
                     });

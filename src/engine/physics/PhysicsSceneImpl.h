@@ -184,7 +184,6 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     };
     std::vector<MovingBox> moving, gathered, strays;
     std::vector<uint32_t> cellStart, cellOf;
-    std::vector<uint32_t> cellLayers;  // per cell, the layers of its boxes
     b2Vec2 gridOrigin{0.0f, 0.0f}, movingExtent{0.0f, 0.0f};
     float cellSize = 1.0f;
     int gridColumns = 0, gridRows = 0;
@@ -192,10 +191,9 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // moving fixtures.
     uint32_t standingSolidLayers = 0, movingLayers = 0;
     void GridMovingBoxes();
-    // Calls `visit` with each moving box whose lower corner could lie under a box meeting `box`,
-    // passing over cells that hold no box of `layers` (a mask; strays are visited whatever it is).
+    // Calls `visit` with each moving box whose lower corner could lie under a box meeting `box`.
     template <typename Visit>
-    void ForEachMovingNear(const b2AABB& box, uint32_t layers, Visit&& visit) const;
+    void ForEachMovingNear(const b2AABB& box, Visit&& visit) const;
     void Dispatch();
     // Sends exits for every pair of the reported collider now and forgets them.
     void EndPairsOf(const Collider2D& reported);
