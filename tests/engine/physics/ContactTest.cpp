@@ -436,3 +436,45 @@ TEST_F(PhysicsTest, CallbacksAnObjectDoesNotTakeStillReachThoseThatDo) {
 }
 
 }  // namespace
+
+// A contact goes to the behaviours that take it as they stand when it is sent, with or without a
+// snapshot of several: a receiver switched off or destroyed by an earlier callback of the step
+// hears nothing more, whether it is its object's only one or one of two.
+TEST_F(PhysicsTest, AReceiverSwitchedOffOrDestroyedMidStepHearsNothingMore) {
+    // Switches off, or destroys, the hero's recorders as it feels the hero stay.
+    class Stopper : public Behaviour {
+    public:
+        bool destroy = false;
+        void OnTriggerStay2D(Collider2D& other) override {
+            for (ContactRecorder* r : other.sceneObject().GetComponents<ContactRecorder>()) {
+                if (destroy)
+                    Object::Destroy(r);
+                else
+                    r->SetEnabled(false);
+            }
+        }
+    };
+    for (const bool destroy : {false, true})
+        for (const int recorders : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "destroy " << destroy << ", recorders " << recorders);
+            const float y = (destroy ? 20.0f : 0.0f) + recorders * 5.0f;
+            BoxCollider2D* first = Box("first", {0, y});
+            first->SetIsTrigger(true);
+            first->sceneObject().AddComponent<Stopper>()->destroy = destroy;
+            CircleCollider2D* hero = Circle("hero", {0, y}, 0.3f);
+            Body(hero, RigidbodyType2D::Kinematic);
+            if (recorders == 2) hero->sceneObject().AddComponent<ContactRecorder>()->log = &log;
+            BoxCollider2D* second = Box("second", {0, y});
+            second->SetIsTrigger(true);
+            Step();
+            Take();
+            Step();
+            // The first zone's pair comes first (lower ids): once it has stayed, the hero's
+            // recorders are off or gone, in that pair and in the second zone's.
+            EXPECT_EQ(Take(), (Log{"trigger-stay first hero", "trigger-stay second hero"}));
+            Object::DestroyImmediate(&first->sceneObject());
+            Object::DestroyImmediate(&hero->sceneObject());
+            Object::DestroyImmediate(&second->sceneObject());
+            Take();
+        }
+}
