@@ -197,6 +197,9 @@ TEST_F(UpgradeTreeTest, AReferenceAnswersForItsNodeAndCostsByItsDepth) {
 }
 
 TEST_F(UpgradeTreeTest, TextsComeFromTheTermsAndAnEmptyDescriptionStaysEmpty) {
+    // The sources are the process's: an earlier test in the same process may have loaded the
+    // game's terms, which would answer first.
+    Localization::ClearSources();
     Localization::AddSource(
         LanguageSource::Parse("Term,English|en\nUpgrade/TeslaTurret_Supercharged:Title,Overcharge\n"
                               "Upgrade/TeslaTurret_Supercharged:Description,Arcs leap further.\n",
