@@ -14,7 +14,6 @@
 
 #include "engine/base/Random.h"
 #include "engine/reflect/MathCodecs.h"
-#include "engine/reflect/ReferenceResolver.h"
 #include "engine/reflect/StateWriter.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/scene/Component.h"
@@ -167,10 +166,7 @@ std::string TypeNameOf(const Object& object) {
     return info ? info->Name() : std::string("(unregistered)");
 }
 
-// Values written through their codecs (records held by reference, such as a machine action in a
-// component's slot) name the objects they hold by place too, as fields do, while the walk runs;
-// anything else is left to the codecs.
-class Walker final : public StateReferenceNamer, public IStringReferenceResolver {
+class Walker final : public StateReferenceNamer {
 public:
     Walker(World& world, StateWriter& out) : world_(world), out_(out) {
         for (const auto& scene : world.loadedScenes())
@@ -179,7 +175,6 @@ public:
     }
 
     void Run() {
-        ScopedStringReferenceResolver namesByPlace(this);
         out_.SetReferenceNamer(this);
         out_.BeginObject();
         WriteClock();
@@ -199,16 +194,6 @@ public:
         out_.EndObject();
         out_.SetReferenceNamer(nullptr);
     }
-
-    bool CanReference(const Object* value, std::string& id) override {
-        if (!value) return false;
-        const SceneObject* o = dynamic_cast<const SceneObject*>(value);
-        if (const auto* c = dynamic_cast<const Component*>(value)) o = &c->sceneObject();
-        if (!o || !Walked(*o)) return false;
-        id = Name(*value).get<std::string>();
-        return true;
-    }
-    bool TryResolveReference(const std::string&, Object*&) override { return false; }
 
     void WriteReference(const Object& object, StateWriter& out) override {
         auto [it, added] = references_.try_emplace(&object);

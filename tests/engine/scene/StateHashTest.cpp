@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -17,22 +16,8 @@ using namespace engine;
 
 namespace {
 
-// A record a part holds through an abstract type, as machine actions are held.
-class Clue {
-public:
-    virtual ~Clue() = default;
-    virtual void Follow() = 0;
-};
-
-class PointingClue : public Clue {
-public:
-    Handle<SceneObject> at;
-    void Follow() override {}
-};
-
 class Part : public Behaviour {
 public:
-    std::shared_ptr<Clue> clue;
     int health = 3;
     std::string label;
     Handle<SceneObject> target;
@@ -46,11 +31,6 @@ int recordCount = 0;
 
 }  // namespace
 
-GRAVIK_REFLECT_INTERFACE(Clue, "Test.Clue");
-GRAVIK_REFLECT(PointingClue, "Test.PointingClue") {
-    type.Interface<Clue>().Field("at", &PointingClue::at);
-}
-
 GRAVIK_REFLECT(Part, "Test.Part") {
     type.Base<Behaviour>()
         .Field("health", &Part::health)
@@ -59,7 +39,6 @@ GRAVIK_REFLECT(Part, "Test.Part") {
         .Field("partner", &Part::partner)
         .Field("tallies", &Part::tallies)
         .Field("glow", &Part::glow)
-        .Field("clue", &Part::clue)
         .Field("scratch", &Part::scratch)
         .NotHashed("glow")
         .NotSerialized("scratch");
@@ -84,9 +63,6 @@ protected:
         partB = b->AddComponent<Part>();
         partA->target = b;
         partA->partner = partB;
-        auto clue = std::make_shared<PointingClue>();
-        clue->at = b;
-        partA->clue = clue;
         for (int i = 0; i < 64; ++i) {
             const int key = reversed ? 63 - i : i;
             partA->tallies[key] = key * 7;
