@@ -394,8 +394,10 @@ def tower_controller():
         f.write("\n")
 
 
+# It keeps its parameters while switched off: the build switches a new tower off before its
+# upgrades apply.
 def tower_animator(t):
-    return t.comp("Animator", controller={"$asset": TOWER_CONTROLLER})
+    return t.comp("Animator", controller={"$asset": TOWER_CONTROLLER}, keepAnimatorStateOnDisable=True)
 
 def write_all():
     t = Template()
