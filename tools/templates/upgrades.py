@@ -336,13 +336,13 @@ WORKBENCH_BARK = ("Workbench Barks/Mechanic - Upgrades", 3)
 # A speech bubble over a speaker's head, shown while the speaker barks: a pale panel with the
 # line's text, on a world-space canvas at a hundredth of a unit per canvas unit.
 def speech_bubble(t):
-    label = t.comp("Text", text="", fontSize=36, color=[0.1, 0.1, 0.14, 1], alignment="MiddleCenter",
+    label = t.comp("Text", text="", fontSize=34, color=[0.1, 0.1, 0.14, 1], alignment="MiddleCenter",
                    raycastTarget=False)
     text = t.obj("Text", [t.comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
                                  anchoredPosition=[0, 0], sizeDelta=[-16, -8]), label])
     bubble = t.obj("Bark Bubble", [
         t.comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0],
-               anchoredPosition=[0, 0], sizeDelta=[500, 60]),
+               anchoredPosition=[0, 0], sizeDelta=[500, 92]),
         t.comp("Canvas", renderMode="WorldSpace", sortingOrder=6),
         t.comp("Image", color=[0.96, 0.94, 0.86, 0.95], raycastTarget=False)], [text],
         position=[0, 1.0, 0], scale=[0.01, 0.01, 1])
