@@ -476,7 +476,7 @@ void AvoidanceSimulator::GatherSegments(const AvoidanceAgent& self, Vector2 p, f
                 // A step may not end nearer than the radius, unless it moves away.
                 const float limit = std::min(self.radius, from - 1e-6f);
                 close_.push_back(
-                    {seg.a, ab, len2 > 0.0f ? 1.0f / len2 : 0.0f, len2, limit > 0.0f ? limit * limit : 0.0f});
+                    {seg.a, ab, len2 > 0.0f ? 1.0f / len2 : 0.0f, limit > 0.0f ? limit * limit : 0.0f});
                 // The segment lies behind the line through its nearest point square to the way
                 // to it, so a step ending that line's limit away ends as far from the segment.
                 if (from < 1e-6f) continue;

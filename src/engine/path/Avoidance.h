@@ -107,7 +107,7 @@ private:
     // distance a step may end at (0: none, the agent moves away from it).
     struct CloseSegment {
         Vector2 a, ab;
-        float invLen2, len2, limit2;
+        float invLen2, limit2;
     };
     void RebuildBuckets();
     // Sorts the agents into a grid of cells by where they stand.
