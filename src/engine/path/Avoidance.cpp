@@ -513,9 +513,9 @@ Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float 
     Vector2 v;
     const size_t met = SolveLimits(limits_.data(), limits_.size(), self.maxSpeed, preferred, v);
     // The hard limits alone always leave standing still; only rounding fails them. Where the
-    // neighbours leave no velocity (a crowd pressing on all sides), v keeps clear of the nearest
-    // ones it can, and the agent presses on past the others as its hard limits allow, rather
-    // than standing frozen in the jam.
+    // neighbours leave no velocity (a crowd pressing on all sides), v keeps clear of the nearer
+    // ones up to the first it cannot, and the agent presses on past the rest as its hard limits
+    // allow, rather than standing frozen in the jam.
     if (met < hard) v = Vector2::zero();
     if (!Allowed(p, v, dt))
         v = Allowed(p, Vector2(v.x * 0.5f, v.y * 0.5f), dt) ? Vector2(v.x * 0.5f, v.y * 0.5f)
