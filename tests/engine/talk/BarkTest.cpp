@@ -61,6 +61,16 @@ TEST_F(BarkTest, TheSpeakerAndTheSystemHearABarkUntilItsTimeIsUp) {
     EXPECT_THAT(heard->Take(), ElementsAre("barkdone:Guard"));
 }
 
+TEST_F(BarkTest, ABarksTimeCountsCharactersNotBytes) {
+    system->barkMinSeconds = 0.0f;
+    system->barkSecondsPerCharacter = 0.1f;
+    system->BarkText("你好吗", &guard->transform());  // three characters in nine bytes
+    Step(2);
+    EXPECT_TRUE(system->IsBarking(&guard->transform()));
+    Step(2);
+    EXPECT_FALSE(system->IsBarking(&guard->transform()));
+}
+
 TEST_F(BarkTest, ANewBarkFromTheSameSpeakerEndsTheLastOne) {
     system->BarkText("First {$angry}", &guard->transform());
     system->BarkText("Second", &guard->transform());
