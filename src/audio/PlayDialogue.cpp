@@ -74,9 +74,12 @@ void PlayDialogue::DoAction() {
         CleanUp(run);
         return;
     }
-    run->ended = DialogueEventManager::ConversationEnded.Add([run](engine::Transform*) { CleanUp(run); });
+    // Tied to the conversation system, so a scene left mid-conversation leaves no handler behind
+    // in the events, which outlive it.
+    run->ended =
+        DialogueEventManager::ConversationEnded.Add(talk, [run](engine::Transform*) { CleanUp(run); });
     run->cancelled =
-        DialogueEventManager::ConversationCancelled.Add([run](engine::Transform*) { CleanUp(run); });
+        DialogueEventManager::ConversationCancelled.Add(talk, [run](engine::Transform*) { CleanUp(run); });
     InputManager::IsGameplayInputEnabled(false);
     RoutineManager::Begin(StartWhenClear(run, Dialogue));
 }
