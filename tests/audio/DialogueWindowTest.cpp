@@ -5,6 +5,7 @@
 
 #include "InputAppFixture.h"
 #include "audio/DialogueEventManager.h"
+#include "audio/DialogueHotkeys.h"
 #include "audio/DialoguePanels.h"
 #include "engine/reflect/Json.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +13,8 @@
 #include "engine/talk/TalkSystem.h"
 #include "engine/talk/TalkUi.h"
 #include "engine/ui/Text.h"
+#include "services/input/InputConsts.h"
+#include "services/input/InputManager.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -96,6 +99,15 @@ TEST_F(DialogueWindowTest, ShowsTheLineAndTheRepliesAndTheKeysMoveThroughThem) {
     Press(KeyCode::Return);
     EXPECT_FALSE(talk->IsConversationActive());
     EXPECT_FALSE(speech->activeSelf());
+}
+
+// Lines that name the dash and recall controls read them from two variables kept up to date.
+TEST_F(DialogueWindowTest, LinesNamingTheControlsReadTheKeysBoundToThem) {
+    talk->sceneObject().AddComponent<DialogueHotkeys>();
+    Step();
+    EXPECT_EQ(talk->GetVariable("HotKeyDash").AsText(), InputManager::GetHotKey(InputConsts::Action::Dash));
+    EXPECT_EQ(talk->GetVariable("HotKeyDash").AsText(), "Space");
+    EXPECT_EQ(talk->GetVariable("HotKeyRecall").AsText(), "R");
 }
 
 }  // namespace
