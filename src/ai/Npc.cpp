@@ -15,6 +15,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "scripting/InteractTrigger.h"
 #include "scripting/PushButton2D.h"
 #include "shared/Entity.h"
 #include "shared/EntityID.h"
@@ -172,6 +173,7 @@ engine::SceneObject& Npc::GetInteractButton() {
     trigger->SetRadius(interactRadius);
     trigger->SetIsTrigger(true);
     button->AddComponent<PushButton2D>();
+    button->AddComponent<InteractTrigger>()->TryInit();
     if (engine::SceneObject* actor = ActorObject())
         button->AddComponent<FollowTransform>()->Follow(&actor->transform(), true, false, nullptr);
     pushButtonGO = button;

@@ -79,7 +79,7 @@ public:
     void Alert();
 
     // The "PushButton" child the hero presses to talk, made hidden on first use: a trigger of
-    // interactRadius on the hero-trigger layer that follows the character.
+    // interactRadius on the hero-trigger layer that follows the character, with its prompt.
     engine::SceneObject& GetInteractButton();
     // The custom table, else the default one of the character's kind, else its own drop's.
     LootTableRef GetLootTable() const;

@@ -16,6 +16,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "scripting/InteractTrigger.h"
 #include "scripting/PushButton2D.h"
 #include "shared/EntityManager.h"
 
@@ -78,6 +79,7 @@ void IdleBehavior::StartBehavior() {
             b->ResetSettings.ResetDelay = resetDelay;
             b->OnPush = OnInteract;
         }
+        if (auto* prompt = pushButtonGO->GetComponent<InteractTrigger>()) prompt->SetOffsetY(OffsetY);
         pushButtonGO->SetActive(true);
         DialogueEventManager::ConversationStarted.Add(this, &IdleBehavior::OnConversationStarted);
         DialogueEventManager::ConversationEnded.Add(this, &IdleBehavior::OnConversationEnded);

@@ -67,8 +67,8 @@ private:
 };
 
 // Stands facing Facing (None faces down); alertable when OnAlertNextBehavior goes anywhere. When
-// Interactable it shows the Npc's interact button, which re-arms by its mode a second after a use,
-// and not before a conversation that started meanwhile has ended.
+// Interactable it shows the Npc's interact button, its prompt OffsetY high, which re-arms by its mode a
+// second after a use, and not before a conversation that started meanwhile has ended.
 class IdleBehavior : public NpcBehavior {
 public:
     static constexpr float resetDelay = 1.0f;

@@ -1,15 +1,43 @@
 #include "scripting/Sensor.h"
 
+#include <algorithm>
+
 #include "core/scene/Layer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "scripting/MachineManager.h"
+#include "shared/Entity.h"
+#include "shared/EntityManager.h"
 
 namespace Gravik {
 
 bool Sensor2DSettings::IsValidInteractor(engine::SceneObject* interactor) const {
-    return interactor && (!Requirement || Requirement->IsRequirementMet(interactor));
+    if (!interactor || (Requirement && !Requirement->IsRequirementMet(interactor))) return false;
+    const auto taggedOrRoot = [interactor](const std::string& tag) {
+        return interactor->CompareTag(tag) || EntityManager::Get(*interactor)->CompareTag(tag);
+    };
+    switch (Target) {
+        case SensorTarget::Player:
+            return taggedOrRoot(PuzzleMachine::MachineManager::PlayerTag());
+        case SensorTarget::Entity: {
+            const int32_t id = EntityManager::GetID(*interactor);
+            return std::any_of(TargetEntities.begin(), TargetEntities.end(),
+                               [id](const auto& e) { return e && e->GetID() == id; });
+        }
+        case SensorTarget::SceneObject:
+            for (const auto& target : TargetSceneObjects)
+                for (const engine::Transform* t = &interactor->transform(); target && t; t = t->parent())
+                    if (&t->sceneObject() == target.get()) return true;
+            return false;
+        case SensorTarget::Tag:
+            return std::any_of(TargetTags.begin(), TargetTags.end(), taggedOrRoot);
+        case SensorTarget::Layer:
+            return TargetLayers != 0 && (TargetLayers & (1 << interactor->layer())) != 0;
+    }
+    return false;
 }
 
 engine::Collider2D* Sensor::Trigger() {
@@ -67,8 +95,17 @@ void Sensor::OnTriggerEnter2D(engine::Collider2D& other) {
 
 using namespace Gravik;
 
+GRAVIK_REFLECT(SensorTarget, "SensorTarget") {
+    type.Values();
+}
+
 GRAVIK_REFLECT(Sensor2DSettings, "Sensor2DSettings") {
-    type.Field("Requirement", &Sensor2DSettings::Requirement);
+    type.Field("Target", &Sensor2DSettings::Target)
+        .Field("TargetEntities", &Sensor2DSettings::TargetEntities)
+        .Field("TargetSceneObjects", &Sensor2DSettings::TargetSceneObjects)
+        .Field("TargetTags", &Sensor2DSettings::TargetTags)
+        .Field("TargetLayers", &Sensor2DSettings::TargetLayers)
+        .Field("Requirement", &Sensor2DSettings::Requirement);
 }
 
 GRAVIK_REFLECT(Sensor, "Sensor") {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "engine/base/Enum.h"
 #include "engine/reflect/ReflectFriend.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -15,12 +17,22 @@ class SceneObject;
 
 namespace Gravik {
 
-// Which objects set a sensor off.
+class Entity;
+
+GRAVIK_ENUM(SensorTarget, int32_t, (Player, 0), (Entity, 1), (SceneObject, 2), (Tag, 3), (Layer, 4));
+
+// Which objects set a sensor off: the requirement, when set, first; then the kind of target.
 struct Sensor2DSettings {
-    // Not built yet: only the requirement is asked; the target kinds (player, entity, tag, layer)
-    // come with the rest of the puzzle machine, so any object that enters counts.
+    SensorTarget Target = SensorTarget::Player;
+    std::vector<engine::Handle<Gravik::Entity>> TargetEntities;
+    std::vector<engine::Handle<engine::SceneObject>> TargetSceneObjects;
+    std::vector<std::string> TargetTags;
+    int32_t TargetLayers = 0;
     InteractorRequirementSlot Requirement;
 
+    // Player: the player's tag on the object or its entity's root; Entity: one of the entities;
+    // SceneObject: one of the objects or below one; Tag: one of the tags on the object or its
+    // entity's root; Layer: the object's layer in the mask.
     bool IsValidInteractor(engine::SceneObject* interactor) const;
 };
 

@@ -33,7 +33,7 @@ struct Count : IMachineAction {
 
 class AlertingTest : public NpcTest {
 protected:
-    // A bell with a sensor child of radius 1.5 and the given spawners.
+    // A bell with a sensor child of radius 1.5 that monsters set off, and the given spawners.
     AlertBell* Bell(Vector2 at, std::vector<Spawner*> spawners = {}) {
         SceneObject* o = Inactive("Bell", at);
         o->AddComponent<Entity>();
@@ -41,7 +41,9 @@ protected:
         auto* circle = sensor->AddComponent<CircleCollider2D>();
         circle->SetIsTrigger(true);
         circle->SetRadius(1.5f);
-        sensor->AddComponent<Sensor>();
+        Sensor2DSettings& settings = sensor->AddComponent<Sensor>()->Settings;
+        settings.Target = SensorTarget::Tag;
+        settings.TargetTags = {"Monster"};
         auto* bell = o->AddComponent<AlertBell>();
         for (Spawner* s : spawners) bell->Spawners.emplace_back(s);
         o->SetActive(true);

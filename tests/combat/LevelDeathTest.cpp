@@ -179,8 +179,8 @@ TEST_F(LevelDeathTest, ACorpseComesBackAfterACheckpointReloadWithItsSprite) {
     EXPECT_TRUE(restored->GetComponent<SpriteRenderer>()->flipX);
     EXPECT_EQ(restored->transform().position(), Vector3(10.5f, 9.5f, 0));
     // The monster it came from is not in the reloaded level's fight again: only the level's own (the
-    // fight's six and the three guards).
-    EXPECT_EQ(Under(ContainerType::Monsters).size(), 9u);
+    // fight's six, the three guards and the one on its round).
+    EXPECT_EQ(Under(ContainerType::Monsters).size(), 10u);
 }
 
 // An edited or corrupt save may name a type or sprite the data does not have.

@@ -45,9 +45,10 @@ TEST_F(LevelFightTest, TheMonstersComeForTheHeroAndTheTurretShootsThemUntilTheyD
     ASSERT_TRUE(Physics2D::LoadLayerCollisions());
     ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
     Step(2);
-    EXPECT_EQ(Names(ContainerType::Monsters),
-              (std::vector<std::string>{"Slime", "Slime", "Slime", "GnoblingDartSpitter", "GiantBat",
-                                        "GiantBat", "SlimeGuard", "SlimeGuard", "SlimeGuard"}));
+    EXPECT_EQ(
+        Names(ContainerType::Monsters),
+        (std::vector<std::string>{"Slime", "Slime", "Slime", "GnoblingDartSpitter", "GiantBat", "GiantBat",
+                                  "SlimeGuard", "SlimeGuard", "SlimeGuard", "SlimePatroller"}));
     ASSERT_EQ(Names(ContainerType::Towers), (std::vector<std::string>{"CrossbowTurret", "ZapTrap"}));
     const Transform* towers = ContainerManager::Get(ContainerType::Towers);
     const Health* turret = EntityManager::Get<Health>(towers->GetChild(0)->sceneObject());
@@ -76,9 +77,10 @@ TEST_F(LevelFightTest, TheMonstersComeForTheHeroAndTheTurretShootsThemUntilTheyD
         << "it set off for the hero";
     StepSeconds(12.0f);
     // All but the bat over the pit, which the long wall hides from the turret, and the guards at
-    // their posts in the east room, who never see the hero.
-    EXPECT_EQ(Names(ContainerType::Monsters),
-              (std::vector<std::string>{"GiantBat", "SlimeGuard", "SlimeGuard", "SlimeGuard"}));
+    // their posts in the east room and on their round beside it, who never see the hero.
+    EXPECT_EQ(
+        Names(ContainerType::Monsters),
+        (std::vector<std::string>{"GiantBat", "SlimeGuard", "SlimeGuard", "SlimeGuard", "SlimePatroller"}));
     EXPECT_LT(turret->CurrentHealth(), turret->MaxHealth);  // darts came back
     EXPECT_GT(turret->CurrentHealth(), 0);
     EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();

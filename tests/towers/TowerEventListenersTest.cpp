@@ -8,6 +8,8 @@
 #include "core/scene/Layer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "scripting/InteractTrigger.h"
 #include "services/input/InputManager.h"
 #include "spawning/GarrisonSpawner.h"
@@ -122,6 +124,7 @@ TEST_F(TowerEventListenersTest, TheTouchRecallButtonRecallsInTheFacingWhileGamep
     EXPECT_EQ(build->NumTowersPlaced(), 0);
 }
 
+// ... and while he is in it, its prompt floats over it.
 TEST_F(TowerEventListenersTest, TheHeroInAnInteractTriggerCannotBuildUntilShortlyAfterLeavingIt) {
     Equip(8, 0);
     build->sceneObject().AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
@@ -130,8 +133,12 @@ TEST_F(TowerEventListenersTest, TheHeroInAnInteractTriggerCannotBuildUntilShortl
     build->sceneObject().SetLayer(static_cast<int>(Layer::HeroHealth));
     engine::SceneObject* area = Inactive("Prompt", {6, 0});
     area->AddComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
-    area->AddComponent<InteractTrigger>();
+    auto* trigger = area->AddComponent<InteractTrigger>();
     area->SetActive(true);
+    const auto prompt = [trigger] {
+        engine::SceneObject* p = trigger->UiInteractSceneObject();
+        return p && p->activeSelf();
+    };
     build->TrySelectTowerNoCallback(0);
     auto error = [this] {
         engine::Vector3 at;
@@ -141,14 +148,21 @@ TEST_F(TowerEventListenersTest, TheHeroInAnInteractTriggerCannotBuildUntilShortl
     };
     Step();
     EXPECT_EQ(error(), BuildError::None);
+    ASSERT_NE(trigger->UiInteractSceneObject(), nullptr);
+    EXPECT_EQ(trigger->UiInteractSceneObject()->name(), "UIInteract");
+    EXPECT_FALSE(prompt());
     Place({6, 0});
     Step();
     Step();
     EXPECT_EQ(error(), BuildError::InInteractTrigger);
+    EXPECT_TRUE(prompt());
+    EXPECT_EQ(trigger->UiInteractSceneObject()->transform().localPosition().y,
+              InteractTrigger::DefaultOffsetY);
     Place({0, 0});
     Step();
     Step();
     EXPECT_EQ(error(), BuildError::InInteractTrigger) << "the grace after leaving";
+    EXPECT_FALSE(prompt());
     for (int i = 0; i < InteractTrigger::GraceFrames; ++i) Step();
     EXPECT_EQ(error(), BuildError::None);
 }

@@ -17,6 +17,7 @@
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/talk/BarkBubble.h"
+#include "engine/talk/TalkUi.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "services/input/UpdateUIHotkey.h"
@@ -95,9 +96,10 @@ protected:
     std::unique_ptr<RenderPipeline> pipeline;
 };
 
-// Each text a scene holds shows a term of the game's source, translated into every language; none is
-// a literal of the scene file. A fresh data folder shows Simplified Chinese; once the settings say
-// English every drawn text redraws in English, in other pixels than before, and back again.
+// Each text a scene holds shows a term of the game's source, translated into every language (or, in
+// the conversation window, a line of the conversation database); none is a literal of the scene
+// file. A fresh data folder shows Simplified Chinese; once the settings say English every drawn text
+// redraws in English, in other pixels than before, and back again.
 TEST_P(ScreenTextsTest, EveryTextIsATermDrawnInTheSettingsLanguage) {
     LogCapture log;
     ASSERT_TRUE(SceneManager::LoadScene(GetParam()));
@@ -118,6 +120,9 @@ TEST_P(ScreenTextsTest, EveryTextIsATermDrawnInTheSettingsLanguage) {
                     << hotkey->Format << " " << language;
             continue;
         }
+        // The conversation window shows the conversation database's lines, which carry their own
+        // translations.
+        if (text->sceneObject().GetComponentInParent<talk::TalkWindow>(true)) continue;
         auto* localized = text->sceneObject().GetComponent<LocalizedText>();
         ASSERT_NE(localized, nullptr) << "a text without a term";
         for (const char* language : {"en", "zh-CN", "zh"})

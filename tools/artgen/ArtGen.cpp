@@ -349,6 +349,29 @@ Atlas Hero() {
                                c.Line(x + 25, y + 12, x + 25, y + 27, 2,
                                       Color32(200, 200, 210, 255));  // sword
                            }});
+    // The townsfolk, facing down: the smith in his leather apron, hammer in hand; a villager in green
+    // with a straw hat.
+    a.cells.push_back({"Smith", [](Canvas& c, int x, int y) {
+                           const Color32 shirt(150, 60, 40, 255), apron(110, 80, 50, 255),
+                               skin(220, 170, 130, 255);
+                           c.Ellipse(x + 16, y + 29, 9, 2.5f, Color32(0, 0, 0, 80));
+                           c.Rect(x + 8, y + 14, 16, 14, shirt);
+                           c.Rect(x + 11, y + 16, 10, 12, apron);
+                           c.Disc(x + 16, y + 10, 7, skin);
+                           c.Rect(x + 11, y + 14, 10, 2, Color32(60, 40, 30, 255));  // beard
+                           Eyes(c, x + 16, y + 9, 3, 1.6f);
+                           c.Line(x + 26, y + 14, x + 26, y + 27, 2, Color32(120, 90, 60, 255));
+                           c.Rect(x + 23, y + 12, 7, 4, Color32(90, 90, 100, 255));  // hammer head
+                       }});
+    a.cells.push_back({"Villager", [](Canvas& c, int x, int y) {
+                           const Color32 tunic(70, 150, 70, 255), skin(235, 190, 150, 255);
+                           c.Ellipse(x + 16, y + 29, 9, 2.5f, Color32(0, 0, 0, 80));
+                           c.Rect(x + 10, y + 15, 12, 13, tunic);
+                           c.Disc(x + 16, y + 11, 6.5f, skin);
+                           c.Ellipse(x + 16, y + 5, 10, 3, Color32(220, 190, 90, 255));  // straw hat
+                           c.Rect(x + 12, y + 2, 8, 3, Color32(220, 190, 90, 255));
+                           Eyes(c, x + 16, y + 11, 3, 1.6f);
+                       }});
     return a;
 }
 

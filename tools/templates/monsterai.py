@@ -22,6 +22,8 @@ VARIABLES = [("Hero", "GameObject"), ("Target", "GameObject"), ("Threat", "GameO
 # What a guard's states write and its tree reads besides (NpcBehavior).
 IDLE_VARIABLES = [("IsIdle", "Bool"), ("IdleFacing", "Vector2Int"), ("IsIdleAlertable", "Bool"),
                   ("PatrollerGO", "GameObject")]
+PATROL_VARIABLES = [("IsPatrol", "Bool"), ("IsPatrolRandom", "Bool"), ("PatrolLoiterDuration", "Float"),
+                    ("PatrolPath", "GameObjectList")]
 
 
 def is_ranged_only(d):
@@ -117,16 +119,24 @@ def write_tree(name, root, extra=()):
                               "root": root})
 
 
-# A guard stands facing its post and watches for the hero within its patrol aggro, in sight; seeing
-# it raises the alarm, and alerted (its state gone) it fights as the melee chaser does.
+# A guard stands facing its post, or walks its patrol path, and watches for the hero within its
+# patrol aggro, in sight; seeing it raises the alarm, and alerted (its state gone) it fights as the
+# melee chaser does.
 def guard_tree():
-    watch = task("Sequence", [
-        task("CheckDistance", TargetTeam=var("EnemyTeam"), Distance=var("PatrolAggro"), CheckTime=0.2,
-             LineOfSight=True, ReturnedObject=var("Target")),
-        task("Alert", PatrollerGO=var("PatrollerGO"))], abort="LowerPriority")
-    stand = task("Sequence", [task("CompareSharedBool", variable=var("IsIdle"), compareTo=True),
-                              task("Selector", [watch, task("NpcIdle", Facing=var("IdleFacing"))])], abort="Self")
-    write_tree("Guard", task("Selector", [stand, attack(), chase(), go_for_hero()]), IDLE_VARIABLES)
+    def watch():
+        return task("Sequence", [
+            task("CheckDistance", TargetTeam=var("EnemyTeam"), Distance=var("PatrolAggro"), CheckTime=0.2,
+                 LineOfSight=True, ReturnedObject=var("Target")),
+            task("Alert", PatrollerGO=var("PatrollerGO"))], abort="LowerPriority")
+
+    def while_set(flag, act):
+        return task("Sequence", [task("CompareSharedBool", variable=var(flag), compareTo=True),
+                                 task("Selector", [watch(), act])], abort="Self")
+    stand = while_set("IsIdle", task("NpcIdle", Facing=var("IdleFacing")))
+    patrol = while_set("IsPatrol", task("Patrol", PatrolPath=var("PatrolPath"), IsPatrolRandom=var("IsPatrolRandom"),
+                                        LoiterDuration=var("PatrolLoiterDuration")))
+    write_tree("Guard", task("Selector", [stand, patrol, attack(), chase(), go_for_hero()]),
+               IDLE_VARIABLES + PATROL_VARIABLES)
 
 
 # The guard's controller: the slime's, its attack clip lunging the sprite forward as it bites, so an
@@ -174,7 +184,7 @@ def alert_bell():
     picture = t.obj("Sprite", [bell_sprite,
                                t.comp("Animator", controller={"$asset": "Controllers/Objects/AlertBell"}),
                                t.comp("AnimationEventInvoker")], scale=[1.2, 1.2, 1])
-    sensor = t.obj("Sensor", [t.trigger(1.5), t.comp("Sensor")])
+    sensor = t.obj("Sensor", [t.trigger(1.5), t.comp("Sensor", Settings={"Target": "Tag", "TargetTags": ["Monster"]})])
     write("Objects/AlertBellTemplate", t.obj("AlertBellTemplate", [t.comp("Entity"), t.comp("AlertBell")],
                                              [picture, sensor]))
 

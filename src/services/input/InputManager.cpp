@@ -119,6 +119,11 @@ bool InputManager::GetButtonDown(int actionId) {
     return AnyElement(actionId, &Controller::GetButtonDownById);
 }
 
+float InputManager::GetAxisRaw(int actionId) {
+    const Player* player = Player0();
+    return player ? player->GetAxisRaw(actionId) : 0.0f;
+}
+
 bool InputManager::GetButtonUp(int actionId) {
     return AnyElement(actionId, &Controller::GetButtonUpById);
 }

@@ -37,6 +37,8 @@ public:
     static bool GetButton(int actionId);
     static bool GetButtonDown(int actionId);
     static bool GetButtonUp(int actionId);
+    // Player 0's value of an axis action, -1 to 1, through its enabled maps; 0 without a player 0.
+    static float GetAxisRaw(int actionId);
     // The longest any bound element has been held, in seconds; 0 for an action bound to nothing.
     static float GetButtonHoldDuration(int actionId);
 
