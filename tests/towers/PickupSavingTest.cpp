@@ -124,8 +124,16 @@ TEST_F(PickupSavingTest, PlacedPickupsTakenBeforeACheckpointStayTakenAfterTheRel
     ASSERT_NE(stone, nullptr);
     ASSERT_EQ(stone->Type, PowerStoneType::Yellow);
     Take(*stone);
-    Step();
-    ASSERT_TRUE(CheckpointTrigger::PerformSave(1));
+    // The hero (saved at the first checkpoint) walks into the second, which saves the level once,
+    // at its number.
+    int reached = 0;
+    auto token = CheckpointTrigger::CheckpointReached.Add([&reached] { ++reached; });
+    EntityManager::Get<Build>(0)->transform().SetPosition(
+        EntityManager::Get<CheckpointTrigger>(2)->transform().position());
+    Step(5);
+    CheckpointTrigger::CheckpointReached.Remove(token);
+    EXPECT_EQ(reached, 1);
+    ASSERT_EQ(SaveFileManager::ReadOnlyState().CurrentCheckpoint(), 2);
 
     LoadLevel();
     EXPECT_EQ(Placed<Key>(), nullptr);
