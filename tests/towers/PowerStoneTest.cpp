@@ -130,6 +130,32 @@ TEST_F(PowerStoneTest, AFailedRefundDropComesHomeAtOnce) {
     EXPECT_EQ(Saved().NumGreenPowerStones, 6);
 }
 
+// A tower's refund stones grow to full size in their drop's flight (the drop tells each stone it
+// was dropped, which must not end the flight), and one sent home still in the air lands at once.
+TEST_F(PowerStoneTest, RefundStonesFlyAtFullSize) {
+    engine::SceneObject* stoneTemplate = MakeTemplate(R"({"objects": [{"id": 1, "name": "PowerStoneTemplate",
+        "layer": 17, "components": [
+        {"type": "CircleCollider2D", "id": 3, "fields": {"isTrigger": true, "radius": 0.2}},
+        {"type": "PowerStone", "id": 4, "fields": {"Type": "Green", "Delay": -1}}]}]})");
+    towerTemplate->GetComponent<DropLoot>()->LootTable->LootDrops.front()->LootTemplate = stoneTemplate;
+    Equip(6, 0);
+    Place({6, 0});
+    const int32_t id = BuildOne();
+    Place({0, 0});
+    StepSeconds(0.3f);
+    EntityManager::Get<Health>(id)->Kill();
+    StepSeconds(0.2f);
+    std::vector<PowerStone*> stones = EntityManager::GetAll<PowerStone>();
+    ASSERT_GE(stones.size(), 3u);
+    PowerStone* late = stones.back();
+    EXPECT_LT(late->transform().localScale().x, 0.99f);
+    late->GoToHero();
+    EXPECT_FLOAT_EQ(late->transform().localScale().x, 1.0f);
+    StepSeconds(1.0f);
+    for (PowerStone* stone : EntityManager::GetAll<PowerStone>())
+        EXPECT_FLOAT_EQ(stone->transform().localScale().x, 1.0f) << stone->sceneObject().name();
+}
+
 // A waiting stone bobs up and down by its hover height; going home ends the bob.
 TEST_F(PowerStoneTest, AWaitingStoneHoversUntilItStartsHome) {
     PowerStone* stone = Stone({6, 0}, PowerStoneType::Green, false);
