@@ -41,6 +41,32 @@ struct StateOf<nlohmann::json> {
     static void Write(StateWriter& w, const nlohmann::json& v) { w.Json(v); }
 };
 
+// A record held by reference is written as its hashed fields, like a record held by value, so
+// NotHashed holds inside it and the handles it holds are named by place, never by instance id;
+// one in a polymorphic slot names its type first.
+template <typename T>
+struct StateOf<std::shared_ptr<T>> {
+    static void Write(StateWriter& w, const std::shared_ptr<T>& v) {
+        if (!v) {
+            w.Null();
+            return;
+        }
+        if constexpr (kHeldByBase<T>) {
+            const TypeInfo* type = TypeRegistry::OfObject(*v);
+            w.BeginObject();
+            w.Key("$type");
+            w.Text(type ? type->Name() : std::string("(unregistered)"));
+            if (type) {
+                w.Key("fields");
+                type->WriteState(dynamic_cast<const void*>(v.get()), w);
+            }
+            w.EndObject();
+        } else {
+            StateOf<T>::Write(w, *v);
+        }
+    }
+};
+
 // Registers one C++ type's run-time description. Used through GRAVIK_REFLECT in the type's .cpp:
 //
 //   GRAVIK_REFLECT(Spawner, "Spawner") {

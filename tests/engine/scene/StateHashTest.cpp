@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +17,20 @@ using namespace engine;
 
 namespace {
 
+// A record kind held through a polymorphic slot, as scene components hold actions.
+class Effect {
+public:
+    virtual ~Effect() = default;
+    virtual void Apply() = 0;
+};
+
+class Aim : public Effect {
+public:
+    void Apply() override {}
+    Handle<SceneObject> at;
+    float shimmer = 0.0f;  // what drawing alone decides
+};
+
 class Part : public Behaviour {
 public:
     int health = 3;
@@ -23,6 +38,7 @@ public:
     Handle<SceneObject> target;
     Handle<Behaviour> partner;
     std::unordered_map<int, int> tallies;
+    std::shared_ptr<Effect> effect;
     float glow = 0.0f;  // what drawing alone decides
     int scratch = 0;    // not serialized
 };
@@ -31,6 +47,12 @@ int recordCount = 0;
 
 }  // namespace
 
+GRAVIK_REFLECT_INTERFACE(Effect, "Test.Effect");
+
+GRAVIK_REFLECT(Aim, "Test.Aim") {
+    type.Interface<Effect>().Field("at", &Aim::at).Field("shimmer", &Aim::shimmer).NotHashed("shimmer");
+}
+
 GRAVIK_REFLECT(Part, "Test.Part") {
     type.Base<Behaviour>()
         .Field("health", &Part::health)
@@ -38,6 +60,7 @@ GRAVIK_REFLECT(Part, "Test.Part") {
         .Field("target", &Part::target)
         .Field("partner", &Part::partner)
         .Field("tallies", &Part::tallies)
+        .Field("effect", &Part::effect)
         .Field("glow", &Part::glow)
         .Field("scratch", &Part::scratch)
         .NotHashed("glow")
@@ -63,6 +86,9 @@ protected:
         partB = b->AddComponent<Part>();
         partA->target = b;
         partA->partner = partB;
+        auto aim = std::make_shared<Aim>();
+        aim->at = b;
+        partA->effect = aim;
         for (int i = 0; i < 64; ++i) {
             const int key = reversed ? 63 - i : i;
             partA->tallies[key] = key * 7;
@@ -71,6 +97,7 @@ protected:
     }
 
     uint64_t Hash() { return StateHash::Compute(world()); }
+    Aim& Aimed() { return static_cast<Aim&>(*partA->effect); }
     std::string Scene() { return world().activeScene().name(); }
 
     SceneObject* a = nullptr;
@@ -127,6 +154,8 @@ TEST_F(StateHashTest, EveryPartOfTheStateShowsAndWhatDrawingDecidesDoesNot) {
         {"a table entry", [this] { partA->tallies[3] = 0; }, true},
         {"a reference's target", [this] { partA->target = a; }, true},
         {"a component reference", [this] { partA->partner = partA; }, true},
+        {"a reference inside a held record", [this] { Aimed().at = a; }, true},
+        {"an emptied record slot", [this] { partA->effect.reset(); }, true},
         {"enabled", [this] { partB->SetEnabled(false); }, true},
         {"a new object", [this] { Make("C"); }, true},
         {"the shared generator", [] { Random::value(); }, true},
@@ -134,6 +163,7 @@ TEST_F(StateHashTest, EveryPartOfTheStateShowsAndWhatDrawingDecidesDoesNot) {
         {"a source", [] { recordCount = 1; }, true},
         {"a field left out of the hash", [this] { partA->glow = 1; }, false},
         {"a field that is not serialized", [this] { partA->scratch = 1; }, false},
+        {"a field left out inside a held record", [this] { Aimed().shimmer = 1; }, false},
     };
     for (const auto& c : cases) {
         EndWorld();
@@ -152,8 +182,12 @@ TEST_F(StateHashTest, TheDumpNamesPlacesAndTheDiffNamesTheObjectAndField) {
     EXPECT_NE(dump.find("\"path\": \"" + root + "/A[0]\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("\"target\": \"" + root + "/B[1]\""), std::string::npos);
     EXPECT_NE(dump.find("\"partner\": \"" + root + "/B[1]#1:Test.Part\""), std::string::npos);
+    EXPECT_NE(dump.find("\"$type\": \"Test.Aim\""), std::string::npos);
+    EXPECT_NE(dump.find("\"at\": \"" + root + "/B[1]\""), std::string::npos)
+        << "a held record's reference by place";
     EXPECT_NE(dump.find("\"Test.Record\": 0"), std::string::npos);
     EXPECT_EQ(dump.find("glow"), std::string::npos);
+    EXPECT_EQ(dump.find("shimmer"), std::string::npos);
     EXPECT_TRUE(DiffStateDumps(dump, dump).Same());
 
     partB->health = 4;
