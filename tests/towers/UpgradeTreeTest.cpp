@@ -197,6 +197,8 @@ TEST_F(UpgradeTreeTest, AReferenceAnswersForItsNodeAndCostsByItsDepth) {
 }
 
 TEST_F(UpgradeTreeTest, TextsComeFromTheTermsAndAnEmptyDescriptionStaysEmpty) {
+    // Only these terms: a level loaded earlier in the process leaves the game's own.
+    Localization::ClearSources();
     Localization::AddSource(
         LanguageSource::Parse("Term,English|en\nUpgrade/TeslaTurret_Supercharged:Title,Overcharge\n"
                               "Upgrade/TeslaTurret_Supercharged:Description,Arcs leap further.\n",
