@@ -1,6 +1,7 @@
 #include "towers/FireProjectileTimer.h"
 
 #include "combat/Health.h"
+#include "engine/anim/Animator.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Time.h"
 #include "shared/EntityManager.h"
@@ -12,6 +13,7 @@ void FireProjectileTimer::Start() {
     hasStarted = true;
     health = EntityManager::Get<Health>(*this);
     fireProjectile = EntityManager::Get<FireProjectile>(*this);
+    animator = GetComponent<engine::Animator>();
     if (FireProjectile* f = fireProjectile.get())
         f->ProjectileFired.Add(this, &FireProjectileTimer::OnProjectileFired);
     timer = Delay;
@@ -34,10 +36,16 @@ void FireProjectileTimer::OnDisable() {
 void FireProjectileTimer::Update() {
     const Health* h = health.get();
     if (!h || h->IsDead() || timer <= 0.0f) return;
-    timer -= engine::Time::deltaTime();
+    timer -= engine::Time::deltaTime() * AttackSpeed();
     if (timer > 0.0f) return;
     if (FireProjectile* f = fireProjectile.get()) f->Fire();
     timer = Delay;
+}
+
+float FireProjectileTimer::AttackSpeed() const {
+    static const int32_t parameter = engine::Animator::StringToHash(attackSpeedParameter);
+    const engine::Animator* a = animator.get();
+    return a && a->HasParameter(parameter) ? a->GetFloat(parameter) : 1.0f;
 }
 
 void FireProjectileTimer::OnProjectileFired(BaseProjectile*) {

@@ -3,6 +3,8 @@
 #include <deque>
 
 #include "core/scene/ComponentX.h"
+#include "engine/input/Controller.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,10 +14,12 @@
 #include "engine/ui/Canvas.h"
 #include "scripting/TriggerEventListener.h"
 #include "services/data/TowerData.h"
+#include "services/input/ControlRemapper.h"
 #include "services/input/InputConsts.h"
 #include "services/input/UpdateUIHotkey.h"
 #include "services/session/SaveFileManager.h"
 #include "services/settings/ApplicationUtility.h"
+#include "shared/EntityManager.h"
 #include "shared/UIHud.h"
 
 using namespace engine;
@@ -81,8 +85,12 @@ void TowerTutorial::Start() {
         label->Format = ApplicationUtility::IsMobilePlatform() ? "Build" : "Press {0}";
     if (TriggerEventListener* listener = triggerEventListener.get())
         listener->TriggerEnter2D.Add(this, &TowerTutorial::OnTriggerEnter);
-    // Not built yet: the input library raises no controller connections and the remapping screen
-    // no closing, so the hint follows the save alone.
+    // A pad plugged in or out, and a closed remapping screen, may change which key builds.
+    InputSystem::controllerConnected().Add(this, &TowerTutorial::OnControllerChanged);
+    InputSystem::controllerDisconnected().Add(this, &TowerTutorial::OnControllerChanged);
+    controlRemapper = EntityManager::Get<ControlRemapper>(0);
+    if (ControlRemapper* remapper = controlRemapper.get())
+        remapper->Closed.Add(this, &TowerTutorial::UpdateHotkey);
     SaveFileManager::StateUpdated().Add(this, &TowerTutorial::OnSaveFileUpdated);
     subscribed = true;
     UpdateHotkey();
@@ -99,7 +107,15 @@ void TowerTutorial::OnDestroy() {
     if (!subscribed) return;
     if (TriggerEventListener* listener = triggerEventListener.get())
         listener->TriggerEnter2D.Remove(this, &TowerTutorial::OnTriggerEnter);
+    InputSystem::controllerConnected().Remove(this, &TowerTutorial::OnControllerChanged);
+    InputSystem::controllerDisconnected().Remove(this, &TowerTutorial::OnControllerChanged);
+    if (ControlRemapper* remapper = controlRemapper.get())
+        remapper->Closed.Remove(this, &TowerTutorial::UpdateHotkey);
     SaveFileManager::StateUpdated().Remove(this, &TowerTutorial::OnSaveFileUpdated);
+}
+
+void TowerTutorial::OnControllerChanged(const Controller&) {
+    UpdateHotkey();
 }
 
 void TowerTutorial::OnSaveFileUpdated(SaveFile) {

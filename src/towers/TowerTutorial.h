@@ -7,12 +7,14 @@
 
 namespace engine {
 class Collider2D;
+class Controller;
 class SceneObject;
 class SpriteRenderer;
 }  // namespace engine
 
 namespace Gravik {
 
+class ControlRemapper;
 class TriggerEventListener;
 class UpdateUIHotkey;
 
@@ -37,11 +39,13 @@ public:
 private:
     void OnTriggerEnter(engine::SceneObject* own, engine::Collider2D* other);
     void OnSaveFileUpdated(SaveFile file);
+    void OnControllerChanged(const engine::Controller& controller);
 
     engine::Handle<UpdateUIHotkey> updateUIHotkey;
     engine::Handle<engine::SceneObject> interactSceneObject;
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
     engine::Handle<TriggerEventListener> triggerEventListener;
+    engine::Handle<ControlRemapper> controlRemapper;
     bool subscribed = false;
 };
 

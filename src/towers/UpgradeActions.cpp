@@ -16,6 +16,7 @@
 #include "towers/BoomerangAttack.h"
 #include "towers/FireProjectile.h"
 #include "towers/FireProjectileOnDie.h"
+#include "towers/FireProjectileTimer.h"
 #include "towers/ProjectileModifiers.h"
 
 using namespace engine;
@@ -74,7 +75,7 @@ void SetAttackRange::Apply(SceneObject& target, int32_t) {
 }
 
 void SetAttackSpeed::Apply(SceneObject& target, int32_t) {
-    static constexpr const char* kParameter = "AttackAnimationSpeed";
+    static constexpr const char* kParameter = FireProjectileTimer::attackSpeedParameter;
     if (Animator* animator = target.GetComponentInChildren<Animator>(true))
         animator->SetFloat(kParameter, animator->GetFloat(kParameter) * Multiplier);
 }

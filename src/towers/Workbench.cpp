@@ -1,6 +1,7 @@
 #include "towers/Workbench.h"
 
 #include <memory>
+#include <string>
 
 #include "ai/Npc.h"
 #include "ai/NpcBehavior.h"
@@ -50,6 +51,12 @@ void Workbench::Start() {
         auto adapter = std::make_shared<MachineActionAdapter>();
         adapter->Action = std::move(bark);
         MakeBarkOnInteract(*idle, std::move(adapter));
+        // A state already running took its button from the fields as they were: start it again
+        // so that the button shows and barks.
+        if (npc->CurrentBehavior() == idle) {
+            const std::string name = npc->CurrentBehaviorName();  // a copy: the start clears it
+            npc->StartBehavior(name);
+        }
     }
 }
 

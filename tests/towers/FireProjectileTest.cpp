@@ -8,6 +8,9 @@
 #include "combat/Die.h"
 #include "combat/EntityAnimator.h"
 #include "core/objects/ContainerManager.h"
+#include "engine/anim/AnimController.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
@@ -149,6 +152,29 @@ TEST_F(FireProjectileTest, TheTimerFiresEveryDelayWhileTheEntityLivesAndAnyShotR
     EntityManager::Get<Health>(*launcher)->Kill();
     StepSeconds(3.0f);
     EXPECT_EQ(launcher->NumProjectiles(), 2);
+}
+
+// A tower's head carries the animator its attack-speed upgrades raise; its timer runs at that speed.
+TEST_F(FireProjectileTest, TheTimerRunsAtTheAnimatorsAttackSpeed) {
+    FireProjectile* launcher = MakeLauncher(ProjectileTemplate(), {0, 0}, 0.0f, [](FireProjectile& f) {
+        f.DoesNotRequireTarget = true;
+        f.MaxDistance = 100.0f;
+    });
+    auto* animator = launcher->sceneObject().AddComponent<Animator>();
+    animator->SetController(Resources::Load<AnimController>("Controllers/Towers/TowerHead"));
+    ASSERT_FLOAT_EQ(animator->GetFloat(FireProjectileTimer::attackSpeedParameter), 1.0f);
+    animator->SetFloat(FireProjectileTimer::attackSpeedParameter, 1.25f);  // greased cogs
+    auto* timer = launcher->sceneObject().AddComponent<FireProjectileTimer>();
+    timer->Delay = 1.0f;
+    StepSeconds(0.85f);
+    EXPECT_EQ(launcher->NumProjectiles(), 1) << "every 0.8 s";
+    StepSeconds(0.8f);
+    EXPECT_EQ(launcher->NumProjectiles(), 2);
+    Object::Destroy(animator);
+    StepSeconds(0.9f);
+    EXPECT_EQ(launcher->NumProjectiles(), 2) << "without the animator, a second again";
+    StepSeconds(0.15f);
+    EXPECT_EQ(launcher->NumProjectiles(), 3);
 }
 
 TEST_F(FireProjectileTest, ADeathVolleyNeedsNoTargetButKeepsTheCap) {

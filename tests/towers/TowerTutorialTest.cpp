@@ -6,17 +6,21 @@
 #include "FreshSave.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Format.h"
+#include "engine/input/InputSystem.h"
 #include "engine/loc/Localization.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "scripting/TriggerEventListener.h"
+#include "services/input/ControlRemapper.h"
 #include "services/input/InputConsts.h"
 #include "services/input/InputManager.h"
 #include "services/input/UpdateUIHotkey.h"
 #include "services/session/SaveFileManager.h"
+#include "shared/EntityManager.h"
 #include "towers/TowerTutorial.h"
 
 using namespace engine;
@@ -37,6 +41,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         StartSaveOver();
+        // No languages: a level loaded earlier in the process leaves its own behind.
+        Localization::ClearSources();
     }
 
     TowerTutorial* Sign(bool hide = false) {
@@ -94,6 +100,34 @@ TEST_F(TowerTutorialTest, TheHintNamesTheKeyOfTheSlotHoldingTheTowerAndFollowsTh
     EXPECT_EQ(hotkey->InputActionId, 0);
     EXPECT_EQ(text->text(), "");
     EXPECT_FALSE(interact->activeSelf());
+}
+
+// A pad plugged in or out and the remapping screen closing redraw the hint, as a save change does.
+TEST_F(TowerTutorialTest, APadOrAClosedRemappingScreenRedrawsTheHint) {
+    SceneObject* screen = Make("Control Remapper");
+    auto* remapper = screen->AddComponent<ControlRemapper>();
+    EntityManager::Register(0, *TypeRegistry::Find<ControlRemapper>(), remapper);
+    Equip(TowerType::CrossbowTurret, TowerType::None);
+    Sign();
+    const auto stale = [&] { hotkey->InputActionId = InputConsts::Action::Dash; };
+
+    stale();
+    InputSystem::controllerConnected().Invoke(InputSystem::keyboard());
+    EXPECT_EQ(hotkey->InputActionId, InputConsts::Action::Build_Tower_1);
+    stale();
+    InputSystem::controllerDisconnected().Invoke(InputSystem::keyboard());
+    EXPECT_EQ(hotkey->InputActionId, InputConsts::Action::Build_Tower_1);
+    stale();
+    remapper->SetOpen(true);
+    EXPECT_EQ(hotkey->InputActionId, InputConsts::Action::Dash) << "opening changes nothing";
+    remapper->SetOpen(false);
+    EXPECT_EQ(hotkey->InputActionId, InputConsts::Action::Build_Tower_1);
+
+    Object::Destroy(root);
+    Step();
+    remapper->SetOpen(true);
+    remapper->SetOpen(false);  // nothing left to hear it
+    InputSystem::controllerConnected().Invoke(InputSystem::keyboard());
 }
 
 TEST_F(TowerTutorialTest, AHiddenHintNeverShowsButTheSignStillFadesWhenWalkedOver) {

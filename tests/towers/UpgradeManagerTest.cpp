@@ -214,8 +214,9 @@ protected:
     SceneObject* Tower() {
         SceneObject* made = Instantiate(*templ);
         made->SetName("CrossbowTurret");
-        made->transform().GetChild(0)->sceneObject().AddComponent<Animator>()->SetController(controller);
+        // Set as a template sets it: bound only when the animator wakes, or asked first.
         made->SetActive(false);
+        made->transform().GetChild(0)->sceneObject().AddComponent<Animator>()->controller = controller;
         return made;
     }
     template <typename T>

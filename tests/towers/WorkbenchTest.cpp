@@ -11,6 +11,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/talk/TalkSystem.h"
 #include "scripting/MachineActions.h"
+#include "scripting/PushButton2D.h"
 #include "towers/Workbench.h"
 
 using namespace engine;
@@ -96,6 +97,20 @@ TEST_F(WorkbenchTest, TheNearbySmithsIdleStateBarksWhenTalkedTo) {
     states[0]->OnInteract->DoAction(nullptr);
     EXPECT_EQ(ears->heard, std::vector<std::string>{speaker->name()});
     EXPECT_TRUE(talk::TalkSystem::Instance()->IsBarking(&speaker->transform()));
+}
+
+// The smith's idle state may have started before the workbench's first frame: it is started again,
+// so that its button shows and barks.
+TEST_F(WorkbenchTest, ASmithAlreadyStandingGetsTheButtonAtOnce) {
+    Npc* smith = Smith({1, 0});
+    Step();
+    ASSERT_NE(smith->CurrentBehavior(), nullptr);
+    Bench(kBark);
+    EXPECT_EQ(smith->CurrentBehavior(), smith->GetComponent<IdleBehavior>());
+    EXPECT_TRUE(smith->GetInteractButton().activeSelf());
+    auto* button = smith->GetInteractButton().GetComponent<PushButton2D>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->OnPush, smith->GetComponent<IdleBehavior>()->OnInteract);
 }
 
 TEST_F(WorkbenchTest, ABlankBarkOrNoSmithNearbyLeavesEveryoneAlone) {

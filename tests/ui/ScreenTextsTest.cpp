@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/FindObjects.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/talk/BarkBubble.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "services/input/UpdateUIHotkey.h"
@@ -102,8 +104,13 @@ TEST_P(ScreenTextsTest, EveryTextIsATermDrawnInTheSettingsLanguage) {
     StepSeconds(1.5f);  // the views fade in and the localization manager has pushed the language
     EXPECT_EQ(Localization::currentLanguageCode(), "zh-CN");
 
+    // A speech bubble shows the lines of the dialogue database, which translates them itself.
+    std::vector<const Text*> barkLabels;
+    for (const talk::BarkBubble* bubble : FindObjectsOfType<talk::BarkBubble>(true))
+        barkLabels.push_back(bubble->label.get());
     for (Text* text : FindObjectsOfType<Text>(true)) {
         SCOPED_TRACE(text->sceneObject().name());
+        if (std::find(barkLabels.begin(), barkLabels.end(), text) != barkLabels.end()) continue;
         // A key hint shows a key through a format that is a term.
         if (const auto* hotkey = text->sceneObject().GetComponent<UpdateUIHotkey>()) {
             for (const char* language : {"en", "zh-CN", "zh"})

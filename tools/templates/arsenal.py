@@ -2,7 +2,7 @@
 lightning, harpoons and the laser), their projectiles and beams, the ranged monsters' grenades,
 bombs and heals, and the shielded guard. A tower's weapon is the one its kind's name says; its
 launcher, range and health come from its kind's data asset."""
-from templates import death
+from templates import death, upgrades
 from templates.towers import build_parts
 from templates.common import SPRITE_SCALE, Template, data, write
 
@@ -28,7 +28,7 @@ def tower(kind):
         t.comp("FireProjectile", Team="Hero", ProjectileTemplate=d["ProjectileTemplate"],
                TravelSpeed=d["TravelSpeed"], MaxDistance=d["MaxDistance"], Damage=d["Damage"],
                MaxProjectiles=d.get("MaxProjectiles", 0), IsSingleTarget=d["IsSingleTarget"]),
-        t.comp("FireProjectileTimer", Delay=FIRE_DELAYS[kind])], position=[0, 0.5, 0])
+        upgrades.tower_animator(t), t.comp("FireProjectileTimer", Delay=FIRE_DELAYS[kind])], position=[0, 0.5, 0])
     base = t.picture("Sprites/Towers/" + kind)
     ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"])])
     parts, children = build_parts(t)

@@ -4,7 +4,7 @@ their three colours and their off-screen icon, keys, a health potion, armor, scr
 import json
 import os
 
-from templates import common, death
+from templates import common, death, upgrades
 from templates.common import SPRITE_SCALE, Template, data, write
 
 # The power stone's template is known by this GUID (content/Resources/ResourceDatabase.json): a
@@ -85,7 +85,7 @@ def crossbow_turret():
         t.comp("FireProjectile", Team="Hero", ProjectileTemplate=d["ProjectileTemplate"],
                TravelSpeed=d["TravelSpeed"], MaxDistance=d["MaxDistance"], Damage=d["Damage"],
                MaxProjectiles=d.get("MaxProjectiles", 0), IsSingleTarget=d["IsSingleTarget"]),
-        t.comp("FireProjectileTimer", Delay=TURRET_FIRE_DELAY)], position=[0, 0.5, 0], scale=SPRITE_SCALE)
+        upgrades.tower_animator(t), t.comp("FireProjectileTimer", Delay=TURRET_FIRE_DELAY)], position=[0, 0.5, 0], scale=SPRITE_SCALE)
     base = t.obj("Base", [t.sprite("Sprites/Towers/CrossbowTurretBase", 1)], scale=SPRITE_SCALE)
     # Its bolts fly over pits and water, so it shoots what stands or flies over them.
     ring = t.obj("Range", [t.trigger(d["Range"]), t.comp("Attack", Team="Hero", LineOfSight=d["LineOfSight"],

@@ -328,6 +328,77 @@ def _records(text):
     return records
 
 
+
+# The workbench's bark: a conversation of the dialogue database, said by the mechanic beside it.
+WORKBENCH_BARK = ("Workbench Barks/Mechanic - Upgrades", 3)
+
+
+# A speech bubble over a speaker's head, shown while the speaker barks: a pale panel with the
+# line's text, on a world-space canvas at a hundredth of a unit per canvas unit.
+def speech_bubble(t):
+    label = t.comp("Text", text="", fontSize=34, color=[0.1, 0.1, 0.14, 1], alignment="MiddleCenter",
+                   raycastTarget=False)
+    text = t.obj("Text", [t.comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+                                 anchoredPosition=[0, 0], sizeDelta=[-16, -8]), label])
+    bubble = t.obj("Bark Bubble", [
+        t.comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0],
+               anchoredPosition=[0, 0], sizeDelta=[500, 92]),
+        t.comp("Canvas", renderMode="WorldSpace", sortingOrder=6),
+        t.comp("Image", color=[0.96, 0.94, 0.86, 0.95], raycastTarget=False)], [text],
+        position=[0, 1.0, 0], scale=[0.01, 0.01, 1])
+    bubble["active"] = False
+    return bubble, label
+
+
+# The mechanic who keeps the workbench: a character that stands idle (the workbench makes its
+# idle state bark when the hero talks to it) and barks in a bubble over its head. Placeholder
+# picture: the hero's, in a smith's apron colours.
+def mechanic():
+    t = Template()
+    bubble, label = speech_bubble(t)
+    picture = t.obj("Sprite", [t.comp("SpriteRenderer", sprite={"$asset": "Sprites/Hero/Gravik_Down"},
+                                      sortingLayerName="Entities", color=[0.95, 0.62, 0.32, 1])],
+                    scale=common.SPRITE_SCALE)
+    character = t.obj("Mechanic", [t.comp("AIVariables"), t.comp("Talk.BarkBubble", bubble={"$ref": bubble["id"]},
+                                                                  label={"$ref": label["id"]})], [picture, bubble])
+    write("Npcs/MechanicTemplate", t.obj("MechanicTemplate", [t.comp("IdleBehavior", Facing="Down"), t.comp("Npc")],
+                                         [character]))
+
+
+# The workbench: a bench with scrap on it whose first frame hands its bark to the mechanic
+# standing by.
+def workbench():
+    t = Template()
+    bench = t.obj("Bench", [t.comp("SpriteRenderer", sprite={"$asset": "Sprites/Tiles/Crate"},
+                                   sortingLayerName="Entities", color=[0.62, 0.5, 0.42, 1])], scale=[1.6, 1.1, 1])
+    scrap = t.obj("Scrap", [t.comp("SpriteRenderer", sprite={"$asset": "Sprites/Pickups/Scrap"},
+                                   sortingLayerName="Entities", sortingOrder=1)], position=[0, 0.2, 0],
+                  scale=[0.8, 0.8, 1])
+    title, bark_id = WORKBENCH_BARK
+    write("Objects/WorkbenchTemplate", t.obj("WorkbenchTemplate", [t.comp("Workbench", Bark=title, BarkId=bark_id)],
+                                             [bench, scrap]))
+
+
+# The animator of a tower's firing head: what its attack-speed upgrades raise ("AttackAnimationSpeed",
+# which its firing timer runs at). Placed on the head by the towers' templates.
+TOWER_CONTROLLER = "Controllers/Towers/TowerHead"
+
+
+def tower_controller():
+    path = os.path.join(common.CONTENT, "Resources", TOWER_CONTROLLER + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump({"$type": "AnimController",
+                   "parameters": [{"name": "AttackAnimationSpeed", "type": "float", "default": 1}],
+                   "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]}, f, indent=1)
+        f.write("\n")
+
+
+# It keeps its parameters while switched off: the build switches a new tower off before its
+# upgrades apply.
+def tower_animator(t):
+    return t.comp("Animator", controller={"$asset": TOWER_CONTROLLER}, keepAnimatorStateOnDisable=True)
+
 def write_all():
     t = Template()
     write(POISON, t.obj("PoisonEffectTemplate", [t.comp("PoisonEffect")]))
@@ -337,6 +408,9 @@ def write_all():
     t = Template()
     write("Upgrades/HeroUpgradesTemplate",
           t.obj("HeroUpgradesTemplate", [t.comp("UpgradeSystem.HeroUpgradeManager")], hero_nodes(t)))
+    mechanic()
+    workbench()
+    tower_controller()
     unlocks()
     artifacts()
     terms()

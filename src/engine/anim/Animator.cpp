@@ -82,8 +82,10 @@ bool Animator::Culled() const {
     return renderer && !renderer->isVisible();
 }
 
+// A parameter set while the object was still off (a new tower's upgrades) bound the controller
+// already; waking keeps what it set.
 void Animator::Awake() {
-    Rebind();
+    if (!def_ || boundTo_ != controller.get()) Rebind();
 }
 
 void Animator::OnEnable() {
@@ -156,6 +158,8 @@ void Animator::Warn(int32_t hash, const char* what) const {
 }
 
 Animator::Value* Animator::Find(int32_t hash, AnimParamType type) const {
+    // Before its first wake the animator binds its controller when a parameter is first asked for.
+    if (!def_ && controller) const_cast<Animator*>(this)->Rebind();
     if (!def_) return nullptr;
     const int i = def_->FindParam(hash);
     if (i < 0 || def_->parameters[i].type != type) {

@@ -15,37 +15,123 @@ namespace {
 
 constexpr std::string_view HookName = "Avoidance";
 constexpr float Never = std::numeric_limits<float>::infinity();
+// How far short of a hard limit a step ends: the solver's answers lie on the limits' lines, and
+// the check behind them must not refuse one for rounding.
+constexpr float kMargin = 1e-4f;
 
 float Dot(Vector2 a, Vector2 b) {
     return a.x * b.x + a.y * b.y;
 }
 
-// When a disc at the origin moving at v first touches a disc of radius r at p, given c = |p|^2 -
-// r^2; 0 if they touch already and are closing in, never if they do not meet.
-float TimeToHit(Vector2 p, float c, Vector2 v) {
-    const float b = Dot(p, v);
-    // Touching already: a hit now when closing in, none when moving apart.
-    if (c <= 0.0f) return b > 0.0f ? 0.0f : Never;
-    if (b <= 0.0f) return Never;
-    const float a = Dot(v, v);
-    if (a < 1e-12f) return Never;
-    const float disc = b * b - a * c;
-    if (disc <= 0.0f) return Never;
-    return (b - std::sqrt(disc)) / a;
+Vector2 Clamp(Vector2 v, float max) {
+    const float m = std::sqrt(Dot(v, v));
+    return m > max && m > 0.0f ? Vector2(v.x / m * max, v.y / m * max) : v;
 }
 
-// cos and sin of k * pi / kTurns: turned candidates without a trigonometric call, alike on every
-// machine.
-constexpr int kTurns = 8;
-constexpr float kTurnCos[kTurns + 1] = {1.0f,         0.92387953f,  0.70710678f,  0.38268343f, 0.0f,
-                                        -0.38268343f, -0.70710678f, -0.92387953f, -1.0f};
-constexpr float kTurnSin[kTurns + 1] = {0.0f,        0.38268343f, 0.70710678f, 0.92387953f, 1.0f,
-                                        0.92387953f, 0.70710678f, 0.38268343f, 0.0f};
+float Det(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-// The unit direction turned by sign * k * pi / kTurns, at the given speed.
-Vector2 Turned(Vector2 dir, int k, int sign, float speed) {
-    const float c = kTurnCos[k], s = static_cast<float>(sign) * kTurnSin[k];
-    return Vector2((dir.x * c - dir.y * s) * speed, (dir.x * s + dir.y * c) * speed);
+using Limit = detail::VelocityLimit;
+
+// The point of limit i's line within the speed disc and limits 0 to i - 1 that is nearest the
+// target; false when the line has no such point.
+bool SolveOnLine(const Limit* limits, size_t i, float speed, Vector2 target, Vector2& result) {
+    const Vector2 n = limits[i].normal;
+    const Vector2 base(n.x * limits[i].offset, n.y * limits[i].offset), along(-n.y, n.x);
+    const float disc = speed * speed - limits[i].offset * limits[i].offset;
+    if (disc < 0.0f) return false;
+    float lo = -std::sqrt(disc), hi = -lo;
+    for (size_t j = 0; j < i; ++j) {
+        const float a = Dot(limits[j].normal, along);
+        const float need = limits[j].offset - Dot(limits[j].normal, base);
+        if (std::fabs(a) < 1e-6f) {
+            // Parallel: the whole line is inside limit j or outside it.
+            if (need > 1e-5f) return false;
+            continue;
+        }
+        const float t = need / a;
+        if (a > 0.0f)
+            lo = std::max(lo, t);
+        else
+            hi = std::min(hi, t);
+        if (lo > hi) return false;
+    }
+    const float t = std::clamp(Dot(Vector2(target.x - base.x, target.y - base.y), along), lo, hi);
+    result = Vector2(base.x + along.x * t, base.y + along.y * t);
+    return true;
+}
+
+// The velocity within the speed disc and every limit nearest the target, taking the limits in
+// turn (an incremental linear program: when the answer so far breaks the next limit, the new one
+// lies on that limit's line); returns the count of limits met before the first that leaves
+// nothing (all of them when it succeeds), result holding the answer for those.
+size_t SolveLimits(const Limit* limits, size_t count, float speed, Vector2 target, Vector2& result) {
+    result = Clamp(target, speed);
+    for (size_t i = 0; i < count; ++i) {
+        if (Dot(limits[i].normal, result) >= limits[i].offset - 1e-6f) continue;
+        const Vector2 before = result;
+        if (!SolveOnLine(limits, i, speed, target, result)) {
+            result = before;
+            return i;
+        }
+    }
+    return count;
+}
+
+// The velocities of an agent at the origin moving at `self` that keep it clear of a disc at `at`
+// (the summed radii r) moving at `other` for `horizon` seconds, given the agent takes `share` of
+// the turn: the half-plane bounded at the nearest way out of the velocities that would meet it,
+// moved by that share. Already touching, the way out within the step `dt`. Where `self` heads
+// into the other, the side is the one `moving` (its velocity now) passes on.
+Limit Reciprocal(Vector2 at, Vector2 self, Vector2 moving, Vector2 other, float r, float horizon, float dt,
+                 float share) {
+    const Vector2 rel(self.x - other.x, self.y - other.y);
+    const float dist2 = Dot(at, at), r2 = r * r;
+    Vector2 normal, u;
+    if (dist2 > r2) {
+        const float inv = 1.0f / horizon;
+        const Vector2 w(rel.x - at.x * inv, rel.y - at.y * inv);
+        const float w2 = Dot(w, w), dot = Dot(w, at);
+        if (dot < 0.0f && dot * dot > r2 * w2) {
+            // Nearest the end of the cone, the disc where the hit falls at the horizon.
+            const float wl = std::sqrt(w2);
+            normal = Vector2(w.x / wl, w.y / wl);
+            u = Vector2(normal.x * (r * inv - wl), normal.y * (r * inv - wl));
+        } else {
+            // Nearest one of the cone's sides.
+            const float leg = std::sqrt(dist2 - r2);
+            float turn = Det(at, w);
+            if (dot > 0.0f && turn * turn < r2 * w2) {
+                // Heading into the other: either side leads out, and the one it passes on now
+                // holds, so that it does not swap sides as its wanted velocity swings.
+                const Vector2 now(moving.x - other.x - at.x * inv, moving.y - other.y - at.y * inv);
+                const float was = Det(at, now);
+                if (was * was >= 0.0025f * dist2 * Dot(now, now)) turn = was;
+            }
+            const Vector2 side =
+                turn > 0.0f ? Vector2((at.x * leg - at.y * r) / dist2, (at.x * r + at.y * leg) / dist2)
+                            : Vector2(-(at.x * leg + at.y * r) / dist2, -(-at.x * r + at.y * leg) / dist2);
+            const float k = Dot(rel, side);
+            u = Vector2(side.x * k - rel.x, side.y * k - rel.y);
+            normal = Vector2(-side.y, side.x);
+        }
+    } else {
+        const float inv = 1.0f / dt;
+        const Vector2 w(rel.x - at.x * inv, rel.y - at.y * inv);
+        const float wl = std::sqrt(Dot(w, w));
+        if (wl > 1e-6f) {
+            normal = Vector2(w.x / wl, w.y / wl);
+            u = Vector2(normal.x * (r * inv - wl), normal.y * (r * inv - wl));
+        } else {
+            // Moving apart at exactly the rate that would part them: keep that.
+            const float d = std::sqrt(dist2);
+            normal = d > 1e-6f ? Vector2(-at.x / d, -at.y / d) : Vector2(1.0f, 0.0f);
+            u = Vector2::zero();
+        }
+    }
+    const Vector2 point(self.x + u.x * share, self.y + u.y * share);
+    return {normal, Dot(normal, point)};
 }
 
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
@@ -54,11 +140,6 @@ float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     const float t = len > 0.0f ? std::clamp(Dot(ap, ab) / len, 0.0f, 1.0f) : 0.0f;
     const Vector2 q(a.x + ab.x * t - p.x, a.y + ab.y * t - p.y);
     return std::sqrt(Dot(q, q));
-}
-
-Vector2 Clamp(Vector2 v, float max) {
-    const float m = std::sqrt(Dot(v, v));
-    return m > max && m > 0.0f ? Vector2(v.x / m * max, v.y / m * max) : v;
 }
 
 struct SimulatorSlot {
@@ -275,10 +356,10 @@ Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
 }
 
 void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt) {
-    near_.clear();
+    limits_.clear();
+    hardLimits_.clear();
     hard_.clear();
     seen_.clear();
-    const Body& me = bodies_[static_cast<size_t>(i)];
     const float range2 = self.neighbourDistance * self.neighbourDistance;
     const size_t keep = static_cast<size_t>(std::max(self.maxNeighbours, 0));
     // Another agent can be touched this step from a little further than the radii: it may have
@@ -323,14 +404,20 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
         return j < i ? settled_[static_cast<size_t>(j)] : positions_[static_cast<size_t>(j)];
     };
     // Only an agent within reach of this step can be run into (one settled already has moved
-    // by at most a step since the frame began, which hardReach allows for).
+    // by at most a step since the frame began, which hardReach allows for). Its limit keeps the
+    // step's end beyond the line touching it square to where it stands, or, touching already,
+    // not nearer.
     for (const Seen& c : seen_) {
         if (c.dist2 >= hardReach * hardReach) continue;
         const Vector2 q = where(c.index);
         const Vector2 d0(q.x - p.x, q.y - p.y);
         const float r = self.radius + bodies_[static_cast<size_t>(c.index)].radius, dist2 = Dot(d0, d0);
         const float reach = r + self.maxSpeed * dt + 1e-3f;
-        if (dist2 < reach * reach) hard_.push_back({q, r * r, dist2});
+        if (dist2 >= reach * reach) continue;
+        hard_.push_back({q, r * r, dist2});
+        const float dist = std::sqrt(dist2);
+        if (dist < 1e-6f) continue;
+        hardLimits_.push_back({Vector2(-d0.x / dist, -d0.y / dist), std::min(r + kMargin - dist, 0.0f) / dt});
     }
     // The nearest ones steer; the others are too far to matter before those are passed.
     if (seen_.size() > keep) {
@@ -339,19 +426,23 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
                              return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
                          });
         seen_.resize(keep);
+        // Nearest first: the solver meets the limits that matter most first.
+        std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) {
+            return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
+        });
     }
+    // Judged from the velocity the agent wants rather than the one it has, so that it turns
+    // aside from a neighbour standing in its way instead of slowing to a halt behind it. Each of
+    // two moving agents takes half the turn; a locked one stands still and takes none.
+    const Vector2 wanted = Clamp(self.desired_, self.maxSpeed);
+    const Body& me = bodies_[static_cast<size_t>(i)];
     for (const Seen& c : seen_) {
         const Body& other = bodies_[static_cast<size_t>(c.index)];
         const Vector2 q = where(c.index);
-        const Vector2 d0(q.x - p.x, q.y - p.y);
-        const float r = self.radius + other.radius;
-        // Each side takes half the turn: the relative velocity is judged as 2v - v_self -
-        // v_other; a locked agent stands still and takes none of it.
-        near_.push_back({d0,
-                         other.locked
-                             ? Vector2::zero()
-                             : Vector2(-me.velocity.x - other.velocity.x, -me.velocity.y - other.velocity.y),
-                         Dot(d0, d0) - r * r, other.locked ? 1.0f : 2.0f});
+        limits_.push_back(Reciprocal(Vector2(q.x - p.x, q.y - p.y), wanted, me.velocity,
+                                     other.locked ? Vector2::zero() : other.velocity,
+                                     self.radius + other.radius, self.timeHorizon, dt,
+                                     other.locked ? 1.0f : 0.5f));
     }
 }
 
@@ -385,85 +476,51 @@ void AvoidanceSimulator::GatherSegments(const AvoidanceAgent& self, Vector2 p, f
                 // A step may not end nearer than the radius, unless it moves away.
                 const float limit = std::min(self.radius, from - 1e-6f);
                 close_.push_back(
-                    {seg.a, ab, len2 > 0.0f ? 1.0f / len2 : 0.0f, len2, limit > 0.0f ? limit * limit : 0.0f});
+                    {seg.a, ab, len2 > 0.0f ? 1.0f / len2 : 0.0f, limit > 0.0f ? limit * limit : 0.0f});
+                // The segment lies behind the line through its nearest point square to the way
+                // to it, so a step ending that line's limit away ends as far from the segment.
+                if (from < 1e-6f) continue;
+                const float t = len2 > 0.0f ? std::clamp(Dot(p - seg.a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+                const Vector2 away(p.x - seg.a.x - ab.x * t, p.y - seg.a.y - ab.y * t);
+                hardLimits_.push_back({Vector2(away.x / from, away.y / from),
+                                       std::min(std::max(limit, 0.0f) + kMargin - from, 0.0f) / dt});
             }
         }
     }
 }
 
-Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float dt) const {
+bool AvoidanceSimulator::Allowed(Vector2 p, Vector2 v, float dt) const {
+    const Vector2 to(p.x + v.x * dt, p.y + v.y * dt);
+    for (const Hard& n : hard_) {
+        const Vector2 d(n.q.x - to.x, n.q.y - to.y);
+        const float dd = Dot(d, d);
+        if (dd < n.r2 && dd < n.dist2 - 1e-9f) return false;
+    }
+    for (const CloseSegment& s : close_) {
+        if (s.limit2 <= 0.0f) continue;
+        const Vector2 ap(to.x - s.a.x, to.y - s.a.y);
+        const float t = std::clamp(Dot(ap, s.ab) * s.invLen2, 0.0f, 1.0f);
+        const Vector2 q(s.a.x + s.ab.x * t - to.x, s.a.y + s.ab.y * t - to.y);
+        if (Dot(q, q) < s.limit2) return false;
+    }
+    return true;
+}
+
+Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float dt) {
     const Vector2 preferred = Clamp(self.desired_, self.maxSpeed);
-    const float prefSpeed = std::sqrt(Dot(preferred, preferred));
-    const Vector2 dir =
-        prefSpeed > 1e-6f ? Vector2(preferred.x / prefSpeed, preferred.y / prefSpeed) : Vector2(1, 0);
-    const float weight = self.radius * 2.0f;
-    Vector2 best = Vector2::zero();
-    float bestCost = Never;
-    const auto consider = [&](Vector2 v) {
-        const Vector2 off(v.x - preferred.x, v.y - preferred.y);
-        const float deviation = std::sqrt(Dot(off, off));
-        // No candidate costs less than its distance from the wanted velocity.
-        if (deviation >= bestCost) return;
-        const Vector2 to(p.x + v.x * dt, p.y + v.y * dt);
-        for (const Hard& n : hard_) {
-            const Vector2 d(n.q.x - to.x, n.q.y - to.y);
-            const float dd = Dot(d, d);
-            if (dd < n.r2 && dd < n.dist2 - 1e-9f) return;
-        }
-        for (const CloseSegment& s : close_) {
-            if (s.limit2 <= 0.0f) continue;
-            const Vector2 ap(to.x - s.a.x, to.y - s.a.y);
-            const float t = std::clamp(Dot(ap, s.ab) * s.invLen2, 0.0f, 1.0f);
-            const Vector2 q(s.a.x + s.ab.x * t - to.x, s.a.y + s.ab.y * t - to.y);
-            if (Dot(q, q) < s.limit2) return;
-        }
-        float first = Never;
-        for (const Near& n : near_) {
-            const Vector2 rel(v.x * n.scale + n.offset.x, v.y * n.scale + n.offset.y);
-            const float t = TimeToHit(n.d0, n.c, rel);
-            if (t >= first) continue;
-            first = t;
-            // Sooner hits only cost more: give up once this one cannot win.
-            if (first < self.timeHorizon && deviation + weight / std::max(first, 1e-3f) >= bestCost) return;
-        }
-        float cost = deviation;
-        if (first < self.timeHorizon) cost += weight / std::max(first, 1e-3f);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = v;
-        }
-    };
-    consider(preferred);
-    // Nothing costs less than the wanted velocity with nothing ahead.
-    if (bestCost == 0.0f) return best;
-    // Standing still next: its cost bounds the rest, so that in a crowd most turned candidates
-    // are refused on their deviation alone.
-    consider(Vector2::zero());
-    // Turning right is tried before left at each angle, so two agents meeting head on dodge to
-    // opposite sides.
-    const float speeds[3] = {std::max(prefSpeed, self.maxSpeed * 0.25f), prefSpeed * 0.6f, prefSpeed * 0.3f};
-    for (float speed : speeds) {
-        if (speed <= 1e-6f) continue;
-        for (int k = 1; k <= kTurns; ++k) {
-            for (int sign : {-1, 1}) {
-                if (k == kTurns && sign == 1) continue;
-                consider(Turned(dir, k, sign, speed));
-            }
-        }
-        consider(Vector2(dir.x * speed, dir.y * speed));
-    }
-    // The wanted velocity projected on each turned direction: the cheapest way to keep some
-    // progress while sliding round whatever is in the way (never dearer than stopping).
-    if (prefSpeed > 1e-6f) {
-        for (int k = 1; k < kTurns / 2; ++k)
-            for (int sign : {-1, 1}) consider(Turned(dir, k, sign, prefSpeed * kTurnCos[k]));
-        for (const CloseSegment& s : close_) {
-            if (s.len2 <= 0.0f) continue;
-            const float k = Dot(preferred, s.ab) * s.invLen2;
-            consider(Vector2(s.ab.x * k, s.ab.y * k));
-        }
-    }
-    return best;
+    const size_t hard = hardLimits_.size();
+    limits_.insert(limits_.begin(), hardLimits_.begin(), hardLimits_.end());
+    Vector2 v;
+    const size_t met = SolveLimits(limits_.data(), limits_.size(), self.maxSpeed, preferred, v);
+    // The hard limits alone always leave standing still; only rounding fails them. Where the
+    // neighbours leave no velocity (a crowd pressing on all sides), v keeps clear of the nearer
+    // ones up to the first it cannot, and the agent presses on past the rest as its hard limits
+    // allow, rather than standing frozen in the jam.
+    if (met < hard) v = Vector2::zero();
+    if (!Allowed(p, v, dt))
+        v = Allowed(p, Vector2(v.x * 0.5f, v.y * 0.5f), dt) ? Vector2(v.x * 0.5f, v.y * 0.5f)
+                                                            : Vector2::zero();
+    return v;
 }
 
 void AvoidanceSimulator::Settle(AvoidanceAgent& agent, int index, Vector2 from, Vector2 velocity, float dt) {

@@ -11,10 +11,19 @@ namespace engine {
 
 class GridGraph;
 
+namespace detail {
+// A half-plane of velocities, those v with Dot(normal, v) >= offset (normal of unit length).
+struct VelocityLimit {
+    Vector2 normal;
+    float offset;
+};
+}  // namespace detail
+
 // A disc that steers around other agents and obstacles. Each frame, after Update, the
-// AvoidanceSimulator picks for every agent the velocity nearest its desired one that does not
-// bring it into another agent or an obstacle within the time horizon, and moves it by that
-// velocity. Agents never move into overlap: a velocity that would is refused.
+// AvoidanceSimulator picks for every agent the velocity nearest its desired one that keeps it
+// clear of its neighbours within the time horizon (each of two moving agents taking half the
+// turn) and out of walls and other agents within the step, and moves it by that velocity. Agents
+// never move into overlap: a velocity that would is refused.
 class AvoidanceAgent : public Behaviour {
 public:
     ~AvoidanceAgent() override;
@@ -81,13 +90,7 @@ private:
         uint32_t layer;
         bool locked;
     };
-    // Another agent as one agent sees it this step: where it stands from p (d0, with c = |d0|^2
-    // minus the squared sum of the radii), and its relative velocity for a candidate v (v *
-    // scale + offset).
-    struct Near {
-        Vector2 d0, offset;
-        float c, scale;
-    };
+    using Limit = detail::VelocityLimit;
     // Another agent a step might run into: where it stands, the squared sum of the radii, and
     // the squared distance now (a step may end nearer only if it ends apart).
     struct Hard {
@@ -104,18 +107,22 @@ private:
     // distance a step may end at (0: none, the agent moves away from it).
     struct CloseSegment {
         Vector2 a, ab;
-        float invLen2, len2, limit2;
+        float invLen2, limit2;
     };
     void RebuildBuckets();
     // Sorts the agents into a grid of cells by where they stand.
     void BuildAgentGrid();
     Vector2Int AgentCell(Vector2 p) const;
-    // The agents near agent i (the nearest maxNeighbours in near_, every one it might touch in
-    // hard_) and the wall segments within reach of its step (close_).
+    // The limits on agent i's velocity: first the hard ones (every agent it might touch within
+    // the step, in hard_, and the wall segments within its reach, in close_), then one for each
+    // of its nearest maxNeighbours neighbours, keeping clear of it for the time horizon.
     void GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt);
     void GatherSegments(const AvoidanceAgent& self, Vector2 p, float dt);
-    // The velocity nearest the wanted one that runs into nothing soon and overlaps nothing new.
-    Vector2 Choose(const AvoidanceAgent& self, Vector2 p, float dt) const;
+    // The velocity nearest the wanted one within the limits; where the neighbours' limits leave
+    // nothing, the one that breaks the worst of them least, the hard ones kept.
+    Vector2 Choose(const AvoidanceAgent& self, Vector2 p, float dt);
+    // Whether a step at v runs into nothing new: the check behind the hard limits.
+    bool Allowed(Vector2 p, Vector2 v, float dt) const;
     // Moves an agent by the velocity chosen for it.
     void Settle(AvoidanceAgent& agent, int index, Vector2 from, Vector2 velocity, float dt);
 
@@ -140,7 +147,7 @@ private:
     std::vector<uint32_t> cellStart_, cellOf_, fill_;
     std::vector<int> cellAgents_;
     std::vector<Seen> seen_;
-    std::vector<Near> near_;
+    std::vector<Limit> hardLimits_, limits_;
     std::vector<Hard> hard_;
     std::vector<CloseSegment> close_;
     std::vector<uint32_t> segmentSeen_;

@@ -6,9 +6,9 @@ namespace engine {
 
 namespace {
 
-// Heap keys: f above, h below, so that among equal f the entry nearer the goal comes first.
+// Open-list keys: f. The heuristic is consistent, so f never falls along a search.
 uint64_t Key(uint64_t g, uint64_t h) {
-    return ((g + h) << 24) | std::min<uint64_t>(h, (1u << 24) - 1);
+    return g + h;
 }
 
 }  // namespace
@@ -283,7 +283,7 @@ GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
                                            gy - static_cast<int>(query.start / uw))),
                query.start);
     while (!heap_.empty()) {
-        const MinHeap::Entry e = heap_.Pop();
+        const RadixHeap::Entry e = heap_.Pop();
         State& s = state[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;
@@ -414,7 +414,7 @@ GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) 
     state_[query.start] = {0, query.start, open};
     heap_.Push(Key(0, GridCosts::Heuristic(gx - sx, gy - sy)), query.start, PackJump(sx, sy, 0, 0));
     while (!heap_.empty()) {
-        const MinHeap::Entry e = heap_.Pop();
+        const RadixHeap::Entry e = heap_.Pop();
         State& s = state_[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;

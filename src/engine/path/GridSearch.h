@@ -6,7 +6,7 @@
 #include "engine/base/Enum.h"
 #include "engine/path/GridComponents.h"
 #include "engine/path/GridGraph.h"
-#include "engine/path/MinHeap.h"
+#include "engine/path/RadixHeap.h"
 
 namespace engine {
 
@@ -117,7 +117,7 @@ private:
     bool Enter(uint32_t cell) const { return enter_[cell] != 0; }
 
     std::vector<State> state_;
-    MinHeap heap_;
+    RadixHeap heap_;
     uint32_t generation_ = 0;
 
     // The graph the copy is of, and its change count when the copy was last brought up to date.

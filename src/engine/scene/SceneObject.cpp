@@ -114,11 +114,12 @@ SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name
     components_.push_back(std::move(transform));
     types_.push_back(detail::ComponentTypeIndex(typeid(Transform)));
     layout_ = detail::ComponentLayoutOf(types_);
-    componentsRevision_ = NextComponentsRevision();
+    ComponentsChanged();
 }
 
 void SceneObject::ComponentsChanged() {
-    lookups_.fill({});
+    for (uint32_t i = 0; i < kFirstParts; ++i)
+        firstParts_[i] = i < components_.size() ? components_[i].get() : nullptr;
     componentsRevision_ = NextComponentsRevision();
 }
 

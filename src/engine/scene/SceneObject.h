@@ -130,26 +130,19 @@ public:
     // By run-time type; nullptr (with a log line) when the type is not a creatable component.
     Component* AddComponent(const TypeInfo& type);
 
-    // The last few answers are remembered until the component list changes; others are read
-    // from what is known of the object's layout (see detail::ComponentLayoutOf), learnt once per
-    // layout, so a fresh object answers without a scan, a dynamic_cast or an allocation.
+    // Answered from what is known of the object's layout (see detail::ComponentLayoutOf), learnt
+    // once per layout, and the object's own copy of its first component pointers, so a fresh
+    // object answers from its own memory without a scan, a dynamic_cast or an allocation.
     template <typename T>
     T* GetComponent() const {
         using U = std::remove_cv_t<T>;
-        const void* key = &detail::kComponentLookupKey<U>;
-        for (const LookupEntry& e : lookups_)
-            if (e.key == key) return static_cast<T*>(e.found);
         const std::vector<detail::LayoutSlot>& slots = detail::layoutSlots<U>;
         const detail::LayoutSlot& slot = layout_ < slots.size() && slots[layout_].known != 0
                                              ? slots[layout_]
                                              : detail::LearnLayout<U>(layout_, components_, types_);
-        U* found =
-            slot.known == 2
-                ? reinterpret_cast<U*>(reinterpret_cast<char*>(components_[slot.index].get()) + slot.offset)
-                : nullptr;
-        lookups_[nextLookup_] = {key, found};
-        nextLookup_ = (nextLookup_ + 1) % kLookups;
-        return found;
+        if (slot.known != 2) return nullptr;
+        Component* c = slot.index < kFirstParts ? firstParts_[slot.index] : components_[slot.index].get();
+        return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + slot.offset);
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -243,22 +236,16 @@ private:
             ChildObject(i).CollectInChildren(out, includeInactive);
     }
 
-    struct LookupEntry {
-        const void* key = nullptr;
-        void* found = nullptr;  // the T* answer, nullptr for none
-    };
-
+    // The layout of types_ (detail::ComponentLayoutOf), kept with it, and the first components
+    // again beside it, so that a lookup reads one place of the object (a fresh object's list is
+    // elsewhere in memory, cold). Brought up to date by ComponentsChanged.
+    uint32_t layout_ = 0;
+    static constexpr uint32_t kFirstParts = 8;
+    std::array<Component*, kFirstParts> firstParts_{};
     std::vector<std::unique_ptr<Component>> components_;
     // The number of each component's concrete type (detail::ComponentTypeIndex), beside it: a
-    // lookup reads this list, not the components, until it finds its answer.
+    // layout is learnt from this list, not the components.
     std::vector<uint32_t> types_;
-    // The latest answers of GetComponent<T> since components_ last changed; cleared by every
-    // change.
-    static constexpr uint8_t kLookups = 4;
-    mutable std::array<LookupEntry, kLookups> lookups_{};
-    mutable uint8_t nextLookup_ = 0;
-    // The layout of types_ (detail::ComponentLayoutOf), kept with it.
-    uint32_t layout_ = 0;
     uint64_t componentsRevision_;
     void ComponentsChanged();
     Transform* transform_ = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/base/Assert.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf16.h"
 #include "engine/reflect/JsonRead.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/scene/FindObjects.h"
@@ -801,7 +802,7 @@ void TalkSystem::BarkLine(Line line, std::string source) {
         }
     auto bark = std::make_unique<BarkState>();
     bark->speaker = speaker;
-    const double seconds = std::max<double>(barkMinSeconds, barkSecondsPerCharacter * line.text.size());
+    const double seconds = std::max<double>(barkMinSeconds, barkSecondsPerCharacter * Utf16Length(line.text));
     bark->endClock = clock_ + seconds;
     bark->line = line;
     if (!line.sequence.empty())

@@ -270,6 +270,18 @@ TEST_F(AnimatorTest, DisableResetsUnlessKeepingState) {
     }
 }
 
+// A parameter set on an object that has never been on (a new tower taking its upgrades) holds once
+// the animator wakes.
+TEST_F(AnimatorTest, AParameterSetBeforeTheFirstWakeIsKept) {
+    SceneObject* o = Make("tower");
+    o->SetActive(false);
+    auto* a = o->AddComponent<Animator>();
+    a->controller = Controller(kHero);
+    a->SetFloat("Speed", a->GetFloat("Speed") * 1.25f);
+    o->SetActive(true);
+    EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 1.25f);
+}
+
 TEST_F(AnimatorTest, SpriteFramesFollowTheClock) {
     Texture2D* texture = new Texture2D(4, 1);
     std::vector<Sprite*> sprites;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,62 @@ TEST_F(PathAgentTest, AgentsKeepOffTheGraphBorders) {
     }
     EXPECT_LE(o->transform().position().y, 2.0f - 0.4f + 1e-3f);
     EXPECT_GT(o->transform().position().x, 3.5f) << "it slides along the wall";
+}
+
+// Head on at an agent standing on its line: the walker turns aside to one side and keeps to it
+// (a solver that judged the side afresh each frame swung from side to side, and one judging from
+// its velocity alone slowed to a halt behind the other).
+TEST_F(PathAgentTest, AWalkerPassesAStandingAgentOnOneSide) {
+    Graph({"..........", "..........", ".........."});
+    PathAgent* walker = Agent("Walker", {0.5f, 1.5f, 0}, 2.0f);
+    walker->sceneObject().AddComponent<AvoidanceAgent>();
+    SceneObject* idle = Make("Idle");
+    idle->transform().SetPosition(Vector3(5.0f, 1.5f, 0));
+    idle->AddComponent<AvoidanceAgent>();
+    walker->destination = Vector3(9.5f, 1.5f, 0);
+    int reached = 0, swaps = 0;
+    walker->destinationReached.Add([&] { ++reached; });
+    float side = 0.0f;
+    for (int frame = 0; frame < 900 && !reached; ++frame) {
+        Step();
+        const Vector3 w = walker->transform().position(), o = idle->transform().position();
+        ASSERT_GE(Vector3::Distance(w, o), 0.8f - 1e-4f) << "overlap at frame " << frame;
+        const float off = w.y - 1.5f;
+        if (w.x < o.x && std::fabs(off) > 0.02f) {
+            if (side != 0.0f && (off > 0.0f) != (side > 0.0f)) ++swaps;
+            side = off;
+        }
+    }
+    EXPECT_EQ(reached, 1) << walker->transform().position();
+    EXPECT_EQ(swaps, 0) << "the walker swapped sides on its way past";
+}
+
+// Agents on a ring, each heading for the opposite point: all meet in the middle, none may
+// overlap another, and all get through.
+TEST_F(PathAgentTest, ARingOfAgentsCrossesToTheOppositeSide) {
+    Graph(std::vector<std::string>(14, std::string(14, '.')));
+    constexpr int kAgents = 10;
+    std::vector<PathAgent*> agents;
+    int reached = 0;
+    for (int i = 0; i < kAgents; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kAgents;
+        PathAgent* p =
+            Agent("A" + std::to_string(i), {7.0f + 5.5f * std::cos(a), 7.0f + 5.5f * std::sin(a), 0}, 2.0f);
+        p->sceneObject().AddComponent<AvoidanceAgent>()->radius = 0.4f;
+        p->destination = Vector3(7.0f - 5.5f * std::cos(a), 7.0f - 5.5f * std::sin(a), 0);
+        p->destinationReached.Add([&] { ++reached; });
+        agents.push_back(p);
+    }
+    for (int frame = 0; frame < 1200 && reached < kAgents; ++frame) {
+        Step();
+        for (int i = 0; i < kAgents; ++i)
+            for (int j = i + 1; j < kAgents; ++j)
+                ASSERT_GE(
+                    Vector3::Distance(agents[i]->transform().position(), agents[j]->transform().position()),
+                    0.8f - 1e-3f)
+                    << "agents " << i << " and " << j << " overlap at frame " << frame;
+    }
+    EXPECT_EQ(reached, kAgents);
 }
 
 // Worlds made one after another often share an address; the second must still start empty.

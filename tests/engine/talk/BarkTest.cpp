@@ -3,6 +3,9 @@
 
 #include "TalkFixture.h"
 #include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/talk/BarkBubble.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 using namespace engine::talk;
@@ -58,6 +61,16 @@ TEST_F(BarkTest, TheSpeakerAndTheSystemHearABarkUntilItsTimeIsUp) {
     EXPECT_THAT(heard->Take(), ElementsAre("barkdone:Guard"));
 }
 
+TEST_F(BarkTest, ABarksTimeCountsCharactersNotBytes) {
+    system->barkMinSeconds = 0.0f;
+    system->barkSecondsPerCharacter = 0.1f;
+    system->BarkText("你好吗", &guard->transform());  // three characters in nine bytes
+    Step(2);
+    EXPECT_TRUE(system->IsBarking(&guard->transform()));
+    Step(2);
+    EXPECT_FALSE(system->IsBarking(&guard->transform()));
+}
+
 TEST_F(BarkTest, ANewBarkFromTheSameSpeakerEndsTheLastOne) {
     system->BarkText("First {$angry}", &guard->transform());
     system->BarkText("Second", &guard->transform());
@@ -70,6 +83,30 @@ TEST_F(BarkTest, NothingToBarkIsRefused) {
     EXPECT_FALSE(system->Bark("Nobody", &guard->transform()));
     EXPECT_TRUE(log.Contains(LogType::Warning, "no conversation titled 'Nobody' to bark"));
     EXPECT_TRUE(heard->Take().empty());
+}
+
+// The bubble over a speaker shows its own barks only, for as long as each lasts.
+TEST_F(BarkTest, ASpeechBubbleShowsItsSpeakersBarkWhileItLasts) {
+    system->barkMinSeconds = 0.5f;
+    SceneObject* bubble = Make("Bubble");
+    bubble->transform().SetParent(&guard->transform());
+    auto* label = bubble->AddComponent<Text>();
+    auto* speech = guard->AddComponent<BarkBubble>();
+    speech->bubble = bubble;
+    speech->label = label;
+    Step();
+    EXPECT_FALSE(bubble->activeSelf()) << "hidden until a bark";
+
+    SceneObject* other = Make("Other");
+    system->BarkText("Not mine", &other->transform());
+    EXPECT_FALSE(bubble->activeSelf());
+    system->Bark("Guard/Idle", &guard->transform());
+    EXPECT_TRUE(bubble->activeSelf());
+    EXPECT_EQ(label->text(), "Move along.");
+    EXPECT_EQ(speech->text, "Move along.");
+    Step(6);
+    EXPECT_FALSE(bubble->activeSelf()) << "the bark's time is up";
+    EXPECT_EQ(speech->text, "");
 }
 
 }  // namespace
