@@ -41,17 +41,26 @@ std::optional<AIValue> AIVariableTable::Get(std::string_view name) const {
 }
 
 void AIVariableTable::Set(const std::string& name, const AIValue& value) {
-    Take(Floats, name) || Take(Bools, name) || Take(Teams, name) || Take(IntVectors, name) ||
-        Take(Objects, name) || Take(ObjectLists, name);
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, float>) Floats[name] = v;
-            if constexpr (std::is_same_v<T, bool>) Bools[name] = v;
-            if constexpr (std::is_same_v<T, Gravik::Team>) Teams[name] = v;
-            if constexpr (std::is_same_v<T, engine::Vector2Int>) IntVectors[name] = v;
-            if constexpr (std::is_same_v<T, engine::Handle<engine::SceneObject>>) Objects[name] = v;
-            if constexpr (std::is_same_v<T, AIObjectList>) ObjectLists[name] = v;
+            const auto put = [&](auto& table) {
+                // A name that keeps its type is written in place: the range adaption sets "Range"
+                // on every miss, and a new entry would cost an allocation each time.
+                if (auto at = table.find(name); at != table.end()) {
+                    at->second = v;
+                    return;
+                }
+                Take(Floats, name) || Take(Bools, name) || Take(Teams, name) || Take(IntVectors, name) ||
+                    Take(Objects, name) || Take(ObjectLists, name);
+                table.emplace(name, v);
+            };
+            if constexpr (std::is_same_v<T, float>) put(Floats);
+            if constexpr (std::is_same_v<T, bool>) put(Bools);
+            if constexpr (std::is_same_v<T, Gravik::Team>) put(Teams);
+            if constexpr (std::is_same_v<T, engine::Vector2Int>) put(IntVectors);
+            if constexpr (std::is_same_v<T, engine::Handle<engine::SceneObject>>) put(Objects);
+            if constexpr (std::is_same_v<T, AIObjectList>) put(ObjectLists);
         },
         value);
 }

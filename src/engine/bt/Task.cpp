@@ -30,7 +30,7 @@ Transform& Task::transform() const {
 TaskStatus ParentTask::Run(Task& task) {
     if (!task.started_) {
         task.started_ = true;
-        if (auto* p = dynamic_cast<ParentTask*>(&task)) {
+        if (ParentTask* p = task.AsParent()) {
             p->executedBefore_ = false;
             p->Begin();
         }
@@ -39,7 +39,7 @@ TaskStatus ParentTask::Run(Task& task) {
     TaskStatus s = task.OnUpdate();
     if (s == TaskStatus::Inactive) s = TaskStatus::Failure;
     task.status_ = s;
-    if (auto* p = dynamic_cast<ParentTask*>(&task)) p->executedBefore_ = true;
+    if (ParentTask* p = task.AsParent()) p->executedBefore_ = true;
     if (s != TaskStatus::Running && task.started_) {
         task.started_ = false;
         task.OnEnd();
@@ -49,7 +49,7 @@ TaskStatus ParentTask::Run(Task& task) {
 
 void ParentTask::Abort(Task& task) {
     if (!task.started_) return;
-    if (auto* p = dynamic_cast<ParentTask*>(&task)) p->AbortChildren();
+    if (ParentTask* p = task.AsParent()) p->AbortChildren();
     task.started_ = false;
     task.OnEnd();
 }
@@ -69,7 +69,7 @@ void ParentTask::AbortChildren() {
 int Composite::ChangedConditional(size_t current) const {
     for (size_t j = 0; j < current && j < children.size(); ++j) {
         Task& c = *children[j];
-        if (!dynamic_cast<Conditional*>(&c) || c.status() == TaskStatus::Inactive) continue;
+        if (!c.IsConditional() || c.status() == TaskStatus::Inactive) continue;
         if (c.OnUpdate() != c.status()) return static_cast<int>(j);
     }
     return -1;
@@ -77,7 +77,7 @@ int Composite::ChangedConditional(size_t current) const {
 
 int Composite::LowerPriorityAbort(size_t current) const {
     for (size_t k = 0; k < current && k < children.size(); ++k) {
-        const auto* sibling = dynamic_cast<const Composite*>(children[k].get());
+        const Composite* sibling = children[k]->AsComposite();
         if (!sibling ||
             (sibling->abortType != AbortType::LowerPriority && sibling->abortType != AbortType::Both))
             continue;

@@ -19,6 +19,9 @@ const char* TaskStatusName(TaskStatus status);
 // every tick until it returns Failure or Success, then OnEnd (also when a running task is
 // interrupted). OnAwake runs once when its tree first starts, OnReset when the tree is
 // restarted from scratch. Task types register with the type registry and are created by name.
+class ParentTask;
+class Composite;
+
 class Task {
 public:
     virtual ~Task() = default;
@@ -41,6 +44,11 @@ public:
     // Between OnStart and OnEnd.
     bool IsRunning() const { return started_; }
 
+    // ---- What kind of task this is: every tick asks, so a virtual call answers, not a cast.
+    virtual ParentTask* AsParent() { return nullptr; }
+    virtual const Composite* AsComposite() const { return nullptr; }
+    virtual bool IsConditional() const { return false; }
+
 private:
     friend class BehaviorTree;
     friend class ParentTask;
@@ -54,7 +62,10 @@ private:
 class Action : public Task {};
 
 // A leaf that tests and returns at once; composites with conditional aborts re-evaluate them.
-class Conditional : public Task {};
+class Conditional : public Task {
+public:
+    bool IsConditional() const final { return true; }
+};
 
 // A task with children. Subclasses decide, in Execute, which children run.
 class ParentTask : public Task {
@@ -65,6 +76,7 @@ public:
     virtual int MaxChildren() const { return 1 << 20; }
 
     TaskStatus OnUpdate() final;
+    ParentTask* AsParent() final { return this; }
 
     // Runs one tick of any task: OnStart when it begins, OnUpdate, OnEnd when it finishes.
     static TaskStatus Run(Task& task);
@@ -92,6 +104,7 @@ GRAVIK_ENUM(AbortType, int, (None, 0), (Self, 1), (LowerPriority, 2), (Both, 3))
 class Composite : public ParentTask {
 public:
     AbortType abortType = AbortType::None;
+    const Composite* AsComposite() const final { return this; }
 
 protected:
     // Re-evaluates the conditional children before `current`; the index of the first whose

@@ -15,8 +15,6 @@ namespace engine {
 namespace {
 
 constexpr std::string_view HookName = "PathSystem";
-// A goal field nobody asked for this many frames is taken for a new goal before another is made.
-constexpr uint32_t kUnusedFieldFrames = 30;
 
 // The active system of the current World, and those enabled while it was, in enabling order.
 // One World exists at a time, so one slot serves.
@@ -124,8 +122,7 @@ bool PathSystem::LoadGraphs(std::string_view text, std::string_view source) {
     // Changes queued for the old graphs no longer apply; searches start from scratch.
     changes_.clear();
     searches_.clear();
-    fields_.clear();
-    recentGoals_ = {};
+    fields_.Clear();
     graphs = std::move(read);
     return true;
 }
@@ -229,7 +226,7 @@ void PathSystem::CancelPath(const Path& path) {
 }
 
 void PathSystem::ProcessPaths() {
-    for (auto& field : fields_) ++field->idleFrames;
+    fields_.NextFrame();
     // Requests made by callbacks wait for the next pass, so one pass always ends.
     size_t count = requests_.size() - head_;
     uint32_t budget = static_cast<uint32_t>(std::max(searchBudget, 1));
@@ -252,33 +249,6 @@ void PathSystem::ProcessPaths() {
 void PathSystem::Calculate(Path& path) {
     uint32_t budget = ~0u;
     Answer(path, budget);
-}
-
-GoalField* PathSystem::FieldFor(const GoalKey& key) {
-    for (auto& field : fields_)
-        if (field->Holds(*key.graph, key.goal, key.tags, key.tagPenalties)) return field.get();
-    // A second request for a goal since the graph last changed gets a field.
-    if (std::find(recentGoals_.begin(), recentGoals_.end(), key) == recentGoals_.end()) {
-        recentGoals_[nextRecent_] = key;
-        nextRecent_ = (nextRecent_ + 1) % recentGoals_.size();
-        return nullptr;
-    }
-    // A field of an older graph first, else the one idle longest; a new one only while every
-    // field is in use (the hero's goal moves node by node, leaving fields nobody asks again).
-    GoalField* slot = nullptr;
-    for (auto& field : fields_) {
-        const bool stale = !field->graph() || field->graphChange() != field->graph()->changeCount();
-        if (stale || !slot || field->idleFrames > slot->idleFrames) slot = field.get();
-        if (stale) break;
-    }
-    const bool unused = slot && (!slot->graph() || slot->graphChange() != slot->graph()->changeCount() ||
-                                 slot->idleFrames >= kUnusedFieldFrames);
-    if (!unused && fields_.size() < static_cast<size_t>(std::max(maxGoalFields, 1))) {
-        fields_.push_back(std::make_unique<GoalField>());
-        slot = fields_.back().get();
-    }
-    slot->Start(*key.graph, key.goal, key.tags, key.tagPenalties);
-    return slot;
 }
 
 bool PathSystem::Answer(Path& path, uint32_t& budget) {
@@ -314,9 +284,8 @@ bool PathSystem::Answer(Path& path, uint32_t& budget) {
         graphs.begin());
     if (searches_.size() < graphs.size()) searches_.resize(graphs.size());
     bool found = false;
-    const GoalKey key{start.graph, start.graph->changeCount(), end->index, path.traversableTags,
-                      path.tagPenalties};
-    if (GoalField* field = FieldFor(key)) {
+    fields_.maxFields = static_cast<size_t>(std::max(maxGoalFields, 1));
+    if (GoalField* field = fields_.For(*start.graph, end->index, path.traversableTags, path.tagPenalties)) {
         const GoalField::Answer answer = field->Reach(start.node->index, budget);
         if (answer == GoalField::Answer::Pending) return false;
         found = answer == GoalField::Answer::Found;

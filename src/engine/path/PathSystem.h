@@ -41,7 +41,8 @@ struct NearestNode {
 //
 // Requests for the same goal node (with the same tags and tag penalties) share work: from the
 // second such request on, the goal gets a GoalField, grown from the goal only as far as the
-// starts asked of it, and each start's path is read off it. A graph change drops the fields.
+// starts asked of it, and each start's path is read off it. A graph change drops the fields it
+// reaches.
 class PathSystem : public Behaviour {
 public:
     ~PathSystem() override;
@@ -55,7 +56,7 @@ public:
     // that takes it past the budget, a goal field stops at the budget and goes on next frame.
     int searchBudget = 20000;
     // Goal fields kept at once; the one idle longest makes way for a new goal.
-    int maxGoalFields = 32;
+    int maxGoalFields = 256;
 
     GridGraph& AddGridGraph();
     // Scans every graph.
@@ -101,19 +102,9 @@ private:
         std::unique_ptr<GraphUpdateObject> update;
         std::function<void(PathSystem&)> item;
     };
-    // A request's goal, as goal fields tell goals apart.
-    struct GoalKey {
-        const GridGraph* graph;
-        uint64_t change;
-        uint32_t goal;
-        uint32_t tags;
-        std::array<uint32_t, 32> tagPenalties;
-        bool operator==(const GoalKey&) const = default;
-    };
     void ApplyUpdate(GraphUpdateObject& update);
     // Answers a request unless a goal field runs out of budget first (false: still queued).
     bool Answer(Path& path, uint32_t& budget);
-    GoalField* FieldFor(const GoalKey& key);
 
     std::deque<Change> changes_;
     // The queued requests from head_ on (before it: answered in the pass under way), in a
@@ -121,10 +112,7 @@ private:
     std::vector<std::shared_ptr<Path>> requests_;
     size_t head_ = 0;
     std::vector<GridSearch> searches_;
-    std::vector<std::unique_ptr<GoalField>> fields_;
-    // The goals of the latest single searches, to see a second request for one of them.
-    std::array<GoalKey, 32> recentGoals_{};
-    size_t nextRecent_ = 0;
+    GoalFieldCache fields_;
     bool flushing_ = false;
 };
 

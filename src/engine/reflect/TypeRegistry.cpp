@@ -1,5 +1,8 @@
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/base/Assert.h"
@@ -13,10 +16,17 @@
 namespace engine {
 namespace {
 
+// Looks names up as they come (an animation curve's component, every frame) without making a
+// string of each.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Table {
     std::deque<TypeInfo> types;  // stable addresses
     std::unordered_map<std::type_index, TypeInfo*> byId;
-    std::unordered_map<std::string, TypeInfo*> byName;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName;
     std::vector<TypeInfo*> order;
     std::mutex mutex;
 };
@@ -176,7 +186,7 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index id, TypeInfo::Kind
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
     Table& t = GetTable();
     std::lock_guard lock(t.mutex);
-    auto it = t.byName.find(std::string(name));
+    auto it = t.byName.find(name);
     return it == t.byName.end() ? nullptr : it->second;
 }
 

@@ -63,6 +63,58 @@ TEST(GoalFieldTest, EveryStartCostsWhatItsOwnSearchFinds) {
     }
 }
 
+// A field grown part way, then walls and penalties changed here and there: where it says it
+// still holds, every start (reached before or not) costs what a fresh search of the changed
+// graph finds; a change on what it reached undoes it, and so does one next to what it settled
+// that opens a new way in.
+TEST(GoalFieldTest, AFieldHoldsAfterChangesClearOfItOnlyWhileItsCostsStayRight) {
+    std::mt19937 rng(5);
+    const std::array<uint32_t, 32> noPenalties{};
+    int held = 0, undone = 0;
+    for (int round = 0; round < 30; ++round) {
+        GridGraph graph;
+        FillGrid(graph, RandomRows(rng, 60, 40, 0.15, 0.0, '1'));
+        std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(graph.nodeCount() - 1));
+        uint32_t goal = pick(rng);
+        while (!graph.nodes()[goal].walkable) goal = pick(rng);
+        GoalField field;
+        field.Start(graph, goal, ~0u, noPenalties);
+        uint32_t budget = 40 + static_cast<uint32_t>(rng() % 400);
+        field.Reach(static_cast<uint32_t>(graph.nodeCount()) - 1, budget);
+        // One small change somewhere: a wall opened or closed, or a penalty.
+        GridNode& n = graph.nodes()[pick(rng)];
+        if (rng() % 3 == 0)
+            n.penalty += 2500;
+        else
+            n.walkable = !n.walkable;
+        const GridRegion region{n.x, n.y, n.x, n.y};
+        graph.RecalculateConnections(region.Grown(1));
+        graph.NodesChanged(region);
+        if (!field.Holds(graph, goal, ~0u, noPenalties)) {
+            ++undone;
+            continue;
+        }
+        ++held;
+        GridSearch search;
+        for (int k = 0; k < 30; ++k) {
+            const uint32_t start = pick(rng);
+            if (!graph.nodes()[start].walkable) continue;
+            uint32_t all = ~0u;
+            const GoalField::Answer answer = field.Reach(start, all);
+            std::vector<uint32_t> own, shared;
+            const GridSearchResult r = search.Find(graph, {start, goal, ~0u, nullptr}, own);
+            ASSERT_EQ(answer == GoalField::Answer::Found, r.status == GridSearchStatus::Found)
+                << "round " << round << " start " << start;
+            if (answer != GoalField::Answer::Found) continue;
+            EXPECT_EQ(field.Cost(start), r.cost) << "round " << round << " start " << start;
+            field.Path(start, shared);
+            EXPECT_EQ(WalkCost(graph, shared, nullptr), r.cost) << "round " << round << " start " << start;
+        }
+    }
+    EXPECT_GT(held, 5);
+    EXPECT_GT(undone, 2);
+}
+
 class SharedGoalTest : public EngineTest {};
 
 // Agents heading for one goal, answered over several frames under a small budget: each path
