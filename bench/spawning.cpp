@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "Smoke.h"
 #include "combat/CharacterData.h"
 #include "combat/Health.h"
+#include "core/collections/RingQueue.h"
 #include "engine/app/FrameStats.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Resources.h"
@@ -91,7 +91,8 @@ SceneObject* SmallSlimeTemplate() {
 
 struct Waves {
     World world;
-    std::deque<Handle<Health>> live;
+    // The program's own list keeps its room too, so that what is counted is the game's.
+    RingQueue<Handle<Health>> live;
     int64_t spawned = 0;
 
     Waves(int spawners, int poolSize) {
@@ -119,7 +120,7 @@ struct Waves {
             spawner->Offset = FloatRange(0, 2);
             spawner->MonsterSpawned.Add([this](int32_t, int32_t id) {
                 ++spawned;
-                if (SceneObject* m = EntityManager::Get(id)) live.emplace_back(m->GetComponent<Health>());
+                if (SceneObject* m = EntityManager::Get(id)) live.push_back(m->GetComponent<Health>());
             });
             o->SetActive(true);
         }

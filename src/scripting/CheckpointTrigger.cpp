@@ -1,10 +1,13 @@
 #include "scripting/CheckpointTrigger.h"
 
+#include "core/scene/ComponentX.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/reflect/Reflect.h"
 #include "services/saving/SaveManager.h"
 #include "services/session/SaveFileManager.h"
 #include "shared/EntityManager.h"
 
+using namespace engine;
 using namespace Gravik;
 
 namespace Gravik {
@@ -22,8 +25,18 @@ bool CheckpointTrigger::PerformSave(const std::function<void()>& onComplete) {
     return PerformSave(SaveFileManager::ReadOnlyState().CurrentCheckpoint(), onComplete);
 }
 
-void CheckpointTrigger::Awake() {
+void CheckpointTrigger::Initialize() {
     EntityManager::Register(Checkpoint, *engine::TypeRegistry::Find<CheckpointTrigger>(), this);
+}
+
+void CheckpointTrigger::Begin() {
+    ComponentX::DoNextFrame(this, [this](const CallArgs&) { hasHeroSpawned = true; });
+}
+
+void CheckpointTrigger::OnHeroEnter(engine::Collider2D&) {
+    if (!hasHeroSpawned || SaveFileManager::ReadOnlyState().CurrentCheckpoint() == Checkpoint) return;
+    if (engine::Collider2D* collider = Trigger()) collider->SetEnabled(false);
+    PerformSave(Checkpoint, [] { CheckpointReached.Invoke(); });
 }
 
 void CheckpointTrigger::OnDestroy() {
@@ -33,5 +46,7 @@ void CheckpointTrigger::OnDestroy() {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(CheckpointTrigger, "CheckpointTrigger") {
-    type.Base<engine::Behaviour>().Field("Checkpoint", &CheckpointTrigger::Checkpoint);
+    type.Base<HeroTrigger>()
+        .Field("Checkpoint", &CheckpointTrigger::Checkpoint)
+        .Field("hasHeroSpawned", &CheckpointTrigger::hasHeroSpawned);
 }

@@ -2,15 +2,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/scene/Behaviour.h"
 #include "engine/scene/Event.h"
+#include "scripting/HeroTrigger.h"
 
 namespace Gravik {
 
-// A level's checkpoint. Not built yet beyond the save it performs, the event its trigger raises and
-// its registration: while it lives it is found in the entity registry under its checkpoint number.
-// No trigger volume exists, so nothing raises the event in play.
-class CheckpointTrigger : public engine::Behaviour {
+// A save point of a level: the hero walking in saves the level at this checkpoint (its number, the
+// staged progress and the scene-object snapshot), once armed and unless it is the save's current
+// checkpoint already; its collider then shuts. Registered under its number.
+// Not built yet: a level loaded at a checkpoint does not place the hero there, and earlier
+// checkpoints' colliders stay on; every checkpoint is armed at the end of the level's first frame.
+class CheckpointTrigger : public HeroTrigger {
 public:
     // After the hero entered a new checkpoint and that checkpoint's save completed.
     static engine::Event<> CheckpointReached;
@@ -23,8 +25,13 @@ public:
     static bool PerformSave(const std::function<void()>& onComplete);
 
     int32_t Checkpoint = 0;
+    // False until the level's checkpoints are armed; an unarmed checkpoint ignores the hero.
+    bool hasHeroSpawned = false;
 
-    void Awake() override;
+protected:
+    void Initialize() override;
+    void Begin() override;
+    void OnHeroEnter(engine::Collider2D& other) override;
     void OnDestroy() override;
 };
 

@@ -6,11 +6,13 @@
 #include "combat/DropLoot.h"
 #include "combat/EntityAnimator.h"
 #include "combat/Health.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Transform.h"
 #include "shared/EntityManager.h"
+#include "spawning/GarrisonData.h"
 #include "towers/ScrapAnalyzer.h"
 
 using namespace engine;
@@ -78,6 +80,13 @@ Vector3 GarrisonSpawner::GetSpawnPosition() {
 void GarrisonSpawner::OnSpawnMonster(SceneObject& monster) {
     if (EntityAnimator* animator = EntityManager::Get<EntityAnimator>(monster))
         animator->SetFacing(SpawnDirectionX::ToVector2(lastSide_));
+    PlayAnimation(&GarrisonData::SpawnMonsterAnimation);
+}
+
+void GarrisonSpawner::PlayAnimation(std::string GarrisonData::*state) {
+    const GarrisonData* data = GarrisonUtility::Instance().GetData(Type);
+    if (!data || (data->*state).empty()) return;
+    if (Animator* animator = GetComponentInChildren<Animator>(true)) animator->Play(data->*state);
 }
 
 void GarrisonSpawner::OnAllSpawnsKilled() {
@@ -92,6 +101,7 @@ void GarrisonSpawner::OnAllSpawnsKilled() {
 
 void GarrisonSpawner::OnDied(int32_t) {
     SoundUtility::PlaySound3DAtTransformAndForget(Sfx::GarrisonCommonDie, transform());
+    PlayAnimation(&GarrisonData::DieAnimation);
     if (Health* health = health_.get()) health->Died.Remove(this, &GarrisonSpawner::OnDied);
     CleanUp();
     Destroy(this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "combat/LootTable.h"
 #include "engine/scene/Event.h"
@@ -11,6 +12,7 @@
 
 namespace Gravik {
 
+class GarrisonData;
 class Health;
 
 // A monster den: an entity with health and loot that sends its monsters out of its sides. Without
@@ -37,6 +39,11 @@ public:
     SpawnDirection LastSpawnDirection() const { return lastSide_; }
     // Its spawns' scrap and its own loot's.
     float CountScrap() override;
+
+    // The den's animator (on its picture) plays the state its kind's data names for that moment:
+    // rising, idle, sending a monster out, done. A blank name, a kind without data or a den without
+    // an animator plays nothing.
+    void PlayAnimation(std::string GarrisonData::*state);
 
 protected:
     bool playSpawnAnimation() const override { return false; }

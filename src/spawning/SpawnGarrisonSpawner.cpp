@@ -15,6 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "shared/EntityManager.h"
+#include "spawning/GarrisonData.h"
 #include "spawning/GarrisonSpawner.h"
 
 using namespace engine;
@@ -88,6 +89,7 @@ void SpawnGarrisonSpawner::OnTriggered(int32_t) {
             system->Play();
         }
     }
+    garrison->PlayAnimation(&GarrisonData::SpawnAnimation);
     Transform& den = garrison->transform();
     Tweens::MoveY(den, den.position().y + buriedDepth, spawnTime_).SetDelay(startDelay_);
     Tweens::ShakeRotation(den, spawnTime_ + kShakeOverrun, Vector3(0, 0, kShakeDegrees), kShakeVibrato,
@@ -106,6 +108,7 @@ void SpawnGarrisonSpawner::OnTriggered(int32_t) {
 }
 
 void SpawnGarrisonSpawner::Reveal() {
+    if (GarrisonSpawner* garrison = garrison_.get()) garrison->PlayAnimation(&GarrisonData::IdleAnimation);
     if (SceneObject* mask = Mask.get()) mask->SetActive(false);
     SetBuried(false);
     if (SpriteRenderer* sprite = sprite_.get()) sprite->maskInteraction = SpriteMaskInteraction::None;

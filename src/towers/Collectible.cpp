@@ -7,6 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "scripting/MachineManager.h"
 #include "services/peripherals/Corsair.h"
+#include "services/saving/Saver.h"
+#include "services/saving/SavingComponents.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -31,11 +33,16 @@ void Collectible::OnCollected(int32_t) {
     CorsairBridge::Corsair::CgSdkSetEvent("SDKL_LootGrey");
 }
 
+void Collectible::OnPlaced(const std::string& placementId) {
+    SavingComponents::Add(sceneObject(), false).OnPlaced(placementId);
+}
+
 }  // namespace Gravik
 
 GRAVIK_REFLECT(Collectible, "Collectible") {
     type.Base<PuzzleMachine::Interactable>()
         .Interface<ICollectible>()
+        .Interface<IPlacementListener>()
         .Field("OnCollect", &Collectible::OnCollect)
         .Field("OnCollectSoundEffect", &Collectible::OnCollectSoundEffect);
 }

@@ -7,10 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "services/peripherals/Corsair.h"
-#include "services/saving/SaveDestruction.h"
-#include "services/saving/SaveInstantiation.h"
-#include "services/saving/SaveTransform.h"
 #include "services/saving/Saver.h"
+#include "services/saving/SavingComponents.h"
 
 using namespace engine;
 using namespace Gravik;
@@ -42,24 +40,16 @@ void Pickup::OnSaverInstantiated() {
     AddSavingComponents();
 }
 
+void Pickup::OnPlaced(const std::string& placementId) {
+    SavingComponents::Add(sceneObject(), false).OnPlaced(placementId);
+}
+
 void Pickup::AddSavingComponents() {
-    SceneObject& o = sceneObject();
-    if (!o.GetComponent<SaveInstantiation>()) o.AddComponent<SaveInstantiation>();
-    if (!o.GetComponent<SaveDestruction>()) o.AddComponent<SaveDestruction>();
-    auto* place = o.GetComponent<SaveTransform>();
-    if (!place) place = o.AddComponent<SaveTransform>();
-    place->SavePosition = true;
-    auto* saver = o.GetComponent<Saver>();
-    if (!saver) saver = o.AddComponent<Saver>();
-    saver->TrySetup();
+    SavingComponents::Add(sceneObject(), true);
 }
 
 void Pickup::RemoveSavingComponents() {
-    SceneObject& o = sceneObject();
-    if (auto* c = o.GetComponent<SaveInstantiation>()) Object::Destroy(c);
-    if (auto* c = o.GetComponent<SaveDestruction>()) Object::Destroy(c);
-    if (auto* c = o.GetComponent<SaveTransform>()) Object::Destroy(c);
-    if (auto* c = o.GetComponent<Saver>()) Object::Destroy(c);
+    SavingComponents::Remove(sceneObject());
 }
 
 }  // namespace Gravik
@@ -68,5 +58,6 @@ GRAVIK_REFLECT(Gravik::Pickup, "Pickup") {
     type.Base<engine::Behaviour>()
         .Interface<ICollectible>()
         .Interface<IDropLootListener>()
-        .Interface<ISaverInstantiatedListener>();
+        .Interface<ISaverInstantiatedListener>()
+        .Interface<IPlacementListener>();
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "combat/IDropLootListener.h"
+#include "core/scene/IPlacementListener.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "services/saving/ISaverInstantiatedListener.h"
@@ -18,7 +20,8 @@ namespace Gravik {
 class Pickup : public engine::Behaviour,
                public ICollectible,
                public IDropLootListener,
-               public ISaverInstantiatedListener {
+               public ISaverInstantiatedListener,
+               public IPlacementListener {
 public:
     static constexpr float shakeDuration = 1.0f;
     static constexpr float shakeStrength = 0.2f;
@@ -34,10 +37,12 @@ public:
     // A saved pickup made again by the level's restore is named as a copy is and saved again.
     void OnSaverInstantiated() override;
 
-    // The level's savers of its making, destruction and place: existing ones are kept, missing ones
-    // added and set up at once; the template named is the one its making records (a template
-    // carries it on its own SaveInstantiation). Removing destroys them all. Pickups placed in the
-    // level carry none: their copies would share their template's save id.
+    // Placed by its level, it is the level's too: it gains the savers of its destruction and place
+    // under the placement's id, so that one taken before a checkpoint stays taken after a reload.
+    void OnPlaced(const std::string& placementId) override;
+
+    // The level's savers of its making, destruction and place (SavingComponents); the template
+    // named is the one its making records (a template carries it on its own SaveInstantiation).
     void AddSavingComponents();
     void RemoveSavingComponents();
 

@@ -76,11 +76,11 @@ void PowerStone::Hover() {
     // Nor while its drop's flight moves it: the two would pull its height apart.
     if (isTweening() || Tweens::IsTweening(TweenKey(transform()))) return;
     const float delay = Random::Range(0.0f, HoverDuration);
-    Tweens::MoveY(transform(), transform().position().y + HooverDistance, HoverDuration)
-        .SetEase(Ease::InOutSine)
-        .SetId(TweenKey(EntityManager::GetID(*this)))
-        .SetDelay(delay)
-        .SetLoops(-1, LoopType::Yoyo);
+    hooverTweener = Tweens::MoveY(transform(), transform().position().y + HooverDistance, HoverDuration)
+                        .SetEase(Ease::InOutSine)
+                        .SetId(TweenKey(EntityManager::GetID(*this)))
+                        .SetDelay(delay)
+                        .SetLoops(-1, LoopType::Yoyo);
 }
 
 void PowerStone::GoToHero() {
@@ -89,7 +89,10 @@ void PowerStone::GoToHero() {
     if (routine) StopRoutine(routine);
     CollectLoot* magnet = collectLoot.get();
     if (!target || !magnet) return;
-    Tweens::Kill(TweenKey(EntityManager::GetID(*this)));
+    // A stone still in its drop's flight lands at once (full size, on its own layers) and is pulled
+    // from there.
+    hooverTweener.Kill();
+    Tweens::Kill(TweenKey(EntityManager::GetID(*this)), true);
     magnet->AddLoot(transform());
     SoundUtility::PlaySound3DFollowTransformAndForget("ObjectPowerStoneReturn", transform());
     const Vector3 here = transform().position();
@@ -113,7 +116,7 @@ void PowerStone::OnDropLoot(DropLoot& dropLoot) {
         IsPickup = true;
         AddSavingComponents();
     }
-    Tweens::Kill(TweenKey(EntityManager::GetID(*this)));
+    hooverTweener.Kill();
 }
 
 void PowerStone::OnDropLootFailed() {

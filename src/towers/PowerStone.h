@@ -7,6 +7,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 #include "scripting/IMachineInteraction.h"
 #include "towers/Pickup.h"
 
@@ -68,6 +69,8 @@ private:
     engine::Handle<CollectLoot> collectLoot;
     engine::Handle<engine::Transform> target;
     engine::RoutineHandle routine;
+    // The running hover. Killed by its handle: the drop's flight runs under the same id.
+    engine::TweenHandle hooverTweener;
     float radius = 0.0f;
     bool isGoingToHero = false;
 };

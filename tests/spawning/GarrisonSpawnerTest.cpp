@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "SpawningFixture.h"
+#include "engine/anim/AnimController.h"
+#include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
 #include "shared/Entity.h"
+#include "spawning/GarrisonData.h"
 #include "spawning/GarrisonSpawner.h"
 #include "spawning/SpawnGarrisonSpawner.h"
 
@@ -187,6 +192,52 @@ TEST_F(GarrisonSpawnerTest, ADeadOrInstantDenDoesNotRise) {
         EXPECT_FALSE(rise);
         EXPECT_FLOAT_EQ(object.transform().position().y, 5.0f);
     }
+}
+
+// The shipped den controller on a den's picture plays what the den's kind's data names: the rise
+// while it climbs out, idle once it stands, the spawn as each monster leaves it (and idle after),
+// done when it dies.
+TEST_F(GarrisonSpawnerTest, ADenPlaysItsKindsStatesThroughItsLife) {
+    MakePool({{CombatCharacterType::Slime, 2}});
+    GarrisonSpawner* den = MakeDen({Wave(1, 2)}, SpawnDirection::All);
+    den->Type = GarrisonType::SpiderDen;
+    den->StartDelay = FloatRange(0.5f, 0.5f);
+    den->SpawnTime = FloatRange(1, 1);
+    den->sceneObject().AddComponent<SpawnGarrisonSpawner>();
+    SceneObject* picture = Make("Sprite");
+    picture->transform().SetParent(&den->transform(), false);
+    auto* animator = picture->AddComponent<Animator>();
+    animator->controller = Resources::Load<AnimController>("Controllers/Objects/Den");
+    const GarrisonData* data = GarrisonUtility::Instance().GetData(GarrisonType::SpiderDen);
+    ASSERT_NE(data, nullptr);
+    auto playing = [&] {
+        const AnimStateInfo state = animator->GetCurrentStateInfo(0);
+        for (const std::string* name :
+             {&data->SpawnAnimation, &data->IdleAnimation, &data->SpawnMonsterAnimation, &data->DieAnimation})
+            if (!name->empty() && state.IsName(*name)) return *name;
+        return std::string("?");
+    };
+    Spawned(*den);
+    den->sceneObject().SetActive(true);
+    Step();
+    EXPECT_EQ(playing(), data->IdleAnimation);
+    den->TriggerSpawner();
+    Step();
+    EXPECT_EQ(playing(), data->SpawnAnimation);
+    StepSeconds(1.45f);  // revealed 0.1 s before the rise ends, the first monster at its end
+    EXPECT_EQ(playing(), data->IdleAnimation);
+    StepSeconds(0.1f);
+    EXPECT_EQ(playing(), data->SpawnMonsterAnimation);
+    StepSeconds(0.6f);
+    EXPECT_EQ(playing(), data->IdleAnimation);
+    ASSERT_EQ(spawned.size(), 2u);
+    for (SceneObject* m : spawned) Kill(*m);
+    Step();
+    EXPECT_EQ(playing(), data->DieAnimation);
+    EXPECT_EQ(std::set<std::string>({data->SpawnAnimation, data->IdleAnimation, data->SpawnMonsterAnimation,
+                                     data->DieAnimation})
+                  .size(),
+              4u);
 }
 
 }  // namespace

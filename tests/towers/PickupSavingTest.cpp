@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,12 @@
 #include "engine/scene/Transform.h"
 #include "scripting/CheckpointTrigger.h"
 #include "services/saving/ResourceDatabase.h"
+#include "services/saving/Saver.h"
 #include "services/session/SaveFileManager.h"
 #include "services/settings/GravikApplicationSettings.h"
 #include "shared/Entity.h"
+#include "shared/EntityManager.h"
+#include "towers/Build.h"
 #include "towers/Pickups.h"
 #include "towers/PowerStone.h"
 
@@ -75,7 +80,73 @@ protected:
         }
         return found;
     }
+    // The save ids of the level's saved objects at the scene root (where its placements put pickups),
+    // by object name.
+    static std::map<std::string, std::vector<std::string>> RootSaveIds() {
+        std::map<std::string, std::vector<std::string>> ids;
+        for (SceneObject* root : SceneManager::GetActiveScene().GetRootObjects())
+            if (const Saver* saver = root->GetComponent<Saver>(); saver && !root->IsDestroyed())
+                ids[root->name()].push_back(saver->SaveId());
+        return ids;
+    }
+    template <typename T>
+    static T* Placed() {
+        for (SceneObject* root : SceneManager::GetActiveScene().GetRootObjects())
+            if (T* part = root->GetComponent<T>(); part && !root->IsDestroyed()) return part;
+        return nullptr;
+    }
+    // Taken by the hero as its loot magnet takes loot: collected, then destroyed.
+    static void Take(Pickup& pickup) {
+        const int32_t hero = EntityManager::GetID(EntityManager::Get<Build>(0)->sceneObject());
+        pickup.OnCollected(hero);
+        Object::Destroy(&pickup.sceneObject());
+    }
 };
+
+// The key and the yellow stone that the first level places are taken before a checkpoint: after the
+// reload they are gone and the save keeps what they gave, while the potion left lying is there
+// once, not twice. Every placement has an id of its own, the same on the next load.
+TEST_F(PickupSavingTest, PlacedPickupsTakenBeforeACheckpointStayTakenAfterTheReload) {
+    LoadLevel();
+    const auto ids = RootSaveIds();
+    ASSERT_EQ(ids.count("GoldKey"), 1u);
+    ASSERT_EQ(ids.count("YellowPowerStone"), 1u);
+    ASSERT_EQ(ids.count("HealthPotion"), 1u);
+    ASSERT_EQ(ids.count("Collectible"), 1u);
+    std::vector<std::string> all;
+    for (const auto& [name, list] : ids) all.insert(all.end(), list.begin(), list.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "two placements share a save id";
+
+    const SaveFile before = SaveFileManager::ReadOnlyState();
+    Take(*Placed<Key>());
+    PowerStone* stone = Placed<PowerStone>();
+    ASSERT_NE(stone, nullptr);
+    ASSERT_EQ(stone->Type, PowerStoneType::Yellow);
+    Take(*stone);
+    // The hero (saved at the first checkpoint) walks into the second, which saves the level once,
+    // at its number.
+    int reached = 0;
+    auto token = CheckpointTrigger::CheckpointReached.Add([&reached] { ++reached; });
+    EntityManager::Get<Build>(0)->transform().SetPosition(
+        EntityManager::Get<CheckpointTrigger>(2)->transform().position());
+    Step(5);
+    CheckpointTrigger::CheckpointReached.Remove(token);
+    EXPECT_EQ(reached, 1);
+    ASSERT_EQ(SaveFileManager::ReadOnlyState().CurrentCheckpoint(), 2);
+
+    LoadLevel();
+    EXPECT_EQ(Placed<Key>(), nullptr);
+    EXPECT_EQ(Placed<PowerStone>(), nullptr);
+    const auto after = RootSaveIds();
+    EXPECT_EQ(after.count("GoldKey"), 0u);
+    EXPECT_EQ(after.count("YellowPowerStone"), 0u);
+    EXPECT_EQ(after.at("HealthPotion"), ids.at("HealthPotion"));
+    EXPECT_EQ(after.at("Collectible"), ids.at("Collectible"));
+    const SaveFile& saved = SaveFileManager::ReadOnlyState();
+    EXPECT_EQ(saved.NumGoldKeys, before.NumGoldKeys + 1);
+    EXPECT_EQ(saved.NumYellowPowerStones, before.NumYellowPowerStones + 1);
+}
 
 // A stone a crate drops is the level's: it comes back, in its colour and place, after a checkpoint
 // reload, as a dropped key does, and one taken before the save does not. A tower's refund stone is

@@ -42,6 +42,24 @@ protected:
         o->SetActive(true);
         return stone;
     }
+
+    // A tower paid 6 green, built east of the hero, whose refund is stones of a template with these
+    // PowerStone fields; the hero has stepped back.
+    int32_t TowerRefundingStones(const std::string& stoneFields) {
+        engine::SceneObject* stoneTemplate =
+            MakeTemplate(R"({"objects": [{"id": 1, "name": "PowerStoneTemplate",
+            "layer": 17, "components": [
+            {"type": "CircleCollider2D", "id": 3, "fields": {"isTrigger": true, "radius": 0.2}},
+            {"type": "PowerStone", "id": 4, "fields": {"Type": "Green", )" +
+                         stoneFields + "}}]}]}");
+        towerTemplate->GetComponent<DropLoot>()->LootTable->LootDrops.front()->LootTemplate = stoneTemplate;
+        Equip(6, 0);
+        Place({6, 0});
+        const int32_t id = BuildOne();
+        Place({0, 0});
+        StepSeconds(0.3f);
+        return id;
+    }
 };
 
 // What a collected stone changes: the spendable counts always; the save for a pickup; the stones in
@@ -112,22 +130,30 @@ TEST_P(PowerStoneRefundTest, ADestroyedTowersRefundFliesHomeAndTheCountsAgreeWit
 
 // A refund drop with no free spot: its stones come home at once, as refund stones.
 TEST_F(PowerStoneTest, AFailedRefundDropComesHomeAtOnce) {
-    engine::SceneObject* stoneTemplate = MakeTemplate(R"({"objects": [{"id": 1, "name": "PowerStoneTemplate",
-        "layer": 17, "components": [
-        {"type": "CircleCollider2D", "id": 3, "fields": {"isTrigger": true, "radius": 0.2}},
-        {"type": "PowerStone", "id": 4, "fields": {"Type": "Green", "IsPickup": true}}]}]})");
-    towerTemplate->GetComponent<DropLoot>()->LootTable->LootDrops.front()->LootTemplate = stoneTemplate;
-    Equip(6, 0);
-    Place({6, 0});
-    const int32_t id = BuildOne();
-    Place({0, 0});
-    StepSeconds(0.3f);
+    const int32_t id = TowerRefundingStones(R"("IsPickup": true)");
     Wall({6, 0}, {9, 9});
     EntityManager::Get<Health>(id)->Kill();
     Step();
     EXPECT_EQ(build->NumGreenPowerStones(), 6);
     EXPECT_EQ(build->NumGreenPowerStonesInPlay, 0);
     EXPECT_EQ(Saved().NumGreenPowerStones, 6);
+}
+
+// A tower's refund stones grow to full size in their drop's flight (the drop tells each stone it
+// was dropped, which must not end the flight), and one sent home still in the air lands at once.
+TEST_F(PowerStoneTest, RefundStonesFlyAtFullSize) {
+    const int32_t id = TowerRefundingStones(R"("Delay": -1)");
+    EntityManager::Get<Health>(id)->Kill();
+    StepSeconds(0.2f);
+    std::vector<PowerStone*> stones = EntityManager::GetAll<PowerStone>();
+    ASSERT_GE(stones.size(), 3u);
+    PowerStone* late = stones.back();
+    EXPECT_LT(late->transform().localScale().x, 0.99f);
+    late->GoToHero();
+    EXPECT_FLOAT_EQ(late->transform().localScale().x, 1.0f);
+    StepSeconds(1.0f);
+    for (PowerStone* stone : EntityManager::GetAll<PowerStone>())
+        EXPECT_FLOAT_EQ(stone->transform().localScale().x, 1.0f) << stone->sceneObject().name();
 }
 
 // A waiting stone bobs up and down by its hover height; going home ends the bob.

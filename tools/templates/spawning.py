@@ -2,6 +2,7 @@
 monsters. A level places them under a battle area, whose statistics size the spawn pool."""
 from templates import death
 from templates.common import Template, write
+from templates.monsterai import write_json
 
 SLIME = ("Slime", "Prefabs/Monsters/SlimeTemplate")
 DART_SPITTER = ("GnoblingDartSpitter", "Prefabs/Monsters/GnoblingDartSpitterTemplate")
@@ -64,11 +65,54 @@ def den_dust():
          "sortingLayerName": "Entities"}))
 
 
+DEN_CONTROLLER = "Controllers/Objects/Den"
+# The state of the den's controller that each moment of a den plays, as its kind's data names them.
+DEN_STATES = {"SpawnAnimation": "Rise", "IdleAnimation": "Idle", "SpawnMonsterAnimation": "Spawn",
+              "DieAnimation": "Done"}
+
+
+# Scale keys of the den's picture (its own scale is 2): (time, x, y) triples.
+def scale_curves(keys):
+    return [{"component": "Transform", "member": "localScale." + axis,
+             "keys": [[k[0], k[1 + i]] for k in keys]}
+            for i, axis in enumerate("xy")]
+
+
+# One controller for every den, moving the den's own picture: it rumbles while it rises, breathes
+# while it stands, swells and spits as a monster leaves it and slumps flat when it is done. The
+# dens' code plays the states by name; no parameter drives them.
+def den_controller():
+    clips = {
+        "Rise": {"length": 0.3, "loop": True, "curves": scale_curves(
+            [(0, 2, 2), (0.075, 2.12, 1.9), (0.15, 2, 2), (0.225, 1.9, 2.1), (0.3, 2, 2)])},
+        "Idle": {"length": 1.6, "loop": True, "curves": scale_curves(
+            [(0, 2, 2), (0.8, 1.96, 2.08), (1.6, 2, 2)])},
+        "Spawn": {"length": 0.45, "loop": False, "curves": scale_curves(
+            [(0, 2, 2), (0.12, 1.8, 2.35), (0.26, 2.25, 1.8), (0.45, 2, 2)])},
+        "Done": {"length": 0.6, "loop": False, "curves": scale_curves(
+            [(0, 2, 2), (0.2, 2.2, 1.6), (0.6, 2.4, 0.7)])}}
+    tags = {"Rise": "Spawn", "Idle": "Idle", "Done": "Die"}
+    states = [dict(name=name, clip=name, **({"tag": tags[name]} if name in tags else {}))
+              for name in ("Idle", "Rise", "Spawn", "Done")]
+    write_json(DEN_CONTROLLER, {
+        "$type": "AnimController", "parameters": [], "clips": clips,
+        "layers": [{"defaultState": "Idle", "states": states,
+                    "transitions": [{"from": "Spawn", "to": "Idle", "exitTime": 1}]}]})
+
+
+# A den kind's data: its name, sounds, picture and the states of its controller.
+def den_data(kind):
+    write_json("Data/GarrisonData/%sData" % kind, {
+        "$type": "GarrisonData", "DisplayName": kind, "SpawnSound": "GarrisonCommonSpawn",
+        "DieSound": "GarrisonCommonDie", "Sprite": {"$asset": "Sprites/Garrisons/" + kind}, **DEN_STATES})
+
+
 # A den buried under its mask until triggered; it rises, then sends slimes out of its sides, throwing
 # up dust as it climbs.
 def garrison(kind, sides):
     t = Template()
     picture = t.picture("Sprites/Garrisons/" + kind, [2, 2, 1])
+    picture["components"].append(t.comp("Animator", controller={"$asset": DEN_CONTROLLER}))
     mask = t.obj("Mask", [t.comp("SpriteMask", sprite={"$asset": "Sprites/Garrisons/DenMask"})],
                  position=[0, -1.6, 0], scale=[3, 2.2, 1])
     den = t.obj("Garrison", [
@@ -85,5 +129,7 @@ def garrison(kind, sides):
 def write_all():
     kinds()
     den_dust()
+    den_controller()
     for kind, sides in GARRISONS:
+        den_data(kind)
         garrison(kind, sides)

@@ -159,6 +159,19 @@ def pointer_hero():
     write("Characters/PointerHeroTemplate", root)
 
 
+# The hero of the camera fixture: the shipped hero carrying the main camera, which shows a part of
+# the level around him as he walks, so that what lies away from him is off screen.
+def camera_hero():
+    with open(os.path.join(common.CONTENT, "Resources", "Prefabs", "Characters", "HeroTemplate.json")) as f:
+        root = json.load(f)["objects"][0]
+    next_id = max_id(root) + 1
+    camera = {"id": next_id, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+              "components": [{"type": "Camera", "id": next_id + 1,
+                              "fields": {"orthographicSize": 4.5, "backgroundColor": [0.08, 0.09, 0.12, 1]}}]}
+    root["children"] = root.get("children", []) + [camera]
+    write("Characters/CameraHeroTemplate", root)
+
+
 def max_id(o):
     ids = [o.get("id", 0)] + [c.get("id", 0) for c in o.get("components", [])]
     return max(ids + [max_id(child) for child in o.get("children", [])])
@@ -166,6 +179,7 @@ def max_id(o):
 
 def write_all():
     pointer_hero()
+    camera_hero()
     effects()
     stone_icon()
     crossbow_turret()

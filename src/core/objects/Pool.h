@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <concepts>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/collections/RingQueue.h"
 #include "engine/base/Log.h"
 
 namespace Gravik {
@@ -56,7 +56,7 @@ public:
     bool IsEmpty() const { return queue_.empty(); }
     bool CanGenerate() const { return Size() < maxSize_; }
 
-    std::vector<T> QueuedItems() const { return std::vector<T>(queue_.begin(), queue_.end()); }
+    std::vector<T> QueuedItems() const { return queue_.Items(); }
     std::vector<T> BorrowedItems() const { return std::vector<T>(borrowed_.begin(), borrowed_.end()); }
     std::vector<T> AllItems() const {
         std::vector<T> all = QueuedItems();
@@ -149,7 +149,7 @@ public:
     // Disposes every item (free ones first) and makes the pool uninitialised again; limits and
     // callbacks stay, so the next Borrow makes MinSize items anew.
     void Dispose() {
-        std::deque<T> queued = std::move(queue_);
+        std::vector<T> queued = queue_.Items();
         std::vector<T> borrowed = std::move(borrowed_);
         queue_.clear();
         borrowed_.clear();
@@ -232,7 +232,7 @@ private:
     Action onBeforeDispose_;
     Action onBorrow_;
     Action onReturn_;
-    std::deque<T> queue_;
+    RingQueue<T> queue_;
     // In borrowing order, so walks over the lent items (disposal) never follow a hash table's.
     std::vector<T> borrowed_;
     bool init_ = false;

@@ -1,15 +1,19 @@
 #include "core/scene/InstantiateOnAwake.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/objects/ContainerManager.h"
 #include "core/scene/ComponentX.h"
+#include "core/scene/IPlacementListener.h"
 #include "core/scene/SceneObjectX.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/reflect/MathCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -34,6 +38,15 @@ bool NameTaken(const std::string& name, const Transform* parent) {
 
 }  // namespace
 
+std::string InstantiateOnAwake::PlacementId(const SceneObject& copy, std::size_t repeat) {
+    const Vector3 at = copy.transform().position();
+    const Scene* scene = copy.scene();
+    std::string id = Format("{0}/{1}@{2},{3}", scene ? scene->name() : std::string(), copy.name(),
+                            std::lround(at.x * 100.0f), std::lround(at.y * 100.0f));
+    if (repeat > 0) id += Format("#{0}", repeat);
+    return id;
+}
+
 void InstantiateOnAwake::Initialize() {
     if (!enabled()) return;
     if (ParentToContainer) Parent = ContainerManager::Get(Container);
@@ -48,6 +61,7 @@ void InstantiateOnAwake::Initialize() {
 void InstantiateOnAwake::Instantiate() {
     // Copies are made from a snapshot: a copy's own creation may change this component's fields.
     const std::vector<Handle<SceneObject>> templates = Templates;
+    std::vector<std::string> placedNames;
     for (const Handle<SceneObject>& handle : templates) {
         SceneObject* original = handle.get();
         if (!original) {
@@ -80,6 +94,13 @@ void InstantiateOnAwake::Instantiate() {
         } else {
             placed.SetPosition(Position);
         }
+        const std::size_t repeat =
+            static_cast<std::size_t>(std::count(placedNames.begin(), placedNames.end(), name));
+        placedNames.push_back(name);
+        const std::string placementId = PlacementId(*copy, repeat);
+        for (Component* component : copy->Components())
+            if (auto* listener = dynamic_cast<IPlacementListener*>(component))
+                listener->OnPlaced(placementId);
     }
 }
 

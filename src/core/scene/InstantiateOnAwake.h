@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/collections/ContainerType.h"
@@ -10,7 +12,8 @@
 
 namespace Gravik {
 
-// Places copies of its templates when it is created, at once or after a delay of game time.
+// Places copies of its templates when it is created, at once or after a delay of game time, and
+// tells each copy's IPlacementListener parts the placement's identity.
 class InstantiateOnAwake : public engine::Behaviour {
 public:
     // Skip a template when an object of the copy's name is already there (see Instantiate).
@@ -29,6 +32,12 @@ public:
     std::vector<engine::Handle<engine::SceneObject>> Templates;
 
     void Awake() override { Initialize(); }
+
+    // The identity of a placed copy: its scene, its name and where it stands, in hundredths of a
+    // unit ("Level1.1Scene/GoldKey@950,850"), with "#n" after the n-th earlier template of the
+    // same name in one list. So it holds across runs and reloads, and a level written again keeps
+    // it while the placement does not move.
+    static std::string PlacementId(const engine::SceneObject& copy, std::size_t repeat);
 
 protected:
     // The creation step; subclasses may fill Templates first and then run this one.

@@ -290,8 +290,11 @@ void PhysicsScene2D::Unregister(Rigidbody2D& rigidbody) {
         impl.RemoveBody(b);
         impl.physics.DestroyBody(b.body);
         Unlist(impl.rigidbodies, impl.spareBodies, it);
-        // Its colliders stay, as static ones or on a rigidbody further up.
-        for (ColliderEntry* c : attached) impl.Attach(*c);
+        // Its colliders stay, as static ones or on a rigidbody further up; those going inactive with
+        // it (a pooled monster put away) are unregistered next, so a static body made for them now
+        // would only be freed again.
+        for (ColliderEntry* c : attached)
+            if (c->collider->isActiveAndEnabled()) impl.Attach(*c);
         impl.detachScratch = std::move(attached);
     }
     rigidbody.scene_ = nullptr;
@@ -687,10 +690,14 @@ void PhysicsScene2D::Impl::Sync() {
     }
     if (indexedLayers != LayerChangeCount()) ReindexLayers();
     if (dirty.empty()) return;
-    std::vector<ColliderEntry*> rebuild = std::move(dirty);
-    dirty.clear();
+    // The two lists trade their room, so marking the next dirty colliders allocates nothing.
+    std::vector<ColliderEntry*> rebuild = std::move(rebuildScratch);
+    rebuild.clear();
+    rebuild.swap(dirty);
     for (ColliderEntry* entry : rebuild)
         if (entry->dirty) Rebuild(*entry);
+    rebuild.clear();
+    rebuildScratch = std::move(rebuild);
 }
 
 void PhysicsScene2D::LayerMatrixChanged() {

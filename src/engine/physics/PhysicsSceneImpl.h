@@ -157,6 +157,7 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     std::vector<std::unordered_map<const Transform*, Placed>::node_type> sparePlaced;
     static constexpr size_t kSpareNodes = 256;
     std::vector<ColliderEntry*> reattachScratch;                     // ReattachBelow's
+    std::vector<ColliderEntry*> rebuildScratch;                      // the sync's dirty list, traded
     std::map<uint64_t, std::vector<ColliderShape>> collectedShapes;  // Rebuild's
     void Place(const Transform& transform, BodyEntry* body, ColliderEntry* collider);
     void Unplace(const Transform& transform, BodyEntry* body, ColliderEntry* collider);

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "services/saving/SaveAction.h"
+#include "services/saving/SaveInstantiation.h"
 #include "services/saving/SaveManager.h"
 
 using namespace engine;
@@ -60,6 +61,17 @@ void Saver::NewSaveId() {
     SetSaveId(Guid::NewGuid().ToString());
 }
 
+void Saver::OnPlaced(const std::string& placementId) {
+    if (auto* making = GetComponent<SaveInstantiation>()) {
+        making->SetEnabled(false);
+        // Placed after the manager started (a delayed placement), it has recorded its making already.
+        if (SaveManager* manager = SaveManager::Current())
+            std::erase_if(manager->SaveData.Instantiations,
+                          [&](const auto& r) { return r.SaveId == saveId; });
+    }
+    SetSaveId(placementId);
+}
+
 void Saver::OnDestroy() {
     SaveManager* manager = SaveManager::Current();
     if (!manager) return;
@@ -71,5 +83,5 @@ void Saver::OnDestroy() {
 }  // namespace Gravik
 
 GRAVIK_REFLECT(Saver, "Saver") {
-    type.Base<Behaviour>().Field("saveId", &Saver::saveId);
+    type.Base<Behaviour>().Interface<IPlacementListener>().Field("saveId", &Saver::saveId);
 }

@@ -1,13 +1,14 @@
 #pragma once
 #include <string>
 
+#include "core/scene/IPlacementListener.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Gravik {
 
 // Gives a saved object its identity: a save id, a GUID made when the component is made and kept
 // in the scene data. Save actions of the same object record and restore under it.
-class Saver : public engine::Behaviour {
+class Saver : public engine::Behaviour, public IPlacementListener {
 public:
     Saver();
 
@@ -22,6 +23,9 @@ public:
     bool IsSetup() const { return setup; }
     // Authoring command: a new identity for this object.
     void NewSaveId();
+    // A copy its level places is made again by the level on every load: it takes the placement's
+    // id, so that what is recorded of it finds it again, and its making is not recorded.
+    void OnPlaced(const std::string& placementId) override;
 
     std::string saveId;
 
