@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "ShippedLevelTest.h"
 #include "combat/CharacterData.h"
 #include "combat/Corpse.h"
 #include "combat/Die.h"
@@ -35,28 +35,14 @@ namespace {
 using Edition = GravikApplicationSettings::Game;
 
 // The first level as shipped, its monsters killed where the test puts them.
-class LevelDeathTest : public EngineTest {
+class LevelDeathTest : public ShippedLevelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        InstallSpriteLoaders();
-        Physics2D::LoadLayerCollisions();
-        GravikApplicationSettings::Instance().GameMode = Edition::Gravik;
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::Load();
-        SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
-        SetFrameDelta(1.0f / 60.0f);
-    }
     void TearDown() override {
         ScreenManager::StartScreenLoad.Remove(loadCounter);
         GravikApplicationSettings::Instance().GameMode = Edition::Gravik;
-        EngineTest::TearDown();
+        ShippedLevelTest::TearDown();
     }
 
-    void LoadLevel() {
-        ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
-        Step(2);
-    }
     static std::vector<SceneObject*> Under(ContainerType container) {
         std::vector<SceneObject*> found;
         const Transform* parent = ContainerManager::Get(container);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineTest.h"
+#include "ShippedLevelTest.h"
 #include "combat/DropLoot.h"
 #include "core/objects/ContainerManager.h"
 #include "engine/physics/Physics2D.h"
@@ -30,22 +30,8 @@ using namespace Gravik;
 namespace {
 
 // The first level as shipped, with pickups dropped in it by a crate and by a tower.
-class PickupSavingTest : public EngineTest {
+class PickupSavingTest : public ShippedLevelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        InstallSpriteLoaders();
-        Physics2D::LoadLayerCollisions();
-        GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::Load();
-        SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
-        SetFrameDelta(1.0f / 60.0f);
-    }
-    void LoadLevel() {
-        ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
-        Step(2);
-    }
     // A pickup of the template dropped at the position by a dropper with that tag.
     template <typename T = PowerStone>
     T* Drop(const char* guid, Vector3 at, const std::string& dropperTag) {

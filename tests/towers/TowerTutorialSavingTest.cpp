@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EngineTest.h"
+#include "ShippedLevelTest.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteFiles.h"
 #include "engine/scene/SceneManager.h"
@@ -18,22 +18,8 @@ namespace {
 constexpr const char* kSign = "CrossbowTurret Tutorial";
 
 // The first level as shipped, whose crossbow sign the hero walks over.
-class TowerTutorialSavingTest : public EngineTest {
+class TowerTutorialSavingTest : public ShippedLevelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        InstallSpriteLoaders();
-        Physics2D::LoadLayerCollisions();
-        GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
-        SaveFileManager::UseDefaultFile();
-        SaveFileManager::Load();
-        SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
-        SetFrameDelta(1.0f / 60.0f);
-    }
-    void LoadLevel() {
-        ASSERT_TRUE(SceneManager::LoadScene("Level1.1Scene"));
-        Step(2);
-    }
     // Sets the hero down on the sign and waits out its fade.
     void WalkOverTheSign() {
         SceneObject* sign = SceneObject::Find(kSign);

@@ -1,0 +1,32 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteFiles.h"
+#include "engine/scene/SceneManager.h"
+#include "services/session/SaveFileManager.h"
+#include "services/settings/GravikApplicationSettings.h"
+
+namespace Gravik {
+
+// The first level as shipped, in the full game, from a save at its start.
+class ShippedLevelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::InstallSpriteLoaders();
+        engine::Physics2D::LoadLayerCollisions();
+        GravikApplicationSettings::Instance().GameMode = GravikApplicationSettings::Game::Gravik;
+        SaveFileManager::UseDefaultFile();
+        SaveFileManager::Load();
+        SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
+        SetFrameDelta(1.0f / 60.0f);
+    }
+    void LoadLevel() {
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Level1.1Scene"));
+        Step(2);
+    }
+};
+
+}  // namespace Gravik
