@@ -95,6 +95,14 @@ void CacheObject::Awake() {
 // A copy takes its name (its template's without "Template") only after it woke, so on its first
 // frame it also registers under the name it has by then; removal finds both.
 void CacheObject::Start() {
+    RegisterNameTakenSinceAwake();
+}
+
+void CacheObject::OnPlaced(const std::string&) {
+    RegisterNameTakenSinceAwake();
+}
+
+void CacheObject::RegisterNameTakenSinceAwake() {
     if (!registered_ || !Has(CacheMode::Name)) return;
     SceneObject& object = sceneObject();
     if (object.name() != registeredName_) RegisterName(object.name(), Handle<SceneObject>(&object));

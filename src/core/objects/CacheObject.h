@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/objects/IDestroyOnDie.h"
+#include "core/scene/IPlacementListener.h"
 #include "engine/base/Enum.h"
 #include "engine/scene/Behaviour.h"
 
@@ -15,7 +16,7 @@ GRAVIK_ENUM(CacheMode, int32_t, (None, 0), (Layer, 1), (Name, 2), (Tag, 4), (All
 // Registers its scene object in SceneObjects, TaggedObjects and LayeredObjects when it is created
 // (for an object that starts inactive: on first activation) and removes it when it is destroyed.
 // Switching the component off changes nothing.
-class CacheObject : public engine::Behaviour, public IDestroyOnDie {
+class CacheObject : public engine::Behaviour, public IDestroyOnDie, public IPlacementListener {
 public:
     CacheMode Mode = CacheMode::All;
     // The name the Custom mode registers under.
@@ -26,9 +27,13 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // A placed copy takes its own name right after it woke: it is found under it from then on,
+    // before any object's first frame looks for it.
+    void OnPlaced(const std::string& placementId) override;
 
 private:
     bool Has(CacheMode flag) const;
+    void RegisterNameTakenSinceAwake();
 
     // What was registered, so that removal also finds entries made under a name, tag or layer
     // the object has since left.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "core/objects/SceneObjects.h"
 #include "core/scene/InstantiateOnAwake.h"
 #include "core/scene/InstantiateOverDistance.h"
 #include "engine/base/Log.h"
@@ -106,6 +107,16 @@ TEST_F(InstantiateOnAwakeTest, CopiesAreNamedWithoutTemplateAndPlaced) {
     auto* hud = dynamic_cast<RectTransform*>(parent->transform().Find("Hud"));
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->anchoredPosition(), Vector2(7, 8));
+}
+
+// A hero placed in a level is found under "Hero" before any character's first frame asks for it.
+TEST_F(InstantiateOnAwakeTest, APlacedCopyIsFoundUnderItsOwnNameBeforeAnyFirstFrame) {
+    Placer({MakeTemplate(
+        R"({"objects":[{"name":"PlacedHeroTemplate","components":[{"type":"CacheObject","fields":{"Mode":"Name"}}]}]})")});
+    Create();
+    const Handle<SceneObject> found = SceneObjects::Get("PlacedHero");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name(), "PlacedHero");
 }
 
 TEST_F(InstantiateOnAwakeTest, PersistentSkipsNamesAlreadyThere) {
