@@ -361,7 +361,7 @@ def mechanic():
                     scale=common.SPRITE_SCALE)
     character = t.obj("Mechanic", [t.comp("AIVariables"), t.comp("Talk.BarkBubble", bubble={"$ref": bubble["id"]},
                                                                   label={"$ref": label["id"]})], [picture, bubble])
-    write("Npcs/MechanicTemplate", t.obj("MechanicTemplate", [t.comp("IdleBehavior", Facing="Down"), t.comp("Npc")],
+    write("Npcs/MechanicTemplate", t.obj("MechanicTemplate", [t.comp("IdleBehavior", Facing="Down", OffsetY=1.6), t.comp("Npc")],
                                          [character]))
 
 
