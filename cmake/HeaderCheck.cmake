@@ -10,7 +10,11 @@ function(gravik_add_header_check)
     list(APPEND sources ${source})
   endforeach()
   add_library(gravik_header_check OBJECT ${sources})
+  # Each header alone is the point, so never a batch of them.
+  set_target_properties(gravik_header_check PROPERTIES UNITY_BUILD OFF)
   # Only whether each header compiles alone counts here: no optimiser, debug data or sanitizer.
-  target_compile_options(gravik_header_check PRIVATE ${GRAVIK_WARNINGS} -O0 -g0 -fno-sanitize=all)
+  # The unity builds' -Wno-subobject-linkage is turned back on: here the warning is about headers.
+  target_compile_options(gravik_header_check PRIVATE ${GRAVIK_WARNINGS} -Wsubobject-linkage -O0 -g0
+                                                     -fno-sanitize=all)
   target_link_libraries(gravik_header_check PRIVATE gravik_game)
 endfunction()
