@@ -13,8 +13,10 @@ function(gravik_add_header_check)
   # Each header alone is the point, so never a batch of them.
   set_target_properties(gravik_header_check PROPERTIES UNITY_BUILD OFF)
   # Only whether each header compiles alone counts here: no optimiser, debug data or sanitizer.
-  # The unity builds' -Wno-subobject-linkage is turned back on: here the warning is about headers.
-  target_compile_options(gravik_header_check PRIVATE ${GRAVIK_WARNINGS} -Wsubobject-linkage -O0 -g0
-                                                     -fno-sanitize=all)
+  target_compile_options(gravik_header_check PRIVATE ${GRAVIK_WARNINGS} -O0 -g0 -fno-sanitize=all)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The unity builds turn it off for their batches; about a header it means what it says.
+    target_compile_options(gravik_header_check PRIVATE -Wsubobject-linkage)
+  endif()
   target_link_libraries(gravik_header_check PRIVATE gravik_game)
 endfunction()

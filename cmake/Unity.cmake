@@ -4,7 +4,7 @@
 # source: a sanitized build spends about half the compile time. A batch includes its sources, so
 # g++ takes their anonymous-namespace types for a header's and warns of subobject linkage, which
 # means nothing there.
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND GRAVIK_WARNINGS -Wno-subobject-linkage)
 endif()
 
