@@ -1,9 +1,10 @@
 # Unity builds (CMAKE_UNITY_BUILD, on in the ci preset): each target compiles its sources in
 # batches of CMAKE_UNITY_BUILD_BATCH_SIZE, so the headers every source includes (the JSON library,
 # GoogleTest, the engine's) are parsed, instantiated and optimised once a batch instead of once a
-# source: a sanitized build spends about half the compile time. A batch includes its sources, so
-# g++ takes their anonymous-namespace types for a header's and warns of subobject linkage, which
-# means nothing there.
+# source. Under both sanitizers a batch of the game's sources takes about half the compile time of
+# the same sources one by one (bench/results/ci-time.md). A batch includes its sources, so g++
+# takes their anonymous-namespace types for a header's and warns of subobject linkage, which means
+# nothing there.
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND GRAVIK_WARNINGS -Wno-subobject-linkage)
 endif()
