@@ -33,7 +33,10 @@ struct BodyEntry {
     std::vector<ColliderEntry*> colliders;
     size_t index = 0;        // slot in Impl::bodies
     uint64_t syncRound = 0;  // the last Impl::syncRound that listed it
-    void Reset();            // as made, keeping its list's room
+    // Its rigidbody's object went inactive: the body stays in the physics world, switched off,
+    // with its colliders' fixtures, for when the object comes back (a pooled shot).
+    bool parked = false;
+    void Reset();  // as made, keeping its list's room
 };
 
 struct ColliderEntry {
@@ -48,6 +51,8 @@ struct ColliderEntry {
     Vector3 scale = Vector3::one();
     size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
     int32_t indexed = -1;            // its fixtures' list in Impl::index
+    // Switched off with its parked body: fixtures kept, no pairs, counted as not enabled.
+    bool parked = false;
     // The behaviours its contact callbacks go to (its object's, then its rigidbody's object's),
     // kept while neither object's component list changes, and the callbacks some of them may take
     // (Behaviour::TakesContact bits).
@@ -139,8 +144,23 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void UpdateTriggerList(ColliderEntry& entry);
     void ApplyMass(BodyEntry& body);
     Collider2D* ReportedFor(const Collider2D& collider, const BodyEntry& body) const;
-    // Re-attaches the registered colliders at or below the transform.
-    void ReattachBelow(const Transform& root);
+    // Re-attaches the registered colliders at or below the transform; with `onlyMoved`, only those
+    // that belong to another body than the one they are on.
+    void ReattachBelow(const Transform& root, bool onlyMoved = false);
+    // The body a collider belongs to now: its nearest enabled rigidbody's, else none.
+    BodyEntry* OwnerOf(const Collider2D& collider) const;
+    // Parking: a rigidbody whose object goes inactive keeps its body switched off, and its
+    // colliders their fixtures; coming back switches them on without making them again. Unpark
+    // of a collider is false when it belongs elsewhere now (it is then registered anew).
+    void ParkBody(BodyEntry& body);
+    void UnparkBody(BodyEntry& body);
+    bool UnparkCollider(ColliderEntry& entry);
+    // Registered colliders on no body (their rigidbody went and they are going too).
+    std::vector<ColliderEntry*> loose;
+    // Bodies back since the last sync, and the colliders they kept whose objects did not come back.
+    std::vector<BodyEntry*> unparked;
+    std::vector<Collider2D*> parkedScratch;
+    void DropStillParked();
     // Brings bodies and shapes up to date with transforms and settings.
     void Sync();
     void SyncBody(BodyEntry& body);
