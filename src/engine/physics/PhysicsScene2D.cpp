@@ -132,6 +132,10 @@ void BodyEntry::Reset() {
     index = 0;
     syncRound = 0;
     parked = false;
+    shapes = 0;
+    seenShapes = UINT64_MAX;
+    seenEnabled = false;
+    moved = true;
 }
 
 bool LayersCollide(int a, int b) {
@@ -477,6 +481,7 @@ void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
     }
     body->colliders.erase(std::remove(body->colliders.begin(), body->colliders.end(), &entry),
                           body->colliders.end());
+    ++body->shapes;
     if (entry.ownBody) {
         RemoveBody(*entry.ownBody);
         physics.DestroyBody(entry.ownBody->body);
@@ -537,6 +542,7 @@ Collider2D* PhysicsScene2D::Impl::ReportedFor(const Collider2D& collider, const 
 
 void PhysicsScene2D::Impl::DestroyFixtures(ColliderEntry& entry) {
     if (!entry.body) return;
+    ++entry.body->shapes;
     index.RemoveAll(entry.indexed);
     if (FixtureCount(entry) > kBulkFixtures) {
         FlushNewProxies();
@@ -618,6 +624,7 @@ void PhysicsScene2D::Impl::Rebuild(ColliderEntry& entry) {
 void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
                                      const std::vector<ColliderShape>& shapes) {
     BodyEntry& body = *entry.body;
+    ++body.shapes;
     auto existing = entry.parts.find(part);
     if (existing != entry.parts.end()) {
         indexScratch = existing->second;
@@ -818,6 +825,7 @@ void PhysicsScene2D::Impl::Sync() {
 }
 
 void PhysicsScene2D::LayerMatrixChanged() {
+    ++impl_->matrixRevision;
     for (auto& [collider, entry] : impl_->colliders)
         for (auto& [part, fixtures] : entry->parts)
             for (b2Fixture* f : fixtures) f->Refilter();
@@ -830,6 +838,7 @@ void PhysicsScene2D::Impl::RefilterLayers() {
             int layer = entry->reported->sceneObject().layer();
             if (layer == entry->layer) continue;
             entry->layer = layer;
+            ++body->shapes;
             for (auto& [part, fixtures] : entry->parts)
                 for (b2Fixture* f : fixtures) f->Refilter();
         }

@@ -36,7 +36,15 @@ struct BodyEntry {
     // Its rigidbody's object went inactive: the body stays in the physics world, switched off,
     // with its colliders' fixtures, for when the object comes back (a pooled shot).
     bool parked = false;
-    void Reset();  // as made, keeping its list's room
+    // What the overlaps of its fixtures depend on besides its place: bumped when a fixture is
+    // made or destroyed, a collider's layer changes or the body's type does. What the last look at trigger
+    // overlaps saw of it.
+    uint64_t shapes = 0;
+    uint64_t seenShapes = UINT64_MAX;
+    b2Transform seenXf;
+    bool seenEnabled = false;
+    bool moved = true;  // since the last look
+    void Reset();       // as made, keeping its list's room
 };
 
 struct ColliderEntry {
@@ -195,26 +203,22 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     ContactPair* PairFor(b2Contact* contact, bool create);
     void FindTriggerOverlaps();
-    // The fixtures of moving, simulated bodies, for FindTriggerOverlaps: in a grid of cells by
-    // the lower corners of their boxes, cell c holding moving[cellStart[c]] up to
-    // moving[cellStart[c + 1]]. movingExtent is the widest and the tallest box.
-    struct MovingBox {
-        b2AABB box;
-        b2Fixture* fixture;
-        int layer;
-    };
-    std::vector<MovingBox> moving, gathered, strays;
-    std::vector<uint32_t> cellStart, cellOf;
-    b2Vec2 gridOrigin{0.0f, 0.0f}, movingExtent{0.0f, 0.0f};
-    float cellSize = 1.0f;
-    int gridColumns = 0, gridRows = 0;
-    // The layers of solid fixtures that stand (no moving body), for moving triggers, and those of
-    // moving fixtures.
-    uint32_t standingSolidLayers = 0, movingLayers = 0;
-    void GridMovingBoxes();
-    // Calls `visit` with each moving box whose lower corner could lie under a box meeting `box`.
-    template <typename Visit>
-    void ForEachMovingNear(const b2AABB& box, Visit&& visit) const;
+    // Trigger overlaps are kept from step to step: a pair of two bodies that neither moved nor
+    // changed their fixtures since the last step overlaps as it did, and is not tested again.
+    // Each step only the triggers of bodies that moved look for what they meet, and the fixtures
+    // that moved for the standing triggers they meet. A change of the layer matrix has every
+    // trigger look again.
+    std::vector<b2Fixture*> movedFixtures;
+    uint64_t matrixRevision = 0, overlapMatrix = UINT64_MAX;
+    // Marks the bodies that moved since the last look and lists their fixtures; true when every
+    // trigger must look again.
+    bool MarkMovedBodies();
+    // Whether trigger `t` (a fixture of a trigger collider) may meet fixture `o` at all: the pairs
+    // looked for are a trigger with a moving fixture of a layer it touches, and a moving trigger
+    // with a standing solid of such a layer.
+    static bool MayMeet(const ColliderEntry& t, const ColliderEntry& o, uint32_t touches);
+    // Counts the pair of `t` and `o` as overlapping this step when their shapes do.
+    void Consider(b2Fixture* t, b2Fixture* o);
     void Dispatch();
     // Sends exits for every pair of the reported collider now and forgets them.
     void EndPairsOf(const Collider2D& reported);

@@ -29,6 +29,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (bodyType_ == type) return;
     bodyType_ = type;
     if (!entry_) return;
+    ++entry_->shapes;  // what its fixtures may meet changes
     b2Body* body = entry_->body;
     body->SetType(type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                   : type == RigidbodyType2D::Static  ? b2_staticBody

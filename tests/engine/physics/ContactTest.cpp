@@ -566,3 +566,38 @@ TEST_F(PhysicsTest, WhatDoesNotComeBackWithAPutAwayBodyStaysOut) {
     EXPECT_EQ(rootCircle->attachedRigidbody(), body);
     EXPECT_EQ(partCircle->attachedRigidbody(), body);
 }
+
+// Overlaps are kept from step to step for bodies that stay where they were; what changes an
+// overlap without moving anything (a shape, a layer, the body's type) is seen the step it happens.
+TEST_F(PhysicsTest, OverlapsChangeWithShapesLayersAndTypesOfBodiesThatStayPut) {
+    BoxCollider2D* zone = Box("zone", {0, 0}, {2, 2});
+    zone->SetIsTrigger(true);
+    CircleCollider2D* slime = Circle("slime", {2, 0}, 0.5f);
+    Rigidbody2D* body = Body(slime, RigidbodyType2D::Kinematic);
+    Step();
+    EXPECT_EQ(Take(), Log{});
+    slime->SetRadius(1.2f);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        EXPECT_EQ(Take(), (Log{"trigger-stay zone slime", "trigger-stay slime zone"}));
+    }
+    Physics2D::IgnoreLayerCollision(0, 5);
+    slime->sceneObject().SetLayer(5);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+    slime->sceneObject().SetLayer(0);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    // A standing trigger meets only what moves.
+    body->SetBodyType(RigidbodyType2D::Static);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    zone->SetSize({0.5f, 0.5f});
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+}
