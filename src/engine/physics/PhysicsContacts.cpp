@@ -396,6 +396,7 @@ bool PhysicsScene2D::Impl::MarkMovedBodies() {
     // A body whose colliders changed layer counts as changed (RefilterLayers).
     const bool all = matrixRevision != overlapMatrix;
     overlapMatrix = matrixRevision;
+    stillTriggerLayers = 0;
     for (BodyEntry* b : bodies) {
         const bool enabled = b->body->IsEnabled();
         const b2Transform& xf = b->body->GetTransform();
@@ -405,7 +406,12 @@ bool PhysicsScene2D::Impl::MarkMovedBodies() {
         b->seenEnabled = enabled;
         b->seenShapes = b->shapes;
         b->seenXf = xf;
-        if (!b->moved) continue;
+        if (!b->moved) {
+            if (enabled)
+                for (const ColliderEntry* c : b->colliders)
+                    if (c->triggerIndex != SIZE_MAX) stillTriggerLayers |= 1u << c->layer;
+            continue;
+        }
         for (const ColliderEntry* c : b->colliders)
             for (const auto& [part, fixtures] : c->parts)
                 movedFixtures.insert(movedFixtures.end(), fixtures.begin(), fixtures.end());
@@ -472,12 +478,22 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
             }
     }
     if (all) return;
-    // Fixtures that moved are looked for by the triggers that stayed.
+    // Fixtures that moved are looked for by the triggers that stayed, in the layers of those that
+    // touch theirs.
+    if (!stillTriggerLayers) return;
+    std::array<uint32_t, 32> touchedBy{};
+    for (uint32_t layers = stillTriggerLayers; layers != 0; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const auto mask = static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
+        for (int o = 0; o < 32; ++o)
+            if (mask & (1u << o)) touchedBy[static_cast<size_t>(o)] |= 1u << layer;
+    }
     for (b2Fixture* fo : movedFixtures) {
         const ColliderEntry& other = *EntryOf(fo);
-        if (!Live(other)) continue;
+        const uint32_t layers = touchedBy[static_cast<size_t>(other.layer)];
+        if (!layers || !Live(other)) continue;
         const b2AABB box = TouchBox(*fo);
-        index.Query(UINT32_MAX, box, [&](b2Fixture* ft) {
+        index.Query(layers, box, [&](b2Fixture* ft) {
             const ColliderEntry& trigger = *EntryOf(ft);
             if (trigger.triggerIndex == SIZE_MAX || !trigger.body || trigger.body->moved || !Live(trigger))
                 return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -136,6 +137,18 @@ void BodyEntry::Reset() {
     seenShapes = UINT64_MAX;
     seenEnabled = false;
     moved = true;
+    syncedRotation = Quaternion(0, 0, 0, 0);
+    comparedStamp = UINT64_MAX;
+}
+
+float BodyEntry::AngleOfTransform() {
+    // Bit for bit: a zero's sign reaches the angle.
+    const Quaternion r = transform->rotation();
+    if (std::memcmp(&r, &syncedRotation, sizeof r) != 0) {
+        syncedRotation = r;
+        syncedAngle = AngleOf(*transform);
+    }
+    return syncedAngle;
 }
 
 bool LayersCollide(int a, int b) {
@@ -732,7 +745,7 @@ void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
     bool moved = b.transform->ChangedSince(syncedAt);
     if (moved) {
         Vector3 p = b.transform->position();
-        b.body->SetTransform({p.x, p.y}, AngleOf(*b.transform));
+        b.body->SetTransform({p.x, p.y}, b.AngleOfTransform());
         b.body->SetAwake(true);
         Reindex(b);
         ++bodiesSynced;
@@ -911,9 +924,14 @@ void PhysicsScene2D::Step(float deltaTime) {
         if (p.x != q.x || p.y != q.y) t.SetPosition({q.x, q.y, p.z});
         if (!body->IsFixedRotation()) {
             float angle = body->GetAngle();
-            if (std::fabs(AngleOf(t) - angle) > 1e-6f) {
-                Vector3 e = t.eulerAngles();
-                t.SetEulerAngles({e.x, e.y, angle * Mathf::Rad2Deg});
+            // Compared again only when the body turned or the transform changed since.
+            if (angle != entry->comparedAngle || t.changeStamp() != entry->comparedStamp) {
+                if (std::fabs(entry->AngleOfTransform() - angle) > 1e-6f) {
+                    Vector3 e = t.eulerAngles();
+                    t.SetEulerAngles({e.x, e.y, angle * Mathf::Rad2Deg});
+                }
+                entry->comparedAngle = angle;
+                entry->comparedStamp = t.changeStamp();
             }
         }
     }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Quaternion.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/LayerTrees.h"
@@ -44,7 +45,14 @@ struct BodyEntry {
     b2Transform seenXf;
     bool seenEnabled = false;
     bool moved = true;  // since the last look
-    void Reset();       // as made, keeping its list's room
+    // The transform's rotation and the angle it gave when last synced, and the body's angle and
+    // the transform's stamp when the step last compared them: the same inputs give the same answer.
+    Quaternion syncedRotation{0, 0, 0, 0};
+    float syncedAngle = 0.0f;
+    float comparedAngle = 0.0f;
+    uint64_t comparedStamp = UINT64_MAX;
+    float AngleOfTransform();
+    void Reset();  // as made, keeping its list's room
 };
 
 struct ColliderEntry {
@@ -209,6 +217,7 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // that moved for the standing triggers they meet. A change of the layer matrix has every
     // trigger look again.
     std::vector<b2Fixture*> movedFixtures;
+    uint32_t stillTriggerLayers = 0;  // the layers of triggers on bodies that did not move
     uint64_t matrixRevision = 0, overlapMatrix = UINT64_MAX;
     // Marks the bodies that moved since the last look and lists their fixtures; true when every
     // trigger must look again.
