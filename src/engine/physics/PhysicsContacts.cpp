@@ -608,6 +608,8 @@ void PhysicsScene2D::Impl::RemovePartners(const PairKey& key) {
 }
 
 void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
+    // Pairs ended here are not kept: the next step looks at this collider's body again.
+    if (const ColliderEntry* entry = EntryOfCollider(reported); entry && entry->body) ++entry->body->shapes;
     const int32_t id = reported.InstanceId();
     const auto found = partners.find(id);
     if (found == partners.end()) return;

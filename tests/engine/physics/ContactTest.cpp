@@ -597,6 +597,17 @@ TEST_F(PhysicsTest, OverlapsChangeWithShapesLayersAndTypesOfBodiesThatStayPut) {
     body->SetBodyType(RigidbodyType2D::Kinematic);
     Step();
     EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    // Ended and started again between two steps, in the same place, it meets what it met.
+    body->SetSimulated(false);
+    body->SetSimulated(true);
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    slime->sceneObject().SetActive(false);
+    slime->sceneObject().SetActive(true);
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
     zone->SetSize({0.5f, 0.5f});
     Step();
     EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
