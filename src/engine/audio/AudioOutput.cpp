@@ -2,8 +2,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::detail {
+
+int64_t StepPosition(double& position, double step, double limit, int64_t count) {
+    double& p = position;
+    if (count <= 0) return 0;
+    if (!(step > 0.0)) return p >= limit ? 1 : count;  // a held sound stays where it is
+    int64_t taken = 0;
+    int inRange = 0;  // additions in a row that started and ended in the range of `exponent`
+    int exponent = 0;
+    double added = 0.0;  // what the last of them added
+    while (taken < count) {
+        if (inRange >= 2) {
+            // The last two additions began and ended in [top / 2, top): the first rounded on the
+            // range's unit, so even a tie rounds the same way from here on. Jump over the ones
+            // that surely stay inside the range and below the limit; the rest go one by one.
+            if (added == 0.0) return count;  // too small to move a value of this size
+            const double top = std::ldexp(1.0, exponent);
+            const double unit = std::ldexp(1.0, exponent - 53);
+            const double room = (top - 4.0 * unit - step - p) / added;
+            const double toLimit = (limit - p) / added;
+            int64_t k = count - taken;
+            k = std::min(k, room > 2.0 ? static_cast<int64_t>(room) - 1 : 0);
+            k = std::min(k, toLimit > 3.0 ? static_cast<int64_t>(toLimit) - 2 : 0);
+            if (k > 0) {
+                p += static_cast<double>(k) * added;  // exact: a multiple of the unit inside the range
+                taken += k;
+                if (taken == count) return taken;
+            }
+        }
+        const double before = p;
+        p += step;
+        ++taken;
+        if (p >= limit) return taken;
+        int from = 0;
+        int to = 0;
+        std::frexp(before, &from);
+        std::frexp(p, &to);
+        if (from == to && before >= std::numeric_limits<double>::min()) {
+            inRange = to == exponent ? inRange + 1 : 1;
+            exponent = to;
+            added = p - before;
+        } else {
+            inRange = 0;
+        }
+    }
+    return taken;
+}
 
 AudioOutput& AudioOutput::Get() {
     // Never freed: sources in cached templates let go of their voices at exit, and a device may
@@ -125,9 +172,53 @@ void AudioOutput::SetRate(int rate) {
 void AudioOutput::Render(float* out, int64_t frames) {
     std::lock_guard lock(mutex);
     std::fill(out, out + frames * 2, 0.0f);
-    for (Voice& v : voices_)
-        if (v.used && v.playing) MixVoice(v, out, frames);
+    for (Voice& v : voices_) {
+        if (!v.used || !v.playing) continue;
+        // Silent (muted, out of earshot, faded out): adding its samples would add zeros.
+        if (v.gain == 0.0f)
+            AdvanceVoice(v, frames);
+        else
+            MixVoice(v, out, frames);
+    }
     clock_ += frames;
+}
+
+void AudioOutput::Advance(int64_t frames) {
+    std::lock_guard lock(mutex);
+    for (Voice& v : voices_)
+        if (v.used && v.playing) AdvanceVoice(v, frames);
+    clock_ += frames;
+}
+
+// MixVoice's walk without the samples.
+void AudioOutput::AdvanceVoice(Voice& v, int64_t frames) {
+    if (!v.clip || v.clip->frames() == 0) {
+        if (clock_ + frames > v.startFrame) v.playing = false;
+        return;
+    }
+    const ClipSamples& c = *v.clip;
+    const double n = static_cast<double>(c.frames());
+    const double step = static_cast<double>(v.pitch) * c.frequency / rate_;
+    const int64_t first = std::max<int64_t>(0, v.startFrame - clock_);
+    if (first >= frames) return;
+    // MixVoice stops at the first frame at or past the end frame, before stepping it.
+    const bool ends = v.endFrame - clock_ < frames;
+    int64_t count = (ends ? std::max(first, v.endFrame - clock_) : frames) - first;
+    while (count > 0) {
+        count -= StepPosition(v.position, step, n, count);
+        if (v.position >= n) {
+            if (!v.loop) {
+                v.playing = false;
+                v.position = 0.0;
+                return;
+            }
+            v.position = std::fmod(v.position, n);
+        }
+    }
+    if (ends) {
+        v.playing = false;
+        v.position = 0.0;
+    }
 }
 
 void AudioOutput::MixVoice(Voice& v, float* out, int64_t frames) {

@@ -32,6 +32,12 @@ struct VoiceState {
     double position = 0.0;
 };
 
+// Adds `step` to `position` up to `count` times, each addition rounded as `position += step`
+// rounds, and stops after the first that reaches `limit`; gives the number made. Far fewer than
+// `count` are done one by one: within one power-of-two range every double is a multiple of the
+// same unit, so once two additions have landed inside it each further one adds the same amount.
+int64_t StepPosition(double& position, double step, double limit, int64_t count);
+
 class AudioOutput {
 public:
     static AudioOutput& Get();
@@ -50,8 +56,13 @@ public:
     VoiceState State(uint32_t id);
     void StopAll();
 
-    // Mixes `frames` stereo frames into `out` (overwriting it) and moves the clock.
+    // Mixes `frames` stereo frames into `out` (overwriting it) and moves the clock. A voice no one
+    // hears (gain 0) is moved on without its samples being read.
     void Render(float* out, int64_t frames);
+    // Moves the clock and every voice on by `frames` as Render would, reading no samples: voices
+    // end, loop and stop on the same frames, at the same positions (the null back end when nothing
+    // keeps its output).
+    void Advance(int64_t frames);
     int64_t clock();
     int rate() const { return rate_; }
     // Keeps the clock's time in seconds across a change of rate.
@@ -62,6 +73,7 @@ public:
 private:
     Voice* Find(uint32_t id);
     void MixVoice(Voice& v, float* out, int64_t frames);
+    void AdvanceVoice(Voice& v, int64_t frames);
 
     std::vector<Voice> voices_;
     std::vector<uint32_t> free_;
