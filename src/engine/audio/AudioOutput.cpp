@@ -95,14 +95,30 @@ void AudioOutput::SetClip(uint32_t id, std::shared_ptr<const ClipSamples> clip) 
     }
 }
 
+namespace {
+void Apply(Voice& v, float gain, float pan, float pitch, bool loop) {
+    v.gain = gain;
+    v.pan = std::clamp(pan, -1.0f, 1.0f);
+    v.pitch = std::max(pitch, 0.0f);
+    v.loop = loop;
+}
+}  // namespace
+
 void AudioOutput::SetParams(uint32_t id, float gain, float pan, float pitch, bool loop) {
     std::lock_guard lock(mutex);
-    if (Voice* v = Find(id)) {
-        v->gain = gain;
-        v->pan = std::clamp(pan, -1.0f, 1.0f);
-        v->pitch = std::max(pitch, 0.0f);
-        v->loop = loop;
+    if (Voice* v = Find(id)) Apply(*v, gain, pan, pitch, loop);
+}
+
+void AudioOutput::SetClipAndParams(uint32_t id, const std::shared_ptr<const ClipSamples>& clip, float gain,
+                                   float pan, float pitch, bool loop) {
+    std::lock_guard lock(mutex);
+    Voice* v = Find(id);
+    if (!v) return;
+    if (v->clip != clip) {
+        v->position = 0.0;
+        v->clip = clip;
     }
+    Apply(*v, gain, pan, pitch, loop);
 }
 
 void AudioOutput::Start(uint32_t id, int64_t frame) {

@@ -47,6 +47,10 @@ public:
     // Ids are the voice's slot + 1; 0 is none.
     void SetClip(uint32_t id, std::shared_ptr<const ClipSamples> clip);
     void SetParams(uint32_t id, float gain, float pan, float pitch, bool loop);
+    // Both under one lock (a source's settings, every frame); the clip is copied only when it
+    // changes.
+    void SetClipAndParams(uint32_t id, const std::shared_ptr<const ClipSamples>& clip, float gain, float pan,
+                          float pitch, bool loop);
     // Starts at the output frame (now or earlier: at the next frame mixed).
     void Start(uint32_t id, int64_t frame);
     void SetStart(uint32_t id, int64_t frame);

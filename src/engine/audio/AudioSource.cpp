@@ -194,10 +194,10 @@ float AudioSource::EffectiveGain() const {
 
 void AudioSource::Sync() {
     if (!voice_) return;
-    const uint32_t id = voice_;
-    Output().SetClip(id, clip ? clip->sampleBlock() : nullptr);
+    static const std::shared_ptr<const ClipSamples> kNoClip;
     const float groupPitch = outputAudioMixerGroup ? outputAudioMixerGroup->EffectivePitch() : 1.0f;
-    Output().SetParams(id, EffectiveGain(), panStereo, pitch * groupPitch, loop);
+    Output().SetClipAndParams(voice_, clip ? clip->sampleBlock() : kNoClip, EffectiveGain(), panStereo,
+                              pitch * groupPitch, loop);
 }
 
 }  // namespace engine
