@@ -1,10 +1,25 @@
 #include "engine/audio/AudioOutput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 
 namespace engine::detail {
+
+namespace {
+
+// The biased exponent of a double that is not negative: values with the same one share a range
+// [2^(e - 1023), 2^(e - 1022)) and the unit 2^(e - 1075) (for e of 1 and above).
+int64_t ExponentOf(double value) {
+    return static_cast<int64_t>(std::bit_cast<uint64_t>(value) >> 52);
+}
+
+double PowerOfTwo(int64_t biasedExponent) {
+    return std::bit_cast<double>(static_cast<uint64_t>(biasedExponent) << 52);
+}
+
+}  // namespace
 
 int64_t StepPosition(double& position, double step, double limit, int64_t count) {
     double& p = position;
@@ -12,7 +27,7 @@ int64_t StepPosition(double& position, double step, double limit, int64_t count)
     if (!(step > 0.0)) return p >= limit ? 1 : count;  // a held sound stays where it is
     int64_t taken = 0;
     int inRange = 0;  // additions in a row that started and ended in the range of `exponent`
-    int exponent = 0;
+    int64_t exponent = 0;
     double added = 0.0;  // what the last of them added
     while (taken < count) {
         if (inRange >= 2) {
@@ -20,8 +35,8 @@ int64_t StepPosition(double& position, double step, double limit, int64_t count)
             // range's unit, so even a tie rounds the same way from here on. Jump over the ones
             // that surely stay inside the range and below the limit; the rest go one by one.
             if (added == 0.0) return count;  // too small to move a value of this size
-            const double top = std::ldexp(1.0, exponent);
-            const double unit = std::ldexp(1.0, exponent - 53);
+            const double top = PowerOfTwo(exponent + 1);
+            const double unit = PowerOfTwo(exponent - 52);
             const double room = (top - 4.0 * unit - step - p) / added;
             const double toLimit = (limit - p) / added;
             int64_t k = count - taken;
@@ -37,11 +52,10 @@ int64_t StepPosition(double& position, double step, double limit, int64_t count)
         p += step;
         ++taken;
         if (p >= limit) return taken;
-        int from = 0;
-        int to = 0;
-        std::frexp(before, &from);
-        std::frexp(p, &to);
-        if (from == to && before >= std::numeric_limits<double>::min()) {
+        const int64_t from = ExponentOf(before);
+        const int64_t to = ExponentOf(p);
+        // Below 2^-970 the unit is not a power of two that PowerOfTwo can give: one by one there.
+        if (from == to && from > 53) {
             inRange = to == exponent ? inRange + 1 : 1;
             exponent = to;
             added = p - before;
