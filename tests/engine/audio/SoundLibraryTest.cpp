@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/Files.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/StateHash.h"
 
 using namespace engine;
@@ -153,6 +154,13 @@ TEST_F(SoundLibraryTest, ANonLoopingSoundEndsOnItsOwn) {
     EXPECT_FALSE(r);
 }
 
+Routine CountFrames(int* frames) {
+    for (;;) {
+        ++*frames;
+        co_await NextFrame{};
+    }
+}
+
 // The state the hash sees of each persistent object whose place starts with the text, place left out.
 std::vector<nlohmann::json> PersistentStates(World& world, const std::string& place) {
     std::vector<nlohmann::json> out;
@@ -184,6 +192,8 @@ TEST_F(SoundLibraryTest, AnEndedSoundIsTakenAgainCarryingNothingOfItsLastPlay) {
     instance->sceneObject().SetLayer(5);
     instance->transform().SetLocalScale({2, 2, 2});
     instance->FadeOut(10.0f);
+    int frames = 0;
+    instance->StartRoutine(CountFrames(&frames));
     StepSeconds(0.5f);
     const int roots = world().persistentScene().rootCount();
     instance->Stop();
@@ -210,6 +220,10 @@ TEST_F(SoundLibraryTest, AnEndedSoundIsTakenAgainCarryingNothingOfItsLastPlay) {
     EXPECT_EQ(again.actingVariation->source()->volume, 1.0f) << "nor fades";
     EXPECT_EQ(again.actingVariation->source()->timeSamples(), fresh.actingVariation->source()->timeSamples());
     EXPECT_EQ(again.actingVariation->groupName(), "Buzz");
+    const int counted = frames;
+    ASSERT_GT(counted, 0);
+    Step(3);
+    EXPECT_EQ(frames, counted) << "what its last play's caller started on it stopped at its end";
     // What the state hash sees of it is what it sees of a new one: settings, layer, transform.
     const auto states = PersistentStates(world(), "DontDestroyOnLoad/Sound Buzz/Buzz0");
     ASSERT_EQ(states.size(), 2u);
