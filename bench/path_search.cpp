@@ -421,7 +421,8 @@ struct LazyCase {
 
 // One timed search (after the tower's change, in the cold mode). Out of line so that a profile
 // counts the timed searches apart from the checks and the pairs' choice:
-// valgrind --tool=callgrind --toggle-collect='*TimedSearch*' bench_path_search --benchmark_filter=Ours/cold/random/256
+// valgrind --tool=callgrind --toggle-collect='*TimedSearch*' bench_path_search
+// --benchmark_filter=Ours/cold/random/256
 [[gnu::noinline]] uint64_t TimedSearch(Case& c, Mode mode, bool boost, size_t i) {
     const auto cold = mode == Mode::Cold ? c.ToggleTower() : std::pair<uint32_t, uint32_t>{};
     return c.Run(mode, boost, i, cold);
