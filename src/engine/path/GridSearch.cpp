@@ -532,20 +532,24 @@ Successors Onward(const JumpView& v, int c) {
         // Round a cell passed but not entered: the step back beside it.
         if (pit(c - DX)) s.Add(Direction(-DX, DY));
         if (pit(c - DY * pw)) s.Add(Direction(DX, -DY));
-    } else if constexpr (DX != 0) {
-        const bool next = v.open[c + DX], up = v.open[c + pw], down = v.open[c - pw];
-        if (v.enter[c + DX]) s.Add(Direction(DX, 0));
-        if (next && up) s.Add(Direction(DX, 1));
-        if (next && down) s.Add(Direction(DX, -1));
-        if (v.enter[c + pw]) s.Add(Direction(0, 1));
-        if (v.enter[c - pw]) s.Add(Direction(0, -1));
     } else {
-        const bool next = v.open[c + DY * pw], right = v.open[c + 1], left = v.open[c - 1];
-        if (v.enter[c + DY * pw]) s.Add(Direction(0, DY));
-        if (next && right) s.Add(Direction(1, DY));
-        if (next && left) s.Add(Direction(-1, DY));
-        if (v.enter[c + 1]) s.Add(Direction(1, 0));
-        if (v.enter[c - 1]) s.Add(Direction(-1, 0));
+        // A straight jump stopped here for a side it forces (as its stops say): the step to
+        // that side past a blocked cell behind it, with the diagonal into it, or the diagonal
+        // past a cell beside it that it may pass but not enter. The other side's cells are
+        // reached as cheaply without this node.
+        const int d = DX != 0 ? DX : DY * pw, s1 = DX != 0 ? pw : 1;
+        const bool next = v.open[c + d];
+        bool perpendicular[2], diagonal[2];
+        for (int k = 0; k < 2; ++k) {
+            const int at = c + (k == 0 ? s1 : -s1);
+            perpendicular[k] = v.enter[at] && !v.open[at - d];
+            diagonal[k] = next && (perpendicular[k] || (pit(at) && v.enter[at + d]));
+        }
+        if (v.enter[c + d]) s.Add(DX != 0 ? Direction(DX, 0) : Direction(0, DY));
+        if (diagonal[0]) s.Add(DX != 0 ? Direction(DX, 1) : Direction(1, DY));
+        if (diagonal[1]) s.Add(DX != 0 ? Direction(DX, -1) : Direction(-1, DY));
+        if (perpendicular[0]) s.Add(DX != 0 ? Direction(0, 1) : Direction(1, 0));
+        if (perpendicular[1]) s.Add(DX != 0 ? Direction(0, -1) : Direction(-1, 0));
     }
     return s;
 }
