@@ -299,7 +299,7 @@ void AvoidanceSimulator::Step(float dt) {
     const int count = static_cast<int>(agents_.size());
     positions_.resize(static_cast<size_t>(count));
     bodies_.resize(static_cast<size_t>(count));
-    maxRadius_ = maxStep_ = 0.0f;
+    maxRadius_ = maxStep_ = maxRange_ = 0.0f;
     for (int i = 0; i < count; ++i) {
         const AvoidanceAgent& agent = *agents_[static_cast<size_t>(i)];
         const Vector3 p = agent.transform().position();
@@ -309,6 +309,7 @@ void AvoidanceSimulator::Step(float dt) {
                                            agent.locked,    agent.givesWay_};
         maxRadius_ = std::max(maxRadius_, agent.radius);
         maxStep_ = std::max(maxStep_, agent.maxSpeed * dt);
+        maxRange_ = std::max(maxRange_, agent.neighbourDistance);
     }
     BuildAgentGrid();
     BuildStirGrid();
@@ -346,12 +347,11 @@ void AvoidanceSimulator::Step(float dt) {
 
 void AvoidanceSimulator::BuildStirGrid() {
     const size_t count = positions_.size();
-    float range = 0.0f;
-    for (const AvoidanceAgent* agent : agents_) range = std::max(range, agent->neighbourDistance);
     // Cells of half the widest neighbourhood, so that one asks a few cells.
-    stirSize_ = std::max(cellSize_, 0.5f * range);
-    stirX_ = static_cast<int>(static_cast<float>(gridX_) * cellSize_ / stirSize_) + 1;
-    stirY_ = static_cast<int>(static_cast<float>(gridY_) * cellSize_ / stirSize_) + 1;
+    stirSize_ = std::max(cellSize_, 0.5f * maxRange_);
+    stirScale_ = 1.0f / stirSize_;
+    stirX_ = static_cast<int>(static_cast<float>(gridX_) * cellSize_ * stirScale_) + 1;
+    stirY_ = static_cast<int>(static_cast<float>(gridY_) * cellSize_ * stirScale_) + 1;
     stirCells_.assign(static_cast<size_t>(stirX_) * stirY_, 0);
     stirring_.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -366,8 +366,8 @@ void AvoidanceSimulator::BuildStirGrid() {
 }
 
 size_t AvoidanceSimulator::StirCell(Vector2 p) const {
-    const int x = std::clamp(static_cast<int>((p.x - gridOrigin_.x) / stirSize_), 0, stirX_ - 1);
-    const int y = std::clamp(static_cast<int>((p.y - gridOrigin_.y) / stirSize_), 0, stirY_ - 1);
+    const int x = std::clamp(static_cast<int>((p.x - gridOrigin_.x) * stirScale_), 0, stirX_ - 1);
+    const int y = std::clamp(static_cast<int>((p.y - gridOrigin_.y) * stirScale_), 0, stirY_ - 1);
     return static_cast<size_t>(y) * stirX_ + x;
 }
 
@@ -534,28 +534,25 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
     // those limits come first, so that where not all can be kept they are.
     for (const Seen& c : near_) {
         const Body& other = bodies_[static_cast<size_t>(c.index)];
-        const Vector2 at(where(c.index).x - p.x, where(c.index).y - p.y);
-        const float r = self.radius + other.radius;
+        Vector2 moving = other.velocity;
+        float share = 0.5f;
+        std::vector<Limit>* into = &limits_;
         if (other.locked) {
-            limits_.push_back(
-                Reciprocal(at, target_, me.velocity, Vector2::zero(), r, self.timeHorizon, dt, 1.0f));
-            continue;
-        }
-        const bool otherStill = IsZero(other.wanted);
-        if (!still && otherStill) continue;
-        if (still && !otherStill) {
-            limits_.push_back(
-                Reciprocal(at, target_, me.velocity, other.wanted, r, self.timeHorizon, dt, 1.0f));
-            continue;
-        }
-        if (Dot(me.wanted, other.wanted) < 0.0f) {
+            moving = Vector2::zero();
+            share = 1.0f;
+        } else if (const bool otherStill = IsZero(other.wanted); still != otherStill) {
+            if (otherStill) continue;
+            moving = other.wanted;
+            share = 1.0f;
+        } else if (Dot(me.wanted, other.wanted) < 0.0f) {
             if (!HasTheWay(c.index, i)) continue;
-            giveWay_.push_back(
-                Reciprocal(at, target_, me.velocity, other.wanted, r, self.timeHorizon, dt, 1.0f));
-            continue;
+            moving = other.wanted;
+            share = 1.0f;
+            into = &giveWay_;
         }
-        limits_.push_back(
-            Reciprocal(at, target_, me.velocity, other.velocity, r, self.timeHorizon, dt, 0.5f));
+        const Vector2 q = where(c.index);
+        into->push_back(Reciprocal(Vector2(q.x - p.x, q.y - p.y), target_, me.velocity, moving,
+                                   self.radius + other.radius, self.timeHorizon, dt, share));
     }
 }
 

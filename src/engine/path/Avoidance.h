@@ -152,7 +152,7 @@ private:
     std::vector<Vector2> positions_;
     std::vector<Vector2> settled_;
     std::vector<Body> bodies_;
-    float maxRadius_ = 0.0f, maxStep_ = 0.0f;
+    float maxRadius_ = 0.0f, maxStep_ = 0.0f, maxRange_ = 0.0f;
     // The velocity the agent being settled is after: the one it wants, or backing off.
     Vector2 target_ = Vector2::zero();
     // An agent in its cell's list, with what the neighbour search reads of it, so that the
@@ -169,7 +169,7 @@ private:
     std::vector<uint32_t> cellStart_, cellOf_, fill_;
     std::vector<CellAgent> cellAgents_;
     // The agents that stir, by coarse cell, and whether each does.
-    float stirSize_ = 1.0f;
+    float stirSize_ = 1.0f, stirScale_ = 1.0f;
     int stirX_ = 0, stirY_ = 0;
     std::vector<uint32_t> stirCells_;
     std::vector<char> stirring_;
