@@ -89,6 +89,24 @@ TEST_F(TargetTasksTest, ASearchAnswersFromItsOwnResultNotAnotherWritingTheSameTa
     EXPECT_EQ(Found(monster), &hero->sceneObject()) << "the attack search's misses left the chase's find";
 }
 
+// Arrival counts from the edge of the target's health trigger while the target has a health, and
+// from its centre once the health is gone.
+TEST_F(TargetTasksTest, ASeekArrivesAtTheEdgeOfItsTargetsHealthOnlyWhileItHasOne) {
+    Health* hero = MakeHealth("Hero", Team::Hero, {1.2f, 0}, 10, "Player");
+    hero->GetComponent<CircleCollider2D>()->SetRadius(1.0f);
+    SceneObject* monster = Character("Slime", Team::Monster, {0, 0}, R"({"variables": [
+        {"name": "Found", "type": "GameObject"}], "root": {"type": "SeekTarget",
+        "target": {"var": "Found"}, "arriveDistance": 0.5}})");
+    auto* tree = monster->GetComponent<BehaviorTree>();
+    ASSERT_TRUE(tree->SetVariableValue("Found", Handle<SceneObject>(&hero->sceneObject())));
+    const SeekTarget* seek = tree->FindTask<SeekTarget>();
+    ASSERT_NE(seek, nullptr);
+    EXPECT_TRUE(seek->HasArrived());
+    Object::Destroy(hero);
+    Step();
+    EXPECT_FALSE(seek->HasArrived());
+}
+
 TEST_F(TargetTasksTest, ADistanceOfZeroAlwaysFails) {
     MakeHealth("Hero", Team::Hero, {0.5f, 0}, 10, "Player");
     SceneObject* monster =
