@@ -76,6 +76,22 @@ _xrandr.XRRFreeScreenResources.argtypes = [ctypes.POINTER(_ScreenResources)]
 _IS_VIEWABLE = 2
 _Z_PIXMAP = 2
 
+# A window can go between listing it and asking of it (the game remakes its window when it changes
+# mode); Xlib's default handler would end this process on the error that follows. The errors are
+# counted instead, and a walk over the windows that met one answers nothing, to be asked again.
+_errors = [0]
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+def _count_error(display, event):
+    _errors[0] += 1
+    return 0
+
+
+_on_error = _ERROR_HANDLER(_count_error)
+_x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
+_x11.XSetErrorHandler(_on_error)
+
 
 class Display:
     def __init__(self):
@@ -116,7 +132,9 @@ class Display:
         return ax.value, ay.value, w.value, h.value
 
     def find_window(self, title):
-        """(x, y, width, height) of the viewable window of that title, or None."""
+        """(x, y, width, height) of the viewable window of that title, or None (also when a window
+        went during the walk)."""
+        errors = _errors[0]
         stack = [self.root]
         while stack:
             window = stack.pop()
@@ -127,7 +145,9 @@ class Display:
                 attributes = _Attributes()
                 _x11.XGetWindowAttributes(self.handle, window, ctypes.byref(attributes))
                 if found and attributes.map_state == _IS_VIEWABLE:
-                    return self.geometry(window)
+                    place = self.geometry(window)
+                    _x11.XSync(self.handle, 0)
+                    return place if _errors[0] == errors else None
             root, parent = _ulong(), _ulong()
             children, count = ctypes.POINTER(_ulong)(), ctypes.c_uint()
             if _x11.XQueryTree(self.handle, window, ctypes.byref(root), ctypes.byref(parent),

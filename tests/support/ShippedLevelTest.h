@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "EngineTest.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteFiles.h"
@@ -10,7 +12,7 @@
 
 namespace Gravik {
 
-// The first level as shipped, in the full game, from a save at its start.
+// The levels of the first chapter as shipped, in the full game, from a save at the first one's start.
 class ShippedLevelTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -23,8 +25,11 @@ protected:
         SaveFileManager::Save([](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, 1, 1); });
         SetFrameDelta(1.0f / 60.0f);
     }
-    void LoadLevel() {
-        ASSERT_TRUE(engine::SceneManager::LoadScene("Level1.1Scene"));
+    // The first level, or another of the first chapter from a save at its start.
+    void LoadLevel(int level = 1) {
+        if (level != 1)
+            SaveFileManager::Save([level](Ref<SaveFile>& f) { f.Value.SetCurrentLevel(1, level, 1); });
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Level1." + std::to_string(level) + "Scene"));
         Step(2);
     }
 };

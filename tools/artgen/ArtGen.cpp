@@ -440,6 +440,13 @@ Atlas Projectiles() {
         c.Line(x + 8, y + 24, x + 20, y + 8, 3, wood);
         c.Ellipse(x + 21, y + 9, 6, 5, steel);
     });
+    // Two wooden arms meeting at a bend, so that it reads as a boomerang at any angle it spins to.
+    add("Boomerang", [=](Canvas& c, int x, int y) {
+        const Color32 paint(230, 200, 90, 255);
+        c.Line(x + 3, y + 6, x + 16, y + 22, 7, wood);
+        c.Line(x + 16, y + 22, x + 29, y + 6, 7, wood);
+        c.Disc(x + 16, y + 21, 4, paint);
+    });
     add("Fireball", [](Canvas& c, int x, int y) {
         c.Disc(x + 16, y + 16, 10, Color32(230, 90, 20, 255));
         c.Disc(x + 16, y + 16, 6, Color32(255, 200, 60, 255));

@@ -144,11 +144,11 @@ def pickup(name, sprite, colour, part, **fields):
     write("Loot/" + name, root)
 
 
-# The hero of the pointer fixture: the shipped hero (fight.py, written first) building at the pointer
+# The hero of the pointer fixture: the fixtures' hero (fight.py, written first) building at the pointer
 # and walking there or by the keys. Its build keys would take back each selection the wheel makes,
 # and the controller manager would switch the pointer's mover off.
 def pointer_hero():
-    with open(os.path.join(common.CONTENT, "Resources", "Prefabs", "Characters", "HeroTemplate.json")) as f:
+    with open(os.path.join(common.CONTENT, "Resources", "Prefabs", "Characters", "FixtureHeroTemplate.json")) as f:
         root = json.load(f)["objects"][0]
     keys = {"RPGBuildController", "MovementControllerManager"}
     root["components"] = [c for c in root["components"] if c["type"] not in keys]
@@ -159,10 +159,10 @@ def pointer_hero():
     write("Characters/PointerHeroTemplate", root)
 
 
-# The hero of the camera fixture: the shipped hero carrying the main camera, which shows a part of
+# The hero of the camera fixture: the fixtures' hero carrying the main camera, which shows a part of
 # the level around him as he walks, so that what lies away from him is off screen.
 def camera_hero():
-    with open(os.path.join(common.CONTENT, "Resources", "Prefabs", "Characters", "HeroTemplate.json")) as f:
+    with open(os.path.join(common.CONTENT, "Resources", "Prefabs", "Characters", "FixtureHeroTemplate.json")) as f:
         root = json.load(f)["objects"][0]
     next_id = max_id(root) + 1
     camera = {"id": next_id, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
