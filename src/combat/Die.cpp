@@ -6,11 +6,13 @@
 #include "combat/CharacterData.h"
 #include "combat/Corpse.h"
 #include "combat/DestroyableScripts.h"
+#include "combat/EntityAnimator.h"
 #include "combat/Health.h"
 #include "combat/IDestroyOnDieWithDelay.h"
 #include "combat/Tag.h"
 #include "core/calls/Invoker.h"
 #include "core/objects/ContainerManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Random.h"
 #include "engine/path/Avoidance.h"
 #include "engine/physics/Collider2D.h"
@@ -55,7 +57,8 @@ GRAVIK_REFLECT(Die, "Die") {
         .Field("DisableSprites", &Die::DisableSprites)
         .Field("HealthUI", &Die::HealthUI)
         .Field("Debug", &Die::Debug)
-        .Field("characterDieSound", &Die::characterDieSound);
+        .Field("characterDieSound", &Die::characterDieSound)
+        .Method("OnDieAnimationComplete", &Die::OnDieAnimationEvent);
 }
 
 namespace Gravik {
@@ -207,16 +210,47 @@ void Die::TryKill() {
     PlayDieAnimation();
 }
 
-// Not built yet: no entity has a die animation. Its end comes as the death is played, and its last
-// frame, which a corpse copies, is the first corpse sprite of the monster's data.
+// An entity whose animator has a "Die" state plays it (its controller enters it as the health
+// reaches 0), and the clip's event at its end completes the death; without one the death completes
+// at once.
 void Die::PlayDieAnimation() {
+    if (DieAnimator()) {
+        awaitingDieAnimation_ = true;
+        StartRoutine(EndDieAnimationAfterItsLimit());
+        return;
+    }
+    OnDieAnimationComplete();
+}
+
+// A die animation that never reaches its event (its animator switched off, its state left) still
+// ends the death.
+Routine Die::EndDieAnimationAfterItsLimit() {
+    co_await Seconds{DieAnimationLimit};
+    if (awaitingDieAnimation_) OnDieAnimationComplete();
+}
+
+// The clip's event ends only the death it plays: not one its limit ended already, nor a revived
+// entity's.
+void Die::OnDieAnimationEvent() {
+    if (awaitingDieAnimation_) OnDieAnimationComplete();
+}
+
+Animator* Die::DieAnimator() {
+    static const int32_t dieState = Animator::StringToHash("Die");
+    const EntityAnimator* entityAnimator = EntityManager::Get<EntityAnimator>(Root());
+    Animator* animator = entityAnimator ? entityAnimator->Animator.get() : nullptr;
+    return animator && animator->enabled() && animator->HasState(0, dieState) ? animator : nullptr;
+}
+
+// The animation's last frame, which a corpse copies, is the first corpse sprite of the monster's
+// data.
+void Die::ShowCorpseFrame() {
     SceneObject& root = Root();
     if (Tag::IsCharacter(root) && CombatCharacterUtility::Instance().HasType(root.name()))
         if (const CharacterData* data = CombatCharacterUtility::Instance().GetData(
                 CombatCharacterUtility::Instance().GetType(root.name()));
             data && !data->CorpseSprites.empty() && data->CorpseSprites[0])
             if (SpriteRenderer* source = CorpseSource()) source->sprite = data->CorpseSprites[0];
-    OnDieAnimationComplete();
 }
 
 SpriteRenderer* Die::CorpseSource() {
@@ -339,6 +373,8 @@ Routine Die::RestartFromCheckpoint() {
 }
 
 void Die::OnDieAnimationComplete() {
+    awaitingDieAnimation_ = false;
+    if (!isFalling_) ShowCorpseFrame();
     if (TrySpawnCorpse() || DisableSprites) HideSprites();
     const int32_t id = EntityId();
     DieAnimationComplete.Invoke(id);
@@ -432,6 +468,7 @@ void Die::TryDestroyOnDie() {
 void Die::OnRevived(int32_t) {
     if (SceneObject* ui = HealthUI.get()) ui->SetActive(true);
     canKill_ = false;
+    awaitingDieAnimation_ = false;
     if (restart) StopRoutine(restart);
     restart = {};
     if (Health* h = health.get()) {

@@ -11,6 +11,7 @@
 #include "world/TileEnums.h"
 
 namespace engine {
+class Animator;
 class Collider2D;
 class ParticleSystem;
 class Rigidbody2D;
@@ -72,6 +73,10 @@ public:
     void PrepareToFallInPit(float delay);
     // Called by the animation events at the end of the die and the recall animation.
     void OnDieAnimationComplete();
+    // The die clip's event: it completes the death while its die animation plays, and only then.
+    void OnDieAnimationEvent();
+    // Longest a die animation may take before its death ends without its event.
+    static constexpr float DieAnimationLimit = 3.0f;
     void OnRecallAnimationComplete();
     // Plays the fall for the pit's type at once (knockback and harpoons push victims in).
     void HandleFallInPit(PitType pitType, Biome biome);
@@ -93,6 +98,10 @@ private:
     engine::Routine RestartFromCheckpoint();
     void TryDestroyOnDie();
     void PlayDieAnimation();
+    engine::Routine EndDieAnimationAfterItsLimit();
+    // The animator of the entity when it has a "Die" state, else none.
+    engine::Animator* DieAnimator();
+    void ShowCorpseFrame();
     engine::Routine EndFall(float duration);
     bool TrySpawnCorpse();
     // The renderer a corpse copies: the first listed sprite, or the first in the entity.
@@ -104,6 +113,8 @@ private:
     int32_t EntityId() const;
 
     engine::Handle<Health> health;
+    // The die animation plays; its end has not come yet.
+    bool awaitingDieAnimation_ = false;
     engine::Handle<engine::SceneObject> dieParticleTemplateOriginalValue;
     bool freezeParticlesOriginalValue = false;
     engine::Handle<engine::SceneObject> dieParticles;

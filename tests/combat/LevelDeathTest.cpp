@@ -10,6 +10,7 @@
 #include "combat/Health.h"
 #include "combat/KnockbackEffect.h"
 #include "core/objects/ContainerManager.h"
+#include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Material.h"
@@ -145,6 +146,34 @@ TEST_F(LevelDeathTest, MonstersLeaveCorpsesAndLootOnTheFloorAndFallIntoThePitAnd
     EXPECT_FALSE(inPit);
     EXPECT_FALSE(inWater);
     EXPECT_EQ(log.Count(LogType::Error), 0u) << log.Messages(LogType::Error).front();
+}
+
+// A slime's die animation plays before its corpse lies: the corpse comes with the clip's end, at
+// the picture's own size; an animator switched off mid-animation still lets the death end, and a
+// revival during it leaves no corpse.
+TEST_F(LevelDeathTest, TheDieAnimationPlaysBeforeTheCorpseLies) {
+    LoadLevel();
+    const Vector3 size = Under(ContainerType::Monsters).at(0)->transform().Find("Sprite")->localScale();
+    KillAt(0, {10.5f, 9.5f});
+    StepSeconds(0.2f);
+    EXPECT_TRUE(Names(ContainerType::Corpses).empty()) << "still dying";
+    StepSeconds(0.3f);
+    ASSERT_EQ(Names(ContainerType::Corpses), (std::vector<std::string>{"Slime - Corpse"}));
+    EXPECT_EQ(Under(ContainerType::Corpses)[0]->transform().localScale(), size);
+
+    Handle<SceneObject> stalled(&KillAt(1, {10.5f, 8.5f})->sceneObject());
+    Step();
+    stalled->GetComponent<Animator>()->SetEnabled(false);
+    StepSeconds(Die::DieAnimationLimit + 0.5f);
+    EXPECT_FALSE(stalled) << "its death ended without the clip's event";
+
+    Health* revived = KillAt(0, {10.5f, 7.5f});
+    const Handle<SceneObject> back(&revived->sceneObject());
+    StepSeconds(0.1f);
+    revived->Revive();
+    StepSeconds(Die::DieAnimationLimit + 0.5f);
+    ASSERT_TRUE(back) << "a revived monster is not destroyed by the death it came back from";
+    EXPECT_FALSE(revived->IsDead());
 }
 
 TEST_F(LevelDeathTest, ACorpseComesBackAfterACheckpointReloadWithItsSprite) {

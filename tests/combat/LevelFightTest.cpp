@@ -75,7 +75,9 @@ TEST_F(LevelFightTest, TheMonstersComeForTheHeroAndTheTurretShootsThemUntilTheyD
     ASSERT_TRUE(hidden);
     EXPECT_GT(Vector3::Distance(hidden->position(), Vector3(12.5f, 8.0f, 0)), 2.0f)
         << "it set off for the hero";
-    StepSeconds(12.0f);
+    // The last dies about 14.5 s in; its die animation and the delays of its parts take half a
+    // second more.
+    StepSeconds(13.0f);
     // All but the bat over the pit, which the long wall hides from the turret, and the guards at
     // their posts in the east room and on their round beside it, who never see the hero.
     EXPECT_EQ(

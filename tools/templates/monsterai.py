@@ -139,6 +139,53 @@ def guard_tree():
                IDLE_VARIABLES + PATROL_VARIABLES)
 
 
+# The parameters a monster's entity animator writes. "Health" starts above 0, so that the die state
+# waits until a health is written as 0.
+MONSTER_PARAMETERS = [("FacingX", "int"), ("FacingY", "int"), ("MovementX", "int"), ("MovementY", "int"),
+                      ("AttackX", "int"), ("AttackY", "int"), ("Health", "int", 1), ("Speed", "float"),
+                      ("Attack", "trigger"), ("Hit", "trigger"), ("ForceHit", "trigger"), ("Continue", "trigger"),
+                      ("Zapped", "bool"), ("Spawning", "bool"), ("HasHitAnimation", "bool"), ("HoldAttack", "bool")]
+
+
+# A monster's controller (Controllers/Monsters/<kind>): it idles, attacks by its attack clip, stands
+# zapped while stunned, and dies when its health reaches 0: its picture rears up and splats, and the
+# die clip's last event ends the death (the corpse copies the picture as the clip leaves it, at its
+# own size). A revival brings it back to idle.
+def monster_controller(kind, attack):
+    def param(entry):
+        p = {"name": entry[0], "type": entry[1]}
+        if len(entry) > 2:
+            p["default"] = entry[2]
+        return p
+    splat = [{"path": "Sprite", "component": "Transform", "member": "localScale." + axis, "keys": keys}
+             for axis, keys in (("x", [[0, 1.5], [0.12, 1.2], [0.28, 2.1], [0.36, 1.5]]),
+                                ("y", [[0, 1.5], [0.12, 1.9], [0.28, 0.6], [0.36, 1.5]]))]
+    alive = {"parameter": "Health", "mode": "greater", "threshold": 0}
+    write_json("Controllers/Monsters/" + kind, {
+        "$type": "AnimController", "parameters": [param(p) for p in MONSTER_PARAMETERS],
+        "clips": {"Idle": {"length": 1, "loop": True}, "Attack": attack, "Zapped": {"length": 1, "loop": True},
+                  "Die": {"length": 0.4, "loop": False, "curves": splat,
+                          "events": [{"time": 0.4, "function": "OnDieAnimationComplete"}]}},
+        "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [
+            {"name": "Idle", "clip": "Idle", "tag": "Idle"}, {"name": "Attack", "clip": "Attack", "tag": "Attack"},
+            {"name": "Zapped", "clip": "Zapped", "tag": "Hit"}, {"name": "Die", "clip": "Die", "tag": "Die"}],
+            "transitions": [
+                {"from": "any", "to": "Die", "conditions": [{"parameter": "Health", "mode": "less", "threshold": 1}]},
+                {"from": "any", "to": "Zapped", "conditions": [{"parameter": "Zapped"}, alive]},
+                {"from": "Zapped", "to": "Idle", "conditions": [{"parameter": "Zapped", "mode": "ifNot"}]},
+                {"from": "Idle", "to": "Attack", "conditions": [{"parameter": "Attack"}]},
+                {"from": "Attack", "to": "Idle", "exitTime": 1},
+                {"from": "Die", "to": "Idle", "conditions": [alive]}]}]})
+
+
+def monster_controllers():
+    # The slime's bite opens with its attack; the spitter's attack fires its dart.
+    monster_controller("Slime", {"length": 0.3, "loop": False, "curves": [
+        {"path": "Bite", "component": "CircleCollider2D", "member": "enabled", "keys": [[0, 0], [0.1, 1], [0.25, 0]]}]})
+    monster_controller("GnoblingDartSpitter", {"length": 0.3, "loop": False,
+                                               "events": [{"time": 0.15, "function": "Fire"}]})
+
+
 # The guard's controller: the slime's, its attack clip lunging the sprite forward as it bites, so an
 # attack shows.
 def guard_controller():
@@ -225,6 +272,7 @@ def write_all():
              abort="LowerPriority"),
         task("NpcIdle")]))
     guard_tree()
+    monster_controllers()
     guard_controller()
     slime_guard()
     alert_bell()
