@@ -10,7 +10,7 @@ namespace Gravik {
 
 namespace {
 PlayOptions Options(float volumePercentage, std::optional<float> pitch, float delay,
-                    const std::string& variation, std::optional<double> scheduledStart) {
+                    std::string_view variation, std::optional<double> scheduledStart) {
     PlayOptions options;
     options.volumePercent = volumePercentage;
     options.pitch = pitch;
@@ -25,48 +25,48 @@ PlaySoundResult Result(const PlayResult& played) {
 }
 }  // namespace
 
-PlaySoundResult SoundUtility::PlaySound(const std::string& group, float volumePercentage,
-                                        std::optional<float> pitch, float delay, const std::string& variation,
+PlaySoundResult SoundUtility::PlaySound(std::string_view group, float volumePercentage,
+                                        std::optional<float> pitch, float delay, std::string_view variation,
                                         std::optional<double> scheduledStart) {
     if (group.empty()) return {};
     return Result(
         SoundLibrary::Play(group, Options(volumePercentage, pitch, delay, variation, scheduledStart)));
 }
 
-void SoundUtility::PlaySoundAndForget(const std::string& group, float volumePercentage,
-                                      std::optional<float> pitch, float delay, const std::string& variation,
+void SoundUtility::PlaySoundAndForget(std::string_view group, float volumePercentage,
+                                      std::optional<float> pitch, float delay, std::string_view variation,
                                       std::optional<double> scheduledStart) {
     PlaySound(group, volumePercentage, pitch, delay, variation, scheduledStart);
 }
 
-void SoundUtility::PlaySound3DAtVector3AndForget(const std::string& group, const Vector3& position,
+void SoundUtility::PlaySound3DAtVector3AndForget(std::string_view group, const Vector3& position,
                                                  float volumePercentage, std::optional<float> pitch,
-                                                 float delay, const std::string& variation,
+                                                 float delay, std::string_view variation,
                                                  std::optional<double> scheduledStart) {
     if (group.empty()) return;
     SoundLibrary::PlayAt(group, position, Options(volumePercentage, pitch, delay, variation, scheduledStart));
 }
 
-void SoundUtility::PlaySound3DFollowTransformAndForget(const std::string& group, Transform& target,
+void SoundUtility::PlaySound3DFollowTransformAndForget(std::string_view group, Transform& target,
                                                        float volumePercentage, std::optional<float> pitch,
-                                                       float delay, const std::string& variation,
+                                                       float delay, std::string_view variation,
                                                        std::optional<double> scheduledStart) {
     SoundLibrary::PlayFollowing(group, target,
                                 Options(volumePercentage, pitch, delay, variation, scheduledStart));
 }
 
-PlaySoundResult SoundUtility::PlaySound3DFollowTransform(const std::string& group, Transform& target,
+PlaySoundResult SoundUtility::PlaySound3DFollowTransform(std::string_view group, Transform& target,
                                                          float volumePercentage, std::optional<float> pitch,
-                                                         float delay, const std::string& variation,
+                                                         float delay, std::string_view variation,
                                                          std::optional<double> scheduledStart, bool, bool) {
     if (group.empty()) return {};
     return Result(SoundLibrary::PlayFollowing(
         group, target, Options(volumePercentage, pitch, delay, variation, scheduledStart)));
 }
 
-void SoundUtility::PlaySound3DAtTransformAndForget(const std::string& group, const Transform& target,
+void SoundUtility::PlaySound3DAtTransformAndForget(std::string_view group, const Transform& target,
                                                    float volumePercentage, std::optional<float> pitch,
-                                                   float delay, const std::string& variation,
+                                                   float delay, std::string_view variation,
                                                    std::optional<double> scheduledStart) {
     SoundLibrary::PlayAt(group, target.position(),
                          Options(volumePercentage, pitch, delay, variation, scheduledStart));

@@ -3,20 +3,20 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/SoundPlayHandle.h"
 #include "engine/base/Vector3.h"
-#include "engine/scene/Handle.h"
 
 namespace engine {
 class SceneObject;
-class SoundInstance;
 class Transform;
 }  // namespace engine
 
 namespace Gravik {
 
-// The library's record of one play: the variation that plays, or none when nothing played.
+// The library's record of one play: the variation that plays, or none when nothing played (or
+// once that play has ended).
 struct PlaySoundResult {
-    engine::Handle<engine::SoundInstance> actingVariation;
+    engine::SoundPlayHandle actingVariation;
     explicit operator bool() const { return static_cast<bool>(actingVariation); }
 };
 
@@ -28,36 +28,36 @@ struct PlaySoundResult {
 // moves the sound with the transform while it plays; "at" keeps it where the transform was.
 struct SoundUtility {
     // Heard the same wherever the listener is, as a sound following the main camera would be.
-    static PlaySoundResult PlaySound(const std::string& group, float volumePercentage = 1.0f,
+    static PlaySoundResult PlaySound(std::string_view group, float volumePercentage = 1.0f,
                                      std::optional<float> pitch = {}, float delay = 0.0f,
-                                     const std::string& variation = "",
+                                     std::string_view variation = {},
                                      std::optional<double> scheduledStart = {});
-    static void PlaySoundAndForget(const std::string& group, float volumePercentage = 1.0f,
+    static void PlaySoundAndForget(std::string_view group, float volumePercentage = 1.0f,
                                    std::optional<float> pitch = {}, float delay = 0.0f,
-                                   const std::string& variation = "",
+                                   std::string_view variation = {},
                                    std::optional<double> scheduledStart = {});
-    static void PlaySound3DAtVector3AndForget(const std::string& group, const engine::Vector3& position,
+    static void PlaySound3DAtVector3AndForget(std::string_view group, const engine::Vector3& position,
                                               float volumePercentage = 1.0f, std::optional<float> pitch = {},
-                                              float delay = 0.0f, const std::string& variation = "",
+                                              float delay = 0.0f, std::string_view variation = {},
                                               std::optional<double> scheduledStart = {});
-    static void PlaySound3DFollowTransformAndForget(const std::string& group, engine::Transform& target,
+    static void PlaySound3DFollowTransformAndForget(std::string_view group, engine::Transform& target,
                                                     float volumePercentage = 1.0f,
                                                     std::optional<float> pitch = {}, float delay = 0.0f,
-                                                    const std::string& variation = "",
+                                                    std::string_view variation = {},
                                                     std::optional<double> scheduledStart = {});
     // The chaining flags are the library's; this library neither chains nor subscribes plays, so
     // they change nothing.
-    static PlaySoundResult PlaySound3DFollowTransform(const std::string& group, engine::Transform& target,
+    static PlaySoundResult PlaySound3DFollowTransform(std::string_view group, engine::Transform& target,
                                                       float volumePercentage = 1.0f,
                                                       std::optional<float> pitch = {}, float delay = 0.0f,
-                                                      const std::string& variation = "",
+                                                      std::string_view variation = {},
                                                       std::optional<double> scheduledStart = {},
                                                       bool isChaining = false,
                                                       bool isSingleSubscribedPlay = false);
-    static void PlaySound3DAtTransformAndForget(const std::string& group, const engine::Transform& target,
+    static void PlaySound3DAtTransformAndForget(std::string_view group, const engine::Transform& target,
                                                 float volumePercentage = 1.0f,
                                                 std::optional<float> pitch = {}, float delay = 0.0f,
-                                                const std::string& variation = "",
+                                                std::string_view variation = {},
                                                 std::optional<double> scheduledStart = {});
 };
 

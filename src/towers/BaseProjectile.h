@@ -141,6 +141,8 @@ private:
     engine::Handle<engine::SceneObject> pooledFrom;
     engine::Handle<engine::SceneObject> pooledRoot;
     bool idle = false;
+    // The tree's shape when it was last found reusable (ProjectilePool).
+    std::vector<uint64_t> reusableStamp;
 
     friend bool ProjectilePool::Release(BaseProjectile& projectile);
 };

@@ -1,8 +1,10 @@
 #include "towers/ProjectilePool.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <typeinfo>
+#include <vector>
 
 #include "combat/Damage.h"
 #include "engine/physics/Collider2D.h"
@@ -32,6 +34,7 @@ struct Idle {
 struct Pools {
     // By the template's instance id: looked up only, never walked.
     std::map<int32_t, std::deque<Idle>> idle;
+    std::vector<uint64_t> stamp;  // Release's scratch
 };
 
 // Parts whose whole state is their fields, what the physics scene and drawing make of them, or
@@ -63,6 +66,17 @@ bool ReusableTree(const SceneObject& copy, const SceneObject& original) {
     for (int i = 0; i < t.childCount(); ++i)
         if (!ReusableTree(t.GetChild(i)->sceneObject(), o.GetChild(i)->sceneObject())) return false;
     return true;
+}
+
+// What ReusableTree's answer rests on, object by object in order: the object, its component list's
+// revision and its number of children. While it stays the same, so does the answer (kinds and
+// types are fixed; a template does not change).
+void ShapeStamp(const SceneObject& object, std::vector<uint64_t>& out) {
+    const Transform& t = object.transform();
+    out.push_back(static_cast<uint32_t>(object.InstanceId()));
+    out.push_back(object.componentsRevision());
+    out.push_back(static_cast<uint64_t>(t.childCount()));
+    for (int i = 0; i < t.childCount(); ++i) ShapeStamp(t.GetChild(i)->sceneObject(), out);
 }
 
 }  // namespace
@@ -98,7 +112,16 @@ bool ProjectilePool::Release(BaseProjectile& projectile) {
     SceneObject* root = projectile.pooledRoot.get();
     if (!original || !root || root != &projectile.sceneObject() || !World::Current()) return false;
     std::deque<Idle>& idle = WorldState<Pools>().idle[original->InstanceId()];
-    if (static_cast<int>(idle.size()) >= kIdlePerTemplate || !ReusableTree(*root, *original)) return false;
+    if (static_cast<int>(idle.size()) >= kIdlePerTemplate) return false;
+    // The copy and its template as they stood when last found reusable: the same answer.
+    std::vector<uint64_t>& stamp = WorldState<Pools>().stamp;
+    stamp.clear();
+    ShapeStamp(*root, stamp);
+    ShapeStamp(*original, stamp);
+    if (stamp != projectile.reusableStamp) {
+        if (!ReusableTree(*root, *original)) return false;
+        projectile.reusableStamp = stamp;
+    }
     // As destruction runs them: every part switched off first, then what the projectile does as
     // it goes.
     root->SetActive(false);

@@ -132,6 +132,12 @@ TEST_F(ProjectilePoolTest, OnlyCopiesShapedLikeTheirTemplateOfKindsThatSaySoAreK
         launcher->Fire();
         ASSERT_EQ(launcher->NumProjectiles(), 1);
         EXPECT_EQ(launcher->Projectiles()[0] == fired, c.kept);
+        if (!c.kept) continue;
+        // Found reusable once, it is looked at again when it gains a part on a later flight.
+        fired->sceneObject().AddComponent<SlowEffect>();
+        StepSeconds(0.5f);
+        EXPECT_EQ(ProjectilePool::IdleCount(*shot), 0);
+        EXPECT_FALSE(fired);
     }
 }
 

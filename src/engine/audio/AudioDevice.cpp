@@ -108,6 +108,11 @@ void AudioDevice::AdvanceFrames(int64_t frames) {
     auto& s = State();
     if (!GRAVIK_ASSERT(s.backend == AudioBackend::Null, "AUDIO: the sound device keeps its own time")) return;
     if (frames <= 0) return;
+    if (!s.capture) {
+        // No one hears the null output: the voices move on without being mixed.
+        detail::AudioOutput::Get().Advance(frames);
+        return;
+    }
     constexpr int64_t kBlock = 4096;
     s.scratch.resize(2 * kBlock);
     while (frames > 0) {

@@ -30,7 +30,8 @@ public:
     static int64_t dspFrames();
 
     // Null back end only: plays this much output now (the clock moves by the same amount; parts
-    // of a frame carry over to the next call). Ignored, with an assertion, on a device.
+    // of a frame carry over to the next call), mixing it only while it is captured: otherwise the
+    // voices are moved on as mixing would move them. Ignored, with an assertion, on a device.
     static void Advance(double seconds);
     static void AdvanceFrames(int64_t frames);
 

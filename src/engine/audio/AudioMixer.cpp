@@ -130,7 +130,7 @@ bool Build(const MixerFileRecord& file, AudioMixer& mixer, FieldReport& report) 
 
 float AudioMixerGroup::EffectiveGain() const {
     float gain = 1.0f;
-    for (const AudioMixerGroup* g = this; g; g = g->parent_) gain *= DbToGain(g->value_[0]);
+    for (const AudioMixerGroup* g = this; g; g = g->parent_) gain *= g->gain_;
     return gain;
 }
 
@@ -164,6 +164,7 @@ AudioMixerGroup* AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent,
     group->parent_ = parent ? parent : (groups_.empty() ? nullptr : groups_.front().get());
     group->defaults_[0] = group->value_[0] = volumeDb;
     group->defaults_[1] = group->value_[1] = pitch;
+    group->gain_ = DbToGain(volumeDb);
     snapshotValues_.push_back(volumeDb);
     snapshotValues_.push_back(pitch);
     groups_.push_back(std::move(group));
@@ -289,6 +290,7 @@ void AudioMixer::Apply(const std::vector<float>& values) {
     }
     for (const auto& p : parameters_)
         if (p.value) p.group->value_[Index(p.property)] = *p.value;
+    for (const auto& g : groups_) g->gain_ = DbToGain(g->value_[0]);
 }
 
 std::unique_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& json, const std::string& source) {

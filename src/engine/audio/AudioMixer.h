@@ -39,6 +39,7 @@ private:
     AudioMixerGroup* parent_ = nullptr;
     float defaults_[2] = {0.0f, 1.0f};
     float value_[2] = {0.0f, 1.0f};
+    float gain_ = 1.0f;  // value_[0] as a linear gain, kept with it: every source asks every frame
 };
 
 // A named set of group values the mixer can move to. A group value it does not list is the

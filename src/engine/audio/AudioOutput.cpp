@@ -1,9 +1,70 @@
 #include "engine/audio/AudioOutput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::detail {
+
+namespace {
+
+// The biased exponent of a double that is not negative: values with the same one share a range
+// [2^(e - 1023), 2^(e - 1022)) and the unit 2^(e - 1075) (for e of 1 and above).
+int64_t ExponentOf(double value) {
+    return static_cast<int64_t>(std::bit_cast<uint64_t>(value) >> 52);
+}
+
+double PowerOfTwo(int64_t biasedExponent) {
+    return std::bit_cast<double>(static_cast<uint64_t>(biasedExponent) << 52);
+}
+
+}  // namespace
+
+int64_t StepPosition(double& position, double step, double limit, int64_t count) {
+    double& p = position;
+    if (count <= 0) return 0;
+    if (!(step > 0.0)) return p >= limit ? 1 : count;  // a held sound stays where it is
+    int64_t taken = 0;
+    int inRange = 0;  // additions in a row that started and ended in the range of `exponent`
+    int64_t exponent = 0;
+    double added = 0.0;  // what the last of them added
+    while (taken < count) {
+        if (inRange >= 2) {
+            // The last two additions began and ended in [top / 2, top): the first rounded on the
+            // range's unit, so even a tie rounds the same way from here on. Jump over the ones
+            // that surely stay inside the range and below the limit; the rest go one by one.
+            if (added == 0.0) return count;  // too small to move a value of this size
+            const double top = PowerOfTwo(exponent + 1);
+            const double unit = PowerOfTwo(exponent - 52);
+            const double room = (top - 4.0 * unit - step - p) / added;
+            const double toLimit = (limit - p) / added;
+            int64_t k = count - taken;
+            k = std::min(k, room > 2.0 ? static_cast<int64_t>(room) - 1 : 0);
+            k = std::min(k, toLimit > 3.0 ? static_cast<int64_t>(toLimit) - 2 : 0);
+            if (k > 0) {
+                p += static_cast<double>(k) * added;  // exact: a multiple of the unit inside the range
+                taken += k;
+                if (taken == count) return taken;
+            }
+        }
+        const double before = p;
+        p += step;
+        ++taken;
+        if (p >= limit) return taken;
+        const int64_t from = ExponentOf(before);
+        const int64_t to = ExponentOf(p);
+        // Below 2^-970 the unit is not a power of two that PowerOfTwo can give: one by one there.
+        if (from == to && from > 53) {
+            inRange = to == exponent ? inRange + 1 : 1;
+            exponent = to;
+            added = p - before;
+        } else {
+            inRange = 0;
+        }
+    }
+    return taken;
+}
 
 AudioOutput& AudioOutput::Get() {
     // Never freed: sources in cached templates let go of their voices at exit, and a device may
@@ -48,14 +109,30 @@ void AudioOutput::SetClip(uint32_t id, std::shared_ptr<const ClipSamples> clip) 
     }
 }
 
+namespace {
+void Apply(Voice& v, float gain, float pan, float pitch, bool loop) {
+    v.gain = gain;
+    v.pan = std::clamp(pan, -1.0f, 1.0f);
+    v.pitch = std::max(pitch, 0.0f);
+    v.loop = loop;
+}
+}  // namespace
+
 void AudioOutput::SetParams(uint32_t id, float gain, float pan, float pitch, bool loop) {
     std::lock_guard lock(mutex);
-    if (Voice* v = Find(id)) {
-        v->gain = gain;
-        v->pan = std::clamp(pan, -1.0f, 1.0f);
-        v->pitch = std::max(pitch, 0.0f);
-        v->loop = loop;
+    if (Voice* v = Find(id)) Apply(*v, gain, pan, pitch, loop);
+}
+
+void AudioOutput::SetClipAndParams(uint32_t id, const std::shared_ptr<const ClipSamples>& clip, float gain,
+                                   float pan, float pitch, bool loop) {
+    std::lock_guard lock(mutex);
+    Voice* v = Find(id);
+    if (!v) return;
+    if (v->clip != clip) {
+        v->position = 0.0;
+        v->clip = clip;
     }
+    Apply(*v, gain, pan, pitch, loop);
 }
 
 void AudioOutput::Start(uint32_t id, int64_t frame) {
@@ -125,9 +202,53 @@ void AudioOutput::SetRate(int rate) {
 void AudioOutput::Render(float* out, int64_t frames) {
     std::lock_guard lock(mutex);
     std::fill(out, out + frames * 2, 0.0f);
-    for (Voice& v : voices_)
-        if (v.used && v.playing) MixVoice(v, out, frames);
+    for (Voice& v : voices_) {
+        if (!v.used || !v.playing) continue;
+        // Silent (muted, out of earshot, faded out): adding its samples would add zeros.
+        if (v.gain == 0.0f)
+            AdvanceVoice(v, frames);
+        else
+            MixVoice(v, out, frames);
+    }
     clock_ += frames;
+}
+
+void AudioOutput::Advance(int64_t frames) {
+    std::lock_guard lock(mutex);
+    for (Voice& v : voices_)
+        if (v.used && v.playing) AdvanceVoice(v, frames);
+    clock_ += frames;
+}
+
+// MixVoice's walk without the samples.
+void AudioOutput::AdvanceVoice(Voice& v, int64_t frames) {
+    if (!v.clip || v.clip->frames() == 0) {
+        if (clock_ + frames > v.startFrame) v.playing = false;
+        return;
+    }
+    const ClipSamples& c = *v.clip;
+    const double n = static_cast<double>(c.frames());
+    const double step = static_cast<double>(v.pitch) * c.frequency / rate_;
+    const int64_t first = std::max<int64_t>(0, v.startFrame - clock_);
+    if (first >= frames) return;
+    // MixVoice stops at the first frame at or past the end frame, before stepping it.
+    const bool ends = v.endFrame - clock_ < frames;
+    int64_t count = (ends ? std::max(first, v.endFrame - clock_) : frames) - first;
+    while (count > 0) {
+        count -= StepPosition(v.position, step, n, count);
+        if (v.position >= n) {
+            if (!v.loop) {
+                v.playing = false;
+                v.position = 0.0;
+                return;
+            }
+            v.position = std::fmod(v.position, n);
+        }
+    }
+    if (ends) {
+        v.playing = false;
+        v.position = 0.0;
+    }
 }
 
 void AudioOutput::MixVoice(Voice& v, float* out, int64_t frames) {

@@ -32,6 +32,12 @@ struct VoiceState {
     double position = 0.0;
 };
 
+// Adds `step` to `position` up to `count` times, each addition rounded as `position += step`
+// rounds, and stops after the first that reaches `limit`; gives the number made. Far fewer than
+// `count` are done one by one: within one power-of-two range every double is a multiple of the
+// same unit, so once two additions have landed inside it each further one adds the same amount.
+int64_t StepPosition(double& position, double step, double limit, int64_t count);
+
 class AudioOutput {
 public:
     static AudioOutput& Get();
@@ -41,6 +47,10 @@ public:
     // Ids are the voice's slot + 1; 0 is none.
     void SetClip(uint32_t id, std::shared_ptr<const ClipSamples> clip);
     void SetParams(uint32_t id, float gain, float pan, float pitch, bool loop);
+    // Both under one lock (a source's settings, every frame); the clip is copied only when it
+    // changes.
+    void SetClipAndParams(uint32_t id, const std::shared_ptr<const ClipSamples>& clip, float gain, float pan,
+                          float pitch, bool loop);
     // Starts at the output frame (now or earlier: at the next frame mixed).
     void Start(uint32_t id, int64_t frame);
     void SetStart(uint32_t id, int64_t frame);
@@ -50,8 +60,13 @@ public:
     VoiceState State(uint32_t id);
     void StopAll();
 
-    // Mixes `frames` stereo frames into `out` (overwriting it) and moves the clock.
+    // Mixes `frames` stereo frames into `out` (overwriting it) and moves the clock. A voice no one
+    // hears (gain 0) is moved on without its samples being read.
     void Render(float* out, int64_t frames);
+    // Moves the clock and every voice on by `frames` as Render would, reading no samples: voices
+    // end, loop and stop on the same frames, at the same positions (the null back end when nothing
+    // keeps its output).
+    void Advance(int64_t frames);
     int64_t clock();
     int rate() const { return rate_; }
     // Keeps the clock's time in seconds across a change of rate.
@@ -62,6 +77,7 @@ public:
 private:
     Voice* Find(uint32_t id);
     void MixVoice(Voice& v, float* out, int64_t frames);
+    void AdvanceVoice(Voice& v, int64_t frames);
 
     std::vector<Voice> voices_;
     std::vector<uint32_t> free_;

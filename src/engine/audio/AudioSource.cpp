@@ -162,6 +162,21 @@ void AudioSource::SetTimeSamples(int frames) {
     Output().SetPosition(voice_, frames);
 }
 
+void AudioSource::ResetSettings() {
+    clip.Reset();
+    outputAudioMixerGroup.Reset();
+    volume = 1.0f;
+    pitch = 1.0f;
+    panStereo = 0.0f;
+    spatialBlend = 0.0f;
+    minDistance = 1.0f;
+    maxDistance = 500.0f;
+    rolloffMode = AudioRolloffMode::Logarithmic;
+    loop = false;
+    mute = false;
+    playOnAwake = true;
+}
+
 float AudioSource::EffectiveGain() const {
     if (mute) return 0.0f;
     float gain = std::clamp(volume, 0.0f, 1.0f) * AudioListener::volume;
@@ -179,10 +194,10 @@ float AudioSource::EffectiveGain() const {
 
 void AudioSource::Sync() {
     if (!voice_) return;
-    const uint32_t id = voice_;
-    Output().SetClip(id, clip ? clip->sampleBlock() : nullptr);
+    static const std::shared_ptr<const ClipSamples> kNoClip;
     const float groupPitch = outputAudioMixerGroup ? outputAudioMixerGroup->EffectivePitch() : 1.0f;
-    Output().SetParams(id, EffectiveGain(), panStereo, pitch * groupPitch, loop);
+    Output().SetClipAndParams(voice_, clip ? clip->sampleBlock() : kNoClip, EffectiveGain(), panStereo,
+                              pitch * groupPitch, loop);
 }
 
 }  // namespace engine

@@ -57,6 +57,10 @@ public:
     int timeSamples() const;
     void SetTimeSamples(int frames);
 
+    // Every setting above back to a new source's (a pooled source taken again); the clip's
+    // play position goes with the clip.
+    void ResetSettings();
+
     // The gain it plays at now: volume, mute, its output group and the listener's distance.
     float EffectiveGain() const;
     // Sends the settings to the output (the audio update calls it every frame).

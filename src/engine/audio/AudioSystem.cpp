@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/PlaylistPlayer.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -17,9 +18,10 @@ void AudioSystem::Update() {
     for (AudioMixer* mixer : AudioMixer::All()) mixer->Update(now);
     detail::UpdateSoundLibrary(now);
     PlaylistPlayer::UpdateAll(now);
-    // A sync neither adds nor removes sources, so the list can be walked as it is.
+    // A sync neither adds nor removes sources, so the list can be walked as it is. Sources in the
+    // template store (templates, sounds waiting in the library's pool) play nothing.
     for (AudioSource* source : AudioSource::All())
-        if (!source->IsDestroyed()) source->Sync();
+        if (!source->IsDestroyed() && !source->sceneObject().IsTemplate()) source->Sync();
 }
 
 void AudioSystem::EnsureInstalled() {

@@ -1,10 +1,12 @@
 #include "engine/audio/SoundLibrary.h"
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
@@ -16,6 +18,7 @@
 #include "engine/reflect/JsonRead.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneSerializer.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -29,15 +32,28 @@ struct GroupState {
     size_t bagNext = 0;
     int last = -1;
     size_t nextInOrder = 0;
+    size_t firstPool = 0;  // the library's idle list of variation 0; the others follow it
+    // The bus it names as found when the library had `busesSeen` buses (buses are only added,
+    // and stay where they are, until the library is reset).
+    SoundBus* bus = nullptr;
+    size_t busesSeen = SIZE_MAX;
+};
+
+// Group names looked up as given, with no copy into a string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
 struct Library {
     bool loaded = false;
-    std::map<std::string, std::unique_ptr<GroupState>, std::less<>> groups;
+    // Looked up only, never walked.
+    std::unordered_map<std::string, std::unique_ptr<GroupState>, NameHash, std::equal_to<>> groups;
     std::vector<std::unique_ptr<SoundBus>> buses;
     std::set<std::string, std::less<>> reportedUnknown;
     Handle<AudioMixer> mixer;
     std::vector<Handle<SoundInstance>> instances;
+    std::vector<std::vector<Handle<SoundInstance>>> idle;  // per variation of every group
 };
 
 // The current World's, so that a game's sounds and plays go with it (the calls that need a
@@ -112,6 +128,92 @@ AudioClip* ClipOf(GroupState& s, size_t index) {
 
 GRAVIK_ENUM(Placement, int, (Flat, 0), (AtPoint, 1), (Following, 2));
 
+}  // namespace
+
+// Instances whose sound ended, kept out of play in the template store (asleep, seen by no scene
+// walk nor the state hash) and brought back for the same variation's next play placed as a new
+// one would be: the persistent scene's last root, every setting as made.
+struct SoundPool {
+    static SoundInstance* Take(Library& lib, const GroupState& s, size_t index) {
+        auto& idle = lib.idle[s.firstPool + index];
+        while (!idle.empty()) {
+            SoundInstance* instance = idle.back().get();
+            idle.pop_back();
+            if (!instance || instance->IsDestroyed()) continue;
+            SceneObject& object = instance->sceneObject();
+            AudioSource* source = instance->source_.get();
+            if (!source || source->IsDestroyed()) {
+                Object::Destroy(&object);
+                continue;
+            }
+            if (!object.CompareTag("Untagged")) object.SetTag("Untagged");
+            if (object.layer() != 0) object.SetLayer(0);
+            object.SetActive(true);
+            Transform& t = object.transform();
+            t.SetLocalRotation(Quaternion::identity());
+            t.SetLocalScale(Vector3::one());
+            source->ResetSettings();
+            source->playOnAwake = false;
+            source->SetEnabled(true);
+            instance->SetEnabled(true);
+            SceneSerializer::MoveToScene(object, World::Current()->persistentScene());
+            return instance;
+        }
+        return nullptr;
+    }
+
+    static SoundInstance* Make(const GroupState& s, size_t index) {
+        const SoundVariation& v = s.group.variations[index];
+        SceneObject* object = SceneObject::Create(Format("Sound {0}/{1}", s.group.name, v.name));
+        SceneObject::DontDestroyOnLoad(object);
+        auto* source = object->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        auto* instance = object->AddComponent<SoundInstance>();
+        instance->pool_ = static_cast<int>(s.firstPool + index);
+        instance->source_ = Handle<AudioSource>(source);
+        instance->components_ = object->componentsRevision();
+        return instance;
+    }
+
+    // The sound ended: every handle to its play reads null from now on.
+    static void Give(Library& lib, SoundInstance& instance) {
+        ++instance.play_;
+        SceneObject& object = instance.sceneObject();
+        World* world = World::Current();
+        // Only an instance as the library made it goes back: a root of the persistent scene with
+        // its own two parts and no children, whose state its settings give again.
+        const bool reusable =
+            world && instance.pool_ >= 0 && static_cast<size_t>(instance.pool_) < lib.idle.size() &&
+            lib.idle[static_cast<size_t>(instance.pool_)].size() < SoundLibrary::IdlePerVariation &&
+            !object.IsDestroyed() && object.transform().parent() == nullptr &&
+            object.scene() == &world->persistentScene() && object.transform().childCount() == 0 &&
+            object.componentsRevision() == instance.components_ && instance.source_;
+        if (!reusable) {
+            Object::Destroy(&object);
+            return;
+        }
+        instance.source_->Stop();
+        instance.follow_.Reset();
+        instance.baseVolume_ = 1.0f;
+        instance.fadeStart_ = 0.0;
+        instance.fadeEnd_ = -1.0;
+        instance.fadeFrom_ = 1.0f;
+        instance.fade_ = 1.0f;
+        SceneSerializer::MoveToScene(object, world->templateStore());
+        lib.idle[static_cast<size_t>(instance.pool_)].emplace_back(&instance);
+    }
+};
+
+namespace {
+
+SoundBus* BusOf(Library& lib, GroupState& s) {
+    if (s.busesSeen != lib.buses.size()) {
+        s.bus = SoundLibrary::FindBus(s.group.bus);
+        s.busesSeen = lib.buses.size();
+    }
+    return s.bus;
+}
+
 PlayResult Start(std::string_view name, Placement placement, const Vector3& position, Transform* target,
                  const PlayOptions& options) {
     if (name.empty()) return {};
@@ -140,11 +242,10 @@ PlayResult Start(std::string_view name, Placement placement, const Vector3& posi
     if (!clip) return {};
     const SoundVariation& v = s->group.variations[static_cast<size_t>(index)];
 
-    SceneObject* object = SceneObject::Create(Format("Sound {0}/{1}", s->group.name, v.name));
-    SceneObject::DontDestroyOnLoad(object);
-    object->transform().SetPosition(target ? target->position() : position);
-    auto* source = object->AddComponent<AudioSource>();
-    source->playOnAwake = false;
+    SoundInstance* instance = SoundPool::Take(lib, *s, static_cast<size_t>(index));
+    if (!instance) instance = SoundPool::Make(*s, static_cast<size_t>(index));
+    instance->transform().SetPosition(target ? target->position() : position);
+    AudioSource* source = instance->source();
     source->clip = Handle<AudioClip>(clip);
     source->pitch = options.pitch ? *options.pitch : Random::Presentation().Range(v.pitchMin, v.pitchMax);
     source->loop = v.loop;
@@ -152,8 +253,7 @@ PlayResult Start(std::string_view name, Placement placement, const Vector3& posi
     source->minDistance = s->group.minDistance;
     source->maxDistance = s->group.maxDistance;
     source->rolloffMode = s->group.rolloffMode;
-    if (SoundBus* bus = SoundLibrary::FindBus(s->group.bus)) source->outputAudioMixerGroup = bus->outputGroup;
-    auto* instance = object->AddComponent<SoundInstance>();
+    if (SoundBus* bus = BusOf(lib, *s)) source->outputAudioMixerGroup = bus->outputGroup;
     instance->Init(s->group.name, v.name, *source, target, v.volume * options.volumePercent);
     if (options.scheduledStart)
         source->PlayScheduled(*options.scheduledStart);
@@ -162,19 +262,30 @@ PlayResult Start(std::string_view name, Placement placement, const Vector3& posi
     else
         source->Play();
     lib.instances.emplace_back(instance);
-    return {Handle<SoundInstance>(instance)};
+    return {instance->play()};
 }
 
 }  // namespace
 
-void SoundInstance::Init(std::string group, std::string variation, AudioSource& source, Transform* follow,
-                         float volume) {
-    group_ = std::move(group);
-    variation_ = std::move(variation);
+void SoundInstance::Init(const std::string& group, const std::string& variation, AudioSource& source,
+                         Transform* follow, float volume) {
+    // Assigned, not moved in: a reused instance keeps its texts' room.
+    group_ = group;
+    variation_ = variation;
     source_ = Handle<AudioSource>(&source);
-    if (follow) follow_ = Handle<Transform>(follow);
+    follow_ = follow ? Handle<Transform>(follow) : Handle<Transform>();
     baseVolume_ = std::max(0.0f, volume);
     source.volume = baseVolume_;
+}
+
+SoundPlayHandle SoundInstance::play() const {
+    if (pool_ >= 0 && sceneObject().IsTemplate()) return {};
+    return SoundPlayHandle(Handle<SoundInstance>(const_cast<SoundInstance*>(this)), play_);
+}
+
+SoundInstance* SoundPlayHandle::get() const {
+    SoundInstance* instance = instance_.get();
+    return instance && instance->play_ == play_ ? instance : nullptr;
 }
 
 bool SoundInstance::IsPlaying() const {
@@ -199,7 +310,7 @@ void SoundInstance::FadeOut(float seconds) {
     fadeFrom_ = fade_;
 }
 
-void SoundInstance::Tick(double dspTime) {
+bool SoundInstance::Tick(double dspTime) {
     if (follow_) transform().SetPosition(follow_->position());
     AudioSource* source = source_.get();
     if (source && fadeEnd_ >= fadeStart_ && dspTime >= fadeStart_) {
@@ -208,7 +319,7 @@ void SoundInstance::Tick(double dspTime) {
         if (k >= 1.0) source->Stop();
     }
     if (source) source->volume = baseVolume_ * fade_;
-    if (!source || !source->isPlaying()) Object::Destroy(&sceneObject());
+    return source && source->isPlaying();
 }
 
 PlayResult SoundLibrary::Play(std::string_view group, const PlayOptions& options) {
@@ -319,6 +430,8 @@ bool SoundLibrary::AddGroup(SoundGroup group) {
     auto state = std::make_unique<GroupState>();
     state->clips.resize(group.variations.size());
     state->clipFailed.resize(group.variations.size(), false);
+    state->firstPool = Lib().idle.size();
+    Lib().idle.resize(Lib().idle.size() + group.variations.size());
     state->group = std::move(group);
     Lib().reportedUnknown.erase(state->group.name);
     const std::string name = state->group.name;
@@ -330,17 +443,36 @@ void SoundLibrary::Reset() {
     Library& lib = Lib();
     for (const auto& h : lib.instances)
         if (h) Object::Destroy(&h->sceneObject());
+    for (const auto& idle : lib.idle)
+        for (const auto& h : idle)
+            if (h) Object::Destroy(&h->sceneObject());
     lib = Library{};
+}
+
+int SoundLibrary::IdleCount() {
+    size_t count = 0;
+    for (const auto& idle : Lib().idle)
+        for (const auto& h : idle) count += h ? 1 : 0;
+    return static_cast<int>(count);
 }
 
 namespace detail {
 
 void UpdateSoundLibrary(double dspTime) {
-    auto& instances = Lib().instances;
-    std::erase_if(instances, [](const Handle<SoundInstance>& h) { return !h || h->IsDestroyed(); });
-    // A tick neither plays nor frees an instance (destruction waits for the phase's end).
-    for (const auto& h : instances)
-        if (h && !h->IsDestroyed()) h->Tick(dspTime);
+    Library& lib = Lib();
+    auto& instances = lib.instances;
+    // A tick neither plays nor frees an instance, and giving one back calls no game code, so the
+    // list is only compacted here.
+    size_t kept = 0;
+    for (size_t i = 0; i < instances.size(); ++i) {
+        SoundInstance* instance = instances[i].get();
+        if (!instance || instance->IsDestroyed()) continue;
+        if (instance->Tick(dspTime))
+            instances[kept++] = instances[i];
+        else
+            SoundPool::Give(lib, *instance);
+    }
+    instances.resize(kept);
 }
 
 }  // namespace detail

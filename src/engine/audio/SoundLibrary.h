@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundPlayHandle.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Vector3.h"
 #include "engine/scene/Behaviour.h"
@@ -49,8 +50,10 @@ struct PlayOptions {
     std::optional<double> scheduledStart;  // audio-clock time, instead of now plus delay
 };
 
-// One play of a variation: its own object with the source, freed when the sound ends. Move its
-// transform to move the sound.
+// One play of a variation: an object of its own with the source, given back to the library
+// when the sound ends and taken again, cleared, for a later play of the same variation. Move its
+// transform to move the sound. What a play hands out is a SoundPlayHandle, which reads as null
+// once that play ends.
 class SoundInstance : public Behaviour {
 public:
     const std::string& groupName() const { return group_; }
@@ -58,17 +61,23 @@ public:
     AudioSource* source() const { return source_.get(); }
     bool IsPlaying() const;
     bool IsLooping() const;
-    // Stops now; the object goes in the same frame's audio update.
+    // Stops now; the instance goes back to the library in the same frame's audio update.
     void Stop();
     // Fades to silence over the seconds of the audio clock, then stops.
     void FadeOut(float seconds);
+    // The play under way (null while the instance is idle in the library).
+    SoundPlayHandle play() const;
 
-    // Engine use: set up by the sound library's play, moved on by its update.
-    void Init(std::string group, std::string variation, AudioSource& source, Transform* follow, float volume);
-    void Tick(double dspTime);
+    // Engine use: set up by the sound library's play; moved on by its update, which gives false
+    // once the sound has ended.
+    void Init(const std::string& group, const std::string& variation, AudioSource& source, Transform* follow,
+              float volume);
+    bool Tick(double dspTime);
 
 private:
     friend class SoundLibrary;
+    friend class SoundPlayHandle;
+    friend struct SoundPool;
     std::string group_;
     std::string variation_;
     Handle<AudioSource> source_;
@@ -78,11 +87,14 @@ private:
     double fadeEnd_ = -1.0;  // no fade while below fadeStart_
     float fadeFrom_ = 1.0f;
     float fade_ = 1.0f;
+    uint32_t play_ = 1;        // moves on as each play ends, so the handles of earlier plays read null
+    int pool_ = -1;            // the library's idle list for its variation
+    uint64_t components_ = 0;  // its object's component list as made, to tell a changed one
 };
 
 // What a play gives back: the acting variation, or none when nothing played.
 struct PlayResult {
-    Handle<SoundInstance> actingVariation;
+    SoundPlayHandle actingVariation;
     explicit operator bool() const { return static_cast<bool>(actingVariation); }
 };
 
@@ -130,6 +142,10 @@ public:
     static bool AddFromJson(const nlohmann::json& json, const std::string& source);
     // Forgets every group, bus and play; the next use reads the content again.
     static void Reset();
+    // Instances that ended and wait for their variation's next play (tests and figures); at most
+    // IdlePerVariation for each variation, past which an ended one is destroyed.
+    static constexpr int IdlePerVariation = 64;
+    static int IdleCount();
 };
 
 namespace detail {

@@ -110,7 +110,7 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
-    PhysicsScene2D::Unregister(*this);
+    PhysicsScene2D::Park(*this);
 }
 
 void Collider2D::ShapeChanged() {
@@ -146,11 +146,15 @@ void Collider2D::SetIsTrigger(bool isTrigger) {
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
+    // Exactly equal: a copy refilled from its template writes every field again.
+    if (offset.x == offset_.x && offset.y == offset_.y) return;
     offset_ = offset;
     ShapeChanged();
 }
 
 void Collider2D::SetSharedMaterial(PhysicsMaterial2D* material) {
+    // The same material, or none for none (a handle never set, not one whose material went).
+    if (sharedMaterial_.get() == material && (material || sharedMaterial_.InstanceId() == 0)) return;
     sharedMaterial_ = material;
     ShapeChanged();
 }
@@ -163,13 +167,13 @@ void Collider2D::SetUsedByComposite(bool used) {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return entry_ && entry_->body ? entry_->body->rigidbody : nullptr;
+    return entry_ && entry_->body && !entry_->parked ? entry_->body->rigidbody : nullptr;
 }
 
 Bounds Collider2D::bounds() const {
     Vector3 at = transform().position();
     Bounds out(at, Vector3::zero());
-    if (!scene_) return out;
+    if (!scene_ || (entry_ && entry_->parked)) return out;
     scene_->impl_->Sync();
     auto it = scene_->impl_->colliders.find(this);
     if (it == scene_->impl_->colliders.end()) return out;
@@ -202,7 +206,7 @@ Bounds Collider2D::bounds() const {
 }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {
-    if (!scene_) return false;
+    if (!scene_ || (entry_ && entry_->parked)) return false;
     scene_->impl_->Sync();
     auto it = scene_->impl_->colliders.find(this);
     if (it == scene_->impl_->colliders.end()) return false;
@@ -213,6 +217,7 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 void BoxCollider2D::SetSize(Vector2 size) {
+    if (size.x == size_.x && size.y == size_.y) return;
     size_ = size;
     ShapeChanged();
 }
@@ -222,6 +227,7 @@ void BoxCollider2D::BuildShapes(ColliderShapeSink& sink) const {
 }
 
 void CircleCollider2D::SetRadius(float radius) {
+    if (radius == radius_) return;
     radius_ = radius;
     ShapeChanged();
 }
@@ -231,11 +237,13 @@ void CircleCollider2D::BuildShapes(ColliderShapeSink& sink) const {
 }
 
 void CapsuleCollider2D::SetSize(Vector2 size) {
+    if (size.x == size_.x && size.y == size_.y) return;
     size_ = size;
     ShapeChanged();
 }
 
 void CapsuleCollider2D::SetDirection(CapsuleDirection2D direction) {
+    if (direction == direction_) return;
     direction_ = direction;
     ShapeChanged();
 }

@@ -376,153 +376,132 @@ void PhysicsScene2D::Impl::PreSolve(b2Contact* contact, const b2Manifold* oldMan
 
 namespace {
 
-struct OverlapQuery : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* fixture) override {
-        found.push_back(fixture);
-        return true;
-    }
-};
+// The fixture's box grown by what ShapesOverlap lets count as touching, so that what passes the
+// boxes' test is decided by the shapes alone, whatever box the physics world last gave the fixture.
+b2AABB TouchBox(const b2Fixture& f) {
+    b2AABB box = f.GetAABB(0);
+    box.lowerBound -= b2Vec2(kTouch, kTouch);
+    box.upperBound += b2Vec2(kTouch, kTouch);
+    return box;
+}
+
+bool Live(const ColliderEntry& e) {
+    return e.reported && !e.parked && e.body && !e.reported->IsDestroyed();
+}
 
 }  // namespace
 
-void PhysicsScene2D::Impl::GridMovingBoxes() {
-    gathered.clear();
-    strays.clear();
-    movingExtent = {0.0f, 0.0f};
-    standingSolidLayers = movingLayers = 0;
-    b2Vec2 lo{b2_maxFloat, b2_maxFloat}, hi{-b2_maxFloat, -b2_maxFloat};
+bool PhysicsScene2D::Impl::MarkMovedBodies() {
+    movedFixtures.clear();
+    // A body whose colliders changed layer counts as changed (RefilterLayers).
+    const bool all = matrixRevision != overlapMatrix;
+    overlapMatrix = matrixRevision;
+    stillTriggerLayers = 0;
     for (BodyEntry* b : bodies) {
-        if (!b->body->IsEnabled()) continue;
-        if (!b->rigidbody || b->body->GetType() == b2_staticBody) {
-            for (const ColliderEntry* c : b->colliders)
-                if (c->triggerIndex == SIZE_MAX) standingSolidLayers |= 1u << c->layer;
+        const bool enabled = b->body->IsEnabled();
+        const b2Transform& xf = b->body->GetTransform();
+        b->moved =
+            enabled && (all || !b->seenEnabled || b->shapes != b->seenShapes || xf.p.x != b->seenXf.p.x ||
+                        xf.p.y != b->seenXf.p.y || xf.q.s != b->seenXf.q.s || xf.q.c != b->seenXf.q.c);
+        b->seenEnabled = enabled;
+        b->seenShapes = b->shapes;
+        b->seenXf = xf;
+        if (!b->moved) {
+            if (enabled)
+                for (const ColliderEntry* c : b->colliders)
+                    if (c->triggerIndex != SIZE_MAX) stillTriggerLayers |= 1u << c->layer;
             continue;
         }
-        for (ColliderEntry* c : b->colliders)
-            for (auto& [part, fixtures] : c->parts)
-                for (b2Fixture* f : fixtures) {
-                    const b2AABB& box = f->GetAABB(0);
-                    movingLayers |= 1u << c->layer;
-                    // A box that is not a number anywhere cannot be placed: every query sees it.
-                    if (!box.IsValid()) {
-                        strays.push_back({box, f, c->layer});
-                        continue;
-                    }
-                    gathered.push_back({box, f, c->layer});
-                    movingExtent = b2Max(movingExtent, box.upperBound - box.lowerBound);
-                    lo = b2Min(lo, box.lowerBound);
-                    hi = b2Max(hi, box.lowerBound);
-                }
+        for (const ColliderEntry* c : b->colliders)
+            for (const auto& [part, fixtures] : c->parts)
+                movedFixtures.insert(movedFixtures.end(), fixtures.begin(), fixtures.end());
     }
-    // Cells about as big as a small body's box, at most 256 a side.
-    constexpr int kMaxSide = 256;
-    const b2Vec2 span = gathered.empty() ? b2Vec2(0.0f, 0.0f) : hi - lo;
-    cellSize = std::max({2.0f, span.x / (kMaxSide - 1), span.y / (kMaxSide - 1)});
-    gridOrigin = gathered.empty() ? b2Vec2(0.0f, 0.0f) : lo;
-    gridColumns = gathered.empty() ? 0 : std::min(kMaxSide, static_cast<int>(span.x / cellSize) + 1);
-    gridRows = gathered.empty() ? 0 : std::min(kMaxSide, static_cast<int>(span.y / cellSize) + 1);
-    const size_t cells = static_cast<size_t>(gridColumns) * static_cast<size_t>(gridRows);
-    cellStart.assign(cells + 1, 0);
-    cellOf.resize(gathered.size());
-    for (size_t i = 0; i < gathered.size(); ++i) {
-        const b2Vec2 at = gathered[i].box.lowerBound - gridOrigin;
-        const int x = std::min(gridColumns - 1, static_cast<int>(at.x / cellSize));
-        const int y = std::min(gridRows - 1, static_cast<int>(at.y / cellSize));
-        cellOf[i] = static_cast<uint32_t>(y * gridColumns + x);
-        ++cellStart[cellOf[i] + 1];
-    }
-    for (size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
-    moving.resize(gathered.size());
-    for (size_t i = 0; i < gathered.size(); ++i) moving[cellStart[cellOf[i]]++] = gathered[i];
-    // Placing moved each start to the next cell's: shift them back.
-    for (size_t c = cells; c > 0; --c) cellStart[c] = cellStart[c - 1];
-    if (cells > 0) cellStart[0] = 0;
+    return all;
 }
 
-template <typename Visit>
-void PhysicsScene2D::Impl::ForEachMovingNear(const b2AABB& box, Visit&& visit) const {
-    for (const MovingBox& m : strays) visit(m);
-    if (moving.empty()) return;
-    // A box meeting `box` has its lower corner within the widest box's reach below and left.
-    const b2Vec2 from = box.lowerBound - movingExtent - gridOrigin, to = box.upperBound - gridOrigin;
-    if (!(to.x >= 0.0f && to.y >= 0.0f) || std::isnan(from.x) || std::isnan(from.y)) return;
-    const auto cell = [&](float v, int count) {
-        return static_cast<int>(std::min(std::max(v, 0.0f) / cellSize, static_cast<float>(count - 1)));
-    };
-    const int x0 = cell(from.x, gridColumns), x1 = cell(to.x, gridColumns);
-    const int y0 = cell(from.y, gridRows), y1 = cell(to.y, gridRows);
-    for (int y = y0; y <= y1; ++y) {
-        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(gridColumns);
-        for (uint32_t i = cellStart[row + static_cast<size_t>(x0)],
-                      end = cellStart[row + static_cast<size_t>(x1) + 1];
-             i < end; ++i)
-            visit(moving[i]);
+bool PhysicsScene2D::Impl::MayMeet(const ColliderEntry& t, const ColliderEntry& o, uint32_t touches) {
+    if (o.body == t.body || o.reported == t.reported || !(touches & (1u << o.layer))) return false;
+    if (HasMovingBody(o)) return true;
+    return HasMovingBody(t) && o.triggerIndex == SIZE_MAX;
+}
+
+void PhysicsScene2D::Impl::Consider(b2Fixture* ft, b2Fixture* fo) {
+    Collider2D& t = *EntryOf(ft)->reported;
+    Collider2D& o = *EntryOf(fo)->reported;
+    if (!ShapesOverlap(*ft->GetShape(), 0, ft->GetBody()->GetTransform(), *fo->GetShape(), 0,
+                       fo->GetBody()->GetTransform()))
+        return;
+    const PairKey key = KeyOf(t, o);
+    if (ContactPair* found = FindPair(key)) {
+        found->seenStep = stepCount;
+        return;
     }
+    ContactPair& pair = AddPair(key);
+    const bool first = t.InstanceId() == key.first;
+    pair.a = first ? &t : &o;
+    pair.b = first ? &o : &t;
+    pair.trigger = true;
+    pair.seenStep = stepCount;
 }
 
 void PhysicsScene2D::Impl::FindTriggerOverlaps() {
-    // Moving fixtures are found in a grid of their boxes, far cheaper than a walk of the physics
-    // world's tree per trigger. A trigger without a moving body can only meet those. A moving one
-    // also meets what stands: standing triggers find it from their side, so it asks the tree only
-    // for standing solids (walls), and only when its layer touches a layer that has some.
-    GridMovingBoxes();
-    OverlapQuery query;
-    for (ColliderEntry* trigger : triggers) {
-        if (!trigger->body || !trigger->body->body->IsEnabled() || !trigger->reported) continue;
-        Collider2D& reported = *trigger->reported;
-        if (reported.IsDestroyed()) continue;
-        const int layer = reported.sceneObject().layer();
-        const uint32_t touches = static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
-        const bool triggerMoves = HasMovingBody(*trigger);
-        const bool asksTree = triggerMoves && (touches & standingSolidLayers);
-        if (!asksTree && !(touches & movingLayers)) continue;
-        const b2Transform& xfA = trigger->body->body->GetTransform();
-        // Counts a pair that overlaps as seen this step.
-        const auto consider = [&](b2Fixture* fa, int ca, b2Fixture* fb, ColliderEntry* other) {
-            if (!other || !other->reported || other->reported == trigger->reported) return;
-            if (other->body == trigger->body) return;
-            Collider2D& o = *other->reported;
-            if (o.IsDestroyed()) return;
-            if (!ShapesOverlap(*fa->GetShape(), ca, xfA, *fb->GetShape(), 0, fb->GetBody()->GetTransform()))
-                return;
-            const PairKey key = KeyOf(reported, o);
-            if (ContactPair* found = FindPair(key)) {
-                found->seenStep = stepCount;
-            } else {
-                ContactPair& pair = AddPair(key);
-                const bool first = reported.InstanceId() == key.first;
-                pair.a = first ? &reported : &o;
-                pair.b = first ? &o : &reported;
-                pair.trigger = true;
-                pair.seenStep = stepCount;
-            }
-        };
-        for (auto& [part, fixtures] : trigger->parts) {
-            for (b2Fixture* fa : fixtures) {
-                for (int ca = 0; ca < fa->GetShape()->GetChildCount(); ++ca) {
-                    const b2AABB& box = fa->GetAABB(ca);
-                    if (asksTree) {
-                        query.found.clear();
-                        physics.QueryAABB(&query, box);
-                        for (b2Fixture* fb : query.found) {
-                            // The tree holds padded boxes; the fixture's own box rules most out.
-                            if (!b2TestOverlap(box, fb->GetAABB(0))) continue;
-                            ColliderEntry* other = EntryOf(fb);
-                            // From the tree only standing solids; moving fixtures come from the grid.
-                            if (!other || HasMovingBody(*other) || other->triggerIndex != SIZE_MAX) continue;
-                            // The entry's layer is its collider's: the step's refilter has just run.
-                            if (!LayersCollide(layer, other->layer)) continue;
-                            consider(fa, ca, fb, other);
-                        }
-                    }
-                    ForEachMovingNear(box, [&](const MovingBox& m) {
-                        if (!(touches & (1u << m.layer)) || !b2TestOverlap(box, m.box)) return;
-                        consider(fa, ca, m.fixture, EntryOf(m.fixture));
-                    });
-                }
-            }
+    // The query index holds every enabled fixture by layer, kept up to date as bodies move.
+    const bool all = MarkMovedBodies();
+    // Pairs of two bodies that stayed as they were overlap still.
+    if (!all)
+        for (auto& [key, pair] : pairs) {
+            if (!pair.trigger || pair.seenStep + 1 != stepCount) continue;
+            Collider2D* a = pair.a.get();
+            Collider2D* b = pair.b.get();
+            if (!a || !b) continue;
+            const ColliderEntry* ea = EntryOfCollider(*a);
+            const ColliderEntry* eb = EntryOfCollider(*b);
+            if (!ea || !eb || !Live(*ea) || !Live(*eb) || ea->body->moved || eb->body->moved ||
+                !ea->body->body->IsEnabled() || !eb->body->body->IsEnabled())
+                continue;
+            pair.seenStep = stepCount;
         }
+    // Triggers that moved look for everything they may meet.
+    for (ColliderEntry* trigger : triggers) {
+        if (!trigger->body || !trigger->body->moved || !Live(*trigger)) continue;
+        const uint32_t touches =
+            static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(trigger->reported->sceneObject().layer()));
+        for (auto& [part, fixtures] : trigger->parts)
+            for (b2Fixture* ft : fixtures) {
+                const b2AABB box = TouchBox(*ft);
+                index.Query(touches, box, [&](b2Fixture* fo) {
+                    const ColliderEntry& other = *EntryOf(fo);
+                    if (!Live(other) || !MayMeet(*trigger, other, touches)) return;
+                    if (!b2TestOverlap(box, fo->GetAABB(0))) return;
+                    Consider(ft, fo);
+                });
+            }
+    }
+    if (all) return;
+    // Fixtures that moved are looked for by the triggers that stayed, in the layers of those that
+    // touch theirs.
+    if (!stillTriggerLayers) return;
+    std::array<uint32_t, 32> touchedBy{};
+    for (uint32_t layers = stillTriggerLayers; layers != 0; layers &= layers - 1) {
+        const int layer = std::countr_zero(layers);
+        const auto mask = static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(layer));
+        for (int o = 0; o < 32; ++o)
+            if (mask & (1u << o)) touchedBy[static_cast<size_t>(o)] |= 1u << layer;
+    }
+    for (b2Fixture* fo : movedFixtures) {
+        const ColliderEntry& other = *EntryOf(fo);
+        const uint32_t layers = touchedBy[static_cast<size_t>(other.layer)];
+        if (!layers || !Live(other)) continue;
+        const b2AABB box = TouchBox(*fo);
+        index.Query(layers, box, [&](b2Fixture* ft) {
+            const ColliderEntry& trigger = *EntryOf(ft);
+            if (trigger.triggerIndex == SIZE_MAX || !trigger.body || trigger.body->moved || !Live(trigger))
+                return;
+            const uint32_t touches = static_cast<uint32_t>(
+                Physics2D::GetLayerCollisionMask(trigger.reported->sceneObject().layer()));
+            if (!MayMeet(trigger, other, touches) || !b2TestOverlap(box, ft->GetAABB(0))) return;
+            Consider(ft, fo);
+        });
     }
 }
 
@@ -629,6 +608,8 @@ void PhysicsScene2D::Impl::RemovePartners(const PairKey& key) {
 }
 
 void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
+    // Pairs ended here are not kept: the next step looks at this collider's body again.
+    if (const ColliderEntry* entry = EntryOfCollider(reported); entry && entry->body) ++entry->body->shapes;
     const int32_t id = reported.InstanceId();
     const auto found = partners.find(id);
     if (found == partners.end()) return;

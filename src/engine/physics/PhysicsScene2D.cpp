@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -116,6 +117,7 @@ void ColliderEntry::Reset() {
     scale = Vector3::one();
     triggerIndex = SIZE_MAX;
     indexed = -1;
+    parked = false;
     receivers.list.clear();
     receivers.ownRevision = receivers.bodyRevision = 0;
     receivers.bodyObject = nullptr;
@@ -130,6 +132,23 @@ void BodyEntry::Reset() {
     colliders.clear();
     index = 0;
     syncRound = 0;
+    parked = false;
+    shapes = 0;
+    seenShapes = UINT64_MAX;
+    seenEnabled = false;
+    moved = true;
+    syncedRotation = Quaternion(0, 0, 0, 0);
+    comparedStamp = UINT64_MAX;
+}
+
+float BodyEntry::AngleOfTransform() {
+    // Bit for bit: a zero's sign reaches the angle.
+    const Quaternion r = transform->rotation();
+    if (std::memcmp(&r, &syncedRotation, sizeof r) != 0) {
+        syncedRotation = r;
+        syncedAngle = AngleOf(*transform);
+    }
+    return syncedAngle;
 }
 
 bool LayersCollide(int a, int b) {
@@ -203,7 +222,12 @@ uint64_t PhysicsScene2D::bodiesSynced() const {
 // ---- registration ---------------------------------------------------------------------------------
 
 void PhysicsScene2D::Register(Collider2D& collider) {
-    if (collider.scene_) return;
+    if (collider.scene_) {
+        ColliderEntry* parked = collider.entry_;
+        if (!parked || !parked->parked || collider.scene_->impl_->UnparkCollider(*parked)) return;
+        // It belongs elsewhere now: registered anew.
+        Unregister(collider);
+    }
     World* world = World::Require("PHYSICS: a collider needs a World");
     if (!world) return;
     PhysicsScene2D& scene = For(*world);
@@ -237,6 +261,7 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
     if (dynamic_cast<CompositeCollider2D*>(&collider) && shared)
         for (ColliderEntry* other : shared->colliders) impl.MarkDirty(*other);
     impl.dirty.erase(std::remove(impl.dirty.begin(), impl.dirty.end(), &e), impl.dirty.end());
+    std::erase(impl.loose, &e);
     Unlist(impl.colliders, impl.spareColliders, it);
     collider.scene_ = nullptr;
     collider.entry_ = nullptr;
@@ -244,7 +269,11 @@ void PhysicsScene2D::Unregister(Collider2D& collider) {
 }
 
 void PhysicsScene2D::Register(Rigidbody2D& rigidbody) {
-    if (rigidbody.scene_) return;
+    if (rigidbody.scene_) {
+        if (rigidbody.entry_ && rigidbody.entry_->parked)
+            rigidbody.scene_->impl_->UnparkBody(*rigidbody.entry_);
+        return;
+    }
     World* world = World::Require("PHYSICS: a rigidbody needs a World");
     if (!world) return;
     PhysicsScene2D& scene = For(*world);
@@ -287,6 +316,7 @@ void PhysicsScene2D::Unregister(Rigidbody2D& rigidbody) {
         attached = b.colliders;
         for (ColliderEntry* c : attached) impl.Detach(*c);
         rigidbody.entry_ = nullptr;
+        std::erase(impl.unparked, &b);
         impl.RemoveBody(b);
         impl.physics.DestroyBody(b.body);
         Unlist(impl.rigidbodies, impl.spareBodies, it);
@@ -300,6 +330,79 @@ void PhysicsScene2D::Unregister(Rigidbody2D& rigidbody) {
     rigidbody.scene_ = nullptr;
     rigidbody.entry_ = nullptr;
     DropIfEmpty(scene);
+}
+
+void PhysicsScene2D::Park(Collider2D& collider) {
+    ColliderEntry* e = collider.entry_;
+    BodyEntry* body = e ? e->body : nullptr;
+    const bool parks = body && body->rigidbody && !e->parked && e->reported == &collider &&
+                       !dynamic_cast<CompositeCollider2D*>(&collider) &&
+                       !body->rigidbody->sceneObject().activeInHierarchy();
+    if (!parks) {
+        Unregister(collider);
+        return;
+    }
+    // The other sides hear of the end as they would if it went.
+    collider.scene_->impl_->EndPairsOf(collider);
+    e->parked = true;
+}
+
+void PhysicsScene2D::Park(Rigidbody2D& rigidbody) {
+    BodyEntry* b = rigidbody.entry_;
+    if (!b || rigidbody.sceneObject().activeInHierarchy()) {
+        Unregister(rigidbody);
+        return;
+    }
+    rigidbody.scene_->impl_->ParkBody(*b);
+}
+
+// ---- parking ----------------------------------------------------------------------------------------
+
+void PhysicsScene2D::Impl::ParkBody(BodyEntry& b) {
+    if (b.parked) return;
+    b.parked = true;
+    // Its contacts in the physics world end here, as destroying it would end them.
+    if (b.body->IsEnabled()) b.body->SetEnabled(false);
+    Reindex(b);
+}
+
+void PhysicsScene2D::Impl::UnparkBody(BodyEntry& b) {
+    if (!b.parked) return;
+    b.parked = false;
+    Rigidbody2D& rigidbody = *b.rigidbody;
+    // Where a new body would start: its object's place now, awake.
+    const Vector3 p = b.transform->position();
+    b.body->SetTransform({p.x, p.y}, AngleOf(*b.transform));
+    b.body->SetAwake(true);
+    if (rigidbody.simulated_) b.body->SetEnabled(true);
+    Reindex(b);
+    joined.push_back(&b);
+    unparked.push_back(&b);
+    ReattachBelow(*b.transform, true);
+    if (rigidbody.moveTarget_ || rigidbody.rotationTarget_) pendingMoves.emplace_back(&rigidbody);
+}
+
+bool PhysicsScene2D::Impl::UnparkCollider(ColliderEntry& e) {
+    Collider2D& collider = *e.collider;
+    BodyEntry* owner = OwnerOf(collider);
+    if (!e.body || owner != e.body || !owner->rigidbody->enabled()) {
+        // Its body will not come back with it (its rigidbody was switched off meanwhile), so it
+        // goes, and its colliders with it.
+        if (e.body && e.body->rigidbody && e.body->parked && !e.body->rigidbody->enabled())
+            PhysicsScene2D::Unregister(*e.body->rigidbody);
+        return false;
+    }
+    if (ReportedFor(collider, *e.body) != e.reported) return false;
+    e.parked = false;
+    return true;
+}
+
+BodyEntry* PhysicsScene2D::Impl::OwnerOf(const Collider2D& collider) const {
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        auto* rb = t->sceneObject().GetComponent<Rigidbody2D>();
+        if (rb && rb->entry_ && rb->scene_ == collider.scene_) return rb->entry_;
+    }
+    return nullptr;
 }
 
 // ---- bodies and shapes ----------------------------------------------------------------------------
@@ -355,11 +458,8 @@ void PhysicsScene2D::Impl::Unplace(const Transform& transform, BodyEntry* body, 
 
 void PhysicsScene2D::Impl::Attach(ColliderEntry& entry) {
     Collider2D& collider = *entry.collider;
-    BodyEntry* owner = nullptr;
-    for (Transform* t = &collider.transform(); t && !owner; t = t->parent()) {
-        auto* rb = t->sceneObject().GetComponent<Rigidbody2D>();
-        if (rb && rb->entry_ && rb->scene_ == collider.scene_) owner = rb->entry_;
-    }
+    BodyEntry* owner = OwnerOf(collider);
+    if (!loose.empty()) std::erase(loose, &entry);
     if (!owner) {
         entry.ownBody = std::make_unique<BodyEntry>();
         owner = entry.ownBody.get();
@@ -394,6 +494,7 @@ void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
     }
     body->colliders.erase(std::remove(body->colliders.begin(), body->colliders.end(), &entry),
                           body->colliders.end());
+    ++body->shapes;
     if (entry.ownBody) {
         RemoveBody(*entry.ownBody);
         physics.DestroyBody(entry.ownBody->body);
@@ -404,14 +505,29 @@ void PhysicsScene2D::Impl::Detach(ColliderEntry& entry) {
     entry.body = nullptr;
     entry.reported = nullptr;
     UpdateTriggerList(entry);
+    loose.push_back(&entry);
 }
 
-void PhysicsScene2D::Impl::ReattachBelow(const Transform& root) {
+void PhysicsScene2D::Impl::ReattachBelow(const Transform& root, bool onlyMoved) {
     // The scratch list is taken, not borrowed: the exits sent below may reattach again.
     std::vector<ColliderEntry*> moving = std::move(reattachScratch);
     moving.clear();
-    for (auto& [collider, entry] : colliders)
-        if (collider->transform().IsChildOf(root)) moving.push_back(entry.get());
+    // The attached ones are found through what the transforms below place, the others in the
+    // short list of those on no body.
+    const auto take = [&](ColliderEntry* entry) {
+        if (!onlyMoved || entry->body != OwnerOf(*entry->collider)) moving.push_back(entry);
+    };
+    syncWalk.clear();
+    syncWalk.push_back(&root);
+    while (!syncWalk.empty()) {
+        const Transform* t = syncWalk.back();
+        syncWalk.pop_back();
+        if (auto it = placed.find(t); it != placed.end())
+            for (ColliderEntry* c : it->second.colliders) take(c);
+        for (int i = 0, n = t->childCount(); i < n; ++i) syncWalk.push_back(t->GetChild(i));
+    }
+    for (ColliderEntry* entry : loose)
+        if (entry->collider->transform().IsChildOf(root)) take(entry);
     // Creation order keeps rebuilds deterministic.
     std::sort(moving.begin(), moving.end(), [](const ColliderEntry* a, const ColliderEntry* b) {
         return a->collider->InstanceId() < b->collider->InstanceId();
@@ -439,6 +555,7 @@ Collider2D* PhysicsScene2D::Impl::ReportedFor(const Collider2D& collider, const 
 
 void PhysicsScene2D::Impl::DestroyFixtures(ColliderEntry& entry) {
     if (!entry.body) return;
+    ++entry.body->shapes;
     index.RemoveAll(entry.indexed);
     if (FixtureCount(entry) > kBulkFixtures) {
         FlushNewProxies();
@@ -520,6 +637,7 @@ void PhysicsScene2D::Impl::Rebuild(ColliderEntry& entry) {
 void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
                                      const std::vector<ColliderShape>& shapes) {
     BodyEntry& body = *entry.body;
+    ++body.shapes;
     auto existing = entry.parts.find(part);
     if (existing != entry.parts.end()) {
         indexScratch = existing->second;
@@ -627,7 +745,7 @@ void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
     bool moved = b.transform->ChangedSince(syncedAt);
     if (moved) {
         Vector3 p = b.transform->position();
-        b.body->SetTransform({p.x, p.y}, AngleOf(*b.transform));
+        b.body->SetTransform({p.x, p.y}, b.AngleOfTransform());
         b.body->SetAwake(true);
         Reindex(b);
         ++bodiesSynced;
@@ -678,7 +796,26 @@ bool PhysicsScene2D::Impl::SyncChanged() {
     return true;
 }
 
+void PhysicsScene2D::Impl::DropStillParked() {
+    // Colliders of a body that came back whose own objects stayed inactive go, as they would have
+    // gone without parking; the others came back with it.
+    std::vector<BodyEntry*> back = std::move(unparked);
+    unparked.clear();
+    std::vector<Collider2D*>& going = parkedScratch;
+    going.clear();
+    for (BodyEntry* b : back) {
+        if (!b->rigidbody || b->parked) continue;
+        for (ColliderEntry* c : b->colliders)
+            if (c->parked && !c->collider->isActiveAndEnabled()) going.push_back(c->collider);
+    }
+    back.clear();
+    unparked = std::move(back);
+    for (Collider2D* c : going) PhysicsScene2D::Unregister(*c);
+    going.clear();
+}
+
 void PhysicsScene2D::Impl::Sync() {
+    if (!unparked.empty()) DropStillParked();
     uint64_t now = Transform::changeCount();
     if (now != syncedAt) {
         const bool listed = Transform::changedListStart() <= syncedAt && SyncChanged();
@@ -701,6 +838,7 @@ void PhysicsScene2D::Impl::Sync() {
 }
 
 void PhysicsScene2D::LayerMatrixChanged() {
+    ++impl_->matrixRevision;
     for (auto& [collider, entry] : impl_->colliders)
         for (auto& [part, fixtures] : entry->parts)
             for (b2Fixture* f : fixtures) f->Refilter();
@@ -713,6 +851,7 @@ void PhysicsScene2D::Impl::RefilterLayers() {
             int layer = entry->reported->sceneObject().layer();
             if (layer == entry->layer) continue;
             entry->layer = layer;
+            ++body->shapes;
             for (auto& [part, fixtures] : entry->parts)
                 for (b2Fixture* f : fixtures) f->Refilter();
         }
@@ -740,7 +879,8 @@ void PhysicsScene2D::Step(float deltaTime) {
     impl.pendingMoves.clear();
     for (const Handle<Rigidbody2D>& handle : pending) {
         Rigidbody2D* r = handle.get();
-        if (!r || !r->entry_ || (!r->moveTarget_ && !r->rotationTarget_)) continue;
+        // A parked body keeps its targets for when it comes back.
+        if (!r || !r->entry_ || r->entry_->parked || (!r->moveTarget_ && !r->rotationTarget_)) continue;
         b2Body* body = r->entry_->body;
         Move move{r->entry_, body->GetLinearVelocity(), body->GetAngularVelocity(), {}, {}};
         if (r->moveTarget_) {
@@ -784,9 +924,14 @@ void PhysicsScene2D::Step(float deltaTime) {
         if (p.x != q.x || p.y != q.y) t.SetPosition({q.x, q.y, p.z});
         if (!body->IsFixedRotation()) {
             float angle = body->GetAngle();
-            if (std::fabs(AngleOf(t) - angle) > 1e-6f) {
-                Vector3 e = t.eulerAngles();
-                t.SetEulerAngles({e.x, e.y, angle * Mathf::Rad2Deg});
+            // Compared again only when the body turned or the transform changed since.
+            if (angle != entry->comparedAngle || t.changeStamp() != entry->comparedStamp) {
+                if (std::fabs(entry->AngleOfTransform() - angle) > 1e-6f) {
+                    Vector3 e = t.eulerAngles();
+                    t.SetEulerAngles({e.x, e.y, angle * Mathf::Rad2Deg});
+                }
+                entry->comparedAngle = angle;
+                entry->comparedStamp = t.changeStamp();
             }
         }
     }

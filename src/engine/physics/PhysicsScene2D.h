@@ -31,6 +31,11 @@ public:
     static void Unregister(Collider2D& collider);
     static void Register(Rigidbody2D& body);
     static void Unregister(Rigidbody2D& body);
+    // What switching a component off does: a rigidbody whose object goes inactive is parked (its
+    // body kept, switched off, with its colliders' fixtures) and Register brings it back as it
+    // was; anything else is unregistered.
+    static void Park(Collider2D& collider);
+    static void Park(Rigidbody2D& body);
     int colliderCount() const;
 
     // One fixed step: bring bodies up to date with moved transforms, simulate, write bodies back

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Quaternion.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/LayerTrees.h"
@@ -33,7 +34,25 @@ struct BodyEntry {
     std::vector<ColliderEntry*> colliders;
     size_t index = 0;        // slot in Impl::bodies
     uint64_t syncRound = 0;  // the last Impl::syncRound that listed it
-    void Reset();            // as made, keeping its list's room
+    // Its rigidbody's object went inactive: the body stays in the physics world, switched off,
+    // with its colliders' fixtures, for when the object comes back (a pooled shot).
+    bool parked = false;
+    // What the overlaps of its fixtures depend on besides its place: bumped when a fixture is
+    // made or destroyed, a collider's layer changes or the body's type does. What the last look at trigger
+    // overlaps saw of it.
+    uint64_t shapes = 0;
+    uint64_t seenShapes = UINT64_MAX;
+    b2Transform seenXf;
+    bool seenEnabled = false;
+    bool moved = true;  // since the last look
+    // The transform's rotation and the angle it gave when last synced, and the body's angle and
+    // the transform's stamp when the step last compared them: the same inputs give the same answer.
+    Quaternion syncedRotation{0, 0, 0, 0};
+    float syncedAngle = 0.0f;
+    float comparedAngle = 0.0f;
+    uint64_t comparedStamp = UINT64_MAX;
+    float AngleOfTransform();
+    void Reset();  // as made, keeping its list's room
 };
 
 struct ColliderEntry {
@@ -48,6 +67,8 @@ struct ColliderEntry {
     Vector3 scale = Vector3::one();
     size_t triggerIndex = SIZE_MAX;  // slot in Impl::triggers
     int32_t indexed = -1;            // its fixtures' list in Impl::index
+    // Switched off with its parked body: fixtures kept, no pairs, counted as not enabled.
+    bool parked = false;
     // The behaviours its contact callbacks go to (its object's, then its rigidbody's object's),
     // kept while neither object's component list changes, and the callbacks some of them may take
     // (Behaviour::TakesContact bits).
@@ -139,8 +160,23 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void UpdateTriggerList(ColliderEntry& entry);
     void ApplyMass(BodyEntry& body);
     Collider2D* ReportedFor(const Collider2D& collider, const BodyEntry& body) const;
-    // Re-attaches the registered colliders at or below the transform.
-    void ReattachBelow(const Transform& root);
+    // Re-attaches the registered colliders at or below the transform; with `onlyMoved`, only those
+    // that belong to another body than the one they are on.
+    void ReattachBelow(const Transform& root, bool onlyMoved = false);
+    // The body a collider belongs to now: its nearest enabled rigidbody's, else none.
+    BodyEntry* OwnerOf(const Collider2D& collider) const;
+    // Parking: a rigidbody whose object goes inactive keeps its body switched off, and its
+    // colliders their fixtures; coming back switches them on without making them again. Unpark
+    // of a collider is false when it belongs elsewhere now (it is then registered anew).
+    void ParkBody(BodyEntry& body);
+    void UnparkBody(BodyEntry& body);
+    bool UnparkCollider(ColliderEntry& entry);
+    // Registered colliders on no body (their rigidbody went and they are going too).
+    std::vector<ColliderEntry*> loose;
+    // Bodies back since the last sync, and the colliders they kept whose objects did not come back.
+    std::vector<BodyEntry*> unparked;
+    std::vector<Collider2D*> parkedScratch;
+    void DropStillParked();
     // Brings bodies and shapes up to date with transforms and settings.
     void Sync();
     void SyncBody(BodyEntry& body);
@@ -175,26 +211,23 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
     ContactPair* PairFor(b2Contact* contact, bool create);
     void FindTriggerOverlaps();
-    // The fixtures of moving, simulated bodies, for FindTriggerOverlaps: in a grid of cells by
-    // the lower corners of their boxes, cell c holding moving[cellStart[c]] up to
-    // moving[cellStart[c + 1]]. movingExtent is the widest and the tallest box.
-    struct MovingBox {
-        b2AABB box;
-        b2Fixture* fixture;
-        int layer;
-    };
-    std::vector<MovingBox> moving, gathered, strays;
-    std::vector<uint32_t> cellStart, cellOf;
-    b2Vec2 gridOrigin{0.0f, 0.0f}, movingExtent{0.0f, 0.0f};
-    float cellSize = 1.0f;
-    int gridColumns = 0, gridRows = 0;
-    // The layers of solid fixtures that stand (no moving body), for moving triggers, and those of
-    // moving fixtures.
-    uint32_t standingSolidLayers = 0, movingLayers = 0;
-    void GridMovingBoxes();
-    // Calls `visit` with each moving box whose lower corner could lie under a box meeting `box`.
-    template <typename Visit>
-    void ForEachMovingNear(const b2AABB& box, Visit&& visit) const;
+    // Trigger overlaps are kept from step to step: a pair of two bodies that neither moved nor
+    // changed their fixtures since the last step overlaps as it did, and is not tested again.
+    // Each step only the triggers of bodies that moved look for what they meet, and the fixtures
+    // that moved for the standing triggers they meet. A change of the layer matrix has every
+    // trigger look again.
+    std::vector<b2Fixture*> movedFixtures;
+    uint32_t stillTriggerLayers = 0;  // the layers of triggers on bodies that did not move
+    uint64_t matrixRevision = 0, overlapMatrix = UINT64_MAX;
+    // Marks the bodies that moved since the last look and lists their fixtures; true when every
+    // trigger must look again.
+    bool MarkMovedBodies();
+    // Whether trigger `t` (a fixture of a trigger collider) may meet fixture `o` at all: the pairs
+    // looked for are a trigger with a moving fixture of a layer it touches, and a moving trigger
+    // with a standing solid of such a layer.
+    static bool MayMeet(const ColliderEntry& t, const ColliderEntry& o, uint32_t touches);
+    // Counts the pair of `t` and `o` as overlapping this step when their shapes do.
+    void Consider(b2Fixture* t, b2Fixture* o);
     void Dispatch();
     // Sends exits for every pair of the reported collider now and forgets them.
     void EndPairsOf(const Collider2D& reported);

@@ -22,13 +22,14 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
-    PhysicsScene2D::Unregister(*this);
+    PhysicsScene2D::Park(*this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (bodyType_ == type) return;
     bodyType_ = type;
     if (!entry_) return;
+    ++entry_->shapes;  // what its fixtures may meet changes
     b2Body* body = entry_->body;
     body->SetType(type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                   : type == RigidbodyType2D::Static  ? b2_staticBody
@@ -49,7 +50,8 @@ void Rigidbody2D::SetSimulated(bool simulated) {
         Vector3 p = transform().position();
         entry_->body->SetTransform({p.x, p.y}, transform().eulerAngles().z * Mathf::Deg2Rad);
     }
-    if (entry_) {
+    // A parked body stays off until it comes back.
+    if (entry_ && !entry_->parked) {
         entry_->body->SetEnabled(simulated);
         scene_->impl_->Reindex(*entry_);
     }
@@ -122,7 +124,8 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::QueueMove() {
-    if (entry_ && !moveTarget_ && !rotationTarget_) scene_->impl_->pendingMoves.emplace_back(this);
+    if (entry_ && !entry_->parked && !moveTarget_ && !rotationTarget_)
+        scene_->impl_->pendingMoves.emplace_back(this);
 }
 
 void Rigidbody2D::MovePosition(Vector2 position) {
@@ -136,7 +139,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
-    if (!entry_ || !simulated_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!entry_ || entry_->parked || !simulated_ || bodyType_ != RigidbodyType2D::Dynamic) return;
     b2Vec2 f{force.x, force.y};
     if (mode == ForceMode2D::Impulse)
         entry_->body->ApplyLinearImpulseToCenter(f, true);
@@ -145,7 +148,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!entry_ || !simulated_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!entry_ || entry_->parked || !simulated_ || bodyType_ != RigidbodyType2D::Dynamic) return;
     if (mode == ForceMode2D::Impulse)
         entry_->body->ApplyAngularImpulse(torque * Mathf::Deg2Rad, true);
     else

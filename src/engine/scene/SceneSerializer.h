@@ -83,6 +83,11 @@ public:
     // pools of copies).
     static bool Refill(const SceneObject& original, SceneObject& copy, const std::string& sourceName);
 
+    // Moves a root, with its tree, to the end of another scene's roots, running the callbacks its
+    // change of activity brings. In the template store it sleeps and no scene walk (finds, the
+    // state hash) sees it (engine use: pools that keep what is idle out of play).
+    static void MoveToScene(SceneObject& root, Scene& scene);
+
 private:
     class Reader;
     class Copier;
@@ -92,7 +97,6 @@ private:
                                   const std::string& sourceName);
     // Decodes into the template store; what the public calls then place.
     static std::vector<SceneObject*> DecodeStaged(const nlohmann::json& file, const std::string& sourceName);
-    static void MoveToScene(SceneObject& root, Scene& scene);
 };
 
 namespace detail {

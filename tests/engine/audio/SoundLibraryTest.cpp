@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <set>
 
@@ -6,6 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/io/Files.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/StateHash.h"
 
 using namespace engine;
 
@@ -148,6 +152,114 @@ TEST_F(SoundLibraryTest, ANonLoopingSoundEndsOnItsOwn) {
     const float length = r.actingVariation->source()->clip->length();
     StepSeconds(length + 0.05f);
     EXPECT_FALSE(r);
+}
+
+Routine CountFrames(int* frames) {
+    for (;;) {
+        ++*frames;
+        co_await NextFrame{};
+    }
+}
+
+// The state the hash sees of each persistent object whose place starts with the text, place left out.
+std::vector<nlohmann::json> PersistentStates(World& world, const std::string& place) {
+    std::vector<nlohmann::json> out;
+    const auto dump = nlohmann::json::parse(StateHash::Dump(world));
+    for (const auto& scene : dump["scenes"]) {
+        if (scene["name"] != "DontDestroyOnLoad") continue;
+        for (auto object : scene["objects"]) {
+            if (object["path"].get<std::string>().rfind(place, 0) != 0) continue;
+            object.erase("path");
+            out.push_back(object);
+        }
+    }
+    return out;
+}
+
+TEST_F(SoundLibraryTest, AnEndedSoundIsTakenAgainCarryingNothingOfItsLastPlay) {
+    AddGroup("Buzz", VariationOrder::InOrder, 1, true);
+    auto* cart = Make("cart");
+    cart->transform().SetPosition({1, 0, 0});
+    PlayOptions odd;
+    odd.volumePercent = 0.3f;
+    odd.pitch = 1.7f;
+    odd.delay = 0.05f;
+    PlayResult first = SoundLibrary::PlayFollowing("Buzz", cart->transform(), odd);
+    ASSERT_TRUE(first);
+    SoundInstance* instance = first.actingVariation.get();
+    instance->source()->mute = true;
+    instance->source()->panStereo = 0.5f;
+    instance->sceneObject().SetLayer(5);
+    instance->transform().SetLocalScale({2, 2, 2});
+    instance->FadeOut(10.0f);
+    int frames = 0;
+    instance->StartRoutine(CountFrames(&frames));
+    StepSeconds(0.5f);
+    const int roots = world().persistentScene().rootCount();
+    instance->Stop();
+    Step();
+    EXPECT_FALSE(first) << "an ended play reads as none";
+    EXPECT_EQ(SoundLibrary::IdleCount(), 1);
+    EXPECT_EQ(world().persistentScene().rootCount(), roots - 1) << "an idle sound is out of play";
+    EXPECT_TRUE(PersistentStates(world(), "DontDestroyOnLoad/Sound Buzz").empty());
+
+    cart->transform().SetPosition({5, 5, 0});
+    PlayOptions plain;
+    plain.pitch = 1.0f;
+    PlayResult again = SoundLibrary::PlayAt("Buzz", {2, 3, 0}, plain);
+    PlayResult fresh = SoundLibrary::PlayAt("Buzz", {2, 3, 0}, plain);
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(again.actingVariation.get(), instance) << "the ended instance is taken again";
+    EXPECT_NE(fresh.actingVariation.get(), instance);
+    EXPECT_FALSE(first) << "the first play's result stays none while its instance plays again";
+    EXPECT_EQ(SoundLibrary::IdleCount(), 0);
+    StepSeconds(0.2f);
+    EXPECT_EQ(again.actingVariation->transform().position(), Vector3(2, 3, 0))
+        << "it follows the cart no more";
+    EXPECT_EQ(again.actingVariation->source()->volume, 1.0f) << "nor fades";
+    EXPECT_EQ(again.actingVariation->source()->timeSamples(), fresh.actingVariation->source()->timeSamples());
+    EXPECT_EQ(again.actingVariation->groupName(), "Buzz");
+    const int counted = frames;
+    ASSERT_GT(counted, 0);
+    Step(3);
+    EXPECT_EQ(frames, counted) << "what its last play's caller started on it stopped at its end";
+    // What the state hash sees of it is what it sees of a new one: settings, layer, transform.
+    const auto states = PersistentStates(world(), "DontDestroyOnLoad/Sound Buzz/Buzz0");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0], states[1]) << states[0].dump() << "\n" << states[1].dump();
+}
+
+// A sound object a caller has changed, or one past the pool's room, is destroyed when it ends.
+TEST_F(SoundLibraryTest, OnlyUnchangedSoundsGoBackAndOnlyAsManyAsThePoolHolds) {
+    AddGroup("Tick", VariationOrder::InOrder, 1, true);
+    struct Case {
+        const char* change;
+        void (*apply)(SceneObject& sound, SceneObject& other);
+    };
+    const Case cases[] = {
+        {"a part added", [](SceneObject& sound, SceneObject&) { sound.AddComponent<AudioListener>(); }},
+        {"a child given",
+         [](SceneObject& sound, SceneObject& other) { other.transform().SetParent(&sound.transform()); }},
+        {"put under another",
+         [](SceneObject& sound, SceneObject& other) { sound.transform().SetParent(&other.transform()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        PlayResult r = SoundLibrary::Play("Tick");
+        ASSERT_TRUE(r);
+        Handle<SceneObject> sound(&r.actingVariation->sceneObject());
+        c.apply(*sound, *Make("other"));
+        r.actingVariation->Stop();
+        Step();
+        EXPECT_FALSE(sound);
+        EXPECT_EQ(SoundLibrary::IdleCount(), 0);
+    }
+    std::vector<PlayResult> many;
+    for (int i = 0; i < SoundLibrary::IdlePerVariation + 5; ++i) many.push_back(SoundLibrary::Play("Tick"));
+    SoundLibrary::StopGroup("Tick");
+    Step();
+    EXPECT_EQ(SoundLibrary::IdleCount(), SoundLibrary::IdlePerVariation);
 }
 
 TEST(SoundLibraryFile, GroupFilesLoadAndAMalformedOneNamesItsField) {

@@ -478,3 +478,137 @@ TEST_F(PhysicsTest, AReceiverSwitchedOffOrDestroyedMidStepHearsNothingMore) {
             Take();
         }
 }
+
+// A body whose object goes inactive (a pooled shot put away) stays in the physics world, switched
+// off with its colliders' shapes: it meets and is found by nothing, and coming back it starts
+// afresh where its object now stands, without its shapes made again.
+TEST_F(PhysicsTest, ABodyPutAwayWithItsObjectComesBackWithoutItsShapesMadeAgain) {
+    BoxCollider2D* zone = Box("zone", {0, 0}, {4, 4});
+    zone->SetIsTrigger(true);
+    for (const bool bodyFirst : {false, true}) {
+        SCOPED_TRACE(bodyFirst ? "rigidbody before its collider" : "collider before its rigidbody");
+        SceneObject* shot = Object("shot", {0, 0});
+        if (bodyFirst) shot->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+        auto* circle = shot->AddComponent<CircleCollider2D>();
+        circle->SetRadius(0.25f);
+        circle->SetIsTrigger(true);
+        Rigidbody2D* body =
+            bodyFirst ? shot->GetComponent<Rigidbody2D>() : Body(circle, RigidbodyType2D::Kinematic);
+        Step();
+        EXPECT_EQ(Take(), (Log{"trigger-enter zone shot", "trigger-enter shot zone"}));
+        const uint64_t built = PhysicsScene2D::Current()->shapesBuilt();
+
+        // The shot's own behaviours are off before its collider: only the zone hears.
+        shot->SetActive(false);
+        EXPECT_EQ(Take(), (Log{"trigger-exit zone shot"}));
+        shot->transform().SetPosition({10, 0});
+        body->MovePosition({11, 0});  // kept for when it comes back
+        Step();
+        EXPECT_EQ(Take(), Log{});
+        EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), nullptr);
+        EXPECT_EQ(circle->attachedRigidbody(), nullptr);
+        EXPECT_EQ(circle->bounds().size(), Vector3::zero());
+
+        shot->SetActive(true);
+        EXPECT_EQ(circle->attachedRigidbody(), body);
+        EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), circle);
+        Step();
+        EXPECT_EQ(Take(), Log{});
+        EXPECT_EQ(body->position(), Vector2(11, 0));
+        body->MovePosition({0, 0});
+        Step();
+        EXPECT_EQ(Take(), (Log{"trigger-enter zone shot", "trigger-enter shot zone"}));
+        EXPECT_EQ(PhysicsScene2D::Current()->shapesBuilt(), built);
+        Object::DestroyImmediate(shot);
+        Take();
+    }
+}
+
+// What comes back without its body, or a body without one of its colliders, is as it would be had
+// the body gone with its object: the collider left inactive meets nothing, one whose rigidbody was
+// switched off meanwhile stands on its own.
+TEST_F(PhysicsTest, WhatDoesNotComeBackWithAPutAwayBodyStaysOut) {
+    BoxCollider2D* zone = Box("zone", {0, 0}, {4, 4});
+    zone->SetIsTrigger(true);
+    SceneObject* root = Object("root", {0, 0});
+    auto* rootCircle = root->AddComponent<CircleCollider2D>();
+    rootCircle->SetIsTrigger(true);
+    Rigidbody2D* body = Body(rootCircle, RigidbodyType2D::Kinematic);
+    SceneObject* part = Object("part", {0, 0});
+    part->transform().SetParent(&root->transform());
+    auto* partCircle = part->AddComponent<CircleCollider2D>();
+    partCircle->SetIsTrigger(true);
+    Step();
+    Take();
+
+    root->SetActive(false);
+    part->SetActive(false);
+    Take();
+    root->SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone root", "trigger-enter root zone"}));
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}).size(), 2u);  // the zone and the root
+    part->SetActive(true);
+    EXPECT_EQ(partCircle->attachedRigidbody(), body);
+    Step();
+    // The part's callbacks go to its body's object too.
+    EXPECT_EQ(Take(), (Log{"trigger-stay zone root", "trigger-stay root zone", "trigger-enter zone part",
+                           "trigger-enter part zone", "trigger-enter root zone"}));
+
+    root->SetActive(false);
+    Take();
+    body->SetEnabled(false);
+    root->SetActive(true);
+    EXPECT_EQ(rootCircle->attachedRigidbody(), nullptr);
+    EXPECT_EQ(partCircle->attachedRigidbody(), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}).size(), 3u);
+    body->SetEnabled(true);
+    EXPECT_EQ(rootCircle->attachedRigidbody(), body);
+    EXPECT_EQ(partCircle->attachedRigidbody(), body);
+}
+
+// Overlaps are kept from step to step for bodies that stay where they were; what changes an
+// overlap without moving anything (a shape, a layer, the body's type) is seen the step it happens.
+TEST_F(PhysicsTest, OverlapsChangeWithShapesLayersAndTypesOfBodiesThatStayPut) {
+    BoxCollider2D* zone = Box("zone", {0, 0}, {2, 2});
+    zone->SetIsTrigger(true);
+    CircleCollider2D* slime = Circle("slime", {2, 0}, 0.5f);
+    Rigidbody2D* body = Body(slime, RigidbodyType2D::Kinematic);
+    Step();
+    EXPECT_EQ(Take(), Log{});
+    slime->SetRadius(1.2f);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        EXPECT_EQ(Take(), (Log{"trigger-stay zone slime", "trigger-stay slime zone"}));
+    }
+    Physics2D::IgnoreLayerCollision(0, 5);
+    slime->sceneObject().SetLayer(5);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+    slime->sceneObject().SetLayer(0);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    // A standing trigger meets only what moves.
+    body->SetBodyType(RigidbodyType2D::Static);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    // Ended and started again between two steps, in the same place, it meets what it met.
+    body->SetSimulated(false);
+    body->SetSimulated(true);
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    slime->sceneObject().SetActive(false);
+    slime->sceneObject().SetActive(true);
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone slime", "trigger-enter slime zone"}));
+    zone->SetSize({0.5f, 0.5f});
+    Step();
+    EXPECT_EQ(Take(), (Log{"trigger-exit zone slime", "trigger-exit slime zone"}));
+}
