@@ -419,6 +419,15 @@ struct LazyCase {
     }
 };
 
+// One timed search (after the tower's change, in the cold mode). Out of line so that a profile
+// counts the timed searches apart from the checks and the pairs' choice:
+// valgrind --tool=callgrind --toggle-collect='*TimedSearch*' bench_path_search
+// --benchmark_filter=Ours/cold/random/256
+[[gnu::noinline]] uint64_t TimedSearch(Case& c, Mode mode, bool boost, size_t i) {
+    const auto cold = mode == Mode::Cold ? c.ToggleTower() : std::pair<uint32_t, uint32_t>{};
+    return c.Run(mode, boost, i, cold);
+}
+
 void BM_Search(benchmark::State& state, LazyCase* lazy, Mode mode, bool boost) {
     Case* c = lazy->Checked(mode);
     if (!c) {
@@ -426,10 +435,7 @@ void BM_Search(benchmark::State& state, LazyCase* lazy, Mode mode, bool boost) {
         return;
     }
     size_t i = 0;
-    for (auto _ : state) {
-        const auto cold = mode == Mode::Cold ? c->ToggleTower() : std::pair<uint32_t, uint32_t>{};
-        benchmark::DoNotOptimize(c->Run(mode, boost, i++, cold));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(TimedSearch(*c, mode, boost, i++));
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -18,6 +18,11 @@ constexpr float Never = std::numeric_limits<float>::infinity();
 // How far short of a hard limit a step ends: the solver's answers lie on the limits' lines, and
 // the check behind them must not refuse one for rounding.
 constexpr float kMargin = 1e-4f;
+// An agent gives way to one within this gap of touching it, ahead of it within the angle whose
+// cosine is kAheadCos, backing off at kBackOff of the speed it wants.
+constexpr float kGiveWayGap = 0.3f;
+constexpr float kAheadCos = 0.5f;
+constexpr float kBackOff = 0.5f;
 
 float Dot(Vector2 a, Vector2 b) {
     return a.x * b.x + a.y * b.y;
@@ -26,6 +31,10 @@ float Dot(Vector2 a, Vector2 b) {
 Vector2 Clamp(Vector2 v, float max) {
     const float m = std::sqrt(Dot(v, v));
     return m > max && m > 0.0f ? Vector2(v.x / m * max, v.y / m * max) : v;
+}
+
+bool IsZero(Vector2 v) {
+    return v.x == 0.0f && v.y == 0.0f;
 }
 
 float Det(Vector2 a, Vector2 b) {
@@ -158,6 +167,7 @@ AvoidanceAgent::~AvoidanceAgent() {
 }
 
 void AvoidanceAgent::OnEnable() {
+    hasLastEnd_ = false;
     AvoidanceSimulator::Current().Register(*this);
 }
 
@@ -289,16 +299,20 @@ void AvoidanceSimulator::Step(float dt) {
     const int count = static_cast<int>(agents_.size());
     positions_.resize(static_cast<size_t>(count));
     bodies_.resize(static_cast<size_t>(count));
-    maxRadius_ = maxStep_ = 0.0f;
+    maxRadius_ = maxStep_ = maxRange_ = 0.0f;
     for (int i = 0; i < count; ++i) {
         const AvoidanceAgent& agent = *agents_[static_cast<size_t>(i)];
         const Vector3 p = agent.transform().position();
         positions_[static_cast<size_t>(i)] = Vector2(p.x, p.y);
-        bodies_[static_cast<size_t>(i)] = {agent.velocity_, agent.radius, agent.layer, agent.locked};
+        bodies_[static_cast<size_t>(i)] = {agent.velocity_, Clamp(agent.desired_, agent.maxSpeed),
+                                           agent.radius,    agent.layer,
+                                           agent.locked,    agent.givesWay_};
         maxRadius_ = std::max(maxRadius_, agent.radius);
         maxStep_ = std::max(maxStep_, agent.maxSpeed * dt);
+        maxRange_ = std::max(maxRange_, agent.neighbourDistance);
     }
     BuildAgentGrid();
+    BuildStirGrid();
 
     // Agents are settled one by one: each refuses velocities that overlap the settled agents'
     // new places or the others' current ones, so standing still is always allowed and no step
@@ -312,10 +326,61 @@ void AvoidanceSimulator::Step(float dt) {
             bodies_[static_cast<size_t>(i)].velocity = Vector2::zero();
             continue;
         }
+        // An agent that stands, wants to, and has nothing stirring within its neighbourhood has
+        // every limit met by standing (none overlaps it: the step never makes an overlap, and one
+        // placed anew stirs): it stands on, unsolved. In a crowd standing round its goal most do.
+        const bool stirs = stirring_[static_cast<size_t>(i)] != 0;
+        if (!stirs && Calm(p, std::max(self.neighbourDistance,
+                                       self.radius + maxRadius_ + self.maxSpeed * dt + maxStep_))) {
+            self.givesWay_ = false;
+            Settle(self, i, p, Vector2::zero(), dt);
+            continue;
+        }
         GatherAgents(self, i, p, dt);
         GatherSegments(self, p, dt);
-        Settle(self, i, p, Choose(self, p, dt), dt);
+        const Vector2 v = Choose(self, p, dt);
+        // One that starts moving stirs those after it this frame.
+        if (!stirs && !IsZero(v)) ++stirCells_[StirCell(p)];
+        Settle(self, i, p, v, dt);
     }
+}
+
+void AvoidanceSimulator::BuildStirGrid() {
+    const size_t count = positions_.size();
+    // Cells of half the widest neighbourhood, so that one asks a few cells.
+    stirSize_ = std::max(cellSize_, 0.5f * maxRange_);
+    stirScale_ = 1.0f / stirSize_;
+    stirX_ = static_cast<int>(static_cast<float>(gridX_) * cellSize_ * stirScale_) + 1;
+    stirY_ = static_cast<int>(static_cast<float>(gridY_) * cellSize_ * stirScale_) + 1;
+    stirCells_.assign(static_cast<size_t>(stirX_) * stirY_, 0);
+    stirring_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const AvoidanceAgent& agent = *agents_[i];
+        const Body& b = bodies_[i];
+        // Moved since the simulator left it (placed, teleported, new): it may overlap another.
+        const bool placed =
+            !agent.hasLastEnd_ || agent.lastEnd_.x != positions_[i].x || agent.lastEnd_.y != positions_[i].y;
+        stirring_[i] = !b.locked && (!IsZero(b.wanted) || !IsZero(b.velocity) || placed);
+        if (stirring_[i]) ++stirCells_[StirCell(positions_[i])];
+    }
+}
+
+size_t AvoidanceSimulator::StirCell(Vector2 p) const {
+    const int x = std::clamp(static_cast<int>((p.x - gridOrigin_.x) * stirScale_), 0, stirX_ - 1);
+    const int y = std::clamp(static_cast<int>((p.y - gridOrigin_.y) * stirScale_), 0, stirY_ - 1);
+    return static_cast<size_t>(y) * stirX_ + x;
+}
+
+bool AvoidanceSimulator::Calm(Vector2 p, float reach) const {
+    // Those settled already have moved by at most a step from where they were counted.
+    reach += maxStep_ + 1e-3f;
+    const size_t lo = StirCell(Vector2(p.x - reach, p.y - reach)),
+                 hi = StirCell(Vector2(p.x + reach, p.y + reach));
+    const size_t x0 = lo % stirX_, x1 = hi % stirX_;
+    for (size_t row = lo - x0; row <= hi - x1; row += static_cast<size_t>(stirX_))
+        for (size_t x = x0; x <= x1; ++x)
+            if (stirCells_[row + x] != 0) return false;
+    return true;
 }
 
 void AvoidanceSimulator::BuildAgentGrid() {
@@ -347,7 +412,8 @@ void AvoidanceSimulator::BuildAgentGrid() {
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellAgents_.resize(count);
     fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < count; ++i) cellAgents_[fill_[cellOf_[i]]++] = static_cast<int>(i);
+    for (size_t i = 0; i < count; ++i)
+        cellAgents_[fill_[cellOf_[i]]++] = {positions_[i], static_cast<int>(i), bodies_[i].layer};
 }
 
 Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
@@ -357,30 +423,37 @@ Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
 
 void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt) {
     limits_.clear();
+    giveWay_.clear();
     hardLimits_.clear();
     hard_.clear();
-    seen_.clear();
+    near_.clear();
+    touch_.clear();
     const float range2 = self.neighbourDistance * self.neighbourDistance;
     const size_t keep = static_cast<size_t>(std::max(self.maxNeighbours, 0));
     // Another agent can be touched this step from a little further than the radii: it may have
     // moved already.
     const float hardReach = self.radius + maxRadius_ + self.maxSpeed * dt + maxStep_ + 1e-3f;
+    const float hardReach2 = hardReach * hardReach;
     const Vector2Int at = AgentCell(p);
-    // The rings hold only the agents' distances; what a candidate velocity tests is worked out
+    // The rings hold only the agents' distances; what a velocity must keep to is worked out
     // below for the few that steer or may be touched.
     const auto visit = [&](int cx, int cy) {
         const size_t cell = static_cast<size_t>(cy) * gridX_ + cx;
         for (uint32_t k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
-            const int j = cellAgents_[k];
-            if (j == i || !(self.collidesWith & bodies_[static_cast<size_t>(j)].layer)) continue;
-            const Vector2 now = positions_[static_cast<size_t>(j)];
-            const Vector2 d(now.x - p.x, now.y - p.y);
+            const CellAgent& a = cellAgents_[k];
+            const Vector2 d(a.at.x - p.x, a.at.y - p.y);
             const float dist2 = Dot(d, d);
-            if (dist2 <= range2) seen_.push_back({dist2, j});
+            if (dist2 > range2 || a.index == i || !(self.collidesWith & a.layer)) continue;
+            near_.push_back({dist2, a.index});
+            if (dist2 < hardReach2) touch_.push_back({dist2, a.index});
         }
     };
     // Ring by ring outward, until the rings seen hold the nearest `keep` agents and every one
-    // within reach of the step (all unseen agents lie at least `covered` away).
+    // within reach of the step (all unseen agents lie at least `covered` away: the rings' width
+    // and the way from the agent to its own cell's nearest side).
+    const float inX = p.x - gridOrigin_.x - static_cast<float>(at.x) * cellSize_,
+                inY = p.y - gridOrigin_.y - static_cast<float>(at.y) * cellSize_;
+    const float edge = std::max(0.0f, std::min({inX, cellSize_ - inX, inY, cellSize_ - inY}));
     for (int ring = 0;; ++ring) {
         const int x0 = at.x - ring, x1 = at.x + ring, y0 = at.y - ring, y1 = at.y + ring;
         for (int y = std::max(y0, 0); y <= std::min(y1, gridY_ - 1); ++y) {
@@ -392,13 +465,24 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
             if (x1 < gridX_ && x1 != x0) visit(x1, y);
         }
         if (x0 <= 0 && y0 <= 0 && x1 >= gridX_ - 1 && y1 >= gridY_ - 1) break;
-        const float covered = static_cast<float>(ring) * cellSize_;
+        const float covered = static_cast<float>(ring) * cellSize_ + edge;
         if (covered >= self.neighbourDistance) break;
-        if (covered < hardReach || seen_.size() < keep) continue;
+        if (covered < hardReach || near_.size() < keep) continue;
         size_t within = 0;
-        for (const Seen& n : seen_) within += n.dist2 <= covered * covered;
+        for (const Seen& n : near_) within += n.dist2 <= covered * covered;
         if (within >= keep) break;
     }
+    // The nearest ones steer, nearest first (the solver meets the limits that matter most
+    // first); the others are too far to matter before those are passed.
+    const auto nearer = [](const Seen& a, const Seen& b) {
+        return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
+    };
+    if (near_.size() > keep) {
+        std::nth_element(near_.begin(), near_.begin() + static_cast<std::ptrdiff_t>(keep), near_.end(),
+                         nearer);
+        near_.resize(keep);
+    }
+    std::sort(near_.begin(), near_.end(), nearer);
     const auto where = [&](int j) {
         // Those settled already are judged where they now stand.
         return j < i ? settled_[static_cast<size_t>(j)] : positions_[static_cast<size_t>(j)];
@@ -407,8 +491,7 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
     // by at most a step since the frame began, which hardReach allows for). Its limit keeps the
     // step's end beyond the line touching it square to where it stands, or, touching already,
     // not nearer.
-    for (const Seen& c : seen_) {
-        if (c.dist2 >= hardReach * hardReach) continue;
+    for (const Seen& c : touch_) {
         const Vector2 q = where(c.index);
         const Vector2 d0(q.x - p.x, q.y - p.y);
         const float r = self.radius + bodies_[static_cast<size_t>(c.index)].radius, dist2 = Dot(d0, d0);
@@ -419,31 +502,67 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
         if (dist < 1e-6f) continue;
         hardLimits_.push_back({Vector2(-d0.x / dist, -d0.y / dist), std::min(r + kMargin - dist, 0.0f) / dt});
     }
-    // The nearest ones steer; the others are too far to matter before those are passed.
-    if (seen_.size() > keep) {
-        std::nth_element(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(keep), seen_.end(),
-                         [](const Seen& a, const Seen& b) {
-                             return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
-                         });
-        seen_.resize(keep);
-        // Nearest first: the solver meets the limits that matter most first.
-        std::sort(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) {
-            return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
-        });
-    }
-    // Judged from the velocity the agent wants rather than the one it has, so that it turns
-    // aside from a neighbour standing in its way instead of slowing to a halt behind it. Each of
-    // two moving agents takes half the turn; a locked one stands still and takes none.
-    const Vector2 wanted = Clamp(self.desired_, self.maxSpeed);
+    // Who gives way. An agent heading against another that has the way, or following close
+    // behind one of its own way that gives way, backs off: so the crowd that gives way in a door
+    // clears it for the other, instead of both pressing into it for good.
     const Body& me = bodies_[static_cast<size_t>(i)];
-    for (const Seen& c : seen_) {
-        const Body& other = bodies_[static_cast<size_t>(c.index)];
-        const Vector2 q = where(c.index);
-        limits_.push_back(Reciprocal(Vector2(q.x - p.x, q.y - p.y), wanted, me.velocity,
-                                     other.locked ? Vector2::zero() : other.velocity,
-                                     self.radius + other.radius, self.timeHorizon, dt,
-                                     other.locked ? 1.0f : 0.5f));
+    const bool still = IsZero(me.wanted);
+    bool givesWay = false;
+    if (!still) {
+        const float wanted = std::sqrt(Dot(me.wanted, me.wanted));
+        for (const Seen& c : near_) {
+            const Body& other = bodies_[static_cast<size_t>(c.index)];
+            const float close = self.radius + other.radius + kGiveWayGap;
+            if (c.dist2 > close * close) break;
+            const Vector2 q = positions_[static_cast<size_t>(c.index)];
+            if (Dot(Vector2(q.x - p.x, q.y - p.y), me.wanted) < kAheadCos * std::sqrt(c.dist2) * wanted)
+                continue;
+            const float along = Dot(me.wanted, other.wanted);
+            if ((along < 0.0f && HasTheWay(c.index, i)) || (along > 0.0f && other.givesWay)) {
+                givesWay = true;
+                break;
+            }
+        }
     }
+    agents_[static_cast<size_t>(i)]->givesWay_ = givesWay;
+    target_ = givesWay ? Vector2(-me.wanted.x * kBackOff, -me.wanted.y * kBackOff) : me.wanted;
+    // A neighbour's limit is judged from the velocity the agent is after rather than the one it
+    // has, so that it turns aside from a neighbour standing in its way instead of slowing to a
+    // halt behind it. Two agents on their ways take half the turn each, and a locked one none.
+    // Where one has the way (heading against the other, or walking where the other stands), it
+    // leaves the turn to the other, which takes all of it from the velocity the first is after;
+    // those limits come first, so that where not all can be kept they are.
+    for (const Seen& c : near_) {
+        const Body& other = bodies_[static_cast<size_t>(c.index)];
+        Vector2 moving = other.velocity;
+        float share = 0.5f;
+        std::vector<Limit>* into = &limits_;
+        if (other.locked) {
+            moving = Vector2::zero();
+            share = 1.0f;
+        } else if (const bool otherStill = IsZero(other.wanted); still != otherStill) {
+            if (otherStill) continue;
+            moving = other.wanted;
+            share = 1.0f;
+        } else if (Dot(me.wanted, other.wanted) < 0.0f) {
+            if (!HasTheWay(c.index, i)) continue;
+            moving = other.wanted;
+            share = 1.0f;
+            into = &giveWay_;
+        }
+        const Vector2 q = where(c.index);
+        into->push_back(Reciprocal(Vector2(q.x - p.x, q.y - p.y), target_, me.velocity, moving,
+                                   self.radius + other.radius, self.timeHorizon, dt, share));
+    }
+}
+
+bool AvoidanceSimulator::HasTheWay(int a, int b) const {
+    // Along one fixed direction of the map, so that a whole crowd heading one way has it or not
+    // together; the earlier registered on a tie.
+    const Vector2 key(1.0f, 0.618034f);
+    const float ka = Dot(bodies_[static_cast<size_t>(a)].wanted, key),
+                kb = Dot(bodies_[static_cast<size_t>(b)].wanted, key);
+    return ka != kb ? ka > kb : a < b;
 }
 
 void AvoidanceSimulator::GatherSegments(const AvoidanceAgent& self, Vector2 p, float dt) {
@@ -507,11 +626,13 @@ bool AvoidanceSimulator::Allowed(Vector2 p, Vector2 v, float dt) const {
 }
 
 Vector2 AvoidanceSimulator::Choose(const AvoidanceAgent& self, Vector2 p, float dt) {
-    const Vector2 preferred = Clamp(self.desired_, self.maxSpeed);
     const size_t hard = hardLimits_.size();
-    limits_.insert(limits_.begin(), hardLimits_.begin(), hardLimits_.end());
+    solve_.clear();
+    solve_.insert(solve_.end(), hardLimits_.begin(), hardLimits_.end());
+    solve_.insert(solve_.end(), giveWay_.begin(), giveWay_.end());
+    solve_.insert(solve_.end(), limits_.begin(), limits_.end());
     Vector2 v;
-    const size_t met = SolveLimits(limits_.data(), limits_.size(), self.maxSpeed, preferred, v);
+    const size_t met = SolveLimits(solve_.data(), solve_.size(), self.maxSpeed, target_, v);
     // The hard limits alone always leave standing still; only rounding fails them. Where the
     // neighbours leave no velocity (a crowd pressing on all sides), v keeps clear of the nearer
     // ones up to the first it cannot, and the agent presses on past the rest as its hard limits
@@ -528,6 +649,8 @@ void AvoidanceSimulator::Settle(AvoidanceAgent& agent, int index, Vector2 from, 
     bodies_[static_cast<size_t>(index)].velocity = velocity;
     const Vector2 to(from.x + velocity.x * dt, from.y + velocity.y * dt);
     settled_[static_cast<size_t>(index)] = to;
+    agent.lastEnd_ = to;
+    agent.hasLastEnd_ = true;
     Transform& t = agent.transform();
     t.SetPosition(Vector3(to.x, to.y, t.position().z));
 }

@@ -21,9 +21,10 @@ struct VelocityLimit {
 
 // A disc that steers around other agents and obstacles. Each frame, after Update, the
 // AvoidanceSimulator picks for every agent the velocity nearest its desired one that keeps it
-// clear of its neighbours within the time horizon (each of two moving agents taking half the
-// turn) and out of walls and other agents within the step, and moves it by that velocity. Agents
-// never move into overlap: a velocity that would is refused.
+// clear of its neighbours within the time horizon (each of two agents on their ways taking half
+// the turn, or all of it the one that gives way: to a walker where it stands, to one with the way
+// where heads meet, backing off there) and out of walls and other agents within the step, and
+// moves it by that velocity. Agents never move into overlap: a velocity that would is refused.
 class AvoidanceAgent : public Behaviour {
 public:
     ~AvoidanceAgent() override;
@@ -55,6 +56,11 @@ private:
     friend class AvoidanceSimulator;
     Vector2 desired_ = Vector2::zero();
     Vector2 velocity_ = Vector2::zero();
+    // Whether it gave way last frame (those behind it give way too).
+    bool givesWay_ = false;
+    // Where the simulator left it last, if it has.
+    Vector2 lastEnd_ = Vector2::zero();
+    bool hasLastEnd_ = false;
 };
 
 // The agents and static obstacles of the current World. Obstacles are segments: the borders
@@ -85,10 +91,10 @@ private:
     // What a step reads of each agent, copied once a frame so that the neighbour tests read one
     // array instead of every agent's component.
     struct Body {
-        Vector2 velocity;
+        Vector2 velocity, wanted;
         float radius;
         uint32_t layer;
-        bool locked;
+        bool locked, givesWay;
     };
     using Limit = detail::VelocityLimit;
     // Another agent a step might run into: where it stands, the squared sum of the radii, and
@@ -113,6 +119,11 @@ private:
     // Sorts the agents into a grid of cells by where they stand.
     void BuildAgentGrid();
     Vector2Int AgentCell(Vector2 p) const;
+    // Counts by coarse cell the agents that stir: those that move, want to, or were placed.
+    void BuildStirGrid();
+    size_t StirCell(Vector2 p) const;
+    // Whether no agent stirs within reach of p.
+    bool Calm(Vector2 p, float reach) const;
     // The limits on agent i's velocity: first the hard ones (every agent it might touch within
     // the step, in hard_, and the wall segments within its reach, in close_), then one for each
     // of its nearest maxNeighbours neighbours, keeping clear of it for the time horizon.
@@ -121,6 +132,8 @@ private:
     // The velocity nearest the wanted one within the limits; where the neighbours' limits leave
     // nothing, the one that breaks the worst of them least, the hard ones kept.
     Vector2 Choose(const AvoidanceAgent& self, Vector2 p, float dt);
+    // Whether agent a, heading against agent b, has the way.
+    bool HasTheWay(int a, int b) const;
     // Whether a step at v runs into nothing new: the check behind the hard limits.
     bool Allowed(Vector2 p, Vector2 v, float dt) const;
     // Moves an agent by the velocity chosen for it.
@@ -139,15 +152,32 @@ private:
     std::vector<Vector2> positions_;
     std::vector<Vector2> settled_;
     std::vector<Body> bodies_;
-    float maxRadius_ = 0.0f, maxStep_ = 0.0f;
+    float maxRadius_ = 0.0f, maxStep_ = 0.0f, maxRange_ = 0.0f;
+    // The velocity the agent being settled is after: the one it wants, or backing off.
+    Vector2 target_ = Vector2::zero();
+    // An agent in its cell's list, with what the neighbour search reads of it, so that the
+    // search reads the cells' agents in a row.
+    struct CellAgent {
+        Vector2 at;
+        int index;
+        uint32_t layer;
+    };
     // The agents by grid cell: cell c holds cellAgents_[cellStart_[c]] up to cellStart_[c + 1].
     float cellSize_ = 1.0f;
     Vector2 gridOrigin_ = Vector2::zero();
     int gridX_ = 0, gridY_ = 0;
     std::vector<uint32_t> cellStart_, cellOf_, fill_;
-    std::vector<int> cellAgents_;
-    std::vector<Seen> seen_;
-    std::vector<Limit> hardLimits_, limits_;
+    std::vector<CellAgent> cellAgents_;
+    // The agents that stir, by coarse cell, and whether each does.
+    float stirSize_ = 1.0f, stirScale_ = 1.0f;
+    int stirX_ = 0, stirY_ = 0;
+    std::vector<uint32_t> stirCells_;
+    std::vector<char> stirring_;
+    // The nearest neighbours, nearest first, and those within reach of the step.
+    std::vector<Seen> near_, touch_;
+    // The limits of one agent: the hard ones, those of neighbours it gives way to, the others,
+    // and all of them in that order for the solver.
+    std::vector<Limit> hardLimits_, giveWay_, limits_, solve_;
     std::vector<Hard> hard_;
     std::vector<CloseSegment> close_;
     std::vector<uint32_t> segmentSeen_;

@@ -10,9 +10,24 @@ void GridComponents::Build(const uint8_t* open, int width, int depth) {
     sectorsX_ = (width + kSector - 1) / kSector;
     sectorsY_ = (depth + kSector - 1) / kSector;
     local_.assign(static_cast<size_t>(width) * static_cast<size_t>(depth), 0);
-    count_.assign(static_cast<size_t>(sectorsX_) * static_cast<size_t>(sectorsY_), 0);
+    const size_t sectors = static_cast<size_t>(sectorsX_) * static_cast<size_t>(sectorsY_);
+    count_.assign(sectors, 0);
+    leftPairs_.assign(sectors * kSector, Pair{0, 0});
+    topPairs_.assign(sectors * kSector, Pair{0, 0});
+    leftCount_.assign(sectors, 0);
+    topCount_.assign(sectors, 0);
+    // A sector holds at most half its cells as parts (a checkerboard), so later changes never
+    // grow these.
+    parent_.reserve(sectors * kSector * kSector / 2);
+    label_.reserve(sectors * kSector * kSector / 2);
+    stack_.reserve(kSector * kSector);
     for (int sy = 0; sy < sectorsY_; ++sy)
         for (int sx = 0; sx < sectorsX_; ++sx) LabelSector(open, sx, sy);
+    for (int sy = 0; sy < sectorsY_; ++sy)
+        for (int sx = 0; sx < sectorsX_; ++sx) {
+            ReadBorder(sx, sy, true);
+            ReadBorder(sx, sy, false);
+        }
     Join();
 }
 
@@ -22,6 +37,8 @@ void GridComponents::Refresh(const uint8_t* open, const GridRegion& region) {
     if (x0 > x1 || y0 > y1) return;
     for (int sy = y0 >> kShift; sy <= y1 >> kShift; ++sy)
         for (int sx = x0 >> kShift; sx <= x1 >> kShift; ++sx) LabelSector(open, sx, sy);
+    for (int sy = y0 >> kShift; sy <= y1 >> kShift; ++sy)
+        for (int sx = x0 >> kShift; sx <= x1 >> kShift; ++sx) ReadBorders(sx, sy);
     Join();
 }
 
@@ -38,12 +55,12 @@ void GridComponents::LabelSector(const uint8_t* open, int sx, int sy) {
             const size_t at = static_cast<size_t>(y) * width_ + x;
             if (local_[at] != 0 || !isOpen(x, y)) continue;
             local_[at] = ++next;
-            stack_.assign(1, static_cast<uint32_t>(at));
+            // Cells by their place in the sector, x in the low byte.
+            stack_.assign(1, static_cast<uint32_t>(x - x0) | static_cast<uint32_t>(y - y0) << 8);
             while (!stack_.empty()) {
                 const uint32_t c = stack_.back();
                 stack_.pop_back();
-                const int cx = static_cast<int>(c % static_cast<uint32_t>(width_)),
-                          cy = static_cast<int>(c / static_cast<uint32_t>(width_));
+                const int cx = x0 + static_cast<int>(c & 0xFFu), cy = y0 + static_cast<int>(c >> 8);
                 const int nx[4] = {cx - 1, cx + 1, cx, cx}, ny[4] = {cy, cy, cy - 1, cy + 1};
                 for (int k = 0; k < 4; ++k) {
                     if (nx[k] < x0 || nx[k] >= x1 || ny[k] < y0 || ny[k] >= y1 || !isOpen(nx[k], ny[k]))
@@ -51,7 +68,8 @@ void GridComponents::LabelSector(const uint8_t* open, int sx, int sy) {
                     const size_t n = static_cast<size_t>(ny[k]) * width_ + nx[k];
                     if (local_[n] != 0) continue;
                     local_[n] = next;
-                    stack_.push_back(static_cast<uint32_t>(n));
+                    stack_.push_back(static_cast<uint32_t>(nx[k] - x0) | static_cast<uint32_t>(ny[k] - y0)
+                                                                             << 8);
                 }
             }
         }
@@ -67,6 +85,33 @@ uint32_t GridComponents::Find(uint32_t part) {
     return part;
 }
 
+void GridComponents::ReadBorder(int sx, int sy, bool vertical) {
+    const size_t sector = static_cast<size_t>(sy) * sectorsX_ + sx;
+    Pair* pairs = (vertical ? leftPairs_ : topPairs_).data() + sector * kSector;
+    uint8_t& count = (vertical ? leftCount_ : topCount_)[sector];
+    count = 0;
+    if (vertical ? sx == 0 : sy == 0) return;
+    // Along the border: x fixed at the sector's first column (vertical) or y at its first row.
+    const int x0 = sx * kSector, y0 = sy * kSector;
+    const int cells = vertical ? std::min(kSector, depth_ - y0) : std::min(kSector, width_ - x0);
+    for (int i = 0; i < cells; ++i) {
+        const int x = vertical ? x0 : x0 + i, y = vertical ? y0 + i : y0;
+        const uint16_t near = local_[static_cast<size_t>(y) * width_ + x];
+        const uint16_t far = vertical ? local_[static_cast<size_t>(y) * width_ + x - 1]
+                                      : local_[static_cast<size_t>(y - 1) * width_ + x];
+        if (near == 0 || far == 0) continue;
+        if (count > 0 && pairs[count - 1].near == near && pairs[count - 1].far == far) continue;
+        pairs[count++] = {near, far};
+    }
+}
+
+void GridComponents::ReadBorders(int sx, int sy) {
+    ReadBorder(sx, sy, true);
+    ReadBorder(sx, sy, false);
+    if (sx + 1 < sectorsX_) ReadBorder(sx + 1, sy, true);
+    if (sy + 1 < sectorsY_) ReadBorder(sx, sy + 1, false);
+}
+
 void GridComponents::Join() {
     first_.resize(count_.size());
     uint32_t total = 0;
@@ -76,21 +121,22 @@ void GridComponents::Join() {
     }
     parent_.resize(total);
     for (uint32_t i = 0; i < total; ++i) parent_[i] = i;
-    const auto global = [&](int x, int y) {
-        const size_t sector = static_cast<size_t>(y >> kShift) * sectorsX_ + static_cast<size_t>(x >> kShift);
-        return first_[sector] + local_[static_cast<size_t>(y) * width_ + x] - 1u;
-    };
-    const auto join = [&](int ax, int ay, int bx, int by) {
-        if (local_[static_cast<size_t>(ay) * width_ + ax] == 0 ||
-            local_[static_cast<size_t>(by) * width_ + bx] == 0)
-            return;
-        const uint32_t a = Find(global(ax, ay)), b = Find(global(bx, by));
+    const auto join = [&](uint32_t a, uint32_t b) {
+        a = Find(a);
+        b = Find(b);
         if (a != b) parent_[std::max(a, b)] = std::min(a, b);
     };
-    for (int x = kSector; x < width_; x += kSector)
-        for (int y = 0; y < depth_; ++y) join(x - 1, y, x, y);
-    for (int y = kSector; y < depth_; y += kSector)
-        for (int x = 0; x < width_; ++x) join(x, y - 1, x, y);
+    for (int sy = 0; sy < sectorsY_; ++sy) {
+        for (int sx = 0; sx < sectorsX_; ++sx) {
+            const size_t sector = static_cast<size_t>(sy) * sectorsX_ + sx;
+            const Pair* left = leftPairs_.data() + sector * kSector;
+            for (uint8_t i = 0; i < leftCount_[sector]; ++i)
+                join(first_[sector] + left[i].near - 1u, first_[sector - 1] + left[i].far - 1u);
+            const Pair* top = topPairs_.data() + sector * kSector;
+            for (uint8_t i = 0; i < topCount_[sector]; ++i)
+                join(first_[sector] + top[i].near - 1u, first_[sector - sectorsX_] + top[i].far - 1u);
+        }
+    }
     label_.resize(total);
     for (uint32_t i = 0; i < total; ++i) label_[i] = Find(i) + 1;
 }

@@ -9,7 +9,8 @@ namespace engine {
 // The connected parts of a grid's open cells, joined by straight steps (a diagonal link needs
 // both straight steps beside it open, so it joins nothing they do not). Parts are labelled per
 // sector of 32 x 32 cells and the sectors' parts joined along their borders, so a change
-// relabels the sectors it touches and redoes the joins, never the whole grid.
+// relabels the sectors it touches and reads again only their borders; the joins are redone
+// from the borders' kept pairs of parts, never from the cells of the whole grid.
 class GridComponents {
 public:
     // `open` is the grid's walkability with a one-cell blocked border: (width + 2) x (depth + 2)
@@ -32,6 +33,10 @@ private:
     static constexpr int kSector = 1 << kShift;
 
     void LabelSector(const uint8_t* open, int sx, int sy);
+    // The pairs of parts that meet across the border on the left of sector (sx, sy), or above it.
+    void ReadBorder(int sx, int sy, bool vertical);
+    // Both borders of a sector on each side that exist.
+    void ReadBorders(int sx, int sy);
     void Join();
     uint32_t Find(uint32_t part);
 
@@ -43,6 +48,13 @@ private:
     // Per global part: the label that Part answers, and the union-find links of Join.
     std::vector<uint32_t> label_, parent_;
     std::vector<uint32_t> stack_;
+    // Per sector, for its left border and its top border: up to kSector pairs of local parts
+    // (this side's, the other's, each 1 up) that touch across it, and how many.
+    struct Pair {
+        uint16_t near, far;
+    };
+    std::vector<Pair> leftPairs_, topPairs_;
+    std::vector<uint8_t> leftCount_, topCount_;
 };
 
 }  // namespace engine

@@ -1,14 +1,27 @@
 #include "engine/path/GridSearch.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
 namespace {
 
-// Open-list keys: f. The heuristic is consistent, so f never falls along a search.
-uint64_t Key(uint64_t g, uint64_t h) {
-    return g + h;
+// The first set bit at or after `from` (or at or before, scanning down); the rows always hold a
+// set bit at each end (the blocked border), so the scans end inside the row.
+int NextSet(const uint64_t* bits, int from) {
+    int w = from >> 6;
+    uint64_t word = bits[w] & (~0ull << (from & 63));
+    while (word == 0) word = bits[++w];
+    return (w << 6) + __builtin_ctzll(word);
+}
+
+int PrevSet(const uint64_t* bits, int from) {
+    int w = from >> 6;
+    const int shift = 63 - (from & 63);
+    uint64_t word = bits[w] & (~0ull >> shift);
+    while (word == 0) word = bits[--w];
+    return (w << 6) + 63 - __builtin_clzll(word);
 }
 
 }  // namespace
@@ -34,14 +47,16 @@ void GridSearch::Rebuild(const GridGraph& graph) {
     seenChange_ = graph.changeCount();
     width_ = graph.width();
     depth_ = graph.depth();
-    if (state_.size() != graph.nodeCount()) {
-        state_.assign(graph.nodeCount(), State{0, 0, 0});
+    if (narrow_.size() != graph.nodeCount()) {
+        narrow_.assign(graph.nodeCount(), State<uint32_t>{0, 0});
+        parent_.assign(graph.nodeCount(), 0);
+        wide_.clear();
         generation_ = 0;
     }
     // Everything starts blocked, counted nowhere: the refresh of the whole grid fills it in.
     cells_.assign(graph.nodeCount(), Cell{0, 0, 0, false, false});
     tagCount_.fill(0);
-    penalised_ = irregular_ = 0;
+    penalised_ = irregular_ = maxPenalty_ = 0;
     const int pw = width_ + 2, ph = depth_ + 2;
     open_.assign(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0);
     rowWords_ = (pw + 63) / 64;
@@ -52,8 +67,9 @@ void GridSearch::Rebuild(const GridGraph& graph) {
         grid->stopUp.assign(static_cast<size_t>(colWords_) * pw, 0);
         grid->stopDown.assign(static_cast<size_t>(colWords_) * pw, 0);
         grid->enter.clear();
-        grid->diagonal.clear();
+        grid->flags.assign(open_.size(), 0);
         grid->built = false;
+        grid->pits = false;
     }
     walls_.built = true;
     Refresh(graph, {0, 0, width_ - 1, depth_ - 1});
@@ -66,7 +82,8 @@ GridSearch::JumpGrid& GridSearch::GridFor(const GridGraph& graph, uint32_t trave
         masked_.built = true;
         const size_t padded = open_.size();
         masked_.enter.assign(padded, 0);
-        masked_.diagonal.clear();
+        masked_.flags.assign(padded, 0);
+        masked_.pits = false;
         FillMasked(graph, {0, 0, width_ - 1, depth_ - 1});
     }
     return masked_;
@@ -85,10 +102,11 @@ void GridSearch::FillMasked(const GridGraph&, const GridRegion& region) {
             pits = pits || (c.walkable && !enter);
         }
     }
-    if (pits && masked_.diagonal.empty()) masked_.diagonal.assign(open_.size(), 0);
+    masked_.pits = masked_.pits || pits;
     const GridRegion g = region.Grown(1);
     for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
         for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(masked_, px, py);
+    SweepHits(masked_, region);
 }
 
 void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
@@ -113,10 +131,12 @@ void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
             if (c.walkable) {
                 ++tagCount_[c.tag];
                 penalised_ += c.penalty != 0;
+                maxPenalty_ = std::max(maxPenalty_, c.penalty);
             }
             open_[static_cast<size_t>(y + 1) * pw + (x + 1)] = n.walkable ? 1 : 0;
         }
     }
+    if (penalised_ == 0) maxPenalty_ = 0;
     tagsInUse_ = 0;
     for (int t = 0; t < 32; ++t)
         if (tagCount_[static_cast<size_t>(t)] != 0) tagsInUse_ |= 1u << t;
@@ -144,6 +164,7 @@ void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
     }
     for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
         for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(walls_, px, py);
+    SweepHits(walls_, r);
     if (masked_.built) FillMasked(graph, r);
     if (cells_.size() == nodes.size() && r.xMin == 0 && r.yMin == 0 && r.xMax == width_ - 1 &&
         r.yMax == depth_ - 1)
@@ -188,7 +209,9 @@ void GridSearch::RefreshStops(JumpGrid& grid, int px, int py) {
     put(grid.stopLeft, rowWords_, py, px, blocked || forced(-1, 0));
     put(grid.stopUp, colWords_, px, py, blocked || forced(0, 1));
     put(grid.stopDown, colWords_, px, py, blocked || forced(0, -1));
-    if (grid.diagonal.empty()) return;
+    uint8_t& flags = grid.flags[static_cast<size_t>(py) * pw + px];
+    flags &= 0x0Fu;
+    if (grid.enter.empty()) return;
     uint8_t diagonal = 0;
     for (int d = 0; d < 4; ++d) {
         const int dx = (d & 1) ? 1 : -1, dy = (d & 2) ? 1 : -1;
@@ -196,7 +219,57 @@ void GridSearch::RefreshStops(JumpGrid& grid, int px, int py) {
             (pit(px, py - dy) && in(px + dx, py - dy) && open(px + dx, py)))
             diagonal |= static_cast<uint8_t>(1u << d);
     }
-    grid.diagonal[static_cast<size_t>(py) * pw + px] = diagonal;
+    flags |= static_cast<uint8_t>(diagonal << 4);
+}
+
+// A straight jump's flag is whether the first stop past the cell is one it may enter: swept
+// along each line against the jump's way. The region (grown by one) holds every stop and
+// enterable cell that changed, so on each line only the cells from its far end back to the
+// first unchanged stop before it can change.
+void GridSearch::SweepHits(JumpGrid& grid, const GridRegion& region) {
+    const int pw = width_ + 2, ph = depth_ + 2;
+    const uint8_t* enter = grid.enter.empty() ? open_.data() : grid.enter.data();
+    uint8_t* flags = grid.flags.data();
+    const auto bit = [](const uint64_t* line, int at) { return (line[at >> 6] >> (at & 63)) & 1u; };
+    const auto set = [](uint8_t& f, int direction, bool on) {
+        f = static_cast<uint8_t>((f & ~(1u << direction)) | (on ? 1u << direction : 0u));
+    };
+    // One line of n cells, cell i at at(i): the flags of `direction` for jumps towards higher i
+    // (`up`) or lower, where the cells lo..hi changed.
+    const auto sweep = [&](const uint64_t* stops, int n, int lo, int hi, bool up, int direction, auto at) {
+        if (up) {
+            bool hit = hi + 1 < n && enter[at(NextSet(stops, hi + 1))] != 0;
+            for (int i = hi; i >= 0; --i) {
+                set(flags[at(i)], direction, hit);
+                if (bit(stops, i)) {
+                    hit = enter[at(i)] != 0;
+                    if (i < lo) break;
+                }
+            }
+        } else {
+            bool hit = lo > 0 && enter[at(PrevSet(stops, lo - 1))] != 0;
+            for (int i = lo; i < n; ++i) {
+                set(flags[at(i)], direction, hit);
+                if (bit(stops, i)) {
+                    hit = enter[at(i)] != 0;
+                    if (i > hi) break;
+                }
+            }
+        }
+    };
+    const GridRegion g = region.Grown(1);
+    const int x0 = std::max(g.xMin + 1, 0), x1 = std::min(g.xMax + 1, pw - 1);
+    const int y0 = std::max(g.yMin + 1, 0), y1 = std::min(g.yMax + 1, ph - 1);
+    for (int py = y0; py <= y1; ++py) {
+        const auto at = [py, pw](int x) { return static_cast<size_t>(py) * pw + x; };
+        sweep(grid.stopRight.data() + static_cast<size_t>(py) * rowWords_, pw, x0, x1, true, 1, at);
+        sweep(grid.stopLeft.data() + static_cast<size_t>(py) * rowWords_, pw, x0, x1, false, 3, at);
+    }
+    for (int px = x0; px <= x1; ++px) {
+        const auto at = [px, pw](int y) { return static_cast<size_t>(y) * pw + px; };
+        sweep(grid.stopUp.data() + static_cast<size_t>(px) * colWords_, ph, y0, y1, true, 2, at);
+        sweep(grid.stopDown.data() + static_cast<size_t>(px) * colWords_, ph, y0, y1, false, 0, at);
+    }
 }
 
 bool GridSearch::Uniform(const GridQuery& query) const {
@@ -208,6 +281,38 @@ bool GridSearch::Uniform(const GridQuery& query) const {
             if (((entered >> t) & 1u) && (*query.tagPenalties)[static_cast<size_t>(t)] != 0) return false;
     }
     return true;
+}
+
+uint64_t GridSearch::CostBound(const GridQuery& query) const {
+    const uint32_t entered = tagsInUse_ & query.traversableTags;
+    uint64_t nodes = 0, tagMax = 0;
+    for (int t = 0; t < 32; ++t) {
+        if (!((entered >> t) & 1u)) continue;
+        nodes += tagCount_[static_cast<size_t>(t)];
+        if (query.tagPenalties)
+            tagMax = std::max<uint64_t>(tagMax, (*query.tagPenalties)[static_cast<size_t>(t)]);
+    }
+    // A node is expanded at its cheapest cost, a path of fewer steps than nodes; what it pushes
+    // adds one step (or a jump, at most a line across the grid) and the heuristic.
+    const uint64_t across = GridCosts::Heuristic(width_, depth_);
+    return (nodes + 1) * (GridCosts::DiagonalCost + maxPenalty_ + tagMax) + 2 * across;
+}
+
+template <>
+std::vector<GridSearch::State<uint32_t>>& GridSearch::States<uint32_t>() {
+    return narrow_;
+}
+template <>
+std::vector<GridSearch::State<uint64_t>>& GridSearch::States<uint64_t>() {
+    return wide_;
+}
+template <>
+BasicRadixHeap<uint32_t>& GridSearch::Heap<uint32_t>() {
+    return narrowHeap_;
+}
+template <>
+BasicRadixHeap<uint64_t>& GridSearch::Heap<uint64_t>() {
+    return wideHeap_;
 }
 
 GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query,
@@ -225,33 +330,24 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
     }
     Prepare(graph);
     if (++generation_ >= (1u << 31)) {
-        for (State& s : state_) s.mark = 0;
+        for (State<uint32_t>& s : narrow_) s.mark = 0;
+        for (State<uint64_t>& s : wide_) s.mark = 0;
         generation_ = 1;
     }
-    heap_.clear();
     if (irregular_ == 0 && components_.Part(query.start) != components_.Part(query.goal)) return result;
     // The jumps keep a node's coordinates in 14 bits each.
     const bool jump = allowJumpPoints && width_ < (1 << 14) && depth_ < (1 << 14) && Uniform(query);
-    if (jump) {
-        result = Jump(query, GridFor(graph, query.traversableTags));
-    } else {
-        // The checks a query can do without are left out of the inner loop.
-        const bool masked = (tagsInUse_ & ~query.traversableTags) != 0;
-        bool tagCosts = false;
-        for (int t = 0; t < 32 && query.tagPenalties; ++t)
-            tagCosts =
-                tagCosts || (((tagsInUse_ >> t) & 1u) && (*query.tagPenalties)[static_cast<size_t>(t)] != 0);
-        result = masked ? (tagCosts ? Plain<true, true>(graph, query) : Plain<true, false>(graph, query))
-                        : (tagCosts ? Plain<false, true>(graph, query) : Plain<false, false>(graph, query));
-    }
+    const bool wide = CostBound(query) > UINT32_MAX;
+    result = wide ? Search<uint64_t>(graph, query, jump) : Search<uint32_t>(graph, query, jump);
     result.usedJumpPoints = jump;
+    result.wideCosts = wide;
     if (result.status != GridSearchStatus::Found) return result;
 
     // Walk the parents back; jump-point parents may be several cells away in a straight or
     // diagonal line, so the cells between are filled in.
     const uint32_t w = static_cast<uint32_t>(width_);
     for (uint32_t at = query.goal;;) {
-        const uint32_t parent = state_[at].parent;
+        const uint32_t parent = parent_[at];
         path.push_back(at);
         if (at == query.start) break;
         const int ax = static_cast<int>(at % w), ay = static_cast<int>(at / w);
@@ -265,11 +361,32 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
     return result;
 }
 
-template <bool Masked, bool TagCosts>
-GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
+template <typename Cost>
+GridSearchResult GridSearch::Search(const GridGraph& graph, const GridQuery& query, bool jump) {
+    std::vector<State<Cost>>& states = States<Cost>();
+    if (states.size() != cells_.size()) states.assign(cells_.size(), State<Cost>{0, 0});
+    Heap<Cost>().clear();
+    if (jump) {
+        const JumpGrid& grid = GridFor(graph, query.traversableTags);
+        return grid.pits ? Jump<Cost, true>(query, grid) : Jump<Cost, false>(query, grid);
+    }
+    // The checks a query can do without are left out of the inner loop.
+    const bool masked = (tagsInUse_ & ~query.traversableTags) != 0;
+    bool tagCosts = false;
+    for (int t = 0; t < 32 && query.tagPenalties; ++t)
+        tagCosts =
+            tagCosts || (((tagsInUse_ >> t) & 1u) && (*query.tagPenalties)[static_cast<size_t>(t)] != 0);
+    return masked ? (tagCosts ? Plain<Cost, true, true>(query) : Plain<Cost, true, false>(query))
+                  : (tagCosts ? Plain<Cost, false, true>(query) : Plain<Cost, false, false>(query));
+}
+
+template <typename Cost, bool Masked, bool TagCosts>
+GridSearchResult GridSearch::Plain(const GridQuery& query) {
     GridSearchResult result;
     const Cell* cells = cells_.data();
-    State* state = state_.data();
+    State<Cost>* state = States<Cost>().data();
+    uint32_t* parent = parent_.data();
+    BasicRadixHeap<Cost>& heap = Heap<Cost>();
     const int w = width_;
     const int offsets[8] = {-w, 1, w, -1, 1 - w, 1 + w, w - 1, -1 - w};
     const uint32_t open = generation_ << 1, closed = open | 1u;
@@ -277,14 +394,14 @@ GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
     const int gx = static_cast<int>(query.goal % uw), gy = static_cast<int>(query.goal / uw);
     const uint32_t mask = query.traversableTags;
     const std::array<uint32_t, 32>* tagPenalty = query.tagPenalties;
+    const auto h = [gx, gy](int x, int y) { return static_cast<Cost>(GridCosts::Heuristic(gx - x, gy - y)); };
 
-    state[query.start] = {0, query.start, open};
-    heap_.Push(Key(0, GridCosts::Heuristic(gx - static_cast<int>(query.start % uw),
-                                           gy - static_cast<int>(query.start / uw))),
-               query.start);
-    while (!heap_.empty()) {
-        const RadixHeap::Entry e = heap_.Pop();
-        State& s = state[e.node];
+    state[query.start] = {0, open};
+    parent[query.start] = query.start;
+    heap.Push(h(static_cast<int>(query.start % uw), static_cast<int>(query.start / uw)), query.start);
+    while (!heap.empty()) {
+        const auto e = heap.Pop();
+        State<Cost>& s = state[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;
         ++result.expanded;
@@ -293,7 +410,7 @@ GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
             result.cost = s.g;
             return result;
         }
-        const uint64_t g0 = s.g;
+        const Cost g0 = s.g;
         const int x = static_cast<int>(e.node % uw), y = static_cast<int>(e.node / uw);
         for (uint32_t links = cells[e.node].links; links != 0; links &= links - 1) {
             const int d = __builtin_ctz(links);
@@ -302,15 +419,16 @@ GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
             if constexpr (Masked) {
                 if (!((mask >> n.tag) & 1u)) continue;
             }
-            State& t = state[to];
+            State<Cost>& t = state[to];
             if (t.mark == closed) continue;
-            uint64_t g = g0 + (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + n.penalty;
-            if constexpr (TagCosts) g += (*tagPenalty)[n.tag];
+            Cost g = g0 + (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + n.penalty;
+            if constexpr (TagCosts) g += static_cast<Cost>((*tagPenalty)[n.tag]);
             if (t.mark == open && g >= t.g) continue;
-            t = {g, e.node, open};
-            heap_.Push(Key(g, GridCosts::Heuristic(gx - (x + GridDirections::dx[static_cast<size_t>(d)]),
-                                                   gy - (y + GridDirections::dy[static_cast<size_t>(d)]))),
-                       to);
+            t = {g, open};
+            parent[to] = e.node;
+            heap.Push(g + h(x + GridDirections::dx[static_cast<size_t>(d)],
+                            y + GridDirections::dy[static_cast<size_t>(d)]),
+                      to);
         }
     }
     return result;
@@ -318,104 +436,164 @@ GridSearchResult GridSearch::Plain(const GridGraph&, const GridQuery& query) {
 
 namespace {
 
-// The first set bit at or after `from` (or at or before, scanning down); the rows always hold a
-// set bit at each end (the blocked border), so the scans end inside the row.
-int NextSet(const uint64_t* bits, int from) {
-    int w = from >> 6;
-    uint64_t word = bits[w] & (~0ull << (from & 63));
-    while (word == 0) word = bits[++w];
-    return (w << 6) + __builtin_ctzll(word);
+// What the jumps of one search read, in padded cells ((y + 1) * pw + x + 1), the goal too.
+struct JumpView {
+    const uint8_t* open;   // walkable: a diagonal step may pass it
+    const uint8_t* enter;  // the search may enter it
+    const uint8_t* flags;
+    const uint64_t *right, *left, *up, *down;
+    int rowWords, colWords, pw;
+    int gx, gy;
+};
+
+// A straight jump along the row from (px, py): the x of the jump point, or -1 when the way ends
+// first. The goal on the way comes first.
+template <int DX>
+inline int RowJump(const JumpView& v, int px, int py) {
+    const uint64_t* row = (DX > 0 ? v.right : v.left) + static_cast<size_t>(py) * v.rowWords;
+    const int stop = DX > 0 ? NextSet(row, px + 1) : PrevSet(row, px - 1);
+    if (py == v.gy && (DX > 0 ? (v.gx > px && v.gx <= stop) : (v.gx < px && v.gx >= stop))) return v.gx;
+    return v.enter[py * v.pw + stop] ? stop : -1;
 }
 
-int PrevSet(const uint64_t* bits, int from) {
-    int w = from >> 6;
-    const int shift = 63 - (from & 63);
-    uint64_t word = bits[w] & (~0ull >> shift);
-    while (word == 0) word = bits[--w];
-    return (w << 6) + 63 - __builtin_clzll(word);
+// The same along the column, giving the y of the jump point.
+template <int DY>
+inline int ColumnJump(const JumpView& v, int px, int py) {
+    const uint64_t* column = (DY > 0 ? v.up : v.down) + static_cast<size_t>(px) * v.colWords;
+    const int stop = DY > 0 ? NextSet(column, py + 1) : PrevSet(column, py - 1);
+    if (px == v.gx && (DY > 0 ? (v.gy > py && v.gy <= stop) : (v.gy < py && v.gy >= stop))) return v.gy;
+    return v.enter[stop * v.pw + px] ? stop : -1;
 }
 
-}  // namespace
-
-int GridSearch::JumpStraight(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const {
-    const int pw = width_ + 2;
-    const int px = x + 1, py = y + 1;
-    int stop;
-    if (dy == 0) {
-        const uint64_t* row =
-            (dx > 0 ? jump_->stopRight : jump_->stopLeft).data() + static_cast<size_t>(py) * rowWords_;
-        stop = dx > 0 ? NextSet(row, px + 1) : PrevSet(row, px - 1);
-        jy = y;
-        // The goal on the way comes first.
-        if (gy == y && (dx > 0 ? (gx + 1 > px && gx + 1 <= stop) : (gx + 1 < px && gx + 1 >= stop))) {
-            jx = gx;
-            return static_cast<int>(py * pw + gx + 1);
-        }
-        jx = stop - 1;
-        const int c = py * pw + stop;
-        return Enter(static_cast<uint32_t>(c)) ? c : -1;
-    }
-    const uint64_t* col =
-        (dy > 0 ? jump_->stopUp : jump_->stopDown).data() + static_cast<size_t>(px) * colWords_;
-    stop = dy > 0 ? NextSet(col, py + 1) : PrevSet(col, py - 1);
-    jx = x;
-    if (gx == x && (dy > 0 ? (gy + 1 > py && gy + 1 <= stop) : (gy + 1 < py && gy + 1 >= stop))) {
-        jy = gy;
-        return static_cast<int>((gy + 1) * pw + px);
-    }
-    jy = stop - 1;
-    const int c = stop * pw + px;
-    return Enter(static_cast<uint32_t>(c)) ? c : -1;
-}
-
-int GridSearch::JumpFrom(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const {
-    if (dx == 0 || dy == 0) return JumpStraight(x, y, dx, dy, gx, gy, jx, jy);
-    const int pw = width_ + 2;
-    const auto cell = [pw](int cx, int cy) { return static_cast<uint32_t>((cy + 1) * pw + (cx + 1)); };
-    const uint8_t* diagonal = jump_->diagonal.empty() ? nullptr : jump_->diagonal.data();
-    const uint8_t bit = static_cast<uint8_t>(1u << ((dx > 0 ? 1 : 0) | (dy > 0 ? 2 : 0)));
+// A diagonal jump from (px, py), moved to the jump point; false when the way ends first. A step
+// stops where a straight jump from it finds a jump point (its flags say so) or, on the goal's row
+// or column, the goal.
+template <int DX, int DY>
+inline bool DiagonalJump(const JumpView& v, int& px, int& py) {
+    constexpr int quadrant = (DX > 0 ? 1 : 0) | (DY > 0 ? 2 : 0);
+    constexpr uint8_t stops =
+        static_cast<uint8_t>(1u << (DX > 0 ? 1 : 3) | 1u << (DY > 0 ? 2 : 0) | 1u << (4 + quadrant));
+    const int pw = v.pw;
+    int c = py * pw + px;
     for (;;) {
-        if (!Open(cell(x + dx, y)) || !Open(cell(x, y + dy))) return -1;
-        x += dx;
-        y += dy;
-        const uint32_t c = cell(x, y);
-        if (!Enter(c)) return -1;
-        jx = x;
-        jy = y;
-        if (x == gx && y == gy) return static_cast<int>(c);
-        if (diagonal && (diagonal[c] & bit)) return static_cast<int>(c);
-        int sx, sy;
-        if (JumpStraight(x, y, dx, 0, gx, gy, sx, sy) >= 0 || JumpStraight(x, y, 0, dy, gx, gy, sx, sy) >= 0)
-            return static_cast<int>(c);
+        if (!v.open[c + DX] || !v.open[c + DY * pw]) return false;
+        c += DY * pw + DX;
+        px += DX;
+        py += DY;
+        if (!v.enter[c]) return false;
+        if (v.flags[c] & stops) return true;
+        if (px == v.gx || py == v.gy) {
+            if (px == v.gx && py == v.gy) return true;
+            if (py == v.gy ? RowJump<DX>(v, px, py) >= 0 : ColumnJump<DY>(v, px, py) >= 0) return true;
+        }
     }
 }
 
-namespace {
+// Directions by their index in GridDirections; 8 is none (the start).
+constexpr int Direction(int dx, int dy) {
+    return dx == 0   ? (dy < 0 ? 0 : 2)
+           : dy == 0 ? (dx > 0 ? 1 : 3)
+           : dx > 0  ? (dy < 0 ? 4 : 5)
+                     : (dy > 0 ? 6 : 7);
+}
+constexpr int kNoDirection = 8;
+
+// The directions to jump in from a node, four bits each, the first lowest, in a fixed order.
+struct Successors {
+    uint32_t list = 0;
+    int count = 0;
+    void Add(int direction) { list |= static_cast<uint32_t>(direction) << (4 * count++); }
+};
+
+// The directions worth trying from the start: every open one.
+Successors FromStart(const JumpView& v, int c) {
+    Successors s;
+    for (int d = 0; d < 8; ++d) {
+        const int ddx = GridDirections::dx[static_cast<size_t>(d)],
+                  ddy = GridDirections::dy[static_cast<size_t>(d)];
+        if (d >= 4 && (!v.open[c + ddx] || !v.open[c + ddy * v.pw])) continue;
+        if (v.enter[c + ddy * v.pw + ddx]) s.Add(d);
+    }
+    return s;
+}
+
+// Those that arriving along (DX, DY) leaves unpruned. A diagonal may pass walkable cells it
+// does not enter (open), a straight step only enters; DiagonalJump checks the diagonal's own
+// cell. Without such cells (no pits) the two tests agree and this is the plain rule.
+template <int DX, int DY, bool Pits>
+Successors Onward(const JumpView& v, int c) {
+    const int pw = v.pw;
+    const auto pit = [&v](int at) { return Pits && v.open[at] && !v.enter[at]; };
+    Successors s;
+    if constexpr (DX != 0 && DY != 0) {
+        if (v.enter[c + DY * pw]) s.Add(Direction(0, DY));
+        if (v.enter[c + DX]) s.Add(Direction(DX, 0));
+        if (v.open[c + DY * pw] && v.open[c + DX]) s.Add(Direction(DX, DY));
+        // Round a cell passed but not entered: the step back beside it.
+        if (pit(c - DX)) s.Add(Direction(-DX, DY));
+        if (pit(c - DY * pw)) s.Add(Direction(DX, -DY));
+    } else {
+        // A straight jump stopped here for a side it forces (as its stops say): the step to
+        // that side past a blocked cell behind it, with the diagonal into it, or the diagonal
+        // past a cell beside it that it may pass but not enter. The other side's cells are
+        // reached as cheaply without this node.
+        const int d = DX != 0 ? DX : DY * pw, s1 = DX != 0 ? pw : 1;
+        const bool next = v.open[c + d];
+        bool perpendicular[2], diagonal[2];
+        for (int k = 0; k < 2; ++k) {
+            const int at = c + (k == 0 ? s1 : -s1);
+            perpendicular[k] = v.enter[at] && !v.open[at - d];
+            diagonal[k] = next && (perpendicular[k] || (pit(at) && v.enter[at + d]));
+        }
+        if (v.enter[c + d]) s.Add(DX != 0 ? Direction(DX, 0) : Direction(0, DY));
+        if (diagonal[0]) s.Add(DX != 0 ? Direction(DX, 1) : Direction(1, DY));
+        if (diagonal[1]) s.Add(DX != 0 ? Direction(DX, -1) : Direction(-1, DY));
+        if (perpendicular[0]) s.Add(DX != 0 ? Direction(0, 1) : Direction(1, 0));
+        if (perpendicular[1]) s.Add(DX != 0 ? Direction(0, -1) : Direction(-1, 0));
+    }
+    return s;
+}
 
 // What a jump search keeps with each open-list entry, so that an expansion needs no division:
-// the node's coordinates and the direction it was reached in.
-uint32_t PackJump(int x, int y, int dx, int dy) {
-    return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 14 |
-           static_cast<uint32_t>((dx + 1) | (dy + 1) << 2) << 28;
+// the node's padded coordinates and the direction it was reached in.
+uint32_t PackJump(int px, int py, int direction) {
+    return static_cast<uint32_t>(px) | static_cast<uint32_t>(py) << 14 |
+           static_cast<uint32_t>(direction) << 28;
 }
 
 }  // namespace
 
+template <typename Cost, bool Pits>
 GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) {
     GridSearchResult result;
-    jump_ = &grid;
-    enter_ = grid.enter.empty() ? open_.data() : grid.enter.data();
     const int pw = width_ + 2;
-    const uint32_t open = generation_ << 1, closed = open | 1u;
     const uint32_t uw = static_cast<uint32_t>(width_);
-    const int gx = static_cast<int>(query.goal % uw), gy = static_cast<int>(query.goal / uw);
+    const int gx = static_cast<int>(query.goal % uw) + 1, gy = static_cast<int>(query.goal / uw) + 1;
+    const JumpView v{open_.data(),
+                     grid.enter.empty() ? open_.data() : grid.enter.data(),
+                     grid.flags.data(),
+                     grid.stopRight.data(),
+                     grid.stopLeft.data(),
+                     grid.stopUp.data(),
+                     grid.stopDown.data(),
+                     rowWords_,
+                     colWords_,
+                     pw,
+                     gx,
+                     gy};
+    State<Cost>* state = States<Cost>().data();
+    uint32_t* parent = parent_.data();
+    BasicRadixHeap<Cost>& heap = Heap<Cost>();
+    const uint32_t open = generation_ << 1, closed = open | 1u;
+    const auto h = [gx, gy](int x, int y) { return static_cast<Cost>(GridCosts::Heuristic(gx - x, gy - y)); };
 
-    const int sx = static_cast<int>(query.start % uw), sy = static_cast<int>(query.start / uw);
-    state_[query.start] = {0, query.start, open};
-    heap_.Push(Key(0, GridCosts::Heuristic(gx - sx, gy - sy)), query.start, PackJump(sx, sy, 0, 0));
-    while (!heap_.empty()) {
-        const RadixHeap::Entry e = heap_.Pop();
-        State& s = state_[e.node];
+    const int sx = static_cast<int>(query.start % uw) + 1, sy = static_cast<int>(query.start / uw) + 1;
+    state[query.start] = {0, open};
+    parent[query.start] = query.start;
+    heap.Push(h(sx, sy), query.start, PackJump(sx, sy, kNoDirection));
+    while (!heap.empty()) {
+        const auto e = heap.Pop();
+        State<Cost>& s = state[e.node];
         if (s.mark == closed) continue;
         s.mark = closed;
         ++result.expanded;
@@ -426,64 +604,79 @@ GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) 
         }
         // The first entry of a node taken from the heap is its cheapest, pushed with the parent
         // the state holds, so its direction is the parent's.
-        const int x = static_cast<int>(e.aux & 0x3FFFu), y = static_cast<int>((e.aux >> 14) & 0x3FFFu);
-        const uint32_t c = static_cast<uint32_t>((y + 1) * pw + (x + 1));
-        // The directions worth trying: all open ones from the start, else those the arrival
-        // direction leaves unpruned.
-        int dirs[8][2];
-        int count = 0;
-        const auto add = [&](int ddx, int ddy) {
-            dirs[count][0] = ddx;
-            dirs[count][1] = ddy;
-            ++count;
-        };
-        // A diagonal may pass walkable cells it does not enter (Open), a straight step only
-        // enters (Enter); JumpFrom checks the diagonal's own cell. Without such cells the two
-        // tests agree and this is the plain rule.
-        if (e.node == query.start) {
-            for (int d = 0; d < 8; ++d) {
-                const int ddx = GridDirections::dx[d], ddy = GridDirections::dy[d];
-                if (d >= 4 && (!Open(c + ddx) || !Open(c + ddy * pw))) continue;
-                if (Enter(c + ddy * pw + ddx)) add(ddx, ddy);
-            }
-        } else {
-            const int dx = static_cast<int>((e.aux >> 28) & 3u) - 1,
-                      dy = static_cast<int>((e.aux >> 30) & 3u) - 1;
-            if (dx != 0 && dy != 0) {
-                const bool vertical = Enter(c + dy * pw), horizontal = Enter(c + dx);
-                if (vertical) add(0, dy);
-                if (horizontal) add(dx, 0);
-                if (Open(c + dy * pw) && Open(c + dx)) add(dx, dy);
-                // Round a cell passed but not entered: the step back beside it.
-                if (Open(c - dx) && !Enter(c - dx)) add(-dx, dy);
-                if (Open(c - dy * pw) && !Enter(c - dy * pw)) add(dx, -dy);
-            } else if (dx != 0) {
-                const bool next = Open(c + dx), up = Open(c + pw), down = Open(c - pw);
-                if (Enter(c + dx)) add(dx, 0);
-                if (next && up) add(dx, 1);
-                if (next && down) add(dx, -1);
-                if (Enter(c + pw)) add(0, 1);
-                if (Enter(c - pw)) add(0, -1);
-            } else {
-                const bool next = Open(c + dy * pw), right = Open(c + 1), left = Open(c - 1);
-                if (Enter(c + dy * pw)) add(0, dy);
-                if (next && right) add(1, dy);
-                if (next && left) add(-1, dy);
-                if (Enter(c + 1)) add(1, 0);
-                if (Enter(c - 1)) add(-1, 0);
-            }
+        const int px = static_cast<int>(e.aux & 0x3FFFu), py = static_cast<int>((e.aux >> 14) & 0x3FFFu);
+        const int c = py * pw + px;
+        Successors next;
+        switch (e.aux >> 28) {
+            case 0:
+                next = Onward<0, -1, Pits>(v, c);
+                break;
+            case 1:
+                next = Onward<1, 0, Pits>(v, c);
+                break;
+            case 2:
+                next = Onward<0, 1, Pits>(v, c);
+                break;
+            case 3:
+                next = Onward<-1, 0, Pits>(v, c);
+                break;
+            case 4:
+                next = Onward<1, -1, Pits>(v, c);
+                break;
+            case 5:
+                next = Onward<1, 1, Pits>(v, c);
+                break;
+            case 6:
+                next = Onward<-1, 1, Pits>(v, c);
+                break;
+            case 7:
+                next = Onward<-1, -1, Pits>(v, c);
+                break;
+            default:
+                next = FromStart(v, c);
+                break;
         }
-        for (int i = 0; i < count; ++i) {
-            int jx, jy;
-            if (JumpFrom(x, y, dirs[i][0], dirs[i][1], gx, gy, jx, jy) < 0) continue;
-            const uint32_t to = static_cast<uint32_t>(jy * width_ + jx);
-            State& t = state_[to];
+        for (; next.count > 0; --next.count, next.list >>= 4) {
+            const int d = static_cast<int>(next.list & 15u);
+            int jx = px, jy = py;
+            bool found;
+            switch (d) {
+                case 0:
+                    found = (jy = ColumnJump<-1>(v, px, py)) >= 0;
+                    break;
+                case 1:
+                    found = (jx = RowJump<1>(v, px, py)) >= 0;
+                    break;
+                case 2:
+                    found = (jy = ColumnJump<1>(v, px, py)) >= 0;
+                    break;
+                case 3:
+                    found = (jx = RowJump<-1>(v, px, py)) >= 0;
+                    break;
+                case 4:
+                    found = DiagonalJump<1, -1>(v, jx, jy);
+                    break;
+                case 5:
+                    found = DiagonalJump<1, 1>(v, jx, jy);
+                    break;
+                case 6:
+                    found = DiagonalJump<-1, 1>(v, jx, jy);
+                    break;
+                default:
+                    found = DiagonalJump<-1, -1>(v, jx, jy);
+                    break;
+            }
+            if (!found) continue;
+            const uint32_t to = static_cast<uint32_t>(jy - 1) * uw + static_cast<uint32_t>(jx - 1);
+            State<Cost>& t = state[to];
             if (t.mark == closed) continue;
-            const uint64_t g = s.g + GridCosts::Heuristic(jx - x, jy - y);
+            const uint32_t steps =
+                static_cast<uint32_t>(std::abs(jx - px) + (d >= 4 ? 0 : std::abs(jy - py)));
+            const Cost g = s.g + steps * (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost);
             if (t.mark == open && g >= t.g) continue;
-            t = {g, e.node, open};
-            heap_.Push(Key(g, GridCosts::Heuristic(gx - jx, gy - jy)), to,
-                       PackJump(jx, jy, dirs[i][0], dirs[i][1]));
+            t = {g, open};
+            parent[to] = e.node;
+            heap.Push(g + h(jx, jy), to, PackJump(jx, jy, d));
         }
     }
     return result;

@@ -42,6 +42,8 @@ struct GridSearchResult {
     // Nodes taken from the heap and expanded (for tests and benchmarks).
     uint32_t expanded = 0;
     bool usedJumpPoints = false;
+    // The costs passed what 32 bits hold, and the search kept them in 64.
+    bool wideCosts = false;
 };
 
 // A* over one grid graph. The working arrays are sized to the graph once and reused: a search
@@ -69,10 +71,13 @@ public:
     uint32_t rebuildCount() const { return rebuilds_; }
 
 private:
+    // A node's working state for one search: its cost so far and generation << 1 | closed.
+    // Costs are 32-bit wherever the graph bounds every path's cost below 2^32 (eight bytes a
+    // node), else 64-bit.
+    template <typename Cost>
     struct State {
-        uint64_t g;
-        uint32_t parent;
-        uint32_t mark;  // generation << 1 | closed
+        Cost g;
+        uint32_t mark;
     };
     // What a search reads of a node, eight bytes instead of the node's forty.
     struct Cell {
@@ -88,36 +93,49 @@ private:
     // may enter (none kept when that is every walkable node: open_ says it), per padded row (and
     // column) one bit per cell where a straight jump in each direction must stop (a cell it may
     // not enter or a forced neighbour), found by bit scans so that long open stretches cost a few
-    // word reads, and where a diagonal jump must stop beside a node it may pass but not enter
-    // (a bit per diagonal direction; none kept when there is no such node).
+    // word reads, and flags: whether the straight jump from the cell in each direction ends on a
+    // jump point (bit d for direction d < 4, the goal aside), so that a diagonal jump reads one
+    // byte a step, and where a diagonal jump must stop beside a node it may pass but not enter
+    // (bit 4 + quadrant; only where such nodes, pits, exist).
     struct JumpGrid {
         std::vector<uint8_t> enter;
         std::vector<uint64_t> stopRight, stopLeft, stopUp, stopDown;
-        std::vector<uint8_t> diagonal;
+        std::vector<uint8_t> flags;
         uint32_t mask = 0;
         bool built = false;
+        // Some node it may pass but not enter exists (or did since it was made whole).
+        bool pits = false;
     };
 
     void Rebuild(const GridGraph& graph);
     void Refresh(const GridGraph& graph, const GridRegion& region);
     void RefreshStops(JumpGrid& grid, int px, int py);
+    // The straight jumps' flags of every padded row and column the region (grown by one) meets.
+    void SweepHits(JumpGrid& grid, const GridRegion& region);
     // The jump grid of a query's tags: every walkable node, or those of the tags it may enter.
     JumpGrid& GridFor(const GridGraph& graph, uint32_t traversableTags);
     void FillMasked(const GridGraph& graph, const GridRegion& region);
     bool Uniform(const GridQuery& query) const;
-    template <bool Masked, bool TagCosts>
-    GridSearchResult Plain(const GridGraph& graph, const GridQuery& query);
+    // Above any cost a search of the query can push (a path's cost plus the heuristic): whether
+    // 32-bit costs serve.
+    uint64_t CostBound(const GridQuery& query) const;
+    template <typename Cost>
+    GridSearchResult Search(const GridGraph& graph, const GridQuery& query, bool jump);
+    template <typename Cost, bool Masked, bool TagCosts>
+    GridSearchResult Plain(const GridQuery& query);
+    template <typename Cost, bool Pits>
     GridSearchResult Jump(const GridQuery& query, const JumpGrid& grid);
-    // The jump point from (x, y) along (dx, dy) as a padded cell, with its coordinates in jx and
-    // jy; -1 when the way ends first.
-    int JumpFrom(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const;
-    int JumpStraight(int x, int y, int dx, int dy, int gx, int gy, int& jx, int& jy) const;
-    // Walkable (a diagonal step may pass it), and enterable by the current jump grid.
-    bool Open(uint32_t cell) const { return open_[cell] != 0; }
-    bool Enter(uint32_t cell) const { return enter_[cell] != 0; }
+    template <typename Cost>
+    std::vector<State<Cost>>& States();
+    template <typename Cost>
+    BasicRadixHeap<Cost>& Heap();
 
-    std::vector<State> state_;
-    RadixHeap heap_;
+    // The 32-bit and 64-bit states (each sized on its first search) and the parents they share.
+    std::vector<State<uint32_t>> narrow_;
+    std::vector<State<uint64_t>> wide_;
+    std::vector<uint32_t> parent_;
+    BasicRadixHeap<uint32_t> narrowHeap_;
+    BasicRadixHeap<uint64_t> wideHeap_;
     uint32_t generation_ = 0;
 
     // The graph the copy is of, and its change count when the copy was last brought up to date.
@@ -131,14 +149,13 @@ private:
     uint32_t tagsInUse_ = 0;
     uint32_t penalised_ = 0;
     uint32_t irregular_ = 0;
+    // At least the highest penalty of a walkable node (it falls only when none is left).
+    uint32_t maxPenalty_ = 0;
     // Walkability with a one-cell blocked border, (width + 2) x (depth + 2), for the jumps.
     std::vector<uint8_t> open_;
     int rowWords_ = 0, colWords_ = 0;
     // Every walkable node enterable; and the latest query tags that leave out tags in use.
     JumpGrid walls_, masked_;
-    // The grid of the running jump search.
-    const JumpGrid* jump_ = nullptr;
-    const uint8_t* enter_ = nullptr;
     // Connected parts of the walkable nodes: with plain links (which go both ways), nodes in
     // different parts have no path under any tag mask, which is answered without a search.
     GridComponents components_;

@@ -48,7 +48,8 @@ inline uint64_t WalkCost(const engine::GridGraph& g, const std::vector<uint32_t>
         for (int d = 0; d < 8; ++d)
             if (a.x + GridDirections::dx[d] == b.x && a.y + GridDirections::dy[d] == b.y) dir = d;
         EXPECT_TRUE(dir >= 0 && a.HasConnection(dir)) << "step " << i << " is not a link";
-        cost += (dir >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + b.penalty +
+        // Summed in 64 bits: a step's penalties alone may pass what 32 bits hold.
+        cost += uint64_t{dir >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost} + b.penalty +
                 (tagPenalty ? (*tagPenalty)[b.tag] : 0);
     }
     return cost;

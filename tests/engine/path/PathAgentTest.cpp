@@ -200,6 +200,75 @@ TEST_F(PathAgentTest, ARingOfAgentsCrossesToTheOppositeSide) {
     EXPECT_EQ(reached, kAgents);
 }
 
+// Two crowds heading opposite ways through a door two nodes wide, as crowds for different goals
+// meet in a level's doors: both get through, none overlapping another. Agents that each took
+// half of every turn met in the door and held there for good.
+TEST_F(PathAgentTest, CrowdsMeetingInADoorGetThrough) {
+    std::vector<std::string> rows(10, std::string(25, '.'));
+    for (int y = 0; y < 10; ++y)
+        if (y != 4 && y != 5) rows[static_cast<size_t>(y)][12] = '#';
+    AvoidanceSimulator::Current().RebuildGraphObstacles(Graph(rows));
+    constexpr int kRows = 4, kColumns = 3;
+    std::vector<PathAgent*> agents;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < kRows * kColumns; ++i) {
+            const float x = 7.5f - static_cast<float>(i % kColumns),
+                        y = 3.0f + static_cast<float>(i / kColumns);
+            PathAgent* p =
+                Agent("A" + std::to_string(agents.size()), {side == 0 ? x : 25.0f - x, y, 0}, 3.0f);
+            p->sceneObject().AddComponent<AvoidanceAgent>()->radius = 0.3f;
+            p->repathRate = 1.0f;
+            // Beyond where the other crowd starts, which is empty once it has left.
+            p->destination = Vector3(side == 0 ? 30.0f - x : x - 5.0f, y, 0);
+            agents.push_back(p);
+        }
+    }
+    const auto through = [&] {
+        int n = 0;
+        for (size_t i = 0; i < agents.size(); ++i) {
+            const float x = agents[i]->transform().position().x;
+            n += i < kRows * kColumns ? x > 14.0f : x < 11.0f;
+        }
+        return n;
+    };
+    const int total = static_cast<int>(agents.size());
+    int frame = 0;
+    for (; frame < 60 * 30 && through() < total; ++frame) {
+        Step();
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j)
+                ASSERT_GE(
+                    Vector3::Distance(agents[i]->transform().position(), agents[j]->transform().position()),
+                    0.6f - 1e-3f)
+                    << "agents " << i << " and " << j << " overlap at frame " << frame;
+    }
+    EXPECT_EQ(through(), total) << "after " << frame / 60 << " s";
+}
+
+// Agents that want to stand and have nothing moving near them are left standing unsolved; two
+// placed a little into each other must still be parted, and one standing apart stays put.
+TEST_F(PathAgentTest, StandingAgentsPlacedOverlappingAreParted) {
+    Graph(std::vector<std::string>(8, std::string(8, '.')));
+    std::vector<AvoidanceAgent*> discs;
+    for (const Vector3 at : {Vector3(4.0f, 4.0f, 0), Vector3(4.75f, 4.0f, 0), Vector3(1.0f, 1.0f, 0)}) {
+        SceneObject* o = Make("Disc");
+        o->transform().SetPosition(at);
+        discs.push_back(o->AddComponent<AvoidanceAgent>());
+    }
+    StepSeconds(0.5f);
+    const auto apart = [&](int a, int b) {
+        return Vector3::Distance(discs[static_cast<size_t>(a)]->transform().position(),
+                                 discs[static_cast<size_t>(b)]->transform().position());
+    };
+    EXPECT_GE(apart(0, 1), 0.8f - 1e-3f);
+    EXPECT_EQ(discs[2]->transform().position(), Vector3(1.0f, 1.0f, 0));
+    const Vector3 settled = discs[0]->transform().position();
+    // Placed into the other again: parted again, though nothing else stirs.
+    discs[0]->transform().SetPosition(discs[1]->transform().position() - Vector3(0.75f, 0, 0));
+    StepSeconds(0.5f);
+    EXPECT_GE(apart(0, 1), 0.8f - 1e-3f) << "was at " << settled;
+}
+
 // Worlds made one after another often share an address; the second must still start empty.
 TEST(AvoidanceSimulatorTest, ANewWorldStartsWithoutTheLastOnesObstacles) {
     auto world = std::make_unique<World>();

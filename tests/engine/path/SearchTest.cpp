@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GridMaps.h"
+#include "engine/base/Format.h"
 #include "engine/path/GridSearch.h"
 
 using namespace engine;
@@ -39,6 +40,25 @@ uint64_t Reference(const GridGraph& g, uint32_t start, uint32_t goal, uint32_t m
         }
     }
     return dist[goal];
+}
+
+// Searches q and checks the answer against the reference: no path where it has none, else its
+// cost, by a path of links through nodes the query may enter that costs what the search says.
+GridSearchResult CheckAgainstReference(GridSearch& search, const GridGraph& graph, const GridQuery& q,
+                                       const std::string& where) {
+    const uint64_t expect = Reference(graph, q.start, q.goal, q.traversableTags, q.tagPenalties);
+    std::vector<uint32_t> path;
+    const GridSearchResult r = search.Find(graph, q, path);
+    if (expect == ~0ull) {
+        EXPECT_EQ(r.status, GridSearchStatus::NoPath) << where;
+        return r;
+    }
+    EXPECT_EQ(r.status, GridSearchStatus::Found) << where;
+    if (r.status != GridSearchStatus::Found) return r;
+    EXPECT_EQ(r.cost, expect) << where << (r.usedJumpPoints ? " pruned" : " plain");
+    EXPECT_EQ(WalkCost(graph, path, q.tagPenalties), r.cost) << where;
+    for (uint32_t n : path) EXPECT_TRUE(graph.nodes()[n].HasTag(q.traversableTags)) << where;
+    return r;
 }
 
 struct MapCase {
@@ -171,18 +191,8 @@ TEST(SearchTest, MatchesTheReferenceOnRandomMaps) {
             if (!graph.nodes()[q.start].HasTag(mask) || !graph.nodes()[q.goal].HasTag(mask) ||
                 q.start == q.goal)
                 continue;
-            const uint64_t expect = Reference(graph, q.start, q.goal, mask, &tagPenalty);
-            for (GridSearch* s : {&plain, &pruned}) {
-                std::vector<uint32_t> path;
-                const auto r = s->Find(graph, q, path);
-                if (expect == ~0ull) {
-                    EXPECT_EQ(r.status, GridSearchStatus::NoPath) << "round " << round;
-                    continue;
-                }
-                ASSERT_EQ(r.status, GridSearchStatus::Found) << "round " << round;
-                EXPECT_EQ(r.cost, expect) << "round " << round << (r.usedJumpPoints ? " pruned" : " plain");
-                EXPECT_EQ(WalkCost(graph, path, &tagPenalty), r.cost) << "round " << round;
-            }
+            for (GridSearch* s : {&plain, &pruned})
+                CheckAgainstReference(*s, graph, q, Format("round {0}", round));
         }
     }
 }
@@ -221,18 +231,8 @@ TEST(SearchTest, PrunesUnderAMaskThatLeavesTaggedNodesOut) {
         for (int k = 0; k < 40; ++k) {
             const GridQuery q{pick(rng), pick(rng), walk, nullptr};
             if (!graph.nodes()[q.start].HasTag(walk) || !graph.nodes()[q.goal].HasTag(walk)) continue;
-            const uint64_t expect = Reference(graph, q.start, q.goal, walk, nullptr);
-            std::vector<uint32_t> path;
-            const auto r = search.Find(graph, q, path);
-            if (expect == ~0ull) {
-                EXPECT_EQ(r.status, GridSearchStatus::NoPath) << "round " << round;
-                continue;
-            }
-            ASSERT_EQ(r.status, GridSearchStatus::Found) << "round " << round << " query " << k;
-            EXPECT_EQ(r.cost, expect) << "round " << round << " query " << k;
-            EXPECT_EQ(WalkCost(graph, path, nullptr), r.cost) << "round " << round;
-            for (uint32_t n : path) EXPECT_TRUE(graph.nodes()[n].HasTag(walk)) << "round " << round;
-            pruned += r.usedJumpPoints;
+            const auto r = CheckAgainstReference(search, graph, q, Format("round {0} query {1}", round, k));
+            pruned += r.status == GridSearchStatus::Found && r.usedJumpPoints;
         }
     }
     EXPECT_GT(pruned, 1000);
@@ -254,6 +254,44 @@ TEST(SearchTest, JumpPointsCutExpansionsOnOpenGround) {
     ASSERT_TRUE(rb.usedJumpPoints);
     EXPECT_EQ(ra.cost, rb.cost);
     EXPECT_LT(rb.expanded * 4, ra.expanded) << "pruned " << rb.expanded << " vs plain " << ra.expanded;
+}
+
+// Tag and node penalties are 32-bit, so a path's cost can pass what 32 bits hold: such a graph
+// is searched with 64-bit costs, and a cheap one with 32-bit costs, both at the optimum. The
+// penalties sit near 2^31 and 2^32, where a cost kept in 32 bits would wrap and prefer the
+// dearer way.
+TEST(SearchTest, CostsPastThirtyTwoBitsStayOptimal) {
+    std::mt19937 rng(23);
+    int wide = 0;
+    for (int round = 0; round < 30; ++round) {
+        GridGraph graph;
+        const int w = 16 + round % 9, d = 12 + round % 7;
+        std::vector<std::string> rows(static_cast<size_t>(d), std::string(static_cast<size_t>(w), '.'));
+        std::bernoulli_distribution wall(0.2), tagged(0.3), other(0.5);
+        for (auto& row : rows)
+            for (char& c : row) c = wall(rng) ? '#' : tagged(rng) ? (other(rng) ? '1' : '2') : '.';
+        FillGrid(graph, rows);
+        const bool huge = round % 3 != 0;
+        if (round % 2 == 1)
+            for (auto& n : graph.nodes())
+                n.penalty = huge ? 0x7FFFFFFFu + static_cast<uint32_t>(rng() % 5) * 1000 : 0;
+        graph.NodesChanged();
+        std::array<uint32_t, 32> tagPenalty{};
+        tagPenalty[1] = huge ? 0x80000000u : 500;
+        tagPenalty[2] = huge ? 0xFFFFFFFFu : 900;
+        const uint32_t mask = round % 4 == 2 ? ~(1u << 2) : ~0u;
+        GridSearch search;
+        std::uniform_int_distribution<uint32_t> pick(0, static_cast<uint32_t>(graph.nodeCount() - 1));
+        for (int k = 0; k < 20; ++k) {
+            const GridQuery q{pick(rng), pick(rng), mask, &tagPenalty};
+            if (!graph.nodes()[q.start].HasTag(mask) || !graph.nodes()[q.goal].HasTag(mask)) continue;
+            const auto r = CheckAgainstReference(search, graph, q, Format("round {0} query {1}", round, k));
+            if (r.status != GridSearchStatus::Found) continue;
+            EXPECT_EQ(r.wideCosts, huge) << "round " << round;
+            wide += r.cost > 0xFFFFFFFFull;
+        }
+    }
+    EXPECT_GT(wide, 50) << "too few paths cost more than 32 bits hold";
 }
 
 }  // namespace
