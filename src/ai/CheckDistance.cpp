@@ -94,21 +94,28 @@ engine::TaskStatus CheckDistance::OnUpdate() {
     if (Distance.Get() <= 0.0f) return engine::TaskStatus::Failure;
     if (currentTime > 0.0f) {
         currentTime -= engine::Time::deltaTime();
-        return ReturnedObject.Get() ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
+        // This search's own result: the output variable may be shared with another search,
+        // whose answer is not this one's.
+        return lastFound.get() ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
     }
     currentTime = CheckTime.Get();
+    engine::SceneObject* found = nullptr;
     if (engine::SceneObject* target = TargetObject.Get().get()) {
         const bool los = !LineOfSight.Get() || Visible(*target);
         const bool near = FlatDistance(transform().position(), target->transform().position()) <
                           GetHealthRadius(*target) + Distance.Get();
-        ReturnedObject.Set(near && los ? engine::Handle<engine::SceneObject>(target)
-                                       : engine::Handle<engine::SceneObject>());
-        return near && los ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
+        if (near && los) found = target;
+    } else {
+        engine::Physics2D::OverlapCircleAll(transform().position(), Distance.Get(), TargetLayerMask,
+                                            overlaps);
+        if (engine::Collider2D* c = overlaps.empty() ? nullptr : SearchForCandidate(overlaps))
+            found = &c->sceneObject();
     }
-    engine::Physics2D::OverlapCircleAll(transform().position(), Distance.Get(), TargetLayerMask, overlaps);
-    engine::Collider2D* found = overlaps.empty() ? nullptr : SearchForCandidate(overlaps);
-    ReturnedObject.Set(found ? engine::Handle<engine::SceneObject>(&found->sceneObject())
-                             : engine::Handle<engine::SceneObject>());
+    // A find is always written; a miss only when it ends a find, so that a search that keeps
+    // missing leaves alone what another search sharing the output found.
+    const bool lost = !found && lastFound.get();
+    lastFound = engine::Handle<engine::SceneObject>(found);
+    if (found || lost) ReturnedObject.Set(lastFound);
     return found ? engine::TaskStatus::Success : engine::TaskStatus::Failure;
 }
 

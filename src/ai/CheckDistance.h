@@ -19,7 +19,10 @@ namespace Gravik {
 // Finds a target of a team near the character: the nearest health trigger within Distance of its
 // edge on the team's health layer, bearing one of the team's tags, never the character itself. A
 // search runs on the first update after each start and then once every CheckTime seconds; updates
-// in between answer from the last search. Success when ReturnedObject holds a target.
+// in between answer from the task's own last search (Success when it found a target that is still
+// there), whatever another task wrote to ReturnedObject meanwhile. A search writes ReturnedObject
+// when it finds a target or loses the one it had: the attack and chase searches of a monster share
+// one output, and the attack search missing again and again must not clear the chase's target.
 class CheckDistance : public engine::Conditional {
 public:
     engine::Shared<Gravik::Team> TargetTeam = Gravik::Team::Hero;
@@ -71,6 +74,7 @@ protected:
 private:
     float currentTime = 0.0f;
     int32_t targetLayer = 0;
+    engine::Handle<engine::SceneObject> lastFound;
     // The last search's overlaps, kept so the next one allocates nothing.
     std::vector<engine::Collider2D*> overlaps;
 };

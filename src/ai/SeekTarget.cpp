@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "ai/CheckDistance.h"
+#include "combat/Health.h"
 #include "engine/bt/SharedVariableCodec.h"
 #include "engine/path/PathAgent.h"
 #include "engine/path/PathSystem.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "shared/EntityManager.h"
 
 namespace Gravik {
 
@@ -26,8 +28,17 @@ bool SeekTarget::HasArrived() const {
     const engine::PathAgent* a = agent();
     if (a && a->reachedDestination()) return true;
     float reach = arriveDistance.Get();
-    if (const engine::SceneObject* t = target.Get().get()) reach += CheckDistance::GetHealthRadius(*t);
+    if (const engine::SceneObject* t = target.Get().get()) reach += TargetRadius(*t);
     return CheckDistance::IsWithinDistance(transform().position(), GetTarget(), reach);
+}
+
+float SeekTarget::TargetRadius(const engine::SceneObject& t) const {
+    if (radiusOf_.get() != &t || !radiusHealth_.get()) {
+        radiusOf_ = engine::Handle<engine::SceneObject>(const_cast<engine::SceneObject*>(&t));
+        radiusHealth_ = engine::Handle<Health>(EntityManager::Get<Health>(t));
+    }
+    const Health* health = radiusHealth_.get();
+    return health ? health->TriggerRadius() : 0.0f;
 }
 
 engine::TaskStatus SeekTarget::OnUpdate() {

@@ -70,6 +70,43 @@ TEST_F(TargetTasksTest, ASearchAnswersFromItsLastResultUntilCheckTimePasses) {
     EXPECT_EQ(Found(monster), nullptr);
 }
 
+// A monster's attack and chase searches write one target: the attack search, out of range, must
+// not take the chase's find for its own, or each frame it aborts the chase and starts it again.
+TEST_F(TargetTasksTest, ASearchAnswersFromItsOwnResultNotAnotherWritingTheSameTarget) {
+    Health* hero = MakeHealth("Hero", Team::Hero, {4, 0}, 10, "Player");
+    SceneObject* monster = Character("Slime", Team::Monster, {0, 0}, R"({"variables": [
+        {"name": "Found", "type": "GameObject"}], "root": {"type": "Selector", "children": [
+            {"type": "Sequence", "abort": "Both", "children": [
+                {"type": "CheckDistance", "Distance": 1, "CheckTime": 0.2, "ReturnedObject": {"var": "Found"}},
+                {"type": "Wait", "duration": 100}]},
+            {"type": "Sequence", "abort": "LowerPriority", "children": [
+                {"type": "CheckDistance", "Distance": 6, "CheckTime": 0.5, "ReturnedObject": {"var": "Found"}},
+                {"type": "Wait", "duration": 0.3}]}]}})");
+    auto* tree = monster->GetComponent<BehaviorTree>();
+    tree->restartWhenComplete = false;
+    StepSeconds(0.45f);
+    EXPECT_EQ(tree->status(), TaskStatus::Success) << "the chase's wait ran to its end";
+    EXPECT_EQ(Found(monster), &hero->sceneObject()) << "the attack search's misses left the chase's find";
+}
+
+// Arrival counts from the edge of the target's health trigger while the target has a health, and
+// from its centre once the health is gone.
+TEST_F(TargetTasksTest, ASeekArrivesAtTheEdgeOfItsTargetsHealthOnlyWhileItHasOne) {
+    Health* hero = MakeHealth("Hero", Team::Hero, {1.2f, 0}, 10, "Player");
+    hero->GetComponent<CircleCollider2D>()->SetRadius(1.0f);
+    SceneObject* monster = Character("Slime", Team::Monster, {0, 0}, R"({"variables": [
+        {"name": "Found", "type": "GameObject"}], "root": {"type": "SeekTarget",
+        "target": {"var": "Found"}, "arriveDistance": 0.5}})");
+    auto* tree = monster->GetComponent<BehaviorTree>();
+    ASSERT_TRUE(tree->SetVariableValue("Found", Handle<SceneObject>(&hero->sceneObject())));
+    const SeekTarget* seek = tree->FindTask<SeekTarget>();
+    ASSERT_NE(seek, nullptr);
+    EXPECT_TRUE(seek->HasArrived());
+    Object::Destroy(hero);
+    Step();
+    EXPECT_FALSE(seek->HasArrived());
+}
+
 TEST_F(TargetTasksTest, ADistanceOfZeroAlwaysFails) {
     MakeHealth("Hero", Team::Hero, {0.5f, 0}, 10, "Player");
     SceneObject* monster =

@@ -349,10 +349,19 @@ bool Animator::Holds(const AnimCondition& c) const {
     return false;
 }
 
-bool Animator::TryTransitions(int index) {
+const AnimClip* Animator::ClipOf(int layer, int state, KnownClip& known) const {
+    if (known.from && known.state == state && boundTo_ == known.from && controller.get() == known.from)
+        return known.clip;
+    const AnimClip* clip = ClipOf(def_->layers[layer].states[state]);
+    known = {state, clip ? boundTo_ : nullptr, clip};
+    return clip;
+}
+
+bool Animator::TryTransitions(int index, KnownClip& current) {
     Layer& l = layers_[index];
     const AnimLayerDef& ld = def_->layers[index];
-    const float length = LengthOf(ld.states[l.state]);
+    const AnimClip* clip = ClipOf(index, l.state, current);
+    const float length = clip ? clip->length : 0.0f;
     const double normalized = length > 0.0f ? l.time / length : 1.0;
     for (const AnimTransition& t : ld.transitions) {
         if (t.from >= 0 && t.from != l.state) continue;
@@ -387,7 +396,10 @@ bool Animator::StepLayer(int index, float dt) {
     Layer* l = &layers_[index];
     const AnimStateDef& state = ld.states[l->state];
     l->time += double(dt) * StateSpeed(state);
-    if (const AnimClip* clip = ClipOf(state); clip && l->time > l->eventsFrom) {
+    // State behaviours called below may switch the state or the controller; the clip found here
+    // serves the rest of the step only while neither changes.
+    KnownClip known;
+    if (const AnimClip* clip = ClipOf(index, l->state, known); clip && l->time > l->eventsFrom) {
         clip->FireEventsBetween(sceneObject(), l->eventsFrom, l->time);
         if (!alive || IsDestroyed()) return false;
     }
@@ -417,11 +429,11 @@ bool Animator::StepLayer(int index, float dt) {
     }
     if (!Notify(index, l->state, 1)) return false;
     if (layers_[index].next >= 0 && !Notify(index, layers_[index].next, 1)) return false;
-    if (layers_[index].next < 0 && !TryTransitions(index)) return false;
+    if (layers_[index].next < 0 && !TryTransitions(index, known)) return false;
     if (!alive || IsDestroyed()) return false;
     const Layer& shown = layers_[index];
     const int showing = shown.next >= 0 ? shown.next : shown.state;
-    if (const AnimClip* clip = ClipOf(ld.states[showing]))
+    if (const AnimClip* clip = ClipOf(index, showing, known))
         clip->Apply(sceneObject(), clip->LocalTime(shown.next >= 0 ? shown.nextTime : shown.time));
     return true;
 }

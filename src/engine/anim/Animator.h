@@ -173,8 +173,16 @@ private:
 
     void Step(float deltaTime);
     void RunDeferredStep();
+    // A state's clip as resolved earlier in the same step, kept while the state and the
+    // controller it came from stay.
+    struct KnownClip {
+        int state = -1;
+        const AnimController* from = nullptr;
+        const AnimClip* clip = nullptr;
+    };
+    const AnimClip* ClipOf(int layer, int state, KnownClip& known) const;
     bool StepLayer(int index, float deltaTime);  // false once the animator is gone
-    bool TryTransitions(int index);
+    bool TryTransitions(int index, KnownClip& current);
     bool SwitchTo(int layer, int state, float normalizedTime);
     bool Notify(int layer, int state, int which);  // 0 enter, 1 update, 2 exit; false if gone
     AnimStateInfo InfoOf(int layer, int state, double time) const;

@@ -46,7 +46,14 @@ bool MovementAction::SetDestination(const Vector3& destination) {
         NearestNodeConstraint c;
         if (const auto* seeker = a->GetComponent<Seeker>()) c.tags = seeker->traversableTags;
         c.maxDistance = system->maxNearestNodeDistance;
-        if (!system->GetNearest(destination, c)) return false;
+        const PathSystem::GraphState state = system->graphState();
+        NearestCheck asked{system,        state.epoch,   state.changes, destination.x, destination.y,
+                           destination.z, c.maxDistance, c.tags,        nearest_.found};
+        if (!(asked == nearest_)) {
+            asked.found = static_cast<bool>(system->GetNearest(destination, c));
+            nearest_ = asked;
+        }
+        if (!nearest_.found) return false;
     }
     if (a->destination != destination) {
         a->destination = destination;

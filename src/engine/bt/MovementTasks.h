@@ -26,6 +26,19 @@ protected:
     bool HasArrived() const;
     void SearchNow();
     Vector3 Velocity() const;
+
+private:
+    // Whether a walkable node lay near the last destination asked for: an agent told the same
+    // destination every tick asks the graphs again only when they or the question changed.
+    struct NearestCheck {
+        const void* system = nullptr;  // compared, never followed
+        uint64_t epoch = 0, changes = 0;
+        float x = 0.0f, y = 0.0f, z = 0.0f, maxDistance = 0.0f;
+        uint32_t tags = 0;
+        bool found = false;
+        bool operator==(const NearestCheck&) const = default;
+    };
+    NearestCheck nearest_;
 };
 
 // Walks to the target object (or, without one, to targetPosition); Success within

@@ -102,7 +102,20 @@ void PathSystem::OnDisable() {
 
 GridGraph& PathSystem::AddGridGraph() {
     graphs.push_back(std::make_unique<GridGraph>());
+    epoch_ = NextEpoch();
     return *graphs.back();
+}
+
+uint64_t PathSystem::NextEpoch() {
+    // Compared for equality only, never part of the game's state.
+    static uint64_t next = 0;
+    return ++next;
+}
+
+PathSystem::GraphState PathSystem::graphState() const {
+    GraphState state{epoch_, graphs.size()};
+    for (const auto& g : graphs) state.changes += g->changeCount();
+    return state;
 }
 
 void PathSystem::Scan() {
@@ -124,6 +137,7 @@ bool PathSystem::LoadGraphs(std::string_view text, std::string_view source) {
     searches_.clear();
     fields_.Clear();
     graphs = std::move(read);
+    epoch_ = NextEpoch();
     return true;
 }
 

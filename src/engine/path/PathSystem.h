@@ -69,6 +69,16 @@ public:
     std::string SerializeGraphs() const;
 
     NearestNode GetNearest(const Vector3& position, const NearestNodeConstraint& constraint = {});
+
+    // Moves on with every change to the graphs (their nodes, layout and number) and never comes
+    // back to a value this or any other system had: an answer kept beside an equal state still
+    // holds. Nodes edited by hand count from their NodesChanged() call.
+    struct GraphState {
+        uint64_t epoch = 0;
+        uint64_t changes = 0;
+        bool operator==(const GraphState&) const = default;
+    };
+    GraphState graphState() const;
     // The node whose cell holds the point, in the first graph that has one.
     GridNode* GetNode(const Vector3& position);
 
@@ -114,6 +124,9 @@ private:
     std::vector<GridSearch> searches_;
     GoalFieldCache fields_;
     bool flushing_ = false;
+    // Drawn afresh when the set of graphs is replaced or grows.
+    uint64_t epoch_ = NextEpoch();
+    static uint64_t NextEpoch();
 };
 
 }  // namespace engine

@@ -39,8 +39,17 @@ struct Recorder : StateBehaviour {
     void OnStateExit(Animator&, const AnimStateInfo&, int) override { calls.push_back(label + " exit"); }
 };
 
+// Starts another state from inside the animator's step.
+struct Switcher : StateBehaviour {
+    std::string to;
+    void OnStateUpdate(Animator& animator, const AnimStateInfo&, int) override { animator.Play(to); }
+};
+
 }  // namespace
 
+GRAVIK_REFLECT(Switcher, "Test.Switcher") {
+    type.Base<engine::StateBehaviour>().Field("to", &Switcher::to);
+}
 GRAVIK_REFLECT(EventReceiver, "Test.EventReceiver") {
     type.Base<engine::Behaviour>()
         .Method("Footstep", &EventReceiver::Footstep)
@@ -280,6 +289,23 @@ TEST_F(AnimatorTest, AParameterSetBeforeTheFirstWakeIsKept) {
     a->SetFloat("Speed", a->GetFloat("Speed") * 1.25f);
     o->SetActive(true);
     EXPECT_FLOAT_EQ(a->GetFloat("Speed"), 1.25f);
+}
+
+// A state behaviour that switches the state during the step: the step ends showing the new
+// state's clip, not the one it began with.
+TEST_F(AnimatorTest, AStateStartedInsideTheStepIsTheOneShown) {
+    Animator* a = MakeAnimator(Controller(R"({
+      "clips": {
+        "Idle": {"length": 1, "curves": [{"component": "Transform", "member": "localPosition.y",
+                                           "keys": [[0, 5], [1, 5]]}]},
+        "Walk": {"length": 1, "curves": [{"component": "Transform", "member": "localPosition.x",
+                                           "keys": [[0, 0], [1, 2]]}]}},
+      "layers": [{"name": "Base Layer", "states": [
+        {"name": "Idle", "clip": "Idle", "behaviours": [{"type": "Test.Switcher", "fields": {"to": "Walk"}}]},
+        {"name": "Walk", "clip": "Walk"}]}]})"));
+    Step();
+    EXPECT_TRUE(In(*a, "Walk"));
+    EXPECT_FLOAT_EQ(a->transform().localPosition().y, 0.0f) << "the idle clip was applied after the switch";
 }
 
 TEST_F(AnimatorTest, SpriteFramesFollowTheClock) {

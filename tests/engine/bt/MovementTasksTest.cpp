@@ -51,6 +51,22 @@ TEST_F(MovementTasksTest, SeekWalksRoundTheWallToTheTargetAndSucceeds) {
     EXPECT_FALSE(agent_->HasDestination()) << "the agent stops when the task ends";
 }
 
+// The walkable-node check of an unchanged destination is kept between ticks, until the graph
+// changes under it.
+TEST_F(MovementTasksTest, SeekFailsOnceItsUnchangedDestinationIsWalledOff) {
+    monster_->transform().SetPosition(Vector3(2.5f, 2.5f, 0));
+    hero_->transform().SetPosition(Vector3(17.5f, 2.5f, 0));
+    BehaviorTree* tree = Tree(R"({"type": "Seek", "target": {"var": "Hero"}, "arriveDistance": 0.5})");
+    Step(3);
+    ASSERT_EQ(tree->status(), TaskStatus::Running);
+    GridGraph& g = *PathSystem::active()->graphs[0];
+    for (int x = 13; x < 20; ++x)
+        for (int y = 0; y < 7; ++y) g.GetNode(x, y)->walkable = false;
+    g.RecalculateConnections();
+    Step();
+    EXPECT_EQ(tree->status(), TaskStatus::Failure);
+}
+
 TEST_F(MovementTasksTest, FleeRunsUntilFarEnough) {
     monster_->transform().SetPosition(Vector3(4.5f, 4.5f, 0));
     hero_->transform().SetPosition(Vector3(6.5f, 4.5f, 0));
