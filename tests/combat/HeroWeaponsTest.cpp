@@ -5,7 +5,6 @@
 #include "ShippedLevelTest.h"
 #include "ai/Movement.h"
 #include "combat/Health.h"
-#include "core/objects/ContainerManager.h"
 #include "engine/bt/BehaviorTree.h"
 #include "engine/path/PathAgent.h"
 #include "engine/scene/SceneObject.h"
@@ -27,16 +26,13 @@ class HeroWeaponsTest : public ShippedLevelTest {
 protected:
     // The one slime left, put at the offset from the hero.
     Health* LoneSlimeAt(Vector3 offset) {
-        for (ContainerType c : {ContainerType::Towers, ContainerType::Monsters}) {
-            const Transform* parent = ContainerManager::Get(c);
-            for (int i = 0; i < parent->childCount(); ++i) {
-                SceneObject& o = parent->GetChild(i)->sceneObject();
-                if (!slime && c == ContainerType::Monsters && o.name().starts_with("Slime"))
-                    slime = &o;
+        for (ContainerType c : {ContainerType::Towers, ContainerType::Monsters})
+            for (SceneObject* o : Under(c)) {
+                if (!slime && c == ContainerType::Monsters && o->name().starts_with("Slime"))
+                    slime = o;
                 else
-                    Object::Destroy(&o);
+                    Object::Destroy(o);
             }
-        }
         Step();
         if (!slime) return nullptr;
         // It stands where it is put: its mind would take it away after the towers it was fighting.

@@ -44,19 +44,6 @@ protected:
         ShippedLevelTest::TearDown();
     }
 
-    static std::vector<SceneObject*> Under(ContainerType container) {
-        std::vector<SceneObject*> found;
-        const Transform* parent = ContainerManager::Get(container);
-        for (int i = 0; i < parent->childCount(); ++i)
-            if (!parent->GetChild(i)->sceneObject().IsDestroyed())
-                found.push_back(&parent->GetChild(i)->sceneObject());
-        return found;
-    }
-    static std::vector<std::string> Names(ContainerType container) {
-        std::vector<std::string> names;
-        for (SceneObject* o : Under(container)) names.push_back(o->name());
-        return names;
-    }
     // The level's monster at that place in its container, moved there and killed.
     static Health* KillAt(int index, Vector2 at) {
         SceneObject* monster = Under(ContainerType::Monsters).at(static_cast<size_t>(index));

@@ -48,22 +48,11 @@ protected:
         part->OnDropLoot(*drop);
         return part;
     }
-    static std::vector<std::string> NamesInLoot() {
-        std::vector<std::string> names;
-        const Transform* loot = ContainerManager::Get(ContainerType::Loot);
-        for (int i = 0; i < loot->childCount(); ++i)
-            if (!loot->GetChild(i)->sceneObject().IsDestroyed())
-                names.push_back(loot->GetChild(i)->sceneObject().name());
-        return names;
-    }
     static std::vector<std::pair<PowerStoneType, Vector3>> StonesInLoot() {
         std::vector<std::pair<PowerStoneType, Vector3>> found;
-        const Transform* loot = ContainerManager::Get(ContainerType::Loot);
-        for (int i = 0; i < loot->childCount(); ++i) {
-            const SceneObject& o = loot->GetChild(i)->sceneObject();
-            if (const PowerStone* stone = o.GetComponent<PowerStone>(); stone && !o.IsDestroyed())
-                found.emplace_back(stone->Type, o.transform().position());
-        }
+        for (const SceneObject* o : Under(ContainerType::Loot))
+            if (const PowerStone* stone = o->GetComponent<PowerStone>())
+                found.emplace_back(stone->Type, o->transform().position());
         return found;
     }
     // The save ids of the level's saved objects at the scene root (where its placements put pickups),
@@ -152,7 +141,7 @@ TEST_F(PickupSavingTest, ADroppedPickupStoneComesBackAfterACheckpointReloadAndAR
     ASSERT_TRUE(CheckpointTrigger::PerformSave(1));
 
     LoadLevel();
-    EXPECT_EQ(NamesInLoot(), (std::vector<std::string>{"YellowPowerStone", "GoldKey"}));
+    EXPECT_EQ(Names(ContainerType::Loot), (std::vector<std::string>{"YellowPowerStone", "GoldKey"}));
     const auto stones = StonesInLoot();
     ASSERT_EQ(stones.size(), 1u);
     EXPECT_EQ(stones[0].first, PowerStoneType::Yellow);

@@ -66,7 +66,7 @@ HERO_PARAMETERS = [("FacingX", "int"), ("FacingY", "int"), ("MovementX", "int"),
 
 
 def hero_controller():
-    from templates.monsterai import write_json
+    from templates.monsterai import parameters, write_json
     # The arm's swing: the picture leans into the throw and back.
     lean = {"path": "Sprite", "component": "Transform", "member": "localEulerAngles.z",
             "keys": [[0, 0], [0.08, -25], [0.25, 0]]}
@@ -74,7 +74,7 @@ def hero_controller():
         {"parameter": axis, "mode": "notEqual"}]} for axis in ("AttackX", "AttackY")]
     write_json("Controllers/Hero/Gravik", {
         "$type": "AnimController",
-        "parameters": [{"name": n, "type": k} for n, k in HERO_PARAMETERS],
+        "parameters": parameters(HERO_PARAMETERS),
         "clips": {"Idle": {"length": 1, "loop": True},
                   "Throw": {"length": 0.25, "loop": False, "curves": [lean],
                             "events": [{"time": 0.08, "function": "Fire"}]}},

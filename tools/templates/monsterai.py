@@ -151,18 +151,23 @@ MONSTER_PARAMETERS = [("FacingX", "int"), ("FacingY", "int"), ("MovementX", "int
 # zapped while stunned, and dies when its health reaches 0: its picture rears up and splats, and the
 # die clip's last event ends the death (the corpse copies the picture as the clip leaves it, at its
 # own size). A revival brings it back to idle.
-def monster_controller(kind, attack):
+# A controller's parameter list from (name, type[, default]) entries.
+def parameters(entries):
     def param(entry):
         p = {"name": entry[0], "type": entry[1]}
         if len(entry) > 2:
             p["default"] = entry[2]
         return p
+    return [param(e) for e in entries]
+
+
+def monster_controller(kind, attack):
     splat = [{"path": "Sprite", "component": "Transform", "member": "localScale." + axis, "keys": keys}
              for axis, keys in (("x", [[0, 1.5], [0.12, 1.2], [0.28, 2.1], [0.36, 1.5]]),
                                 ("y", [[0, 1.5], [0.12, 1.9], [0.28, 0.6], [0.36, 1.5]]))]
     alive = {"parameter": "Health", "mode": "greater", "threshold": 0}
     write_json("Controllers/Monsters/" + kind, {
-        "$type": "AnimController", "parameters": [param(p) for p in MONSTER_PARAMETERS],
+        "$type": "AnimController", "parameters": parameters(MONSTER_PARAMETERS),
         "clips": {"Idle": {"length": 1, "loop": True}, "Attack": attack, "Zapped": {"length": 1, "loop": True},
                   "Die": {"length": 0.4, "loop": False, "curves": splat,
                           "events": [{"time": 0.4, "function": "OnDieAnimationComplete"}]}},
