@@ -390,10 +390,11 @@ void AvoidanceSimulator::BuildAgentGrid() {
         lo = Vector2(std::min(lo.x, p.x), std::min(lo.y, p.y));
         hi = Vector2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     }
-    // Cells of a few radii, so that the nearest agents of a crowd lie in the first rings;
-    // coarser where the agents are spread too thin for that.
+    // Cells of four radii: the rows of cells a search reads hold little beyond the disc it asks
+    // for, and the cells' table stays small to fill; coarser where the agents are spread too
+    // thin for that.
     cellSize_ = std::max(4.0f * maxRadius_, 0.25f);
-    const size_t most = std::max<size_t>(4096, 8 * count);
+    const size_t most = std::max<size_t>(4096, 64 * count);
     for (;;) {
         gridX_ = static_cast<int>((hi.x - lo.x) / cellSize_) + 1;
         gridY_ = static_cast<int>((hi.y - lo.y) / cellSize_) + 1;
@@ -401,19 +402,20 @@ void AvoidanceSimulator::BuildAgentGrid() {
         cellSize_ *= 2.0f;
     }
     gridOrigin_ = lo;
-    // A counting sort of the agents by cell, each cell's agents in agent order.
+    // A counting sort of the agents by cell, each cell's agents in agent order: counts, their
+    // running sums (each cell's end), then the agents placed from the last, each one before its
+    // cell's end, which leaves each cell's start behind.
     cellStart_.assign(static_cast<size_t>(gridX_) * gridY_ + 1, 0);
     cellOf_.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const Vector2Int c = AgentCell(positions_[i]);
         cellOf_[i] = static_cast<uint32_t>(c.y * gridX_ + c.x);
-        ++cellStart_[cellOf_[i] + 1];
+        ++cellStart_[cellOf_[i]];
     }
     for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellAgents_.resize(count);
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < count; ++i)
-        cellAgents_[fill_[cellOf_[i]]++] = {positions_[i], static_cast<int>(i), bodies_[i].layer};
+    for (size_t i = count; i-- > 0;)
+        cellAgents_[--cellStart_[cellOf_[i]]] = {positions_[i], static_cast<int>(i), bodies_[i].layer};
 }
 
 Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
@@ -434,55 +436,65 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
     // moved already.
     const float hardReach = self.radius + maxRadius_ + self.maxSpeed * dt + maxStep_ + 1e-3f;
     const float hardReach2 = hardReach * hardReach;
-    const Vector2Int at = AgentCell(p);
-    // The rings hold only the agents' distances; what a velocity must keep to is worked out
-    // below for the few that steer or may be touched.
-    const auto visit = [&](int cx, int cy) {
-        const size_t cell = static_cast<size_t>(cy) * gridX_ + cx;
-        for (uint32_t k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
-            const CellAgent& a = cellAgents_[k];
-            const Vector2 d(a.at.x - p.x, a.at.y - p.y);
-            const float dist2 = Dot(d, d);
-            if (dist2 > range2 || a.index == i || !(self.collidesWith & a.layer)) continue;
-            near_.push_back({dist2, a.index});
-            if (dist2 < hardReach2) touch_.push_back({dist2, a.index});
-        }
-    };
-    // Ring by ring outward, until the rings seen hold the nearest `keep` agents and every one
-    // within reach of the step (all unseen agents lie at least `covered` away: the rings' width
-    // and the way from the agent to its own cell's nearest side).
-    const float inX = p.x - gridOrigin_.x - static_cast<float>(at.x) * cellSize_,
-                inY = p.y - gridOrigin_.y - static_cast<float>(at.y) * cellSize_;
-    const float edge = std::max(0.0f, std::min({inX, cellSize_ - inX, inY, cellSize_ - inY}));
-    for (int ring = 0;; ++ring) {
-        const int x0 = at.x - ring, x1 = at.x + ring, y0 = at.y - ring, y1 = at.y + ring;
-        for (int y = std::max(y0, 0); y <= std::min(y1, gridY_ - 1); ++y) {
-            if (y == y0 || y == y1) {
-                for (int x = std::max(x0, 0); x <= std::min(x1, gridX_ - 1); ++x) visit(x, y);
-                continue;
-            }
-            if (x0 >= 0) visit(x0, y);
-            if (x1 < gridX_ && x1 != x0) visit(x1, y);
-        }
-        if (x0 <= 0 && y0 <= 0 && x1 >= gridX_ - 1 && y1 >= gridY_ - 1) break;
-        const float covered = static_cast<float>(ring) * cellSize_ + edge;
-        if (covered >= self.neighbourDistance) break;
-        if (covered < hardReach || near_.size() < keep) continue;
-        size_t within = 0;
-        for (const Seen& n : near_) within += n.dist2 <= covered * covered;
-        if (within >= keep) break;
-    }
-    // The nearest ones steer, nearest first (the solver meets the limits that matter most
-    // first); the others are too far to matter before those are passed.
+    // The nearest `keep` seen, nearest first (by distance, then number: the order the solver
+    // meets them in), kept by insertion as the agents are read.
     const auto nearer = [](const Seen& a, const Seen& b) {
         return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
     };
-    if (near_.size() > keep) {
-        std::nth_element(near_.begin(), near_.begin() + static_cast<std::ptrdiff_t>(keep), near_.end(),
-                         nearer);
-        near_.resize(keep);
+    near_.resize(keep);
+    size_t kept = 0;
+    const auto offer = [&](Seen s) {
+        if (kept == keep) {
+            if (keep == 0 || !nearer(s, near_[kept - 1])) return;
+            --kept;
+        }
+        size_t slot = kept++;
+        for (; slot > 0 && nearer(s, near_[slot - 1]); --slot) near_[slot] = near_[slot - 1];
+        near_[slot] = s;
+    };
+    // Every agent within `reach`: the cells' agents lie in a row of memory row by row, so each
+    // row of cells meeting the disc is one run of agents (a little wider, for rounding).
+    const auto scan = [&](float reach) {
+        kept = 0;
+        touch_.clear();
+        const float r = reach + 1e-3f, inv = 1.0f / cellSize_;
+        const int y0 = std::clamp(static_cast<int>((p.y - r - gridOrigin_.y) * inv), 0, gridY_ - 1),
+                  y1 = std::clamp(static_cast<int>((p.y + r - gridOrigin_.y) * inv), 0, gridY_ - 1);
+        for (int y = y0; y <= y1; ++y) {
+            const float bottom = gridOrigin_.y + static_cast<float>(y) * cellSize_;
+            const float gy = std::max({0.0f, bottom - p.y, p.y - bottom - cellSize_}) - 1e-3f;
+            const float w = gy > 0.0f ? std::sqrt(std::max(r * r - gy * gy, 0.0f)) : r;
+            const int x0 = std::clamp(static_cast<int>((p.x - w - gridOrigin_.x) * inv), 0, gridX_ - 1),
+                      x1 = std::clamp(static_cast<int>((p.x + w - gridOrigin_.x) * inv), 0, gridX_ - 1);
+            const size_t row = static_cast<size_t>(y) * gridX_;
+            for (uint32_t k = cellStart_[row + x0], end = cellStart_[row + x1 + 1]; k < end; ++k) {
+                const CellAgent& a = cellAgents_[k];
+                const Vector2 d(a.at.x - p.x, a.at.y - p.y);
+                const float dist2 = Dot(d, d);
+                if (dist2 > range2 || a.index == i || !(self.collidesWith & a.layer)) continue;
+                offer({dist2, a.index});
+                if (dist2 < hardReach2) touch_.push_back({dist2, a.index});
+            }
+        }
+    };
+    // Read first as far as the nearest `keep` reached last frame, and that agent and they each
+    // a step further; farther, doubling, until the reach holds them all and every agent within
+    // reach of the step, or is the neighbourhood itself. What is found does not hang on the
+    // reach: only how much is read does.
+    AvoidanceAgent& mine = *agents_[static_cast<size_t>(i)];
+    float reach =
+        std::min(self.neighbourDistance, std::max(hardReach, mine.reach_ + 2.0f * maxStep_ + 1e-3f));
+    for (;;) {
+        scan(reach);
+        if (reach >= self.neighbourDistance) break;
+        if (reach >= hardReach && kept == keep && (keep == 0 || near_[keep - 1].dist2 <= reach * reach))
+            break;
+        reach = std::min(self.neighbourDistance, 2.0f * reach);
     }
-    std::sort(near_.begin(), near_.end(), nearer);
+    near_.resize(kept);
+    mine.reach_ = keep == 0 ? 0.0f : kept == keep ? std::sqrt(near_[keep - 1].dist2) : self.neighbourDistance;
+    // Those that may be touched in the order of the nearest, so that no answer hangs on the grid.
+    std::sort(touch_.begin(), touch_.end(), nearer);
     const auto where = [&](int j) {
         // Those settled already are judged where they now stand.
         return j < i ? settled_[static_cast<size_t>(j)] : positions_[static_cast<size_t>(j)];

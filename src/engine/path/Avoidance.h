@@ -61,6 +61,8 @@ private:
     // Where the simulator left it last, if it has.
     Vector2 lastEnd_ = Vector2::zero();
     bool hasLastEnd_ = false;
+    // How far its nearest neighbours reached last frame (where the next search starts).
+    float reach_ = 0.0f;
 };
 
 // The agents and static obstacles of the current World. Obstacles are segments: the borders
@@ -166,7 +168,7 @@ private:
     float cellSize_ = 1.0f;
     Vector2 gridOrigin_ = Vector2::zero();
     int gridX_ = 0, gridY_ = 0;
-    std::vector<uint32_t> cellStart_, cellOf_, fill_;
+    std::vector<uint32_t> cellStart_, cellOf_;
     std::vector<CellAgent> cellAgents_;
     // The agents that stir, by coarse cell, and whether each does.
     float stirSize_ = 1.0f, stirScale_ = 1.0f;
