@@ -453,14 +453,18 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
         near_[slot] = s;
     };
     // Every agent within `reach`: the cells' agents lie in a row of memory row by row, so each
-    // row of cells meeting the disc is one run of agents (a little wider, for rounding).
+    // row of cells meeting the disc is one run of agents (a little wider, for rounding). The
+    // agent's own row first, then outward, so that the nearest come early and few are moved.
     const auto scan = [&](float reach) {
         kept = 0;
         touch_.clear();
-        const float r = reach + 1e-3f, inv = 1.0f / cellSize_;
+        const float r = reach + 1e-3f, inv = 1.0f / cellSize_, within2 = std::min(range2, reach * reach);
         const int y0 = std::clamp(static_cast<int>((p.y - r - gridOrigin_.y) * inv), 0, gridY_ - 1),
-                  y1 = std::clamp(static_cast<int>((p.y + r - gridOrigin_.y) * inv), 0, gridY_ - 1);
-        for (int y = y0; y <= y1; ++y) {
+                  y1 = std::clamp(static_cast<int>((p.y + r - gridOrigin_.y) * inv), 0, gridY_ - 1),
+                  mid = std::clamp(static_cast<int>((p.y - gridOrigin_.y) * inv), y0, y1);
+        for (int k = 0, span = std::max(mid - y0, y1 - mid); k <= 2 * span; ++k) {
+            const int y = k % 2 ? mid + (k + 1) / 2 : mid - k / 2;
+            if (y < y0 || y > y1) continue;
             const float bottom = gridOrigin_.y + static_cast<float>(y) * cellSize_;
             const float gy = std::max({0.0f, bottom - p.y, p.y - bottom - cellSize_}) - 1e-3f;
             const float w = gy > 0.0f ? std::sqrt(std::max(r * r - gy * gy, 0.0f)) : r;
@@ -471,7 +475,7 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
                 const CellAgent& a = cellAgents_[k];
                 const Vector2 d(a.at.x - p.x, a.at.y - p.y);
                 const float dist2 = Dot(d, d);
-                if (dist2 > range2 || a.index == i || !(self.collidesWith & a.layer)) continue;
+                if (dist2 > within2 || a.index == i || !(self.collidesWith & a.layer)) continue;
                 offer({dist2, a.index});
                 if (dist2 < hardReach2) touch_.push_back({dist2, a.index});
             }
