@@ -348,10 +348,16 @@ void AvoidanceSimulator::Step(float dt) {
 void AvoidanceSimulator::BuildStirGrid() {
     const size_t count = positions_.size();
     // Cells of half the widest neighbourhood, so that one asks a few cells.
-    stirSize_ = std::max(cellSize_, 0.5f * maxRange_);
-    stirScale_ = 1.0f / stirSize_;
-    stirX_ = static_cast<int>(static_cast<float>(gridX_) * cellSize_ * stirScale_) + 1;
-    stirY_ = static_cast<int>(static_cast<float>(gridY_) * cellSize_ * stirScale_) + 1;
+    // Coarser where the agents are spread too thin for that.
+    stirSize_ = std::max(0.5f * maxRange_, 0.25f);
+    const size_t most = std::max<size_t>(4096, 8 * count);
+    for (;;) {
+        stirScale_ = 1.0f / stirSize_;
+        stirX_ = static_cast<int>(gridExtent_.x * stirScale_) + 1;
+        stirY_ = static_cast<int>(gridExtent_.y * stirScale_) + 1;
+        if (static_cast<size_t>(stirX_) * static_cast<size_t>(stirY_) <= most) break;
+        stirSize_ *= 2.0f;
+    }
     stirCells_.assign(static_cast<size_t>(stirX_) * stirY_, 0);
     stirring_.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -390,37 +396,54 @@ void AvoidanceSimulator::BuildAgentGrid() {
         lo = Vector2(std::min(lo.x, p.x), std::min(lo.y, p.y));
         hi = Vector2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     }
-    // Cells of four radii: the rows of cells a search reads hold little beyond the disc it asks
-    // for, and the cells' table stays small to fill; coarser where the agents are spread too
-    // thin for that.
-    cellSize_ = std::max(4.0f * maxRadius_, 0.25f);
-    const size_t most = std::max<size_t>(4096, 64 * count);
-    for (;;) {
-        gridX_ = static_cast<int>((hi.x - lo.x) / cellSize_) + 1;
-        gridY_ = static_cast<int>((hi.y - lo.y) / cellSize_) + 1;
-        if (static_cast<size_t>(gridX_) * static_cast<size_t>(gridY_) <= most) break;
-        cellSize_ *= 2.0f;
-    }
     gridOrigin_ = lo;
-    // A counting sort of the agents by cell, each cell's agents in agent order: counts, their
-    // running sums (each cell's end), then the agents placed from the last, each one before its
-    // cell's end, which leaves each cell's start behind.
-    cellStart_.assign(static_cast<size_t>(gridX_) * gridY_ + 1, 0);
-    cellOf_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Vector2Int c = AgentCell(positions_[i]);
-        cellOf_[i] = static_cast<uint32_t>(c.y * gridX_ + c.x);
-        ++cellStart_[cellOf_[i]];
+    gridExtent_ = Vector2(hi.x - lo.x, hi.y - lo.y);
+    // Rows eight radii high: a search reads a row's agents within the disc's width there, so
+    // lower rows read less beyond the disc but look up more runs. Higher where the agents are
+    // spread too thin for that; the table is one entry a row, whatever the level's width.
+    rowHeight_ = std::max(8.0f * maxRadius_, 0.1f);
+    const size_t most = std::max<size_t>(1024, 4 * count);
+    for (;;) {
+        rows_ = static_cast<int>(gridExtent_.y / rowHeight_) + 1;
+        if (static_cast<size_t>(rows_) <= most) break;
+        rowHeight_ *= 2.0f;
     }
-    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    // A counting sort of the agents by row (counts, their running sums, then the agents placed
+    // from the last, each before its row's end), then each row sorted along x. Which of two at
+    // the same x comes first does not matter: the search's answers are ordered by distance.
+    rowStart_.assign(static_cast<size_t>(rows_) + 1, 0);
+    rowOf_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        rowOf_[i] = static_cast<uint32_t>(AgentRow(positions_[i].y));
+        ++rowStart_[rowOf_[i]];
+    }
+    for (size_t r = 1; r < rowStart_.size(); ++r) rowStart_[r] += rowStart_[r - 1];
+    // Placed in the order of the frame before, so that each row is nearly along x already.
+    if (order_.size() != count) {
+        order_.resize(count);
+        for (size_t i = 0; i < count; ++i) order_[i] = static_cast<uint32_t>(i);
+    }
     cellAgents_.resize(count);
-    for (size_t i = count; i-- > 0;)
-        cellAgents_[--cellStart_[cellOf_[i]]] = {positions_[i], static_cast<int>(i), bodies_[i].layer};
+    for (size_t k = count; k-- > 0;) {
+        const uint32_t i = order_[k];
+        cellAgents_[--rowStart_[rowOf_[i]]] = {positions_[i], static_cast<int>(i), bodies_[i].layer};
+    }
+    for (int r = 0; r < rows_; ++r) {
+        const auto first = cellAgents_.begin() + rowStart_[static_cast<size_t>(r)],
+                   last = cellAgents_.begin() + rowStart_[static_cast<size_t>(r) + 1];
+        // Insertion: rows are short, and in order but for what moved since the frame before.
+        for (auto it = first + (first != last); it < last; ++it) {
+            const CellAgent a = *it;
+            auto slot = it;
+            for (; slot != first && (slot - 1)->at.x > a.at.x; --slot) *slot = *(slot - 1);
+            *slot = a;
+        }
+    }
+    for (size_t k = 0; k < count; ++k) order_[k] = static_cast<uint32_t>(cellAgents_[k].index);
 }
 
-Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
-    return Vector2Int(std::clamp(static_cast<int>((p.x - gridOrigin_.x) / cellSize_), 0, gridX_ - 1),
-                      std::clamp(static_cast<int>((p.y - gridOrigin_.y) / cellSize_), 0, gridY_ - 1));
+int AvoidanceSimulator::AgentRow(float y) const {
+    return std::clamp(static_cast<int>((y - gridOrigin_.y) / rowHeight_), 0, rows_ - 1);
 }
 
 void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt) {
@@ -452,32 +475,31 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
         for (; slot > 0 && nearer(s, near_[slot - 1]); --slot) near_[slot] = near_[slot - 1];
         near_[slot] = s;
     };
-    // Every agent within `reach`: the cells' agents lie in a row of memory row by row, so each
-    // row of cells meeting the disc is one run of agents (a little wider, for rounding). The
+    // Every agent within `reach`: each row meeting the disc holds it along x, so the agents of
+    // the row within the disc's width there lie in a run (a little wider, for rounding). The
     // agent's own row first, then outward, so that the nearest come early and few are moved.
     const auto scan = [&](float reach) {
         kept = 0;
         touch_.clear();
-        const float r = reach + 1e-3f, inv = 1.0f / cellSize_, within2 = std::min(range2, reach * reach);
-        const int y0 = std::clamp(static_cast<int>((p.y - r - gridOrigin_.y) * inv), 0, gridY_ - 1),
-                  y1 = std::clamp(static_cast<int>((p.y + r - gridOrigin_.y) * inv), 0, gridY_ - 1),
-                  mid = std::clamp(static_cast<int>((p.y - gridOrigin_.y) * inv), y0, y1);
+        const float r = reach + 1e-3f, within2 = std::min(range2, reach * reach);
+        const int y0 = AgentRow(p.y - r), y1 = AgentRow(p.y + r), mid = AgentRow(p.y);
         for (int k = 0, span = std::max(mid - y0, y1 - mid); k <= 2 * span; ++k) {
             const int y = k % 2 ? mid + (k + 1) / 2 : mid - k / 2;
             if (y < y0 || y > y1) continue;
-            const float bottom = gridOrigin_.y + static_cast<float>(y) * cellSize_;
-            const float gy = std::max({0.0f, bottom - p.y, p.y - bottom - cellSize_}) - 1e-3f;
+            const float bottom = gridOrigin_.y + static_cast<float>(y) * rowHeight_;
+            const float gy = std::max({0.0f, bottom - p.y, p.y - bottom - rowHeight_}) - 1e-3f;
             const float w = gy > 0.0f ? std::sqrt(std::max(r * r - gy * gy, 0.0f)) : r;
-            const int x0 = std::clamp(static_cast<int>((p.x - w - gridOrigin_.x) * inv), 0, gridX_ - 1),
-                      x1 = std::clamp(static_cast<int>((p.x + w - gridOrigin_.x) * inv), 0, gridX_ - 1);
-            const size_t row = static_cast<size_t>(y) * gridX_;
-            for (uint32_t k = cellStart_[row + x0], end = cellStart_[row + x1 + 1]; k < end; ++k) {
-                const CellAgent& a = cellAgents_[k];
-                const Vector2 d(a.at.x - p.x, a.at.y - p.y);
+            const auto first = cellAgents_.begin() + rowStart_[static_cast<size_t>(y)],
+                       last = cellAgents_.begin() + rowStart_[static_cast<size_t>(y) + 1];
+            const float left = p.x - w, right = p.x + w;
+            for (auto a =
+                     std::partition_point(first, last, [&](const CellAgent& c) { return c.at.x < left; });
+                 a != last && a->at.x <= right; ++a) {
+                const Vector2 d(a->at.x - p.x, a->at.y - p.y);
                 const float dist2 = Dot(d, d);
-                if (dist2 > within2 || a.index == i || !(self.collidesWith & a.layer)) continue;
-                offer({dist2, a.index});
-                if (dist2 < hardReach2) touch_.push_back({dist2, a.index});
+                if (dist2 > within2 || a->index == i || !(self.collidesWith & a->layer)) continue;
+                offer({dist2, a->index});
+                if (dist2 < hardReach2) touch_.push_back({dist2, a->index});
             }
         }
     };
@@ -604,6 +626,11 @@ void AvoidanceSimulator::GatherSegments(const AvoidanceAgent& self, Vector2 p, f
                 if (segmentSeen_[static_cast<size_t>(s)] == segmentStamp_) continue;
                 segmentSeen_[static_cast<size_t>(s)] = segmentStamp_;
                 const Segment& seg = segments_[static_cast<size_t>(s)];
+                // Most segments in a bucket lie beyond the reach along an axis (the graph's borders
+                // run along them): no distance to work out for those.
+                if (p.x + range < std::min(seg.a.x, seg.b.x) || p.x - range > std::max(seg.a.x, seg.b.x) ||
+                    p.y + range < std::min(seg.a.y, seg.b.y) || p.y - range > std::max(seg.a.y, seg.b.y))
+                    continue;
                 const float from = DistanceToSegment(p, seg.a, seg.b);
                 if (from > range) continue;
                 const Vector2 ab(seg.b.x - seg.a.x, seg.b.y - seg.a.y);
