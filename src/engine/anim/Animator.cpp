@@ -17,6 +17,8 @@ namespace {
 
 const std::vector<AnimParam> kNoParameters;
 
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
 // The bit of a layer in a parameter's set of testing layers; layers from 63 on share the last.
 uint64_t LayerBit(size_t layer) {
     return uint64_t(1) << std::min<size_t>(layer, 63);
@@ -120,14 +122,26 @@ void Animator::SetController(AnimController* c) {
 void Animator::Rebind() {
     AnimController* c = controller.get();
     ++bindCount_;
+    const bool sameController = def_ && c == boundTo_;
     boundTo_ = c;
     def_ = c ? c->Definition() : nullptr;
     values_.clear();
     testedBy_.clear();
     layers_.clear();
-    curveTargets_.clear();
     warned_.clear();
-    if (!def_) return;
+    if (!def_) {
+        curveTargets_.clear();
+        return;
+    }
+    // The curves' targets belong to the object, not to the state: a pooled entity's next life
+    // keeps them, and a new controller's are made here rather than in play.
+    if (!sameController) {
+        curveTargets_.clear();
+        for (int slot = 0; slot < static_cast<int>(def_->clips.size()); ++slot)
+            if (const AnimClip* clip = c->ClipAt(slot); clip && !clip->curves.empty())
+                curveTargets_.push_back(
+                    {clip->InstanceId(), std::vector<CurveTargets::Target>(clip->curves.size())});
+    }
     for (const AnimParam& p : def_->parameters) {
         Value v;
         v.f = p.defaultFloat;
@@ -390,10 +404,7 @@ bool Animator::Holds(const AnimCondition& c) const {
     return false;
 }
 
-const AnimClip* Animator::ClipOf(int layer, int state, KnownClip& known) const {
-    if (known.from && known.state == state && boundTo_ == known.from && controller.get() == known.from &&
-        detail::LookupObject(known.clipId, known.clipSlot))
-        return known.clip;
+const AnimClip* Animator::FindClip(int layer, int state, KnownClip& known) const {
     const AnimClip* clip = ClipOf(def_->layers[layer].states[state]);
     known = {state, clip ? boundTo_ : nullptr, clip, clip ? clip->InstanceId() : 0, clip ? clip->Slot() : 0};
     return clip;
@@ -401,14 +412,13 @@ const AnimClip* Animator::ClipOf(int layer, int state, KnownClip& known) const {
 
 bool Animator::TryTransitions(int index, KnownClip& current) {
     Layer& l = layers_[index];
-    if (l.settled && l.exitDue == std::numeric_limits<double>::infinity()) return true;
     const AnimLayerDef& ld = def_->layers[index];
     const AnimClip* clip = ClipOf(index, l.state, current);
     const float length = clip ? clip->length : 0.0f;
     const double normalized = length > 0.0f ? l.time / length : 1.0;
     if (l.settled && normalized + 1e-6 < l.exitDue) return true;
     l.settled = true;
-    l.exitDue = std::numeric_limits<double>::infinity();
+    l.exitDue = kNever;
     for (const AnimTransition& t : ld.transitions) {
         if (t.from >= 0 && t.from != l.state) continue;
         if (t.from < 0 && t.to == l.state && !t.canTransitionToSelf) continue;
@@ -452,8 +462,13 @@ bool Animator::StepLayer(int index, float dt) {
     // State behaviours called below may switch the state or the controller; the clip found here
     // serves the rest of the step, and the next ones, only while neither changes.
     KnownClip known = l->known;
-    if (const AnimClip* clip = ClipOf(index, l->state, known); clip && l->time > l->eventsFrom) {
-        clip->FireEventsBetween(sceneObject(), l->eventsFrom, l->time);
+    // Nothing outside the animator has run in this step yet: while that holds, the clip found
+    // first is still the state's.
+    bool quiet = l->next < 0;
+    const AnimClip* current = ClipOf(index, l->state, known);
+    if (current && !current->events.empty() && l->time > l->eventsFrom) {
+        quiet = false;
+        current->FireEventsBetween(sceneObject(), l->eventsFrom, l->time);
         if (!alive || IsDestroyed()) return false;
     }
     l = &layers_[index];
@@ -481,13 +496,19 @@ bool Animator::StepLayer(int index, float dt) {
             l->next = -1;
         }
     }
-    if (!NotifyAny(index, l->state, 1)) return false;
+    if (!l->behaviours[l->state].empty()) {
+        quiet = false;
+        if (!Notify(index, l->state, 1)) return false;
+    }
     if (layers_[index].next >= 0 && !NotifyAny(index, layers_[index].next, 1)) return false;
-    if (layers_[index].next < 0 && !TryTransitions(index, known)) return false;
-    if (!alive || IsDestroyed()) return false;
+    if (const Layer& now = layers_[index]; now.next < 0 && !(now.settled && now.exitDue == kNever)) {
+        quiet = false;
+        if (!TryTransitions(index, known)) return false;
+    }
+    if (!quiet && (!alive || IsDestroyed())) return false;
     Layer& shown = layers_[index];
     const int showing = shown.next >= 0 ? shown.next : shown.state;
-    const AnimClip* clip = ClipOf(index, showing, known);
+    const AnimClip* clip = quiet ? current : ClipOf(index, showing, known);
     shown.known = known;
     if (clip) Show(*clip, shown.next >= 0 ? shown.nextTime : shown.time);
     return true;

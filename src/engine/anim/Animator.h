@@ -207,7 +207,13 @@ private:
 
     void Step(float deltaTime);
     void RunDeferredStep();
-    const AnimClip* ClipOf(int layer, int state, KnownClip& known) const;
+    const AnimClip* ClipOf(int layer, int state, KnownClip& known) const {
+        if (known.from && known.state == state && boundTo_ == known.from && controller.get() == known.from &&
+            detail::LookupObject(known.clipId, known.clipSlot))
+            return known.clip;
+        return FindClip(layer, state, known);
+    }
+    const AnimClip* FindClip(int layer, int state, KnownClip& known) const;
     bool StepLayer(int index, float deltaTime);  // false once the animator is gone
     bool TryTransitions(int index, KnownClip& current);
     bool SwitchTo(int layer, int state, float normalizedTime);
