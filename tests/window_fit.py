@@ -94,8 +94,9 @@ def main():
         # xvfb-run -a takes the first free display from its start number; cases running side by
         # side start apart, or both would take the same one.
         start = 99 + 20 * list(CASES).index(names[0]) if len(names) == 1 else 99
-        return subprocess.run([xvfb, "-a", "-n", str(start), "-s", f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24 -br",
-                               sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=env).returncode
+        screen = f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24 -br"
+        return subprocess.run([xvfb, "-a", "-n", str(start), "-s", screen, sys.executable,
+                               os.path.abspath(__file__)] + sys.argv[1:], env=env).returncode
 
     display = xdisplay.Display()
     if display.size() != SCREEN:
