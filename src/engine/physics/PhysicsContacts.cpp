@@ -397,8 +397,13 @@ bool PhysicsScene2D::Impl::MarkMovedBodies() {
     const bool all = matrixRevision != overlapMatrix;
     overlapMatrix = matrixRevision;
     stillTriggerLayers = 0;
+    meetableLayers = 0;
     for (BodyEntry* b : bodies) {
         const bool enabled = b->body->IsEnabled();
+        if (enabled)
+            for (const ColliderEntry* c : b->colliders)
+                if (c->triggerIndex == SIZE_MAX || HasMovingBody(*c))
+                    meetableLayers |= 1u << index.LayerOf(c->indexed, c->layer);
         const b2Transform& xf = b->body->GetTransform();
         b->moved =
             enabled && (all || !b->seenEnabled || b->shapes != b->seenShapes || xf.p.x != b->seenXf.p.x ||
@@ -466,10 +471,11 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
         if (!trigger->body || !trigger->body->moved || !Live(*trigger)) continue;
         const uint32_t touches =
             static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(trigger->reported->sceneObject().layer()));
+        if (!(touches & meetableLayers)) continue;
         for (auto& [part, fixtures] : trigger->parts)
             for (b2Fixture* ft : fixtures) {
                 const b2AABB box = TouchBox(*ft);
-                index.Query(touches, box, [&](b2Fixture* fo) {
+                index.Query(touches & meetableLayers, box, [&](b2Fixture* fo) {
                     const ColliderEntry& other = *EntryOf(fo);
                     if (!Live(other) || !MayMeet(*trigger, other, touches)) return;
                     if (!b2TestOverlap(box, fo->GetAABB(0))) return;

@@ -741,14 +741,35 @@ void PhysicsScene2D::Impl::ApplyMass(BodyEntry& body) {
     body.body->SetMassData(&data);
 }
 
+bool PhysicsScene2D::Impl::TouchesSolids(const BodyEntry& b) {
+    for (const b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return true;
+    return false;
+}
+
+void PhysicsScene2D::Impl::UpdateAwake(BodyEntry& b) {
+    // Only solid fixtures meet anything in the physics world (triggers are found apart from it):
+    // a body of triggers alone that has no velocity of its own has nothing to be awake for, and
+    // an awake one costs an island of its own every step.
+    b2Body& body = *b.body;
+    const bool still = body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0.0f;
+    body.SetAwake(!still || TouchesSolids(b));
+}
+
 void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
-    bool moved = b.transform->ChangedSince(syncedAt);
+    const bool moved = b.transform->ChangedSince(syncedAt);
+    // A transform written with the place it had (an agent that stood still) leaves the body as it
+    // is: the physics world's own copy of a body's place is dear to move.
     if (moved) {
-        Vector3 p = b.transform->position();
-        b.body->SetTransform({p.x, p.y}, b.AngleOfTransform());
-        b.body->SetAwake(true);
-        Reindex(b);
-        ++bodiesSynced;
+        const Vector3 p = b.transform->position();
+        const float angle = b.AngleOfTransform();
+        const b2Transform& xf = b.body->GetTransform();
+        if (p.x != xf.p.x || p.y != xf.p.y || angle != b.body->GetAngle()) {
+            b.body->SetTransform({p.x, p.y}, angle);
+            UpdateAwake(b);
+            Reindex(b);
+            ++bodiesSynced;
+        }
     }
     // Colliders below the body's object may have moved on their own, and scale changes reshape
     // them.

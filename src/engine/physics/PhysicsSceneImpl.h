@@ -180,6 +180,9 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // Brings bodies and shapes up to date with transforms and settings.
     void Sync();
     void SyncBody(BodyEntry& body);
+    // After a body was placed: awake when it has a solid fixture or a velocity, else asleep.
+    void UpdateAwake(BodyEntry& body);
+    static bool TouchesSolids(const BodyEntry& body);
     // Syncs only the bodies at or below the transforms changed since the last sync, from the
     // transforms' list of changes; false (having synced nothing) when that walk would cost more
     // than looking at every body.
@@ -218,6 +221,9 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // trigger look again.
     std::vector<b2Fixture*> movedFixtures;
     uint32_t stillTriggerLayers = 0;  // the layers of triggers on bodies that did not move
+    // The layers holding a solid or a fixture of a moving body: all that a moving trigger looks
+    // for (the standing triggers of the others, a tower's range, find it in turn).
+    uint32_t meetableLayers = 0;
     uint64_t matrixRevision = 0, overlapMatrix = UINT64_MAX;
     // Marks the bodies that moved since the last look and lists their fixtures; true when every
     // trigger must look again.

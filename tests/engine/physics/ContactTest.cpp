@@ -163,6 +163,40 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesWithinOneFixedStep) {
     }
 }
 
+// Bodies placed by their transforms: a body of triggers alone is left asleep, yet meets what it
+// is placed over, and moves again by a velocity given later; a solid one placed into a resting
+// body wakes it and pushes it aside.
+TEST_F(PhysicsTest, BodiesPlacedByTheirTransformsMeetAndPushAsBefore) {
+    BoxCollider2D* zone = Box("zone", {4, 0}, {1, 1});
+    zone->SetIsTrigger(true);
+    CircleCollider2D* ghost = Circle("ghost", {0, 0}, 0.3f);
+    ghost->SetIsTrigger(true);
+    Rigidbody2D* ghostBody = Body(ghost, RigidbodyType2D::Kinematic);
+    Rigidbody2D* crate = Body(Box("crate", {0, 10}, {1, 1}));
+    Rigidbody2D* pusher = Body(Box("pusher", {-5, 10}, {1, 1}), RigidbodyType2D::Kinematic);
+    for (int i = 0; i < 60; ++i) Step();  // long enough for anything still to fall asleep
+    Take();
+
+    const Log crossing{"trigger-enter zone ghost", "trigger-enter ghost zone", "trigger-stay zone ghost",
+                       "trigger-stay ghost zone",  "trigger-exit zone ghost",  "trigger-exit ghost zone"};
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f, 4.0f, 6.0f}) {
+        ghost->transform().SetPosition({x, 0});
+        Step();
+    }
+    EXPECT_EQ(Take(), crossing);
+    ghostBody->SetVelocity({-50, 0});  // a unit a step: in at 4, out at 3
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_NEAR(ghost->transform().position().x, 3.0f, 1e-3f);
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone ghost", "trigger-enter ghost zone", "trigger-exit zone ghost",
+                           "trigger-exit ghost zone"}));
+
+    pusher->transform().SetPosition({0.6f, 10});
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_LT(crate->position().x, -0.3f);
+    const Log contacts = Take();
+    EXPECT_NE(std::find(contacts.begin(), contacts.end(), "collision-enter crate pusher"), contacts.end());
+}
+
 TEST_F(PhysicsTest, ABallHittingAWallReportsTheContactToBothAndBounces) {
     BoxCollider2D* wall = Box("wall", {2, 0}, {1, 4});
     CircleCollider2D* ball = Circle("ball", {0, 0}, 0.25f);
