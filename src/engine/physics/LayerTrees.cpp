@@ -6,7 +6,7 @@ namespace engine {
 
 void LayerTrees::Place(Record& record, int32_t index, int layer) {
     record.layer = layer;
-    record.proxy = trees_[layer].CreateProxy(record.fixture->GetAABB(0), Data(index));
+    record.proxy = trees_[layer].CreateProxy(FixtureBox(*record.fixture), Data(index));
     ++counts_[layer];
     occupied_ |= 1u << layer;
 }
@@ -73,7 +73,7 @@ void LayerTrees::Update(int32_t list, int layer, bool enabled) {
             record.layer = layer;
         else if (record.proxy < 0)
             Place(record, index, layer);
-        else if (const b2AABB& box = record.fixture->GetAABB(0);
+        else if (const b2AABB box = FixtureBox(*record.fixture);
                  !trees_[layer].GetFatAABB(record.proxy).Contains(box))
             trees_[layer].MoveProxy(record.proxy, box, b2Vec2(0.0f, 0.0f));
         index = record.next;

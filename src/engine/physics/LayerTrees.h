@@ -3,6 +3,7 @@
 // that a query walks only the layers its mask names (a sight ray passes over the detection rings
 // and arrows it cannot meet). Each fixture of a physics scene has one child. Not for use outside
 // engine/physics.
+#include <box2d/b2_body.h>
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_fixture.h>
 
@@ -13,6 +14,16 @@
 #include <vector>
 
 namespace engine {
+
+// The box of a fixture's shape where its body is now. The physics world keeps it for fixtures of
+// the bodies it holds (swept over their last step); a body it holds switched off has none kept.
+inline b2AABB FixtureBox(const b2Fixture& fixture) {
+    const b2Body& body = *fixture.GetBody();
+    if (body.IsEnabled()) return fixture.GetAABB(0);
+    b2AABB box;
+    fixture.GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
+    return box;
+}
 
 class LayerTrees {
 public:

@@ -379,7 +379,7 @@ namespace {
 // The fixture's box grown by what ShapesOverlap lets count as touching, so that what passes the
 // boxes' test is decided by the shapes alone, whatever box the physics world last gave the fixture.
 b2AABB TouchBox(const b2Fixture& f) {
-    b2AABB box = f.GetAABB(0);
+    b2AABB box = FixtureBox(f);
     box.lowerBound -= b2Vec2(kTouch, kTouch);
     box.upperBound += b2Vec2(kTouch, kTouch);
     return box;
@@ -399,7 +399,7 @@ bool PhysicsScene2D::Impl::MarkMovedBodies() {
     stillTriggerLayers = 0;
     meetableLayers = 0;
     for (BodyEntry* b : bodies) {
-        const bool enabled = b->body->IsEnabled();
+        const bool enabled = b->Enabled();
         if (enabled)
             for (const ColliderEntry* c : b->colliders)
                 if (c->triggerIndex == SIZE_MAX || HasMovingBody(*c))
@@ -462,7 +462,7 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
             const ColliderEntry* ea = EntryOfCollider(*a);
             const ColliderEntry* eb = EntryOfCollider(*b);
             if (!ea || !eb || !Live(*ea) || !Live(*eb) || ea->body->moved || eb->body->moved ||
-                !ea->body->body->IsEnabled() || !eb->body->body->IsEnabled())
+                !ea->body->Enabled() || !eb->body->Enabled())
                 continue;
             pair.seenStep = stepCount;
         }
@@ -478,7 +478,7 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
                 index.Query(touches & meetableLayers, box, [&](b2Fixture* fo) {
                     const ColliderEntry& other = *EntryOf(fo);
                     if (!Live(other) || !MayMeet(*trigger, other, touches)) return;
-                    if (!b2TestOverlap(box, fo->GetAABB(0))) return;
+                    if (!b2TestOverlap(box, FixtureBox(*fo))) return;
                     Consider(ft, fo);
                 });
             }
@@ -505,7 +505,7 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
                 return;
             const uint32_t touches = static_cast<uint32_t>(
                 Physics2D::GetLayerCollisionMask(trigger.reported->sceneObject().layer()));
-            if (!MayMeet(trigger, other, touches) || !b2TestOverlap(box, ft->GetAABB(0))) return;
+            if (!MayMeet(trigger, other, touches) || !b2TestOverlap(box, FixtureBox(*ft))) return;
             Consider(ft, fo);
         });
     }

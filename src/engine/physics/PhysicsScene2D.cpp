@@ -133,6 +133,7 @@ void BodyEntry::Reset() {
     index = 0;
     syncRound = 0;
     parked = false;
+    offline = false;
     shapes = 0;
     seenShapes = UINT64_MAX;
     seenEnabled = false;
@@ -361,6 +362,7 @@ void PhysicsScene2D::Park(Rigidbody2D& rigidbody) {
 void PhysicsScene2D::Impl::ParkBody(BodyEntry& b) {
     if (b.parked) return;
     b.parked = true;
+    b.offline = false;
     // Its contacts in the physics world end here, as destroying it would end them.
     if (b.body->IsEnabled()) b.body->SetEnabled(false);
     Reindex(b);
@@ -701,7 +703,7 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
     }
     const int layer = IndexLayer(entry);
     for (size_t i = before; i < fixtures.size(); ++i)
-        index.Add(entry.indexed, fixtures[i], layer, body.body->IsEnabled());
+        index.Add(entry.indexed, fixtures[i], layer, body.Enabled());
 }
 
 int PhysicsScene2D::Impl::IndexLayer(const ColliderEntry& entry) const {
@@ -711,7 +713,7 @@ int PhysicsScene2D::Impl::IndexLayer(const ColliderEntry& entry) const {
 }
 
 void PhysicsScene2D::Impl::Reindex(BodyEntry& body) {
-    const bool enabled = body.body->IsEnabled();
+    const bool enabled = body.Enabled();
     for (ColliderEntry* c : body.colliders) index.Update(c->indexed, IndexLayer(*c), enabled);
 }
 
@@ -720,8 +722,7 @@ void PhysicsScene2D::Impl::ReindexLayers() {
     for (BodyEntry* body : bodies)
         for (ColliderEntry* c : body->colliders) {
             const int layer = IndexLayer(*c);
-            if (index.LayerOf(c->indexed, layer) != layer)
-                index.Update(c->indexed, layer, body->body->IsEnabled());
+            if (index.LayerOf(c->indexed, layer) != layer) index.Update(c->indexed, layer, body->Enabled());
         }
 }
 
@@ -754,6 +755,28 @@ void PhysicsScene2D::Impl::UpdateAwake(BodyEntry& b) {
     b2Body& body = *b.body;
     const bool still = body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0.0f;
     body.SetAwake(!still || TouchesSolids(b));
+}
+
+bool PhysicsScene2D::Impl::MayGoOffline(const BodyEntry& b) {
+    const b2Body& body = *b.body;
+    if (b.parked || body.GetType() == b2_dynamicBody) return false;
+    if (body.GetLinearVelocity() != b2Vec2_zero || body.GetAngularVelocity() != 0.0f) return false;
+    return !TouchesSolids(b);
+}
+
+void PhysicsScene2D::Impl::SetOffline(BodyEntry& b, bool offline) {
+    b.offline = offline;
+    b.body->SetEnabled(!offline);
+}
+
+void PhysicsScene2D::Impl::UpdateOffline() {
+    for (BodyEntry* b : bodies) {
+        if (b->offline) {
+            if (!MayGoOffline(*b)) SetOffline(*b, false);
+        } else if (b->body->IsEnabled() && MayGoOffline(*b)) {
+            SetOffline(*b, true);
+        }
+    }
 }
 
 void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
@@ -920,6 +943,7 @@ void PhysicsScene2D::Step(float deltaTime) {
         body->SetAwake(true);
     }
 
+    impl.UpdateOffline();
     impl.physics.Step(deltaTime, 8, 3);
     ++impl.stepCount;
 

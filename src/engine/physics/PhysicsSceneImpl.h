@@ -37,6 +37,13 @@ struct BodyEntry {
     // Its rigidbody's object went inactive: the body stays in the physics world, switched off,
     // with its colliders' fixtures, for when the object comes back (a pooled shot).
     bool parked = false;
+    // Held switched off in the physics world, which has nothing to do for it: a static or
+    // kinematic body of triggers alone without a velocity (a standing range, a monster moved by
+    // its agent). Trigger overlaps and queries are found apart from the physics world, so for
+    // everything else it is enabled; the step switches it back on once it has a velocity, a solid
+    // fixture or another type.
+    bool offline = false;
+    bool Enabled() const { return offline || body->IsEnabled(); }
     // What the overlaps of its fixtures depend on besides its place: bumped when a fixture is
     // made or destroyed, a collider's layer changes or the body's type does. What the last look at trigger
     // overlaps saw of it.
@@ -183,6 +190,11 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // After a body was placed: awake when it has a solid fixture or a velocity, else asleep.
     void UpdateAwake(BodyEntry& body);
     static bool TouchesSolids(const BodyEntry& body);
+    // Before the physics world steps: bodies it has nothing to do for are switched off there, and
+    // those it has something to do for again are switched back on.
+    void UpdateOffline();
+    static bool MayGoOffline(const BodyEntry& body);
+    void SetOffline(BodyEntry& body, bool offline);
     // Syncs only the bodies at or below the transforms changed since the last sync, from the
     // transforms' list of changes; false (having synced nothing) when that walk would cost more
     // than looking at every body.

@@ -163,9 +163,10 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesWithinOneFixedStep) {
     }
 }
 
-// Bodies placed by their transforms: a body of triggers alone is left asleep, yet meets what it
-// is placed over, and moves again by a velocity given later; a solid one placed into a resting
-// body wakes it and pushes it aside.
+// Bodies placed by their transforms: a body of triggers alone, which the physics world has nothing
+// to do for, still meets what it is placed over, is found by queries, and moves by a velocity given
+// later; solid ones placed into a resting body (one made solid after being a trigger too) wake it
+// and push it aside.
 TEST_F(PhysicsTest, BodiesPlacedByTheirTransformsMeetAndPushAsBefore) {
     BoxCollider2D* zone = Box("zone", {4, 0}, {1, 1});
     zone->SetIsTrigger(true);
@@ -190,11 +191,29 @@ TEST_F(PhysicsTest, BodiesPlacedByTheirTransformsMeetAndPushAsBefore) {
     EXPECT_EQ(Take(), (Log{"trigger-enter zone ghost", "trigger-enter ghost zone", "trigger-exit zone ghost",
                            "trigger-exit ghost zone"}));
 
+    // Queries find it where it stands, and no longer once it is not simulated.
+    ghostBody->SetVelocity({0, 0});
+    ghost->transform().SetPosition({-3, 3});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 3.2f}), ghost);
+    EXPECT_EQ(Physics2D::Raycast({-6, 3}, {1, 0}).collider.get(), ghost);
+    ghostBody->SetSimulated(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 3.2f}), nullptr);
+    ghostBody->SetSimulated(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 3.2f}), ghost);
+
+    // Solid bodies placed into a resting one push it aside: one made so, and one that was a trigger.
     pusher->transform().SetPosition({0.6f, 10});
+    ghost->SetIsTrigger(false);
+    ghost->transform().SetPosition({-20, 0});
+    Step();
+    Rigidbody2D* ball = Body(Circle("ball", {-20.5f, 0.1f}, 0.3f));
     for (int i = 0; i < 10; ++i) Step();
     EXPECT_LT(crate->position().x, -0.3f);
+    EXPECT_LT(ball->position().x, -20.55f);
     const Log contacts = Take();
-    EXPECT_NE(std::find(contacts.begin(), contacts.end(), "collision-enter crate pusher"), contacts.end());
+    for (const char* line : {"collision-enter crate pusher", "collision-enter ball ghost"})
+        EXPECT_NE(std::find(contacts.begin(), contacts.end(), line), contacts.end()) << line;
 }
 
 TEST_F(PhysicsTest, ABallHittingAWallReportsTheContactToBothAndBounces) {
