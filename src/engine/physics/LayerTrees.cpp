@@ -65,7 +65,10 @@ void LayerTrees::RemoveAll(int32_t& list) {
     }
 }
 
-void LayerTrees::Update(int32_t list, int layer, bool enabled) {
+void LayerTrees::Update(int32_t list, int layer, bool enabled, b2Vec2 displacement) {
+    // A jump (a pooled object put back at its spawn) is no guide to the next move.
+    const b2Vec2 ahead =
+        displacement.LengthSquared() <= kMaxAhead * kMaxAhead ? displacement : b2Vec2(0.0f, 0.0f);
     for (int32_t index = list; index >= 0;) {
         Record& record = records_[static_cast<size_t>(index)];
         if (record.proxy >= 0 && (!enabled || record.layer != layer)) Unplace(record);
@@ -75,7 +78,7 @@ void LayerTrees::Update(int32_t list, int layer, bool enabled) {
             Place(record, index, layer);
         else if (const b2AABB box = FixtureBox(*record.fixture);
                  !trees_[layer].GetFatAABB(record.proxy).Contains(box))
-            trees_[layer].MoveProxy(record.proxy, box, b2Vec2(0.0f, 0.0f));
+            trees_[layer].MoveProxy(record.proxy, box, ahead);
         index = record.next;
     }
 }

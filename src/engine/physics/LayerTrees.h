@@ -33,8 +33,11 @@ public:
     // Removes the given fixtures (sorted by address), or all of the list.
     void Remove(int32_t& list, const std::vector<b2Fixture*>& sortedFixtures);
     void RemoveAll(int32_t& list);
-    // Brings the list up to its fixtures' boxes, `layer` and whether their body is enabled.
-    void Update(int32_t list, int layer, bool enabled);
+    // Brings the list up to its fixtures' boxes, `layer` and whether their body is enabled. A box
+    // that must move is given room ahead along `displacement`, the body's last move, as the physics
+    // world's own broad phase does: a body that goes on moving so leaves its box less often.
+    void Update(int32_t list, int layer, bool enabled, b2Vec2 displacement = b2Vec2(0.0f, 0.0f));
+    static constexpr float kMaxAhead = 0.5f;  // longer moves give no room ahead
     // The layer the list is kept under, or `otherwise` for an empty one.
     int LayerOf(int32_t list, int otherwise) const;
 

@@ -712,9 +712,9 @@ int PhysicsScene2D::Impl::IndexLayer(const ColliderEntry& entry) const {
     return entry.reported->sceneObject().layer();
 }
 
-void PhysicsScene2D::Impl::Reindex(BodyEntry& body) {
+void PhysicsScene2D::Impl::Reindex(BodyEntry& body, b2Vec2 displacement) {
     const bool enabled = body.Enabled();
-    for (ColliderEntry* c : body.colliders) index.Update(c->indexed, IndexLayer(*c), enabled);
+    for (ColliderEntry* c : body.colliders) index.Update(c->indexed, IndexLayer(*c), enabled, displacement);
 }
 
 void PhysicsScene2D::Impl::ReindexLayers() {
@@ -788,9 +788,10 @@ void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
         const float angle = b.AngleOfTransform();
         const b2Transform& xf = b.body->GetTransform();
         if (p.x != xf.p.x || p.y != xf.p.y || angle != b.body->GetAngle()) {
+            const b2Vec2 from = xf.p;
             b.body->SetTransform({p.x, p.y}, angle);
             UpdateAwake(b);
-            Reindex(b);
+            Reindex(b, b2Vec2(p.x, p.y) - from);
             ++bodiesSynced;
         }
     }
@@ -960,7 +961,8 @@ void PhysicsScene2D::Step(float deltaTime) {
     // Bodies the step moved carry their objects along.
     for (BodyEntry* entry : impl.bodies) {
         b2Body* body = entry->body;
-        if (entry->rigidbody && body->GetType() != b2_staticBody && body->IsEnabled()) impl.Reindex(*entry);
+        if (entry->rigidbody && body->GetType() != b2_staticBody && body->IsEnabled())
+            impl.Reindex(*entry, deltaTime * body->GetLinearVelocity());
         if (!entry->rigidbody || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled())
             continue;
         Transform& t = *entry->transform;

@@ -162,7 +162,8 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     uint64_t indexedLayers = 0;  // LayerChangeCount() when the index last looked
     std::vector<b2Fixture*> indexScratch;
     int IndexLayer(const ColliderEntry& entry) const;
-    void Reindex(BodyEntry& body);
+    // `displacement`: how far the body was just moved, when it was.
+    void Reindex(BodyEntry& body, b2Vec2 displacement = b2Vec2(0.0f, 0.0f));
     void ReindexLayers();
     void UpdateTriggerList(ColliderEntry& entry);
     void ApplyMass(BodyEntry& body);
