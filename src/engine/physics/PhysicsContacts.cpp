@@ -215,27 +215,37 @@ void SendCollision(Phase phase, Collider2D& receiver, const Handle<Collider2D>& 
     });
 }
 
+// A trigger pair's callbacks to both sides; the handles are the caller's own copies, as callbacks
+// may end the stored pair.
+void SendTriggers(Phase phase, const Handle<Collider2D>& ha, const Handle<Collider2D>& hb) {
+    Collider2D* a = ha.get();
+    Collider2D* b = hb.get();
+    if (!a || !b) return;
+    uint64_t skips = Behaviour::contactSkipsSeen();
+    SendTrigger(phase, *a, hb);
+    skips = RetakeIfSkipped(ha, skips);
+    if (Collider2D* again = ha.get()) {
+        SendTrigger(phase, *b, again);
+        RetakeIfSkipped(hb, skips);
+    }
+}
+
 // Sends to both sides; `pair` is the caller's own copy, as callbacks may end the stored one.
 void Send(Phase phase, const ContactPair& pair) {
+    if (pair.trigger) {
+        SendTriggers(phase, pair.a, pair.b);
+        return;
+    }
     Collider2D* a = pair.a.get();
     Collider2D* b = pair.b.get();
     if (!a || !b) return;
     uint64_t skips = Behaviour::contactSkipsSeen();
-    if (pair.trigger) {
-        SendTrigger(phase, *a, pair.b);
-        skips = RetakeIfSkipped(pair.a, skips);
-        if (Collider2D* again = pair.a.get()) {
-            SendTrigger(phase, *b, again);
-            RetakeIfSkipped(pair.b, skips);
-        }
-    } else {
-        Collision2D collision;
-        SendCollision(phase, *a, pair.b, pair, true, collision);
-        skips = RetakeIfSkipped(pair.a, skips);
-        if (pair.b.get() && pair.a.get()) {
-            SendCollision(phase, *b, pair.a, pair, false, collision);
-            RetakeIfSkipped(pair.b, skips);
-        }
+    Collision2D collision;
+    SendCollision(phase, *a, pair.b, pair, true, collision);
+    skips = RetakeIfSkipped(pair.a, skips);
+    if (pair.b.get() && pair.a.get()) {
+        SendCollision(phase, *b, pair.a, pair, false, collision);
+        RetakeIfSkipped(pair.b, skips);
     }
 }
 
@@ -579,11 +589,18 @@ void PhysicsScene2D::Impl::Dispatch() {
         const bool touching = pair.trigger ? pair.seenStep == stepCount : pair.fixtureContacts > 0;
         const uint64_t ended = pairsEnded;
         if (touching) {
-            Phase phase = pair.entered ? Phase::Stay : Phase::Enter;
+            const Phase phase = pair.entered ? Phase::Stay : Phase::Enter;
             pair.entered = true;
-            const ContactPair copy = pair;
-            ++it;
-            Send(phase, copy);
+            if (pair.trigger) {
+                // A trigger's callbacks need its two sides alone, not a copy of its contact points.
+                const Handle<Collider2D> a = pair.a, b = pair.b;
+                ++it;
+                SendTriggers(phase, a, b);
+            } else {
+                const ContactPair copy = pair;
+                ++it;
+                Send(phase, copy);
+            }
         } else {
             const ContactPair copy = std::move(pair);
             it = ErasePair(it);
