@@ -122,7 +122,7 @@ private:
         ++count_;
     }
 
-    std::array<Handle<Behaviour>, 8> inline_;
+    std::array<Handle<Behaviour>, 16> inline_;
     std::vector<Handle<Behaviour>> more_;
     size_t count_ = 0;
 };
@@ -538,26 +538,10 @@ ContactPair* PhysicsScene2D::Impl::FindPair(const PairKey& key) {
 }
 
 ContactPair& PhysicsScene2D::Impl::AddPair(const PairKey& key) {
-    std::map<PairKey, ContactPair>::iterator it;
-    if (sparePairs.empty()) {
-        it = pairs.emplace(key, ContactPair{}).first;
-    } else {
-        auto node = std::move(sparePairs.back());
-        sparePairs.pop_back();
-        node.key() = key;
-        node.mapped() = ContactPair{};
-        it = pairs.insert(std::move(node)).position;
-    }
+    const auto it = InsertSpare(pairs, sparePairs, key);
+    it->second = ContactPair{};
     AddPartners(key);
-    if (spareIndex.empty()) {
-        pairIndex.emplace(PackedKey(key), &it->second);
-    } else {
-        auto node = std::move(spareIndex.back());
-        spareIndex.pop_back();
-        node.key() = PackedKey(key);
-        node.mapped() = &it->second;
-        pairIndex.insert(std::move(node));
-    }
+    InsertSpare(pairIndex, spareIndex, PackedKey(key))->second = &it->second;
     return it->second;
 }
 
@@ -565,14 +549,9 @@ std::map<PairKey, ContactPair>::iterator PhysicsScene2D::Impl::ErasePair(
     std::map<PairKey, ContactPair>::iterator it) {
     const auto next = std::next(it);
     RemovePartners(it->first);
-    const auto indexed = pairIndex.find(PackedKey(it->first));
-    if (sparePairs.size() < kSparePairs) {
-        if (indexed != pairIndex.end()) spareIndex.push_back(pairIndex.extract(indexed));
-        sparePairs.push_back(pairs.extract(it));
-    } else {
-        if (indexed != pairIndex.end()) pairIndex.erase(indexed);
-        pairs.erase(it);
-    }
+    if (const auto indexed = pairIndex.find(PackedKey(it->first)); indexed != pairIndex.end())
+        EraseToSpare(pairIndex, spareIndex, indexed, kSparePairs);
+    EraseToSpare(pairs, sparePairs, it, kSparePairs);
     return next;
 }
 
@@ -611,8 +590,17 @@ void PhysicsScene2D::Impl::Dispatch() {
 }
 
 void PhysicsScene2D::Impl::AddPartners(const PairKey& key) {
-    partners[key.first].push_back(key.second);
-    partners[key.second].push_back(key.first);
+    AddPartner(key.first, key.second);
+    AddPartner(key.second, key.first);
+}
+
+void PhysicsScene2D::Impl::AddPartner(int32_t of, int32_t partner) {
+    auto found = partners.find(of);
+    if (found == partners.end()) {
+        found = InsertSpare(partners, sparePartners, of);
+        found->second.clear();
+    }
+    found->second.push_back(partner);
 }
 
 void PhysicsScene2D::Impl::RemovePartners(const PairKey& key) {
@@ -624,7 +612,7 @@ void PhysicsScene2D::Impl::RemovePartners(const PairKey& key) {
             *at = list.back();
             list.pop_back();
         }
-        if (list.empty()) partners.erase(found);
+        if (list.empty()) EraseToSpare(partners, sparePartners, found, kSparePairs);
     };
     drop(key.first, key.second);
     drop(key.second, key.first);
@@ -642,7 +630,8 @@ void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
     for (const int32_t partner : found->second)
         keys.push_back(id < partner ? PairKey{id, partner} : PairKey{partner, id});
     std::sort(keys.begin(), keys.end());
-    std::vector<ContactPair> ended;
+    std::vector<ContactPair> ended = std::move(endedScratch);
+    ended.clear();
     for (const PairKey& key : keys) {
         const auto it = pairs.find(key);
         if (it == pairs.end()) continue;
@@ -653,6 +642,8 @@ void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
     keys.clear();
     endScratch = std::move(keys);
     for (const ContactPair& pair : ended) Send(Phase::Exit, pair);
+    ended.clear();
+    endedScratch = std::move(ended);
 }
 
 }  // namespace engine

@@ -75,27 +75,23 @@ std::vector<b2Vec2> Welded(const std::vector<b2Vec2>& points) {
     return out;
 }
 
-// Entries and their map nodes are kept when they go, with the room of their lists, and given to
-// the next that comes: objects that come and go (pooled monsters) cost no allocation.
+// Entries are kept with their map nodes (InsertSpare) when they go.
 constexpr size_t kSpareEntries = 256;
 
 template <typename Map, typename Key>
 typename Map::iterator Recycled(Map& map, std::vector<typename Map::node_type>& spare, Key key) {
     using Entry = typename Map::mapped_type::element_type;
-    if (spare.empty()) return map.emplace(key, std::make_unique<Entry>()).first;
-    typename Map::node_type node = std::move(spare.back());
-    spare.pop_back();
-    node.key() = key;
-    node.mapped()->Reset();
-    return map.insert(std::move(node)).position;
+    const auto it = InsertSpare(map, spare, key);
+    if (it->second)
+        it->second->Reset();
+    else
+        it->second = std::make_unique<Entry>();
+    return it;
 }
 
 template <typename Map>
 void Unlist(Map& map, std::vector<typename Map::node_type>& spare, typename Map::iterator it) {
-    if (spare.size() < kSpareEntries)
-        spare.push_back(map.extract(it));
-    else
-        map.erase(it);
+    EraseToSpare(map, spare, it, kSpareEntries);
 }
 
 // Emptied, not dropped: a part keeps its list's room for the next build.

@@ -131,9 +131,13 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     std::map<PairKey, ContactPair>::iterator ErasePair(std::map<PairKey, ContactPair>::iterator it);
     // Each collider's partners in pairs, so that ending a collider's pairs looks at its own.
     std::unordered_map<int32_t, std::vector<int32_t>> partners;
+    // Nodes of colliders that lost their last partner, with their lists' room, for the next ones.
+    std::vector<std::unordered_map<int32_t, std::vector<int32_t>>::node_type> sparePartners;
     void AddPartners(const PairKey& key);
+    void AddPartner(int32_t of, int32_t partner);
     void RemovePartners(const PairKey& key);
     std::vector<PairKey> endScratch;
+    std::vector<ContactPair> endedScratch;  // EndPairsOf's, taken while its exits go out
     uint64_t pairsEnded = 0;  // counts EndPairsOf calls that removed pairs, so Dispatch can resume
     // Bodies given a MovePosition or MoveRotation since the last step.
     std::vector<Handle<Rigidbody2D>> pendingMoves;
@@ -265,6 +269,27 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
 };
 
 // Small shared helpers.
+
+// Map nodes are kept when their entries go, with the room of what they hold, and given to the next
+// entries: what comes and goes every step (pairs, pooled monsters) costs no allocation. The node
+// given back keeps its old value for the caller to reset.
+template <typename Map>
+typename Map::iterator InsertSpare(Map& map, std::vector<typename Map::node_type>& spare,
+                                   const typename Map::key_type& key) {
+    if (spare.empty()) return map.try_emplace(key).first;
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    return map.insert(std::move(node)).position;
+}
+template <typename Map>
+void EraseToSpare(Map& map, std::vector<typename Map::node_type>& spare, typename Map::iterator it,
+                  size_t keep) {
+    if (spare.size() < keep)
+        spare.push_back(map.extract(it));
+    else
+        map.erase(it);
+}
 inline ColliderEntry* EntryOf(b2Fixture* fixture) {
     return reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer);
 }
