@@ -746,11 +746,12 @@ bool PhysicsScene2D::Impl::TouchesSolids(const BodyEntry& b) {
 
 void PhysicsScene2D::Impl::UpdateAwake(BodyEntry& b) {
     // Only solid fixtures meet anything in the physics world (triggers are found apart from it):
-    // a body of triggers alone that has no velocity of its own has nothing to be awake for, and
-    // an awake one costs an island of its own every step.
+    // a kinematic body of triggers alone that has no velocity has nothing to be awake for, and an
+    // awake one costs an island of its own every step. A dynamic body stays awake: putting it to
+    // sleep would drop the forces given it since the last step.
     b2Body& body = *b.body;
     const bool still = body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0.0f;
-    body.SetAwake(!still || TouchesSolids(b));
+    body.SetAwake(body.GetType() == b2_dynamicBody || !still || TouchesSolids(b));
 }
 
 bool PhysicsScene2D::Impl::MayGoOffline(const BodyEntry& b) {

@@ -192,7 +192,8 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // Brings bodies and shapes up to date with transforms and settings.
     void Sync();
     void SyncBody(BodyEntry& body);
-    // After a body was placed: awake when it has a solid fixture or a velocity, else asleep.
+    // After a body was placed: awake when it is dynamic or has a solid fixture or a velocity, else
+    // asleep.
     void UpdateAwake(BodyEntry& body);
     static bool TouchesSolids(const BodyEntry& body);
     // Before the physics world steps: bodies it has nothing to do for are switched off there, and

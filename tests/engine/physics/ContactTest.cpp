@@ -175,8 +175,17 @@ TEST_F(PhysicsTest, BodiesPlacedByTheirTransformsMeetAndPushAsBefore) {
     Rigidbody2D* ghostBody = Body(ghost, RigidbodyType2D::Kinematic);
     Rigidbody2D* crate = Body(Box("crate", {0, 10}, {1, 1}));
     Rigidbody2D* pusher = Body(Box("pusher", {-5, 10}, {1, 1}), RigidbodyType2D::Kinematic);
+    CircleCollider2D* wisp = Circle("wisp", {0, -10}, 0.3f);
+    wisp->SetIsTrigger(true);
+    Rigidbody2D* wispBody = Body(wisp);
     for (int i = 0; i < 60; ++i) Step();  // long enough for anything still to fall asleep
     Take();
+
+    // A dynamic one placed and pushed in the same frame takes the push.
+    wisp->transform().SetPosition({1, -10});
+    wispBody->AddForce({0, 50});
+    Step();
+    EXPECT_GT(wispBody->velocity().y, 0.5f);
 
     const Log crossing{"trigger-enter zone ghost", "trigger-enter ghost zone", "trigger-stay zone ghost",
                        "trigger-stay ghost zone",  "trigger-exit zone ghost",  "trigger-exit ghost zone"};
