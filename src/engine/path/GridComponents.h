@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +48,15 @@ private:
     std::vector<uint32_t> count_, first_;
     // Per global part: the label that Part answers, and the union-find links of Join.
     std::vector<uint32_t> label_, parent_;
-    std::vector<uint32_t> stack_;
+    // The runs of open cells of the sector being labelled, row by row: first and last cell (x
+    // within the sector), union-find parent, then the part's number; and where each row's end.
+    struct Run {
+        uint8_t from, to;
+        uint16_t parent, label;
+    };
+    uint16_t RunRoot(uint16_t run);
+    std::vector<Run> runs_;
+    std::array<uint16_t, kSector> rowEnd_{};
     // Per sector, for its left border and its top border: up to kSector pairs of local parts
     // (this side's, the other's, each 1 up) that touch across it, and how many.
     struct Pair {
