@@ -48,8 +48,7 @@ void GridSearch::Rebuild(const GridGraph& graph) {
     width_ = graph.width();
     depth_ = graph.depth();
     if (narrow_.size() != graph.nodeCount()) {
-        narrow_.assign(graph.nodeCount(), State<uint32_t>{0, 0});
-        parent_.assign(graph.nodeCount(), 0);
+        narrow_.assign(graph.nodeCount(), State<uint32_t>{0, 0, 0});
         wide_.clear();
         generation_ = 0;
     }
@@ -348,7 +347,7 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
     // back along the longer side until the parent lies on a diagonal, then diagonal ones.
     const uint32_t w = static_cast<uint32_t>(width_);
     for (uint32_t at = query.goal;;) {
-        const uint32_t parent = parent_[at];
+        const uint32_t parent = wide ? wide_[at].parent : narrow_[at].parent;
         path.push_back(at);
         if (at == query.start) break;
         int x = static_cast<int>(at % w), y = static_cast<int>(at / w);
@@ -370,7 +369,7 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
 template <typename Cost>
 GridSearchResult GridSearch::Search(const GridGraph& graph, const GridQuery& query, bool jump) {
     std::vector<State<Cost>>& states = States<Cost>();
-    if (states.size() != cells_.size()) states.assign(cells_.size(), State<Cost>{0, 0});
+    if (states.size() != cells_.size()) states.assign(cells_.size(), State<Cost>{0, 0, 0});
     Heap<Cost>().clear();
     if (jump) {
         const JumpGrid& grid = GridFor(graph, query.traversableTags);
@@ -391,7 +390,6 @@ GridSearchResult GridSearch::Plain(const GridQuery& query) {
     GridSearchResult result;
     const Cell* cells = cells_.data();
     State<Cost>* state = States<Cost>().data();
-    uint32_t* parent = parent_.data();
     BasicRadixHeap<Cost>& heap = Heap<Cost>();
     const int w = width_;
     const int offsets[8] = {-w, 1, w, -1, 1 - w, 1 + w, w - 1, -1 - w};
@@ -402,8 +400,7 @@ GridSearchResult GridSearch::Plain(const GridQuery& query) {
     const std::array<uint32_t, 32>* tagPenalty = query.tagPenalties;
     const auto h = [gx, gy](int x, int y) { return static_cast<Cost>(GridCosts::Heuristic(gx - x, gy - y)); };
 
-    state[query.start] = {0, open};
-    parent[query.start] = query.start;
+    state[query.start] = {0, open, query.start};
     heap.Push(h(static_cast<int>(query.start % uw), static_cast<int>(query.start / uw)), query.start);
     while (!heap.empty()) {
         const auto e = heap.Pop();
@@ -430,8 +427,7 @@ GridSearchResult GridSearch::Plain(const GridQuery& query) {
             Cost g = g0 + (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + n.penalty;
             if constexpr (TagCosts) g += static_cast<Cost>((*tagPenalty)[n.tag]);
             if (t.mark == open && g >= t.g) continue;
-            t = {g, open};
-            parent[to] = e.node;
+            t = {g, open, e.node};
             heap.Push(g + h(x + GridDirections::dx[static_cast<size_t>(d)],
                             y + GridDirections::dy[static_cast<size_t>(d)]),
                       to);
@@ -606,14 +602,12 @@ GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) 
                      gx,
                      gy};
     State<Cost>* state = States<Cost>().data();
-    uint32_t* parent = parent_.data();
     BasicRadixHeap<Cost>& heap = Heap<Cost>();
     const uint32_t open = generation_ << 1, closed = open | 1u;
     const auto h = [gx, gy](int x, int y) { return static_cast<Cost>(GridCosts::Heuristic(gx - x, gy - y)); };
 
     const int sx = static_cast<int>(query.start % uw) + 1, sy = static_cast<int>(query.start / uw) + 1;
-    state[query.start] = {0, open};
-    parent[query.start] = query.start;
+    state[query.start] = {0, open, query.start};
     heap.Push(h(sx, sy), query.start, PackJump(sx, sy, kNoDirection));
     while (!heap.empty()) {
         const auto e = heap.Pop();
@@ -639,8 +633,7 @@ GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) 
             State<Cost>& t = state[to];
             const Cost g = g0 + static_cast<Cost>(GridCosts::Heuristic(jx - px, jy - py));
             if (((t.mark | 1u) == closed) & (g >= t.g)) return;
-            t = {g, open};
-            parent[to] = from;
+            t = {g, open, from};
             heap.Push(g + h(jx, jy), to, PackJump(jx, jy, direction));
         };
         switch (e.aux >> 28) {

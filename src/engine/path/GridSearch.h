@@ -71,13 +71,15 @@ public:
     uint32_t rebuildCount() const { return rebuilds_; }
 
 private:
-    // A node's working state for one search: its cost so far and generation << 1 | closed.
-    // Costs are 32-bit wherever the graph bounds every path's cost below 2^32 (eight bytes a
-    // node), else 64-bit.
+    // A node's working state for one search: its cost so far, generation << 1 | closed, and the
+    // node it was reached from (kept beside the cost, so that reaching a node touches one cache
+    // line). Costs are 32-bit wherever the graph bounds every path's cost below 2^32 (twelve
+    // bytes a node), else 64-bit.
     template <typename Cost>
     struct State {
         Cost g;
         uint32_t mark;
+        uint32_t parent;
     };
     // What a search reads of a node, eight bytes instead of the node's forty.
     struct Cell {
@@ -130,10 +132,9 @@ private:
     template <typename Cost>
     BasicRadixHeap<Cost>& Heap();
 
-    // The 32-bit and 64-bit states (each sized on its first search) and the parents they share.
+    // The 32-bit and 64-bit states, each sized on its first search.
     std::vector<State<uint32_t>> narrow_;
     std::vector<State<uint64_t>> wide_;
-    std::vector<uint32_t> parent_;
     BasicRadixHeap<uint32_t> narrowHeap_;
     BasicRadixHeap<uint64_t> wideHeap_;
     uint32_t generation_ = 0;
