@@ -69,13 +69,18 @@ void GridSearch::Rebuild(const GridGraph& graph) {
         grid->flags.assign(open_.size(), 0);
         grid->built = false;
         grid->pits = false;
+        grid->pending.clear();
+        grid->pending.reserve(kPending);
     }
     walls_.built = true;
     Refresh(graph, {0, 0, width_ - 1, depth_ - 1});
 }
 
-GridSearch::JumpGrid& GridSearch::GridFor(const GridGraph& graph, uint32_t traversableTags) {
-    if ((tagsInUse_ & ~traversableTags) == 0) return walls_;
+GridSearch::JumpGrid& GridSearch::GridFor(uint32_t traversableTags) {
+    if ((tagsInUse_ & ~traversableTags) == 0) {
+        BringUpToDate(walls_);
+        return walls_;
+    }
     if (!masked_.built || masked_.mask != traversableTags) {
         masked_.mask = traversableTags;
         masked_.built = true;
@@ -83,29 +88,51 @@ GridSearch::JumpGrid& GridSearch::GridFor(const GridGraph& graph, uint32_t trave
         masked_.enter.assign(padded, 0);
         masked_.flags.assign(padded, 0);
         masked_.pits = false;
-        FillMasked(graph, {0, 0, width_ - 1, depth_ - 1});
+        masked_.pending.assign(1, {0, 0, width_ - 1, depth_ - 1});
     }
+    BringUpToDate(masked_);
     return masked_;
 }
 
-// The enterable cells of the region under the masked grid's tags, then its stops one cell
-// beyond (they depend on the cells around them).
-void GridSearch::FillMasked(const GridGraph&, const GridRegion& region) {
-    const int pw = width_ + 2;
-    bool pits = false;
-    for (int y = region.yMin; y <= region.yMax; ++y) {
-        for (int x = region.xMin; x <= region.xMax; ++x) {
-            const Cell& c = cells_[static_cast<size_t>(y) * width_ + x];
-            const bool enter = c.walkable && ((masked_.mask >> c.tag) & 1u);
-            masked_.enter[static_cast<size_t>(y + 1) * pw + (x + 1)] = enter ? 1 : 0;
-            pits = pits || (c.walkable && !enter);
-        }
+// A change waits in the grid until a search needs the grid; past kPending waiting changes they
+// are kept as the one region holding them all.
+void GridSearch::Defer(JumpGrid& grid, const GridRegion& region) {
+    if (grid.pending.size() < kPending) {
+        grid.pending.push_back(region);
+        return;
     }
-    masked_.pits = masked_.pits || pits;
-    const GridRegion g = region.Grown(1);
-    for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
-        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(masked_, px, py);
-    SweepHits(masked_, region);
+    GridRegion all = region;
+    for (const GridRegion& r : grid.pending) all = all.Union(r);
+    grid.pending.assign(1, all);
+}
+
+// The waiting changes in three passes, each over every region, because each pass reads what the
+// one before wrote round the region: the enterable cells (for a masked grid), the stops one cell
+// beyond, then the straight jumps' flags along the lines of those stops.
+void GridSearch::BringUpToDate(JumpGrid& grid) {
+    if (grid.pending.empty()) return;
+    const int pw = width_ + 2;
+    if (!grid.enter.empty()) {
+        bool pits = false;
+        for (const GridRegion& region : grid.pending) {
+            for (int y = region.yMin; y <= region.yMax; ++y) {
+                for (int x = region.xMin; x <= region.xMax; ++x) {
+                    const Cell& c = cells_[static_cast<size_t>(y) * width_ + x];
+                    const bool enter = c.walkable && ((grid.mask >> c.tag) & 1u);
+                    grid.enter[static_cast<size_t>(y + 1) * pw + (x + 1)] = enter ? 1 : 0;
+                    pits = pits || (c.walkable && !enter);
+                }
+            }
+        }
+        grid.pits = grid.pits || pits;
+    }
+    for (const GridRegion& region : grid.pending) {
+        const GridRegion g = region.Grown(1);
+        for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
+            for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(grid, px, py);
+    }
+    for (const GridRegion& region : grid.pending) SweepHits(grid, region);
+    grid.pending.clear();
 }
 
 void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
@@ -161,10 +188,8 @@ void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
             c.irregular = irregular;
         }
     }
-    for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
-        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(walls_, px, py);
-    SweepHits(walls_, r);
-    if (masked_.built) FillMasked(graph, r);
+    Defer(walls_, r);
+    if (masked_.built) Defer(masked_, r);
     if (cells_.size() == nodes.size() && r.xMin == 0 && r.yMin == 0 && r.xMax == width_ - 1 &&
         r.yMax == depth_ - 1)
         components_.Build(open_.data(), width_, depth_);
@@ -337,7 +362,7 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
     // The jumps keep a node's coordinates in 14 bits each.
     const bool jump = allowJumpPoints && width_ < (1 << 14) && depth_ < (1 << 14) && Uniform(query);
     const bool wide = CostBound(query) > UINT32_MAX;
-    result = wide ? Search<uint64_t>(graph, query, jump) : Search<uint32_t>(graph, query, jump);
+    result = wide ? Search<uint64_t>(query, jump) : Search<uint32_t>(query, jump);
     result.usedJumpPoints = jump;
     result.wideCosts = wide;
     if (result.status != GridSearchStatus::Found) return result;
@@ -367,12 +392,12 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
 }
 
 template <typename Cost>
-GridSearchResult GridSearch::Search(const GridGraph& graph, const GridQuery& query, bool jump) {
+GridSearchResult GridSearch::Search(const GridQuery& query, bool jump) {
     std::vector<State<Cost>>& states = States<Cost>();
     if (states.size() != cells_.size()) states.assign(cells_.size(), State<Cost>{0, 0, 0});
     Heap<Cost>().clear();
     if (jump) {
-        const JumpGrid& grid = GridFor(graph, query.traversableTags);
+        const JumpGrid& grid = GridFor(query.traversableTags);
         return grid.pits ? Jump<Cost, true>(query, grid) : Jump<Cost, false>(query, grid);
     }
     // The checks a query can do without are left out of the inner loop.

@@ -105,6 +105,8 @@ private:
         std::vector<uint8_t> flags;
         uint32_t mask = 0;
         bool built = false;
+        // Regions changed since the grid was last brought up to date (a search brings it).
+        std::vector<GridRegion> pending;
         // Some node it may pass but not enter exists (or did since it was made whole).
         bool pits = false;
     };
@@ -114,15 +116,18 @@ private:
     void RefreshStops(JumpGrid& grid, int px, int py);
     // The straight jumps' flags of every padded row and column the region (grown by one) meets.
     void SweepHits(JumpGrid& grid, const GridRegion& region);
-    // The jump grid of a query's tags: every walkable node, or those of the tags it may enter.
-    JumpGrid& GridFor(const GridGraph& graph, uint32_t traversableTags);
-    void FillMasked(const GridGraph& graph, const GridRegion& region);
+    // The jump grid of a query's tags, up to date: every walkable node, or those of the tags it
+    // may enter.
+    JumpGrid& GridFor(uint32_t traversableTags);
+    static constexpr size_t kPending = 16;
+    void Defer(JumpGrid& grid, const GridRegion& region);
+    void BringUpToDate(JumpGrid& grid);
     bool Uniform(const GridQuery& query) const;
     // Above any cost a search of the query can push (a path's cost plus the heuristic): whether
     // 32-bit costs serve.
     uint64_t CostBound(const GridQuery& query) const;
     template <typename Cost>
-    GridSearchResult Search(const GridGraph& graph, const GridQuery& query, bool jump);
+    GridSearchResult Search(const GridQuery& query, bool jump);
     template <typename Cost, bool Masked, bool TagCosts>
     GridSearchResult Plain(const GridQuery& query);
     template <typename Cost, bool Pits>
