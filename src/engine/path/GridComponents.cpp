@@ -38,11 +38,14 @@ void GridComponents::Refresh(const uint8_t* open, const GridRegion& region) {
     const int x0 = std::max(region.xMin, 0), y0 = std::max(region.yMin, 0);
     const int x1 = std::min(region.xMax, width_ - 1), y1 = std::min(region.yMax, depth_ - 1);
     if (x0 > x1 || y0 > y1) return;
+    // The joins read only the parts' counts and the borders' pairs: where those come out as
+    // they were, so do the labels, and the joins are not redone.
+    bool changed = false;
     for (int sy = y0 >> kShift; sy <= y1 >> kShift; ++sy)
-        for (int sx = x0 >> kShift; sx <= x1 >> kShift; ++sx) LabelSector(open, sx, sy);
+        for (int sx = x0 >> kShift; sx <= x1 >> kShift; ++sx) changed |= LabelSector(open, sx, sy);
     for (int sy = y0 >> kShift; sy <= y1 >> kShift; ++sy)
-        for (int sx = x0 >> kShift; sx <= x1 >> kShift; ++sx) ReadBorders(sx, sy);
-    Join();
+        for (int sx = x0 >> kShift; sx <= x1 >> kShift; ++sx) changed |= ReadBorders(sx, sy);
+    if (changed) Join();
 }
 
 namespace {
@@ -65,7 +68,7 @@ uint32_t RowBits(const uint8_t* cells, int count) {
 // Runs of open cells row by row, each joined to the runs of the row before that share a column
 // with it (union-find over the runs, a root always the lowest run of its set), then numbered by
 // their roots in order of first run.
-void GridComponents::LabelSector(const uint8_t* open, int sx, int sy) {
+bool GridComponents::LabelSector(const uint8_t* open, int sx, int sy) {
     const int pw = width_ + 2;
     const int x0 = sx * kSector, y0 = sy * kSector;
     const int x1 = std::min(x0 + kSector, width_), y1 = std::min(y0 + kSector, depth_);
@@ -104,7 +107,10 @@ void GridComponents::LabelSector(const uint8_t* open, int sx, int sy) {
         for (const size_t end = rowEnd_[static_cast<size_t>(y - y0)]; r < end; ++r)
             std::fill_n(row + runs_[r].from, runs_[r].to - runs_[r].from + 1, runs_[r].label);
     }
-    count_[static_cast<size_t>(sy) * sectorsX_ + sx] = next;
+    uint32_t& count = count_[static_cast<size_t>(sy) * sectorsX_ + sx];
+    const bool changed = count != next;
+    count = next;
+    return changed;
 }
 
 uint16_t GridComponents::RunRoot(uint16_t run) {
@@ -123,15 +129,17 @@ uint32_t GridComponents::Find(uint32_t part) {
     return part;
 }
 
-void GridComponents::ReadBorder(int sx, int sy, bool vertical) {
+bool GridComponents::ReadBorder(int sx, int sy, bool vertical) {
     const size_t sector = static_cast<size_t>(sy) * sectorsX_ + sx;
     Pair* pairs = (vertical ? leftPairs_ : topPairs_).data() + sector * kSector;
     uint8_t& count = (vertical ? leftCount_ : topCount_)[sector];
-    count = 0;
-    if (vertical ? sx == 0 : sy == 0) return;
+    if (vertical ? sx == 0 : sy == 0) return false;
     // Along the border: x fixed at the sector's first column (vertical) or y at its first row.
     const int x0 = sx * kSector, y0 = sy * kSector;
     const int cells = vertical ? std::min(kSector, depth_ - y0) : std::min(kSector, width_ - x0);
+    const uint8_t before = count;
+    bool changed = false;
+    count = 0;
     for (int i = 0; i < cells; ++i) {
         const int x = vertical ? x0 : x0 + i, y = vertical ? y0 + i : y0;
         const uint16_t near = local_[static_cast<size_t>(y) * width_ + x];
@@ -139,15 +147,18 @@ void GridComponents::ReadBorder(int sx, int sy, bool vertical) {
                                       : local_[static_cast<size_t>(y - 1) * width_ + x];
         if (near == 0 || far == 0) continue;
         if (count > 0 && pairs[count - 1].near == near && pairs[count - 1].far == far) continue;
+        changed = changed || count >= before || pairs[count].near != near || pairs[count].far != far;
         pairs[count++] = {near, far};
     }
+    return changed || count != before;
 }
 
-void GridComponents::ReadBorders(int sx, int sy) {
-    ReadBorder(sx, sy, true);
-    ReadBorder(sx, sy, false);
-    if (sx + 1 < sectorsX_) ReadBorder(sx + 1, sy, true);
-    if (sy + 1 < sectorsY_) ReadBorder(sx, sy + 1, false);
+bool GridComponents::ReadBorders(int sx, int sy) {
+    bool changed = ReadBorder(sx, sy, true);
+    changed |= ReadBorder(sx, sy, false);
+    if (sx + 1 < sectorsX_) changed |= ReadBorder(sx + 1, sy, true);
+    if (sy + 1 < sectorsY_) changed |= ReadBorder(sx, sy + 1, false);
+    return changed;
 }
 
 void GridComponents::Join() {

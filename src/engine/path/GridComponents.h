@@ -33,11 +33,13 @@ private:
     static constexpr int kShift = 5;
     static constexpr int kSector = 1 << kShift;
 
-    void LabelSector(const uint8_t* open, int sx, int sy);
+    // Each says whether what it read differs from what it held: the sector's count of parts, a
+    // border's pairs.
+    bool LabelSector(const uint8_t* open, int sx, int sy);
     // The pairs of parts that meet across the border on the left of sector (sx, sy), or above it.
-    void ReadBorder(int sx, int sy, bool vertical);
+    bool ReadBorder(int sx, int sy, bool vertical);
     // Both borders of a sector on each side that exist.
-    void ReadBorders(int sx, int sy);
+    bool ReadBorders(int sx, int sy);
     void Join();
     uint32_t Find(uint32_t part);
 
