@@ -57,12 +57,14 @@ struct GridSearchResult {
 // The search keeps a compact copy of what it reads of the graph (links, tags, penalties, the
 // jump points' stops and the connected parts). After a change confined to a region of the
 // graph (GridGraph::NodesChanged with a region) it brings up to date just what the region
-// touches; after a change anywhere it copies the whole graph again.
+// touches (the jump points' stops of a set of tags only when a search of those tags comes);
+// after a change anywhere it copies the whole graph again.
 class GridSearch {
 public:
     // Fills `path` with the node indices from start to goal when a path exists.
     GridSearchResult Find(const GridGraph& graph, const GridQuery& query, std::vector<uint32_t>& path);
-    // Brings the copy of the graph up to date now (Find does this first).
+    // Brings the copy of the graph up to date now, but for the jump points' stops, which each
+    // search brings up to date for its tags (Find does both).
     void Prepare(const GridGraph& graph);
 
     // Off forces the plain search (tests compare the two).
