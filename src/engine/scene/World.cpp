@@ -110,7 +110,7 @@ void World::Step(float realDeltaSeconds) {
         c.fixedTime += c.fixedDeltaTime;
         ++steps;
         c.inFixedStep = true;
-        WalkEnabled([](Behaviour& b) { b.FixedUpdate(); });
+        WalkEnabled([](Behaviour& b) { b.FixedUpdate(); }, Behaviour::kFixedUpdateStep);
         EndPhase();
         RunHooks(FramePhase::Physics);
         EndPhase();
@@ -122,7 +122,7 @@ void World::Step(float realDeltaSeconds) {
 
     RunStarts();
     EndPhase();
-    WalkEnabled([](Behaviour& b) { b.Update(); });
+    WalkEnabled([](Behaviour& b) { b.Update(); }, Behaviour::kUpdateStep);
     EndPhase();
     RunHooks(FramePhase::Simulation);
     EndPhase();
@@ -132,7 +132,7 @@ void World::Step(float realDeltaSeconds) {
     EndPhase();
     RunHooks(FramePhase::Animators);
     EndPhase();
-    WalkEnabled([](Behaviour& b) { b.LateUpdate(); });
+    WalkEnabled([](Behaviour& b) { b.LateUpdate(); }, Behaviour::kLateUpdateStep);
     EndPhase();
     RunHooks(FramePhase::Audio);
     EndPhase();
@@ -176,13 +176,13 @@ void World::RunHooks(FramePhase phase) {
 }
 
 template <typename F>
-void World::WalkEnabled(F&& call, bool startedOnly) {
+void World::WalkEnabled(F&& call, uint8_t step) {
     Compact();
     ++walking_;
     const size_t count = enabled_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = enabled_[i];
-        if (!b || (startedOnly && !b->started_) || b->IsDestroyed()) continue;
+        if (!b || (step != 0 && (!b->TakesStep(step) || !b->started_)) || b->IsDestroyed()) continue;
         try {
             call(*b);
         } catch (const std::exception& e) {
@@ -193,7 +193,9 @@ void World::WalkEnabled(F&& call, bool startedOnly) {
 }
 
 void World::Compact() {
-    if (walking_ > 0 || enabledHoles_ == 0) return;
+    // Walks pass holes by, so the list is closed up only once they are a good share of it: a
+    // behaviour switched off and on every frame would otherwise cost a pass over all of them.
+    if (walking_ > 0 || enabledHoles_ == 0 || enabledHoles_ * 4 < enabled_.size()) return;
     size_t out = 0;
     for (Behaviour* b : enabled_) {
         if (!b) continue;
@@ -233,7 +235,7 @@ void World::RunStarts() {
 }
 
 void World::BroadcastApplicationPause(bool paused) {
-    WalkEnabled([paused](Behaviour& b) { b.OnApplicationPause(paused); }, false);
+    WalkEnabled([paused](Behaviour& b) { b.OnApplicationPause(paused); });
     EndPhase();
 }
 

@@ -234,9 +234,10 @@ private:
     void RemoveEnabled(Behaviour& behaviour);
     void QueueStart(Behaviour& behaviour);
     void RunStarts();
-    // Frame callbacks reach only behaviours that have started; application ones reach all.
+    // A step's callbacks reach only behaviours that have started and take the step (a
+    // Behaviour::k*Step bit); application callbacks (step 0) reach all.
     template <typename F>
-    void WalkEnabled(F&& call, bool startedOnly = true);
+    void WalkEnabled(F&& call, uint8_t step = 0);
     void Compact();
 
     // Scene bookkeeping used by SceneManager.
