@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "engine/scene/Component.h"
@@ -122,8 +123,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
-    int activeIndex_ = -1;       // slot in the World's list of enabled behaviours
+    bool enableCalled_ = false;                       // OnEnable ran and OnDisable has not since
+    std::array<int, 4> activeIndex_{-1, -1, -1, -1};  // slots in the World's lists of enabled behaviours
     int routineCount_ = 0;
 };
 
