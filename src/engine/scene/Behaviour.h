@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "engine/scene/Component.h"
@@ -30,9 +31,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The step callbacks' defaults mark the behaviour as not taking that step, so the World's
+    // walks pass it by (an override that calls the default is marked too).
+    virtual void FixedUpdate() { skippedSteps_ |= kFixedUpdateStep; }
+    virtual void Update() { skippedSteps_ |= kUpdateStep; }
+    virtual void LateUpdate() { skippedSteps_ |= kLateUpdateStep; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -78,6 +81,10 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
 
+    // ---- Step callbacks, one bit each (engine use).
+    static constexpr uint8_t kFixedUpdateStep = 1 << 0, kUpdateStep = 1 << 1, kLateUpdateStep = 1 << 2;
+    bool TakesStep(uint8_t step) const { return (skippedSteps_ & step) == 0; }
+
     // ---- Contact callbacks, one bit each (engine use).
     static constexpr uint8_t kTriggerEnter = 1 << 0, kTriggerStay = 1 << 1, kTriggerExit = 1 << 2,
                              kCollisionEnter = 1 << 3, kCollisionStay = 1 << 4, kCollisionExit = 1 << 5;
@@ -112,11 +119,12 @@ private:
 
     inline static uint64_t contactSkipsSeen_ = 0;
     uint8_t skippedContacts_ = 0;
+    uint8_t skippedSteps_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
-    int activeIndex_ = -1;       // slot in the World's list of enabled behaviours
+    bool enableCalled_ = false;                       // OnEnable ran and OnDisable has not since
+    std::array<int, 4> activeIndex_{-1, -1, -1, -1};  // slots in the World's lists of enabled behaviours
     int routineCount_ = 0;
 };
 

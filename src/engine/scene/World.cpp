@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 
@@ -14,6 +15,11 @@ namespace engine {
 namespace {
 
 World* current = nullptr;
+
+// The list of behaviours taking a step: the step bits are 1, 2 and 4, their lists 1, 2 and 3.
+size_t ListOf(uint8_t step) {
+    return step == 0 ? 0 : static_cast<size_t>(std::countr_zero(step)) + 1;
+}
 
 // More fixed steps than this in one frame would only dig the game deeper into a stall; the rest
 // of the accumulated time is dropped.
@@ -110,7 +116,7 @@ void World::Step(float realDeltaSeconds) {
         c.fixedTime += c.fixedDeltaTime;
         ++steps;
         c.inFixedStep = true;
-        WalkEnabled([](Behaviour& b) { b.FixedUpdate(); });
+        WalkEnabled([](Behaviour& b) { b.FixedUpdate(); }, Behaviour::kFixedUpdateStep);
         EndPhase();
         RunHooks(FramePhase::Physics);
         EndPhase();
@@ -122,7 +128,7 @@ void World::Step(float realDeltaSeconds) {
 
     RunStarts();
     EndPhase();
-    WalkEnabled([](Behaviour& b) { b.Update(); });
+    WalkEnabled([](Behaviour& b) { b.Update(); }, Behaviour::kUpdateStep);
     EndPhase();
     RunHooks(FramePhase::Simulation);
     EndPhase();
@@ -132,7 +138,7 @@ void World::Step(float realDeltaSeconds) {
     EndPhase();
     RunHooks(FramePhase::Animators);
     EndPhase();
-    WalkEnabled([](Behaviour& b) { b.LateUpdate(); });
+    WalkEnabled([](Behaviour& b) { b.LateUpdate(); }, Behaviour::kLateUpdateStep);
     EndPhase();
     RunHooks(FramePhase::Audio);
     EndPhase();
@@ -176,13 +182,24 @@ void World::RunHooks(FramePhase phase) {
 }
 
 template <typename F>
-void World::WalkEnabled(F&& call, bool startedOnly) {
-    Compact();
+void World::WalkEnabled(F&& call, uint8_t step) {
+    const size_t list = ListOf(step);
+    Compact(list);
     ++walking_;
-    const size_t count = enabled_.size();
+    auto& items = enabled_[list].items;
+    const size_t count = items.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = enabled_[i];
-        if (!b || (startedOnly && !b->started_) || b->IsDestroyed()) continue;
+        Behaviour* b = items[i];
+        if (!b) continue;
+        if (step != 0) {
+            // Its default ran in an earlier walk: it never takes this step.
+            if (!b->TakesStep(step)) {
+                Leave(list, i);
+                continue;
+            }
+            if (!b->started_) continue;
+        }
+        if (b->IsDestroyed()) continue;
         try {
             call(*b);
         } catch (const std::exception& e) {
@@ -192,29 +209,40 @@ void World::WalkEnabled(F&& call, bool startedOnly) {
     --walking_;
 }
 
-void World::Compact() {
-    if (walking_ > 0 || enabledHoles_ == 0) return;
+void World::Compact(size_t list) {
+    // Walks pass holes by, so a list is closed up only once they are a good share of it: a
+    // behaviour switched off and on every frame would otherwise cost a pass over all of them.
+    auto& [items, holes] = enabled_[list];
+    if (walking_ > 0 || holes == 0 || holes * 4 < items.size()) return;
     size_t out = 0;
-    for (Behaviour* b : enabled_) {
+    for (Behaviour* b : items) {
         if (!b) continue;
-        b->activeIndex_ = static_cast<int>(out);
-        enabled_[out++] = b;
+        b->activeIndex_[list] = static_cast<int>(out);
+        items[out++] = b;
     }
-    enabled_.resize(out);
-    enabledHoles_ = 0;
+    items.resize(out);
+    holes = 0;
+}
+
+void World::Leave(size_t list, size_t slot) {
+    Behaviour*& b = enabled_[list].items[slot];
+    b->activeIndex_[list] = -1;
+    b = nullptr;
+    ++enabled_[list].holes;
 }
 
 void World::AddEnabled(Behaviour& b) {
-    if (b.activeIndex_ >= 0) return;
-    b.activeIndex_ = static_cast<int>(enabled_.size());
-    enabled_.push_back(&b);
+    if (b.activeIndex_[0] >= 0) return;
+    for (size_t list = 0; list < enabled_.size(); ++list) {
+        if (list > 0 && !b.TakesStep(static_cast<uint8_t>(1u << (list - 1)))) continue;
+        b.activeIndex_[list] = static_cast<int>(enabled_[list].items.size());
+        enabled_[list].items.push_back(&b);
+    }
 }
 
 void World::RemoveEnabled(Behaviour& b) {
-    if (b.activeIndex_ < 0) return;
-    enabled_[static_cast<size_t>(b.activeIndex_)] = nullptr;
-    b.activeIndex_ = -1;
-    ++enabledHoles_;
+    for (size_t list = 0; list < enabled_.size(); ++list)
+        if (b.activeIndex_[list] >= 0) Leave(list, static_cast<size_t>(b.activeIndex_[list]));
 }
 
 void World::QueueStart(Behaviour& b) {
@@ -233,7 +261,7 @@ void World::RunStarts() {
 }
 
 void World::BroadcastApplicationPause(bool paused) {
-    WalkEnabled([paused](Behaviour& b) { b.OnApplicationPause(paused); }, false);
+    WalkEnabled([paused](Behaviour& b) { b.OnApplicationPause(paused); });
     EndPhase();
 }
 

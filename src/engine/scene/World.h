@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -234,10 +235,12 @@ private:
     void RemoveEnabled(Behaviour& behaviour);
     void QueueStart(Behaviour& behaviour);
     void RunStarts();
-    // Frame callbacks reach only behaviours that have started; application ones reach all.
+    // A step's callbacks (a Behaviour::k*Step bit) reach only behaviours that have started and
+    // take the step; application callbacks (step 0) reach all.
     template <typename F>
-    void WalkEnabled(F&& call, bool startedOnly = true);
-    void Compact();
+    void WalkEnabled(F&& call, uint8_t step = 0);
+    void Compact(size_t list);
+    void Leave(size_t list, size_t slot);
 
     // Scene bookkeeping used by SceneManager.
     Scene& AddScene(std::string name);
@@ -265,8 +268,14 @@ private:
     Scene* active_ = nullptr;
     uint32_t nextSceneId_ = 1;
 
-    std::vector<Behaviour*> enabled_;
-    size_t enabledHoles_ = 0;
+    // Enabled behaviours in the order they were enabled: [0] all of them, then those taking
+    // FixedUpdate, Update and LateUpdate. A behaviour leaves a step's list once that step's
+    // default shows it does not take it; a removal leaves a hole that walks pass by.
+    struct EnabledList {
+        std::vector<Behaviour*> items;
+        size_t holes = 0;
+    };
+    std::array<EnabledList, 4> enabled_;
     int walking_ = 0;
     std::vector<Handle<Behaviour>> pendingStart_;
 

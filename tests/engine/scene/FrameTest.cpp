@@ -108,3 +108,39 @@ TEST_F(FrameTest, PauseAndQuitReachEveryActiveBehaviour) {
     EXPECT_EQ(log, (std::vector<std::string>{"paused", "quit"}));
     EXPECT_TRUE(world().QuitRequested());
 }
+
+TEST_F(FrameTest, AStepLeftAsItWasIsPassedByWithoutLosingTheOthers) {
+    // One behaviour takes only LateUpdate, another only FixedUpdate: the defaults of the steps
+    // they leave mark those alone, per object.
+    struct LateOnly : Behaviour {
+        int* count = nullptr;
+        void LateUpdate() override { ++*count; }
+    };
+    struct FixedOnly : Behaviour {
+        int* count = nullptr;
+        void FixedUpdate() override { ++*count; }
+    };
+    int late = 0, fixed = 0;
+    Make("L")->AddComponent<LateOnly>()->count = &late;
+    Make("F")->AddComponent<FixedOnly>()->count = &fixed;
+    SetFrameDelta(0.02f);
+    Step(4);
+    EXPECT_EQ(late, 4);
+    EXPECT_EQ(fixed, 3);  // none before Start, in the first frame
+
+    // Behaviours switched off and on keep their places in the order of enabling while the
+    // list still holds the holes they left.
+    auto& log = Recorder::Log();
+    std::vector<Recorder*> recorders;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
+        recorders.push_back(Spawn(name));
+    Step();
+    recorders[1]->SetEnabled(false);
+    recorders[4]->SetEnabled(false);
+    Step();
+    recorders[1]->SetEnabled(true);
+    log.clear();
+    Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:Update", "C:Update", "D:Update", "F:Update", "G:Update",
+                                             "H:Update", "I:Update", "J:Update", "B:Update"}));
+}
