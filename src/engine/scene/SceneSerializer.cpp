@@ -686,7 +686,16 @@ bool CopiesAsField(const FieldInfo& f) {
 // copies), so a reference may point anywhere in the tree.
 class SceneSerializer::Copier final : public ReferenceContext {
 public:
-    Copier(const std::string& source, Scene& store) : source_(source), store_(store) {}
+    Copier(const std::string& source, Scene& store)
+        : source_(source), store_(store), components_(Scratch().busy ? own_ : Scratch().made) {
+        nested_ = std::exchange(Scratch().busy, true);
+    }
+    ~Copier() {
+        components_.clear();
+        Scratch().busy = nested_;
+    }
+    Copier(const Copier&) = delete;
+    Copier& operator=(const Copier&) = delete;
 
     SceneObject* Run(const SceneObject& original) {
         if (CountLiveObjects(original, kMaxObjects) > kMaxObjects) {
@@ -854,10 +863,23 @@ private:
         field_ = nullptr;
     }
 
+    // The pairs of one copy, kept between copies so that a pooled object's refill allocates none;
+    // a copy made while another is in progress lists its own.
+    struct MadeScratch {
+        std::vector<Made> made;
+        bool busy = false;
+    };
+    static MadeScratch& Scratch() {
+        thread_local MadeScratch scratch;
+        return scratch;
+    }
+
     const std::string& source_;
     Scene& store_;
     CopyMap copies_;
-    std::vector<Made> components_;
+    std::vector<Made> own_;
+    std::vector<Made>& components_;
+    bool nested_ = false;
     const TypeInfo* type_ = nullptr;  // the type and field being copied, for error lines
     const FieldInfo* field_ = nullptr;
 };
