@@ -1,6 +1,8 @@
 #include "combat/EntityAnimator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "ai/AIVariables.h"
 #include "ai/AttackTarget.h"
@@ -64,6 +66,18 @@ const Hashes& H() {
     return hashes;
 }
 
+// The parameters kept by place, as EntityAnimator::Places lists them.
+constexpr int kFacingX = 0, kFacingY = 1, kMovementX = 2, kMovementY = 3, kAttackX = 4, kAttackY = 5,
+              kSpeed = 6, kPlaces = 7;
+constexpr int kNotLookedUp = -2;
+
+int32_t HashOf(int which) {
+    const Hashes& h = H();
+    const int32_t hashes[kPlaces] = {h.facingX, h.facingY, h.movementX, h.movementY,
+                                     h.attackX, h.attackY, h.speed};
+    return hashes[which];
+}
+
 bool IsZero(engine::Vector2 v) {
     return v.x == 0.0f && v.y == 0.0f;
 }
@@ -111,19 +125,39 @@ engine::Vector2 EntityAnimator::SnappedDirection(float angle, float& previousAng
     return previous;
 }
 
-void EntityAnimator::SetInt(int32_t hash, float value) {
-    if (engine::Animator* a = Animator.get()) a->SetInteger(hash, static_cast<int>(value));
+engine::Animator* EntityAnimator::Placed() {
+    engine::Animator* a = Animator.get();
+    if (a && (a->InstanceId() != places.animatorId || a->bindCount() != places.bind)) {
+        places.animatorId = a->InstanceId();
+        places.bind = a->bindCount();
+        std::fill(std::begin(places.at), std::end(places.at), kNotLookedUp);
+    }
+    return a;
+}
+
+int EntityAnimator::PlaceOf(engine::Animator& animator, int which) {
+    int& at = places.at[which];
+    // Looked up when first written, so that a controller without it warns as a write by hash would.
+    if (at == kNotLookedUp)
+        at = animator.ParameterPlace(
+            HashOf(which), which == kSpeed ? engine::AnimParamType::Float : engine::AnimParamType::Int);
+    return at;
+}
+
+void EntityAnimator::SetPair(int x, engine::Vector2 value) {
+    if (engine::Animator* a = Placed()) {
+        a->SetIntegerAt(PlaceOf(*a, x), static_cast<int>(value.x));
+        a->SetIntegerAt(PlaceOf(*a, x + 1), static_cast<int>(value.y));
+    }
 }
 
 void EntityAnimator::SetFacing(engine::Vector2 value) {
     facing = engine::Vector2(std::trunc(value.x), std::trunc(value.y));
-    SetInt(H().facingX, value.x);
-    SetInt(H().facingY, value.y);
+    SetPair(kFacingX, value);
 }
 
 void EntityAnimator::SetMovement(engine::Vector2 v) {
-    SetInt(H().movementX, v.x);
-    SetInt(H().movementY, v.y);
+    SetPair(kMovementX, v);
 }
 
 std::string EntityAnimator::SoundGroupFor(const std::string& tag, const std::string& given) const {
@@ -169,8 +203,7 @@ void EntityAnimator::Fire() {
 }
 
 void EntityAnimator::OnAttacked(engine::Vector2 direction) {
-    SetInt(H().attackX, direction.x);
-    SetInt(H().attackY, direction.y);
+    SetPair(kAttackX, direction);
     if (!IsZero(direction)) SetFacing(direction);
 }
 
@@ -355,7 +388,7 @@ void EntityAnimator::MovementUpdate() {
     const float speed = std::sqrt(v.x * v.x + v.y * v.y);
     if (agent->reachedDestination() || (rvo && rvo->locked) || speed == 0.0f) {
         SetMovement(engine::Vector2::zero());
-        if (engine::Animator* a = Animator.get()) a->SetFloat(H().speed, 0.0f);
+        if (engine::Animator* a = Placed()) a->SetFloatAt(PlaceOf(*a, kSpeed), 0.0f);
         return;
     }
     float angle = std::atan2(v.y, v.x) * 57.29578f;
@@ -365,23 +398,26 @@ void EntityAnimator::MovementUpdate() {
     if (agent->canMove) SetFacing(snapped);
     // Without a tree there is no maximum speed to measure by: the walk plays at rest speed.
     const float ratio = maxSpeed > 0.0f ? speed / maxSpeed * WalkAnimationSpeedFactor : 0.0f;
-    if (engine::Animator* a = Animator.get()) a->SetFloat(H().speed, ratio);
+    if (engine::Animator* a = Placed()) a->SetFloatAt(PlaceOf(*a, kSpeed), ratio);
 }
 
 void EntityAnimator::Update() {
     const float dt = engine::Time::deltaTime();
-    const engine::SpriteRenderer* sprite = spriteRenderer.get();
-    if (AIPath && (!sprite || sprite->isVisible()) && characterMovedUpdateTimer > 0.0f) {
-        characterMovedUpdateTimer -= dt;
-        if (characterMovedUpdateTimer <= 0.0f) {
-            characterMovedUpdateTimer = characterMovedUpdateFrequency;
-            MovementUpdate();
+    // Only parameters are written below: the path agent stays while it runs.
+    if (AIPath) {
+        const engine::SpriteRenderer* sprite = spriteRenderer.get();
+        if (characterMovedUpdateTimer > 0.0f && (!sprite || sprite->isVisible())) {
+            characterMovedUpdateTimer -= dt;
+            if (characterMovedUpdateTimer <= 0.0f) {
+                characterMovedUpdateTimer = characterMovedUpdateFrequency;
+                MovementUpdate();
+            }
         }
-    }
-    if (AIPath && HoldAttack() && holdAttackTimer > 0.0f) {
-        holdAttackTimer -= dt;
-        if (holdAttackTimer <= 0.0f)
-            if (engine::Animator* a = Animator.get()) a->SetTrigger(H().cont);
+        if (HoldAttack() && holdAttackTimer > 0.0f) {
+            holdAttackTimer -= dt;
+            if (holdAttackTimer <= 0.0f)
+                if (engine::Animator* a = Animator.get()) a->SetTrigger(H().cont);
+        }
     }
     if (engine::Animator* a = Animator.get())
         AnimatorX::TryFixCulling(*a, wasAnimatorEnabled, cullCompletely);

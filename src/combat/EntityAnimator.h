@@ -83,7 +83,17 @@ private:
     void SetupSounds();
     void Subscribe(bool join);
     void MovementUpdate();
-    void SetInt(int32_t hash, float value);
+    // The parameters written most often go by their place in the animator, found on first use
+    // and again whenever the animator binds anew.
+    struct Places {
+        int32_t animatorId = 0;
+        uint32_t bind = 0;
+        int at[7] = {};  // FacingX, FacingY, MovementX, MovementY, AttackX, AttackY, Speed; -2: not looked up
+    };
+    engine::Animator* Placed();
+    int PlaceOf(engine::Animator& animator, int which);
+    // An (x, y) pair of int parameters, the components truncated; `x` is the first one's place index.
+    void SetPair(int x, engine::Vector2 value);
     void SetMovement(engine::Vector2 v);
     void OnAttacked(engine::Vector2 direction);
     void OnTreeAttacked(engine::Vector2 direction);
@@ -123,6 +133,7 @@ private:
     engine::Handle<Die> towerDie;
     PlaySoundResult idleSoundResult;
     PlaySoundResult recallSound;
+    Places places;
 };
 
 }  // namespace Gravik

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Assert.h"
@@ -154,8 +155,11 @@ private:
         else
             return dynamic_cast<engine::Component*>(object);
     }
+    // Most entries are stored under their own class: its type_info answers without a cast's walk.
     template <typename T>
     static T* Cast(engine::Component* component) {
+        if constexpr (std::derived_from<T, engine::Component>)
+            if (component && typeid(*component) == typeid(T)) return static_cast<T*>(component);
         return dynamic_cast<T*>(component);
     }
 

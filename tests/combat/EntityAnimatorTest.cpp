@@ -111,6 +111,31 @@ TEST_F(EntityAnimatorTest, HitsHealthAndStunsReachTheAnimator) {
     EXPECT_FALSE(a->GetBool("Zapped"));
 }
 
+// The entity animator keeps where its parameters sit in the animator; a new controller, with
+// them elsewhere, must be written where it has them.
+TEST_F(EntityAnimatorTest, FacingFollowsTheAnimatorOntoANewController) {
+    Animator* a = Monster();
+    auto* entity = health->GetComponent<EntityAnimator>();
+    entity->SetFacing({1, -1});
+    EXPECT_EQ(a->GetInteger("FacingX"), 1);
+    EXPECT_EQ(a->GetInteger("FacingY"), -1);
+    AnimController* other = AnimController::Create(nlohmann::json::parse(R"({"$type": "AnimController",
+        "parameters": [{"name": "Lead", "type": "int"}, {"name": "FacingY", "type": "int"},
+                       {"name": "FacingX", "type": "int"}],
+        "layers": [{"states": [{"name": "Idle"}]}]})"),
+                                                   "other");
+    a->SetController(other);
+    entity->SetFacing({-1, 1});
+    EXPECT_EQ(a->GetInteger("FacingX"), -1);
+    EXPECT_EQ(a->GetInteger("FacingY"), 1);
+    EXPECT_EQ(a->GetInteger("Lead"), 0);
+    a->SetController(controller);
+    entity->SetFacing({0, 1});
+    EXPECT_EQ(a->GetInteger("FacingY"), 1);
+    EXPECT_EQ(a->GetInteger("FacingX"), 0);
+    Object::Destroy(other);
+}
+
 // A walker with a path agent and no tree has no maximum speed to measure its walk by: while it
 // walks, "Speed" reads 0, never a division by zero.
 TEST_F(EntityAnimatorTest, AWalkerWithoutATreeShowsSpeedZero) {

@@ -22,37 +22,43 @@
 namespace engine {
 namespace {
 
-// Writes a curve value to a transform channel; false when the member is not one.
-bool SetTransformChannel(Transform& t, const std::string& member, float v) {
+using Target = CurveTargets::Target;
+
+// The transform channel a member names ("localScale.y"), or None.
+Target::Kind ChannelOf(const std::string& member, int& axis) {
     const auto dot = member.find('.');
-    if (dot == std::string::npos || dot + 2 != member.size()) return false;
-    const std::string what = member.substr(0, dot);
-    const int axis = member[dot + 1] - 'x';
-    if (axis < 0 || axis > 2) return false;
-    Vector3 value;
-    if (what == "localPosition")
-        value = t.localPosition();
-    else if (what == "localScale")
-        value = t.localScale();
-    else if (what == "localEulerAngles")
-        value = t.localEulerAngles();
-    else
-        return false;
+    if (dot == std::string::npos || dot + 2 != member.size()) return Target::Kind::None;
+    const std::string_view what = std::string_view(member).substr(0, dot);
+    axis = member[dot + 1] - 'x';
+    if (axis < 0 || axis > 2) return Target::Kind::None;
+    return what == "localPosition"      ? Target::Kind::Position
+           : what == "localScale"       ? Target::Kind::Scale
+           : what == "localEulerAngles" ? Target::Kind::Euler
+                                        : Target::Kind::None;
+}
+
+// Writes a curve value to one axis of a transform channel (Position, Scale or Euler).
+void SetChannel(Transform& t, Target::Kind channel, int axis, float v) {
+    using K = Target::Kind;
+    Vector3 value = channel == K::Position ? t.localPosition()
+                    : channel == K::Scale  ? t.localScale()
+                                           : t.localEulerAngles();
     (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
-    if (what == "localPosition")
+    if (channel == K::Position)
         t.SetLocalPosition(value);
-    else if (what == "localScale")
+    else if (channel == K::Scale)
         t.SetLocalScale(value);
     else
         t.SetLocalEulerAngles(value);
-    return true;
 }
 
 void SetMember(SceneObject& object, const AnimCurve& curve, float v) {
     Transform* at = curve.path.empty() ? &object.transform() : object.transform().Find(curve.path);
     if (!at) return;
     if (curve.component == "Transform") {
-        SetTransformChannel(*at, curve.member, v);
+        int axis = 0;
+        if (const Target::Kind channel = ChannelOf(curve.member, axis); channel != Target::Kind::None)
+            SetChannel(*at, channel, axis, v);
         return;
     }
     const TypeInfo* type = TypeRegistry::Find(curve.component);
@@ -68,6 +74,69 @@ void SetMember(SceneObject& object, const AnimCurve& curve, float v) {
         actual->Set(self, curve.member, std::any(v > 0.5f));
     else if (f->type == typeid(int))
         actual->Set(self, curve.member, std::any(static_cast<int>(std::lround(v))));
+}
+
+void ShowFrame(const AnimClip& clip, SceneObject& object, float time) {
+    if (clip.frames.empty()) return;
+    if (auto* renderer = object.GetComponent<SpriteRenderer>()) {
+        const int n = static_cast<int>(clip.frames.size());
+        int index = static_cast<int>(std::floor(time * clip.frameRate + 1e-4f));
+        index = std::clamp(index, 0, n - 1);
+        renderer->sprite = clip.frames[index];
+    }
+}
+
+// Binds a curve's target as SetMember finds it; unbound while what it names is missing.
+void Bind(SceneObject& object, const AnimCurve& curve, Target& target) {
+    target = Target();
+    Transform* at = curve.path.empty() ? &object.transform() : object.transform().Find(curve.path);
+    if (!at) return;
+    target.at = Handle<Transform>(at);
+    if (curve.component == "Transform") {
+        target.bound = true;
+        target.kind = ChannelOf(curve.member, target.axis);
+        return;
+    }
+    const TypeInfo* type = TypeRegistry::Find(curve.component);
+    Component* c = type ? at->sceneObject().GetComponent(*type) : nullptr;
+    if (!c) return;
+    target.bound = true;
+    target.component = Handle<Component>(c);
+    const TypeInfo* actual = TypeRegistry::OfObject(*c);
+    const FieldInfo* f = actual->FindField(curve.member);
+    if (!f || !f->CanWrite()) return;
+    target.kind = f->type == typeid(float)  ? Target::Kind::Float
+                  : f->type == typeid(bool) ? Target::Kind::Bool
+                  : f->type == typeid(int)  ? Target::Kind::Int
+                                            : Target::Kind::None;
+    target.field = f;
+    target.member = actual->Upcast(dynamic_cast<void*>(c), *f->owner);
+}
+
+// Writes through a bound target, binding it again when what it found is gone.
+void Write(SceneObject& object, const AnimCurve& curve, Target& target, float v) {
+    using K = Target::Kind;
+    const bool gone = !target.at || (target.component.InstanceId() != 0 && !target.component);
+    if (!target.bound || gone) Bind(object, curve, target);
+    if (!target.bound) return;
+    switch (target.kind) {
+        case K::None:
+            return;
+        case K::Position:
+        case K::Scale:
+        case K::Euler:
+            SetChannel(*target.at.get(), target.kind, target.axis, v);
+            return;
+        case K::Float:
+            target.field->set(target.member, std::any(v));
+            return;
+        case K::Bool:
+            target.field->set(target.member, std::any(v > 0.5f));
+            return;
+        case K::Int:
+            target.field->set(target.member, std::any(static_cast<int>(std::lround(v))));
+            return;
+    }
 }
 
 // Calls `function` on the first component of the object that has it.
@@ -153,15 +222,19 @@ float AnimClip::LocalTime(double stateTime) const {
 }
 
 void AnimClip::Apply(SceneObject& object, float time) const {
-    if (!frames.empty()) {
-        if (auto* renderer = object.GetComponent<SpriteRenderer>()) {
-            const int n = static_cast<int>(frames.size());
-            int index = static_cast<int>(std::floor(time * frameRate + 1e-4f));
-            index = std::clamp(index, 0, n - 1);
-            renderer->sprite = frames[index];
-        }
-    }
+    ShowFrame(*this, object, time);
     for (const AnimCurve& curve : curves) SetMember(object, curve, curve.Evaluate(time));
+}
+
+void AnimClip::Apply(SceneObject& object, float time, CurveTargets& targets) const {
+    if (curves.empty()) return Apply(object, time);
+    if (targets.clipId != InstanceId() || targets.targets.size() != curves.size()) {
+        targets.clipId = InstanceId();
+        targets.targets.assign(curves.size(), Target());
+    }
+    ShowFrame(*this, object, time);
+    for (size_t i = 0; i < curves.size(); ++i)
+        Write(object, curves[i], targets.targets[i], curves[i].Evaluate(time));
 }
 
 void AnimClip::FireEvents(SceneObject& object, float from, float to) const {

@@ -12,7 +12,10 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
+class Transform;
+struct FieldInfo;
 
 // A call made when a clip's time passes `time`: the method `function` of the components on the
 // animated object, found through the type registry, with at most one argument.
@@ -38,6 +41,25 @@ struct AnimCurve {
     std::vector<std::pair<float, float>> keys;  // (time, value), time ascending
 
     float Evaluate(float time) const;
+};
+
+// Where a clip's curves write on one object, found the first time the clip is shown there: a
+// curve's child, component and member are looked up again only while the lookup finds nothing
+// or what it found is gone.
+struct CurveTargets {
+    struct Target {
+        GRAVIK_NESTED_ENUM(Kind, uint8_t, (None, 0), (Position, 1), (Scale, 2), (Euler, 3), (Float, 4),
+                           (Bool, 5), (Int, 6));
+        bool bound = false;
+        Kind kind = Kind::None;
+        int axis = 0;
+        Handle<Transform> at;
+        Handle<Component> component;  // the member's component, for the last three kinds
+        void* member = nullptr;       // the component as the member's owner, while it lives
+        const FieldInfo* field = nullptr;
+    };
+    int32_t clipId = 0;           // the clip's instance id
+    std::vector<Target> targets;  // per curve
 };
 
 // An animation: sprite frames for the object's SpriteRenderer, property curves and events over
@@ -68,6 +90,11 @@ public:
 
     // Shows the clip at `time` (seconds) on the object: the frame and every curve.
     void Apply(SceneObject& object, float time) const;
+    // The same, the curves writing through targets bound for this clip and object (made anew when
+    // they were bound for another clip).
+    void Apply(SceneObject& object, float time, CurveTargets& targets) const;
+    // Whether showing the clip changes anything: it has frames or curves.
+    bool Shows() const { return !frames.empty() || !curves.empty(); }
     // Runs the events whose time lies in (from, to], local clip times with from < to, for a
     // clip at most one loop long; `from` < 0 includes events at 0.
     void FireEvents(SceneObject& object, float from, float to) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -15,6 +16,13 @@ namespace engine {
 namespace {
 
 const std::vector<AnimParam> kNoParameters;
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// The bit of a layer in a parameter's set of testing layers; layers from 63 on share the last.
+uint64_t LayerBit(size_t layer) {
+    return uint64_t(1) << std::min<size_t>(layer, 63);
+}
 
 }  // namespace
 
@@ -113,12 +121,27 @@ void Animator::SetController(AnimController* c) {
 
 void Animator::Rebind() {
     AnimController* c = controller.get();
+    ++bindCount_;
+    const bool sameController = def_ && c == boundTo_;
     boundTo_ = c;
     def_ = c ? c->Definition() : nullptr;
     values_.clear();
+    testedBy_.clear();
     layers_.clear();
     warned_.clear();
-    if (!def_) return;
+    if (!def_) {
+        curveTargets_.clear();
+        return;
+    }
+    // The curves' targets belong to the object, not to the state: a pooled entity's next life
+    // keeps them, and a new controller's are made here rather than in play.
+    if (!sameController) {
+        curveTargets_.clear();
+        for (int slot = 0; slot < static_cast<int>(def_->clips.size()); ++slot)
+            if (const AnimClip* clip = c->ClipAt(slot); clip && !clip->curves.empty())
+                curveTargets_.push_back(
+                    {clip->InstanceId(), std::vector<CurveTargets::Target>(clip->curves.size())});
+    }
     for (const AnimParam& p : def_->parameters) {
         Value v;
         v.f = p.defaultFloat;
@@ -127,6 +150,10 @@ void Animator::Rebind() {
                                               : 0;
         values_.push_back(v);
     }
+    testedBy_.assign(values_.size(), 0);
+    for (size_t li = 0; li < def_->layers.size(); ++li)
+        for (const AnimTransition& t : def_->layers[li].transitions)
+            for (const AnimCondition& c : t.conditions) testedBy_[c.param] |= LayerBit(li);
     layers_.resize(def_->layers.size());
     for (size_t li = 0; li < def_->layers.size(); ++li) {
         const AnimLayerDef& ld = def_->layers[li];
@@ -170,32 +197,60 @@ Animator::Value* Animator::Find(int32_t hash, AnimParamType type) const {
     return const_cast<Value*>(&values_[i]);
 }
 
+int Animator::ParameterPlace(int32_t hash, AnimParamType type) const {
+    const Value* v = Find(hash, type);
+    return v ? static_cast<int>(v - values_.data()) : -1;
+}
+
+void Animator::Changed(const Value& value) {
+    const uint64_t tested = testedBy_[&value - values_.data()];
+    if (!tested) return;
+    for (size_t li = 0; li < layers_.size(); ++li)
+        if (tested & LayerBit(li)) layers_[li].settled = false;
+}
+
 void Animator::SetFloat(int32_t hash, float value) {
-    if (Value* v = Find(hash, AnimParamType::Float)) v->f = value;
+    // A NaN differs from itself, and so counts as a change every time.
+    if (Value* v = Find(hash, AnimParamType::Float); v && !(v->f == value)) {
+        v->f = value;
+        Changed(*v);
+    }
 }
 float Animator::GetFloat(int32_t hash) const {
     const Value* v = Find(hash, AnimParamType::Float);
     return v ? v->f : 0.0f;
 }
 void Animator::SetInteger(int32_t hash, int value) {
-    if (Value* v = Find(hash, AnimParamType::Int)) v->i = value;
+    if (Value* v = Find(hash, AnimParamType::Int); v && v->i != value) {
+        v->i = value;
+        Changed(*v);
+    }
 }
 int Animator::GetInteger(int32_t hash) const {
     const Value* v = Find(hash, AnimParamType::Int);
     return v ? v->i : 0;
 }
 void Animator::SetBool(int32_t hash, bool value) {
-    if (Value* v = Find(hash, AnimParamType::Bool)) v->i = value;
+    if (Value* v = Find(hash, AnimParamType::Bool); v && v->i != int(value)) {
+        v->i = value;
+        Changed(*v);
+    }
 }
 bool Animator::GetBool(int32_t hash) const {
     const Value* v = Find(hash, AnimParamType::Bool);
     return v && v->i != 0;
 }
 void Animator::SetTrigger(int32_t hash) {
-    if (Value* v = Find(hash, AnimParamType::Trigger)) v->i = 1;
+    if (Value* v = Find(hash, AnimParamType::Trigger); v && v->i != 1) {
+        v->i = 1;
+        Changed(*v);
+    }
 }
 void Animator::ResetTrigger(int32_t hash) {
-    if (Value* v = Find(hash, AnimParamType::Trigger)) v->i = 0;
+    if (Value* v = Find(hash, AnimParamType::Trigger); v && v->i != 0) {
+        v->i = 0;
+        Changed(*v);
+    }
 }
 bool Animator::HasParameter(int32_t hash) const {
     return def_ && def_->FindParam(hash) >= 0;
@@ -285,8 +340,7 @@ void Animator::Play(int32_t hash, int layer, float normalizedTime) {
             if (!SwitchTo(li, static_cast<int>(si), std::isfinite(normalizedTime) ? normalizedTime : 0.0f))
                 return;
             if (!alive) return;
-            if (const AnimClip* clip = ClipOf(states[si]))
-                clip->Apply(sceneObject(), clip->LocalTime(layers_[li].time));
+            if (const AnimClip* clip = ClipOf(states[si])) Show(*clip, layers_[li].time);
             RunDeferredStep();
             return;
         }
@@ -322,6 +376,7 @@ bool Animator::SwitchTo(int layer, int state, float normalizedTime) {
     if (l.entered && !Notify(layer, l.state, 2)) return false;
     Layer& again = layers_[layer];
     again.state = state;
+    again.settled = false;
     again.time = double(normalizedTime) * LengthOf(def_->layers[layer].states[state]);
     again.eventsFrom = normalizedTime <= 0.0f ? -1.0 : again.time;
     again.entered = true;
@@ -349,11 +404,9 @@ bool Animator::Holds(const AnimCondition& c) const {
     return false;
 }
 
-const AnimClip* Animator::ClipOf(int layer, int state, KnownClip& known) const {
-    if (known.from && known.state == state && boundTo_ == known.from && controller.get() == known.from)
-        return known.clip;
+const AnimClip* Animator::FindClip(int layer, int state, KnownClip& known) const {
     const AnimClip* clip = ClipOf(def_->layers[layer].states[state]);
-    known = {state, clip ? boundTo_ : nullptr, clip};
+    known = {state, clip ? boundTo_ : nullptr, clip, clip ? clip->InstanceId() : 0, clip ? clip->Slot() : 0};
     return clip;
 }
 
@@ -363,15 +416,25 @@ bool Animator::TryTransitions(int index, KnownClip& current) {
     const AnimClip* clip = ClipOf(index, l.state, current);
     const float length = clip ? clip->length : 0.0f;
     const double normalized = length > 0.0f ? l.time / length : 1.0;
+    if (l.settled && normalized + 1e-6 < l.exitDue) return true;
+    l.settled = true;
+    l.exitDue = kNever;
     for (const AnimTransition& t : ld.transitions) {
         if (t.from >= 0 && t.from != l.state) continue;
         if (t.from < 0 && t.to == l.state && !t.canTransitionToSelf) continue;
-        if (t.hasExitTime && normalized + 1e-6 < t.exitTime) continue;
+        if (t.hasExitTime && normalized + 1e-6 < t.exitTime) {
+            l.exitDue = std::min(l.exitDue, double(t.exitTime));
+            continue;
+        }
         if (!std::all_of(t.conditions.begin(), t.conditions.end(),
                          [&](const AnimCondition& c) { return Holds(c); }))
             continue;
+        l.settled = false;
         for (const AnimCondition& c : t.conditions)
-            if (def_->parameters[c.param].type == AnimParamType::Trigger) values_[c.param].i = 0;
+            if (def_->parameters[c.param].type == AnimParamType::Trigger && values_[c.param].i != 0) {
+                values_[c.param].i = 0;
+                Changed(values_[c.param]);
+            }
         if (t.duration <= 0.0f) return SwitchTo(index, t.to, t.offset);
         l.next = t.to;
         l.nextTime = double(t.offset) * LengthOf(ld.states[t.to]);
@@ -397,10 +460,15 @@ bool Animator::StepLayer(int index, float dt) {
     const AnimStateDef& state = ld.states[l->state];
     l->time += double(dt) * StateSpeed(state);
     // State behaviours called below may switch the state or the controller; the clip found here
-    // serves the rest of the step only while neither changes.
-    KnownClip known;
-    if (const AnimClip* clip = ClipOf(index, l->state, known); clip && l->time > l->eventsFrom) {
-        clip->FireEventsBetween(sceneObject(), l->eventsFrom, l->time);
+    // serves the rest of the step, and the next ones, only while neither changes.
+    KnownClip known = l->known;
+    // Nothing outside the animator has run in this step yet: while that holds, the clip found
+    // first is still the state's.
+    bool quiet = l->next < 0;
+    const AnimClip* current = ClipOf(index, l->state, known);
+    if (current && !current->events.empty() && l->time > l->eventsFrom) {
+        quiet = false;
+        current->FireEventsBetween(sceneObject(), l->eventsFrom, l->time);
         if (!alive || IsDestroyed()) return false;
     }
     l = &layers_[index];
@@ -422,20 +490,38 @@ bool Animator::StepLayer(int index, float dt) {
             if (!Notify(index, l->state, 2)) return false;
             l = &layers_[index];
             l->state = to;
+            l->settled = false;
             l->time = time;
             l->eventsFrom = time;
             l->next = -1;
         }
     }
-    if (!Notify(index, l->state, 1)) return false;
-    if (layers_[index].next >= 0 && !Notify(index, layers_[index].next, 1)) return false;
-    if (layers_[index].next < 0 && !TryTransitions(index, known)) return false;
-    if (!alive || IsDestroyed()) return false;
-    const Layer& shown = layers_[index];
+    if (!l->behaviours[l->state].empty()) {
+        quiet = false;
+        if (!Notify(index, l->state, 1)) return false;
+    }
+    if (layers_[index].next >= 0 && !NotifyAny(index, layers_[index].next, 1)) return false;
+    if (const Layer& now = layers_[index]; now.next < 0 && !(now.settled && now.exitDue == kNever)) {
+        quiet = false;
+        if (!TryTransitions(index, known)) return false;
+    }
+    if (!quiet && (!alive || IsDestroyed())) return false;
+    Layer& shown = layers_[index];
     const int showing = shown.next >= 0 ? shown.next : shown.state;
-    if (const AnimClip* clip = ClipOf(index, showing, known))
-        clip->Apply(sceneObject(), clip->LocalTime(shown.next >= 0 ? shown.nextTime : shown.time));
+    const AnimClip* clip = quiet ? current : ClipOf(index, showing, known);
+    shown.known = known;
+    if (clip) Show(*clip, shown.next >= 0 ? shown.nextTime : shown.time);
     return true;
+}
+
+void Animator::Show(const AnimClip& clip, double stateTime) {
+    if (!clip.Shows()) return;
+    const float at = clip.LocalTime(stateTime);
+    if (clip.curves.empty()) return clip.Apply(sceneObject(), at);
+    for (CurveTargets& targets : curveTargets_)
+        if (targets.clipId == clip.InstanceId()) return clip.Apply(sceneObject(), at, targets);
+    curveTargets_.emplace_back();
+    clip.Apply(sceneObject(), at, curveTargets_.back());
 }
 
 void Animator::ApplyPose() {
@@ -445,7 +531,7 @@ void Animator::ApplyPose() {
         if (l.state < 0) continue;
         const bool next = l.next >= 0;
         if (const AnimClip* clip = ClipOf(def_->layers[i].states[next ? l.next : l.state]))
-            clip->Apply(sceneObject(), clip->LocalTime(next ? l.nextTime : l.time));
+            Show(*clip, next ? l.nextTime : l.time);
     }
 }
 
@@ -462,7 +548,7 @@ void Animator::Update(float deltaTime) {
         return;
     }
     Step(deltaTime);
-    RunDeferredStep();
+    if (hasDeferredStep_) RunDeferredStep();
 }
 
 void Animator::RunDeferredStep() {

@@ -105,6 +105,25 @@ public:
     bool HasParameter(int32_t hash) const;
     const std::vector<AnimParam>& parameters() const;
     int parameterCount() const { return static_cast<int>(parameters().size()); }
+    // Parameters by place, for a caller that writes the same ones every frame: the place of the
+    // parameter with this hash and type, or -1 after the warning the calls by hash give. A place
+    // holds while bindCount() stays the same; writing at -1 does nothing.
+    int ParameterPlace(int32_t hash, AnimParamType type) const;
+    void SetIntegerAt(int place, int value) {
+        if (place >= 0 && place < static_cast<int>(values_.size()) && values_[place].i != value) {
+            values_[place].i = value;
+            Changed(values_[place]);
+        }
+    }
+    void SetFloatAt(int place, float value) {
+        // A NaN differs from itself, and so counts as a change every time.
+        if (place >= 0 && place < static_cast<int>(values_.size()) && !(values_[place].f == value)) {
+            values_[place].f = value;
+            Changed(values_[place]);
+        }
+    }
+    // Counts the bindings to a controller: every Rebind, SetController and first use.
+    uint32_t bindCount() const { return bindCount_; }
 
     // Starts a state now, at a normalized time, on a layer (-1: the first layer that has it).
     // An unknown state logs a warning and changes nothing.
@@ -159,6 +178,15 @@ private:
         float f = 0.0f;
         int i = 0;  // ints, bools and triggers
     };
+    // A state's clip as resolved earlier, kept while the state, the controller it came from and
+    // the clip itself stay.
+    struct KnownClip {
+        int state = -1;
+        const AnimController* from = nullptr;
+        const AnimClip* clip = nullptr;
+        int32_t clipId = 0;
+        uint32_t clipSlot = 0;
+    };
     struct Layer {
         int state = -1;
         double time = 0.0;  // seconds into the state, times its speed
@@ -168,29 +196,42 @@ private:
         double nextTime = 0.0;
         double nextEventsFrom = -1.0;
         float transitionLeft = 0.0f;
+        // The last test of the transitions found none that could fire, and neither the state nor
+        // a parameter they test has changed since: the next test can only find one once the
+        // state's normalized time reaches `exitDue`, the earliest exit time still ahead.
+        bool settled = false;
+        double exitDue = 0.0;
+        KnownClip known;  // the current state's clip, from one step to the next
         std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours;  // per state
     };
 
     void Step(float deltaTime);
     void RunDeferredStep();
-    // A state's clip as resolved earlier in the same step, kept while the state and the
-    // controller it came from stay.
-    struct KnownClip {
-        int state = -1;
-        const AnimController* from = nullptr;
-        const AnimClip* clip = nullptr;
-    };
-    const AnimClip* ClipOf(int layer, int state, KnownClip& known) const;
+    const AnimClip* ClipOf(int layer, int state, KnownClip& known) const {
+        if (known.from && known.state == state && boundTo_ == known.from && controller.get() == known.from &&
+            detail::LookupObject(known.clipId, known.clipSlot))
+            return known.clip;
+        return FindClip(layer, state, known);
+    }
+    const AnimClip* FindClip(int layer, int state, KnownClip& known) const;
     bool StepLayer(int index, float deltaTime);  // false once the animator is gone
     bool TryTransitions(int index, KnownClip& current);
     bool SwitchTo(int layer, int state, float normalizedTime);
     bool Notify(int layer, int state, int which);  // 0 enter, 1 update, 2 exit; false if gone
+    // Notify, without the call for a state that has no behaviours.
+    bool NotifyAny(int layer, int state, int which) {
+        return state < 0 || layers_[layer].behaviours[state].empty() || Notify(layer, state, which);
+    }
     AnimStateInfo InfoOf(int layer, int state, double time) const;
     float StateSpeed(const AnimStateDef& state) const;
     float LengthOf(const AnimStateDef& state) const;
     const AnimClip* ClipOf(const AnimStateDef& state) const;
     bool Holds(const AnimCondition& c) const;
+    // Shows a clip at a state time, its curves through the targets bound when it was first shown.
+    void Show(const AnimClip& clip, double stateTime);
     Value* Find(int32_t hash, AnimParamType type) const;
+    // A parameter's value changed: the layers whose transitions test it test them again.
+    void Changed(const Value& value);
     void Warn(int32_t hash, const char* what) const;
     void Register(bool on);
     bool Culled() const;
@@ -198,9 +239,12 @@ private:
     const AnimControllerDef* def_ = nullptr;
     AnimController* boundTo_ = nullptr;  // checked through `controller` before use
     std::vector<Value> values_;
+    std::vector<uint64_t> testedBy_;  // per parameter, the layers whose transitions test it (bit 63: 63 on)
     std::vector<Layer> layers_;
+    std::vector<CurveTargets> curveTargets_;  // per clip with curves shown since the last bind
     mutable std::vector<int32_t> warned_;
     bool needsRebind_ = false;
+    uint32_t bindCount_ = 0;
     int registryIndex_ = -1;
     int notifying_ = 0;  // state behaviours being called
     float deferredStep_ = 0.0f;

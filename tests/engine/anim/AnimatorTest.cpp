@@ -39,6 +39,13 @@ struct Recorder : StateBehaviour {
     void OnStateExit(Animator&, const AnimStateInfo&, int) override { calls.push_back(label + " exit"); }
 };
 
+// Members that clip curves write, one of each kind a curve can drive.
+struct Dial : Behaviour {
+    float Level = 0.0f;
+    bool On = false;
+    int Count = 0;
+};
+
 // Starts another state from inside the animator's step.
 struct Switcher : StateBehaviour {
     std::string to;
@@ -57,6 +64,12 @@ GRAVIK_REFLECT(EventReceiver, "Test.EventReceiver") {
         .Method("SetVolume", &EventReceiver::SetVolume)
         .Method("Fire", &EventReceiver::Fire)
         .Method("Hold", &EventReceiver::Hold);
+}
+GRAVIK_REFLECT(Dial, "Test.Dial") {
+    type.Base<engine::Behaviour>()
+        .Field("Level", &Dial::Level)
+        .Field("On", &Dial::On)
+        .Field("Count", &Dial::Count);
 }
 GRAVIK_REFLECT(Recorder, "Test.Recorder") {
     type.Base<engine::StateBehaviour>().Field("label", &Recorder::label);
@@ -179,6 +192,98 @@ TEST_F(AnimatorTest, ExitTimeAndConditionsGateTransitions) {
     a->SetTrigger("Hurt");  // any state
     Step();
     EXPECT_TRUE(In(*a, "Hurt"));
+}
+
+// A step tests the transitions again only when the state, a parameter they test or a due exit
+// time could let one fire; each way of changing those must still be seen.
+TEST_F(AnimatorTest, TransitionsSeeEveryChangeOfWhatTheyTest) {
+    Animator* a = MakeAnimator(Controller(R"({
+      "parameters": [{"name": "Go", "type": "bool"}, {"name": "Shot", "type": "trigger"},
+                     {"name": "Level", "type": "float"}, {"name": "Unread", "type": "int"}],
+      "clips": {"Loop": {"length": 1}},
+      "layers": [
+        {"name": "Base Layer", "states": [{"name": "Idle", "clip": "Loop"}, {"name": "Gated", "clip": "Loop"},
+                                          {"name": "Fired", "clip": "Loop"}, {"name": "High", "clip": "Loop"}],
+         "transitions": [
+           {"from": "Idle", "to": "Gated", "exitTime": 0.5, "conditions": [{"parameter": "Go"}]},
+           {"from": "Gated", "to": "Fired", "conditions": [{"parameter": "Shot"}]},
+           {"from": "Fired", "to": "High", "conditions": [{"parameter": "Level", "mode": "greater", "threshold": 2}]},
+           {"from": "High", "to": "Idle", "conditions": [{"parameter": "Go", "mode": "ifNot"}], "duration": 0.25}]},
+        {"name": "Second", "states": [{"name": "Armed", "clip": "Loop"}, {"name": "Spent", "clip": "Loop"}],
+         "transitions": [{"from": "Armed", "to": "Spent", "conditions": [{"parameter": "Go"}]}]}]
+    })"));
+    auto second = [&] { return a->GetCurrentStateInfo(1).IsName("Spent") ? "Spent" : "Armed"; };
+    a->SetTrigger("Shot");  // waits for a state whose transitions test it
+    Step();                 // 0.125 s
+    EXPECT_STREQ(second(), "Armed");
+    a->SetBool("Go", true);  // tested by both layers
+    a->SetInteger("Unread", 7);
+    Step(2);  // 0.375 s: the condition holds, the exit time has not come
+    EXPECT_TRUE(In(*a, "Idle"));
+    EXPECT_STREQ(second(), "Spent");
+    Step();  // 0.5 s: the exit time alone lets it fire
+    EXPECT_TRUE(In(*a, "Gated"));
+    Step();  // the trigger set before the state was reached fires in it
+    EXPECT_TRUE(In(*a, "Fired"));
+    a->SetFloat("Level", 2.0f);
+    Step(3);
+    EXPECT_TRUE(In(*a, "Fired"));
+    a->SetFloat("Level", 2.5f);
+    Step();
+    EXPECT_TRUE(In(*a, "High"));
+    a->SetBool("Go", false);  // a 0.25 s transition: the source stays current until it ends
+    Step();
+    EXPECT_TRUE(a->IsInTransition(0));
+    a->SetBool("Go", true);  // already on its way
+    Step(2);
+    EXPECT_TRUE(In(*a, "Idle"));
+    Step(3);  // the state reached carries on from 0.25 s and waits for its own exit time
+    EXPECT_TRUE(In(*a, "Gated"));
+    // A played state and a new binding test again from their start, with no parameter changed.
+    a->Play("Fired");
+    Step();
+    EXPECT_TRUE(In(*a, "High"));
+    a->SetController(a->runtimeController());
+    EXPECT_TRUE(In(*a, "Idle"));
+    a->SetBool("Go", true);
+    Step(4);
+    EXPECT_TRUE(In(*a, "Gated"));
+}
+
+// Curves bind their child, component and member the first time their clip shows, and look again
+// only once what they found is gone.
+TEST_F(AnimatorTest, CurvesWriteEachKindOfMemberAndFindReplacedTargets) {
+    Animator* a = MakeAnimator(Controller(R"({
+      "clips": {"Swing": {"length": 1, "curves": [
+        {"path": "Blade", "component": "Test.Dial", "member": "Level", "keys": [[0, 0], [1, 4]]},
+        {"path": "Blade", "component": "Test.Dial", "member": "On", "keys": [[0, 0], [0.5, 1]]},
+        {"path": "Blade", "component": "Test.Dial", "member": "Count", "keys": [[0, 0], [1, 8]]},
+        {"path": "Blade", "component": "Transform", "member": "localScale.y", "keys": [[0, 1], [1, 3]]},
+        {"path": "Blade", "component": "Test.Dial", "member": "Missing", "keys": [[0, 1]]},
+        {"path": "Blade", "component": "Transform", "member": "localSize.x", "keys": [[0, 1]]}]}},
+      "layers": [{"name": "Base Layer", "states": [{"name": "Swing", "clip": "Swing"}]}]})"));
+    Step(2);  // no child yet: nothing to write, nothing kept
+    SceneObject* blade = Make("Blade", &a->transform());
+    Dial* dial = blade->AddComponent<Dial>();
+    Step(2);  // 0.5 s
+    EXPECT_FLOAT_EQ(dial->Level, 2.0f);
+    EXPECT_TRUE(dial->On);
+    EXPECT_EQ(dial->Count, 4);
+    EXPECT_FLOAT_EQ(blade->transform().localScale().y, 2.0f);
+
+    Object::DestroyImmediate(dial);
+    Make("Spare")->AddComponent<Dial>();  // likely to take the freed component's memory
+    Dial* second = blade->AddComponent<Dial>();
+    Step();  // 0.625 s
+    EXPECT_FLOAT_EQ(second->Level, 2.5f) << "the curve kept writing to the destroyed component";
+    EXPECT_EQ(second->Count, 5);
+
+    Object::DestroyImmediate(blade);
+    SceneObject* again = Make("Blade", &a->transform());
+    Dial* third = again->AddComponent<Dial>();
+    Step();  // 0.75 s
+    EXPECT_FLOAT_EQ(third->Level, 3.0f) << "the curve kept the destroyed child";
+    EXPECT_FLOAT_EQ(again->transform().localScale().y, 2.5f);
 }
 
 TEST_F(AnimatorTest, EventsCallTheNamedMethodAtTheirTimeEvenWhenAFrameJumpsPastThem) {
