@@ -6,11 +6,6 @@ include(GoogleTest)
 # CTest runs each test case in a process of its own, or with GRAVIK_BATCH_TESTS (the ci preset)
 # a shard of each binary's cases per process.
 option(GRAVIK_BATCH_TESTS "Register shards of each test binary with CTest instead of every test case" OFF)
-# The ci preset compiles the tests' own sources at -Og: optimising GoogleTest's macro bodies at -O1
-# under both sanitizers costs more than the code they test, and the sanitizers check them alike.
-# The engine and game under test keep the build type's flags.
-set(GRAVIK_TEST_CXX_FLAGS "" CACHE STRING "Compile flags added to the tests' own sources")
-separate_arguments(GRAVIK_TEST_FLAGS UNIX_COMMAND "${GRAVIK_TEST_CXX_FLAGS}")
 function(gravik_add_test_folders root)
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${root}/*.cpp)
   set(folders)
@@ -27,7 +22,7 @@ function(gravik_add_test_folders root)
     string(REPLACE "/" "_" name "test_${rel}")
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     add_executable(${name} ${sources})
-    target_compile_options(${name} PRIVATE ${GRAVIK_WARNINGS} ${GRAVIK_TEST_FLAGS})
+    target_compile_options(${name} PRIVATE ${GRAVIK_WARNINGS})
     target_include_directories(${name} PRIVATE ${root}/support)
     # The shared fixture needs the scene and assets modules; base-level tests go without it.
     if(rel MATCHES "^engine/([a-z]+)")

@@ -2,9 +2,10 @@
 """The game's window on a 1920 x 1080 screen under Xvfb: in full screen (the starting value) it
 covers the display exactly; in a window of 1600 x 900 (set through tools/settings) it is centred.
 In both, the screen's picture over the window's rectangle is the game's own screenshot and the
-rest of the screen is the bare background. Skips (77) where xvfb-run is not installed.
+rest of the screen is the bare background. Skips (77) where xvfb-run is not installed. CASE
+("fullscreen" or "windowed") plays that case alone, so CTest can run the two side by side.
 
-usage: window_fit.py GRAVIK CONTENT SETTINGS_TOOL WORK_DIR"""
+usage: window_fit.py GRAVIK CONTENT SETTINGS_TOOL WORK_DIR [CASE]"""
 import os
 import shutil
 import subprocess
@@ -16,6 +17,11 @@ import xdisplay  # noqa: E402  (beside this file)
 
 SCREEN = (1920, 1080)
 SKIP = 77
+# name: (settings, expected window as x, y, width, height)
+CASES = {
+    "fullscreen": ([], (0, 0, 1920, 1080)),
+    "windowed": (["Fullscreen=false", "screenWidth=1600", "screenHeight=900"], (160, 90, 1600, 900)),
+}
 
 
 def run_case(display, gravik, content, settings_tool, work, name, settings, expected):
@@ -71,6 +77,10 @@ def run_case(display, gravik, content, settings_tool, work, name, settings, expe
 
 def main():
     gravik, content, settings_tool, work = sys.argv[1:5]
+    names = sys.argv[5:6] or list(CASES)
+    if any(name not in CASES for name in names):
+        print(f"FAIL: no case {names[0]} (cases: {', '.join(CASES)})")
+        return 1
     if os.environ.get("GRAVIK_WINDOW_FIT_INSIDE") != "1":
         xvfb = shutil.which("xvfb-run")
         if not xvfb:
@@ -81,8 +91,12 @@ def main():
         env = dict(os.environ, GRAVIK_WINDOW_FIT_INSIDE="1")
         env.pop("SDL_VIDEODRIVER", None)
         env.setdefault("SDL_AUDIODRIVER", "dummy")
-        return subprocess.run([xvfb, "-a", "-s", f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24 -br",
-                               sys.executable, os.path.abspath(__file__)] + sys.argv[1:], env=env).returncode
+        # xvfb-run -a takes the first free display from its start number; cases running side by
+        # side start apart, or both would take the same one.
+        start = 99 + 20 * list(CASES).index(names[0]) if len(names) == 1 else 99
+        screen = f"-screen 0 {SCREEN[0]}x{SCREEN[1]}x24 -br"
+        return subprocess.run([xvfb, "-a", "-n", str(start), "-s", screen, sys.executable,
+                               os.path.abspath(__file__)] + sys.argv[1:], env=env).returncode
 
     display = xdisplay.Display()
     if display.size() != SCREEN:
@@ -91,10 +105,7 @@ def main():
     # A monitor offers smaller modes too; a bare Xvfb screen offers only its own size.
     display.add_modes([(1280, 720), (1600, 900)])
     failures = [f for f in (
-        run_case(display, gravik, content, settings_tool, work, "fullscreen", [], (0, 0, 1920, 1080)),
-        run_case(display, gravik, content, settings_tool, work, "windowed",
-                 ["Fullscreen=false", "screenWidth=1600", "screenHeight=900"], (160, 90, 1600, 900)),
-    ) if f]
+        run_case(display, gravik, content, settings_tool, work, name, *CASES[name]) for name in names) if f]
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0
