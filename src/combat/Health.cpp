@@ -48,7 +48,7 @@ void Health::IsInvincible(bool value) {
 }
 
 float Health::TriggerRadius() const {
-    const auto* circle = dynamic_cast<const CircleCollider2D*>(trigger.get());
+    const CircleCollider2D* circle = triggerCircle.get();
     return circle ? circle->radius() : 0.0f;
 }
 
@@ -61,6 +61,7 @@ void Health::Awake() {
     InitializeHealth();
     InitializeLayers();
     trigger = GetComponent<Collider2D>();
+    triggerCircle = dynamic_cast<CircleCollider2D*>(trigger.get());
 }
 
 void Health::Start() {

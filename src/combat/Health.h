@@ -10,8 +10,9 @@
 #include "engine/scene/Handle.h"
 
 namespace engine {
+class CircleCollider2D;
 class Collider2D;
-}
+}  // namespace engine
 
 namespace Gravik {
 
@@ -116,6 +117,9 @@ private:
     int32_t EntityId() const;
 
     engine::Handle<engine::Collider2D> trigger;
+    // The trigger when it is a circle, found once: target searches ask for its radius many times a
+    // step.
+    engine::Handle<engine::CircleCollider2D> triggerCircle;
     int damageLayer = -1;
     float stayCheckTimer = 0.0f;
     float stayStep = -1.0f;  // the physics step of the last stay contact

@@ -6,7 +6,7 @@ namespace engine {
 
 void LayerTrees::Place(Record& record, int32_t index, int layer) {
     record.layer = layer;
-    record.proxy = trees_[layer].CreateProxy(record.fixture->GetAABB(0), Data(index));
+    record.proxy = trees_[layer].CreateProxy(FixtureBox(*record.fixture), Data(index));
     ++counts_[layer];
     occupied_ |= 1u << layer;
 }
@@ -65,7 +65,10 @@ void LayerTrees::RemoveAll(int32_t& list) {
     }
 }
 
-void LayerTrees::Update(int32_t list, int layer, bool enabled) {
+void LayerTrees::Update(int32_t list, int layer, bool enabled, b2Vec2 displacement) {
+    // A jump (a pooled object put back at its spawn) is no guide to the next move.
+    const b2Vec2 ahead =
+        displacement.LengthSquared() <= kMaxAhead * kMaxAhead ? displacement : b2Vec2(0.0f, 0.0f);
     for (int32_t index = list; index >= 0;) {
         Record& record = records_[static_cast<size_t>(index)];
         if (record.proxy >= 0 && (!enabled || record.layer != layer)) Unplace(record);
@@ -73,9 +76,9 @@ void LayerTrees::Update(int32_t list, int layer, bool enabled) {
             record.layer = layer;
         else if (record.proxy < 0)
             Place(record, index, layer);
-        else if (const b2AABB& box = record.fixture->GetAABB(0);
+        else if (const b2AABB box = FixtureBox(*record.fixture);
                  !trees_[layer].GetFatAABB(record.proxy).Contains(box))
-            trees_[layer].MoveProxy(record.proxy, box, b2Vec2(0.0f, 0.0f));
+            trees_[layer].MoveProxy(record.proxy, box, ahead);
         index = record.next;
     }
 }

@@ -3,6 +3,7 @@
 // that a query walks only the layers its mask names (a sight ray passes over the detection rings
 // and arrows it cannot meet). Each fixture of a physics scene has one child. Not for use outside
 // engine/physics.
+#include <box2d/b2_body.h>
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_fixture.h>
 
@@ -14,6 +15,16 @@
 
 namespace engine {
 
+// The box of a fixture's shape where its body is now. The physics world keeps it for fixtures of
+// the bodies it holds (swept over their last step); a body it holds switched off has none kept.
+inline b2AABB FixtureBox(const b2Fixture& fixture) {
+    const b2Body& body = *fixture.GetBody();
+    if (body.IsEnabled()) return fixture.GetAABB(0);
+    b2AABB box;
+    fixture.GetShape()->ComputeAABB(&box, body.GetTransform(), 0);
+    return box;
+}
+
 class LayerTrees {
 public:
     // A collider's fixtures are kept as a list whose head the collider holds (-1 when empty).
@@ -22,8 +33,11 @@ public:
     // Removes the given fixtures (sorted by address), or all of the list.
     void Remove(int32_t& list, const std::vector<b2Fixture*>& sortedFixtures);
     void RemoveAll(int32_t& list);
-    // Brings the list up to its fixtures' boxes, `layer` and whether their body is enabled.
-    void Update(int32_t list, int layer, bool enabled);
+    // Brings the list up to its fixtures' boxes, `layer` and whether their body is enabled. A box
+    // that must move is given room ahead along `displacement`, the body's last move, as the physics
+    // world's own broad phase does: a body that goes on moving so leaves its box less often.
+    void Update(int32_t list, int layer, bool enabled, b2Vec2 displacement = b2Vec2(0.0f, 0.0f));
+    static constexpr float kMaxAhead = 0.5f;  // longer moves give no room ahead
     // The layer the list is kept under, or `otherwise` for an empty one.
     int LayerOf(int32_t list, int otherwise) const;
 

@@ -122,7 +122,7 @@ private:
         ++count_;
     }
 
-    std::array<Handle<Behaviour>, 8> inline_;
+    std::array<Handle<Behaviour>, 16> inline_;
     std::vector<Handle<Behaviour>> more_;
     size_t count_ = 0;
 };
@@ -215,27 +215,37 @@ void SendCollision(Phase phase, Collider2D& receiver, const Handle<Collider2D>& 
     });
 }
 
+// A trigger pair's callbacks to both sides; the handles are the caller's own copies, as callbacks
+// may end the stored pair.
+void SendTriggers(Phase phase, const Handle<Collider2D>& ha, const Handle<Collider2D>& hb) {
+    Collider2D* a = ha.get();
+    Collider2D* b = hb.get();
+    if (!a || !b) return;
+    uint64_t skips = Behaviour::contactSkipsSeen();
+    SendTrigger(phase, *a, hb);
+    skips = RetakeIfSkipped(ha, skips);
+    if (Collider2D* again = ha.get()) {
+        SendTrigger(phase, *b, again);
+        RetakeIfSkipped(hb, skips);
+    }
+}
+
 // Sends to both sides; `pair` is the caller's own copy, as callbacks may end the stored one.
 void Send(Phase phase, const ContactPair& pair) {
+    if (pair.trigger) {
+        SendTriggers(phase, pair.a, pair.b);
+        return;
+    }
     Collider2D* a = pair.a.get();
     Collider2D* b = pair.b.get();
     if (!a || !b) return;
     uint64_t skips = Behaviour::contactSkipsSeen();
-    if (pair.trigger) {
-        SendTrigger(phase, *a, pair.b);
-        skips = RetakeIfSkipped(pair.a, skips);
-        if (Collider2D* again = pair.a.get()) {
-            SendTrigger(phase, *b, again);
-            RetakeIfSkipped(pair.b, skips);
-        }
-    } else {
-        Collision2D collision;
-        SendCollision(phase, *a, pair.b, pair, true, collision);
-        skips = RetakeIfSkipped(pair.a, skips);
-        if (pair.b.get() && pair.a.get()) {
-            SendCollision(phase, *b, pair.a, pair, false, collision);
-            RetakeIfSkipped(pair.b, skips);
-        }
+    Collision2D collision;
+    SendCollision(phase, *a, pair.b, pair, true, collision);
+    skips = RetakeIfSkipped(pair.a, skips);
+    if (pair.b.get() && pair.a.get()) {
+        SendCollision(phase, *b, pair.a, pair, false, collision);
+        RetakeIfSkipped(pair.b, skips);
     }
 }
 
@@ -379,7 +389,7 @@ namespace {
 // The fixture's box grown by what ShapesOverlap lets count as touching, so that what passes the
 // boxes' test is decided by the shapes alone, whatever box the physics world last gave the fixture.
 b2AABB TouchBox(const b2Fixture& f) {
-    b2AABB box = f.GetAABB(0);
+    b2AABB box = FixtureBox(f);
     box.lowerBound -= b2Vec2(kTouch, kTouch);
     box.upperBound += b2Vec2(kTouch, kTouch);
     return box;
@@ -397,8 +407,13 @@ bool PhysicsScene2D::Impl::MarkMovedBodies() {
     const bool all = matrixRevision != overlapMatrix;
     overlapMatrix = matrixRevision;
     stillTriggerLayers = 0;
+    meetableLayers = 0;
     for (BodyEntry* b : bodies) {
-        const bool enabled = b->body->IsEnabled();
+        const bool enabled = b->Enabled();
+        if (enabled)
+            for (const ColliderEntry* c : b->colliders)
+                if (c->triggerIndex == SIZE_MAX || HasMovingBody(*c))
+                    meetableLayers |= 1u << index.LayerOf(c->indexed, c->layer);
         const b2Transform& xf = b->body->GetTransform();
         b->moved =
             enabled && (all || !b->seenEnabled || b->shapes != b->seenShapes || xf.p.x != b->seenXf.p.x ||
@@ -457,7 +472,7 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
             const ColliderEntry* ea = EntryOfCollider(*a);
             const ColliderEntry* eb = EntryOfCollider(*b);
             if (!ea || !eb || !Live(*ea) || !Live(*eb) || ea->body->moved || eb->body->moved ||
-                !ea->body->body->IsEnabled() || !eb->body->body->IsEnabled())
+                !ea->body->Enabled() || !eb->body->Enabled())
                 continue;
             pair.seenStep = stepCount;
         }
@@ -466,13 +481,14 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
         if (!trigger->body || !trigger->body->moved || !Live(*trigger)) continue;
         const uint32_t touches =
             static_cast<uint32_t>(Physics2D::GetLayerCollisionMask(trigger->reported->sceneObject().layer()));
+        if (!(touches & meetableLayers)) continue;
         for (auto& [part, fixtures] : trigger->parts)
             for (b2Fixture* ft : fixtures) {
                 const b2AABB box = TouchBox(*ft);
-                index.Query(touches, box, [&](b2Fixture* fo) {
+                index.Query(touches & meetableLayers, box, [&](b2Fixture* fo) {
                     const ColliderEntry& other = *EntryOf(fo);
                     if (!Live(other) || !MayMeet(*trigger, other, touches)) return;
-                    if (!b2TestOverlap(box, fo->GetAABB(0))) return;
+                    if (!b2TestOverlap(box, FixtureBox(*fo))) return;
                     Consider(ft, fo);
                 });
             }
@@ -499,7 +515,7 @@ void PhysicsScene2D::Impl::FindTriggerOverlaps() {
                 return;
             const uint32_t touches = static_cast<uint32_t>(
                 Physics2D::GetLayerCollisionMask(trigger.reported->sceneObject().layer()));
-            if (!MayMeet(trigger, other, touches) || !b2TestOverlap(box, ft->GetAABB(0))) return;
+            if (!MayMeet(trigger, other, touches) || !b2TestOverlap(box, FixtureBox(*ft))) return;
             Consider(ft, fo);
         });
     }
@@ -522,26 +538,10 @@ ContactPair* PhysicsScene2D::Impl::FindPair(const PairKey& key) {
 }
 
 ContactPair& PhysicsScene2D::Impl::AddPair(const PairKey& key) {
-    std::map<PairKey, ContactPair>::iterator it;
-    if (sparePairs.empty()) {
-        it = pairs.emplace(key, ContactPair{}).first;
-    } else {
-        auto node = std::move(sparePairs.back());
-        sparePairs.pop_back();
-        node.key() = key;
-        node.mapped() = ContactPair{};
-        it = pairs.insert(std::move(node)).position;
-    }
+    const auto it = InsertSpare(pairs, sparePairs, key);
+    it->second = ContactPair{};
     AddPartners(key);
-    if (spareIndex.empty()) {
-        pairIndex.emplace(PackedKey(key), &it->second);
-    } else {
-        auto node = std::move(spareIndex.back());
-        spareIndex.pop_back();
-        node.key() = PackedKey(key);
-        node.mapped() = &it->second;
-        pairIndex.insert(std::move(node));
-    }
+    InsertSpare(pairIndex, spareIndex, PackedKey(key))->second = &it->second;
     return it->second;
 }
 
@@ -549,14 +549,9 @@ std::map<PairKey, ContactPair>::iterator PhysicsScene2D::Impl::ErasePair(
     std::map<PairKey, ContactPair>::iterator it) {
     const auto next = std::next(it);
     RemovePartners(it->first);
-    const auto indexed = pairIndex.find(PackedKey(it->first));
-    if (sparePairs.size() < kSparePairs) {
-        if (indexed != pairIndex.end()) spareIndex.push_back(pairIndex.extract(indexed));
-        sparePairs.push_back(pairs.extract(it));
-    } else {
-        if (indexed != pairIndex.end()) pairIndex.erase(indexed);
-        pairs.erase(it);
-    }
+    if (const auto indexed = pairIndex.find(PackedKey(it->first)); indexed != pairIndex.end())
+        EraseToSpare(pairIndex, spareIndex, indexed, kSparePairs);
+    EraseToSpare(pairs, sparePairs, it, kSparePairs);
     return next;
 }
 
@@ -573,11 +568,18 @@ void PhysicsScene2D::Impl::Dispatch() {
         const bool touching = pair.trigger ? pair.seenStep == stepCount : pair.fixtureContacts > 0;
         const uint64_t ended = pairsEnded;
         if (touching) {
-            Phase phase = pair.entered ? Phase::Stay : Phase::Enter;
+            const Phase phase = pair.entered ? Phase::Stay : Phase::Enter;
             pair.entered = true;
-            const ContactPair copy = pair;
-            ++it;
-            Send(phase, copy);
+            if (pair.trigger) {
+                // A trigger's callbacks need its two sides alone, not a copy of its contact points.
+                const Handle<Collider2D> a = pair.a, b = pair.b;
+                ++it;
+                SendTriggers(phase, a, b);
+            } else {
+                const ContactPair copy = pair;
+                ++it;
+                Send(phase, copy);
+            }
         } else {
             const ContactPair copy = std::move(pair);
             it = ErasePair(it);
@@ -588,8 +590,17 @@ void PhysicsScene2D::Impl::Dispatch() {
 }
 
 void PhysicsScene2D::Impl::AddPartners(const PairKey& key) {
-    partners[key.first].push_back(key.second);
-    partners[key.second].push_back(key.first);
+    AddPartner(key.first, key.second);
+    AddPartner(key.second, key.first);
+}
+
+void PhysicsScene2D::Impl::AddPartner(int32_t of, int32_t partner) {
+    auto found = partners.find(of);
+    if (found == partners.end()) {
+        found = InsertSpare(partners, sparePartners, of);
+        found->second.clear();
+    }
+    found->second.push_back(partner);
 }
 
 void PhysicsScene2D::Impl::RemovePartners(const PairKey& key) {
@@ -601,7 +612,7 @@ void PhysicsScene2D::Impl::RemovePartners(const PairKey& key) {
             *at = list.back();
             list.pop_back();
         }
-        if (list.empty()) partners.erase(found);
+        if (list.empty()) EraseToSpare(partners, sparePartners, found, kSparePairs);
     };
     drop(key.first, key.second);
     drop(key.second, key.first);
@@ -619,7 +630,8 @@ void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
     for (const int32_t partner : found->second)
         keys.push_back(id < partner ? PairKey{id, partner} : PairKey{partner, id});
     std::sort(keys.begin(), keys.end());
-    std::vector<ContactPair> ended;
+    std::vector<ContactPair> ended = std::move(endedScratch);
+    ended.clear();
     for (const PairKey& key : keys) {
         const auto it = pairs.find(key);
         if (it == pairs.end()) continue;
@@ -630,6 +642,8 @@ void PhysicsScene2D::Impl::EndPairsOf(const Collider2D& reported) {
     keys.clear();
     endScratch = std::move(keys);
     for (const ContactPair& pair : ended) Send(Phase::Exit, pair);
+    ended.clear();
+    endedScratch = std::move(ended);
 }
 
 }  // namespace engine

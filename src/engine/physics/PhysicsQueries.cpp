@@ -208,7 +208,7 @@ struct RayGather {
         if (!collider) return input.maxFraction;
         // The cast walks every shape whose box holds its start: those the ray starts in are found
         // here, which the physics world's own cast passes over.
-        const b2AABB& box = fixture->GetAABB(0);
+        const b2AABB box = FixtureBox(*fixture);
         if (box.lowerBound.x <= p1.x && p1.x <= box.upperBound.x && box.lowerBound.y <= p1.y &&
             p1.y <= box.upperBound.y && fixture->TestPoint(p1))
             return StartIn(*collider, input.maxFraction);
@@ -300,7 +300,7 @@ void PhysicsScene2D::Impl::GatherRay(Vector2 origin, Vector2 direction, float di
             const auto at = placed.find(t);
             if (at == placed.end()) continue;
             for (const ColliderEntry* own : at->second.colliders) {
-                if (own->reported != own->collider || !own->body || !own->body->body->IsEnabled() ||
+                if (own->reported != own->collider || !own->body || !own->body->Enabled() ||
                     !InMask(*own->collider, onlyMask))
                     continue;
                 for (const ColliderEntry* merged : own->body->colliders) {

@@ -75,27 +75,23 @@ std::vector<b2Vec2> Welded(const std::vector<b2Vec2>& points) {
     return out;
 }
 
-// Entries and their map nodes are kept when they go, with the room of their lists, and given to
-// the next that comes: objects that come and go (pooled monsters) cost no allocation.
+// Entries are kept with their map nodes (InsertSpare) when they go.
 constexpr size_t kSpareEntries = 256;
 
 template <typename Map, typename Key>
 typename Map::iterator Recycled(Map& map, std::vector<typename Map::node_type>& spare, Key key) {
     using Entry = typename Map::mapped_type::element_type;
-    if (spare.empty()) return map.emplace(key, std::make_unique<Entry>()).first;
-    typename Map::node_type node = std::move(spare.back());
-    spare.pop_back();
-    node.key() = key;
-    node.mapped()->Reset();
-    return map.insert(std::move(node)).position;
+    const auto it = InsertSpare(map, spare, key);
+    if (it->second)
+        it->second->Reset();
+    else
+        it->second = std::make_unique<Entry>();
+    return it;
 }
 
 template <typename Map>
 void Unlist(Map& map, std::vector<typename Map::node_type>& spare, typename Map::iterator it) {
-    if (spare.size() < kSpareEntries)
-        spare.push_back(map.extract(it));
-    else
-        map.erase(it);
+    EraseToSpare(map, spare, it, kSpareEntries);
 }
 
 // Emptied, not dropped: a part keeps its list's room for the next build.
@@ -133,6 +129,7 @@ void BodyEntry::Reset() {
     index = 0;
     syncRound = 0;
     parked = false;
+    offline = false;
     shapes = 0;
     seenShapes = UINT64_MAX;
     seenEnabled = false;
@@ -361,6 +358,7 @@ void PhysicsScene2D::Park(Rigidbody2D& rigidbody) {
 void PhysicsScene2D::Impl::ParkBody(BodyEntry& b) {
     if (b.parked) return;
     b.parked = true;
+    b.offline = false;
     // Its contacts in the physics world end here, as destroying it would end them.
     if (b.body->IsEnabled()) b.body->SetEnabled(false);
     Reindex(b);
@@ -701,7 +699,7 @@ void PhysicsScene2D::Impl::BuildPart(ColliderEntry& entry, uint64_t part,
     }
     const int layer = IndexLayer(entry);
     for (size_t i = before; i < fixtures.size(); ++i)
-        index.Add(entry.indexed, fixtures[i], layer, body.body->IsEnabled());
+        index.Add(entry.indexed, fixtures[i], layer, body.Enabled());
 }
 
 int PhysicsScene2D::Impl::IndexLayer(const ColliderEntry& entry) const {
@@ -710,9 +708,9 @@ int PhysicsScene2D::Impl::IndexLayer(const ColliderEntry& entry) const {
     return entry.reported->sceneObject().layer();
 }
 
-void PhysicsScene2D::Impl::Reindex(BodyEntry& body) {
-    const bool enabled = body.body->IsEnabled();
-    for (ColliderEntry* c : body.colliders) index.Update(c->indexed, IndexLayer(*c), enabled);
+void PhysicsScene2D::Impl::Reindex(BodyEntry& body, b2Vec2 displacement) {
+    const bool enabled = body.Enabled();
+    for (ColliderEntry* c : body.colliders) index.Update(c->indexed, IndexLayer(*c), enabled, displacement);
 }
 
 void PhysicsScene2D::Impl::ReindexLayers() {
@@ -720,8 +718,7 @@ void PhysicsScene2D::Impl::ReindexLayers() {
     for (BodyEntry* body : bodies)
         for (ColliderEntry* c : body->colliders) {
             const int layer = IndexLayer(*c);
-            if (index.LayerOf(c->indexed, layer) != layer)
-                index.Update(c->indexed, layer, body->body->IsEnabled());
+            if (index.LayerOf(c->indexed, layer) != layer) index.Update(c->indexed, layer, body->Enabled());
         }
 }
 
@@ -741,14 +738,59 @@ void PhysicsScene2D::Impl::ApplyMass(BodyEntry& body) {
     body.body->SetMassData(&data);
 }
 
+bool PhysicsScene2D::Impl::TouchesSolids(const BodyEntry& b) {
+    for (const b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return true;
+    return false;
+}
+
+void PhysicsScene2D::Impl::UpdateAwake(BodyEntry& b) {
+    // Only solid fixtures meet anything in the physics world (triggers are found apart from it):
+    // a kinematic body of triggers alone that has no velocity has nothing to be awake for, and an
+    // awake one costs an island of its own every step. A dynamic body stays awake: putting it to
+    // sleep would drop the forces given it since the last step.
+    b2Body& body = *b.body;
+    const bool still = body.GetLinearVelocity() == b2Vec2_zero && body.GetAngularVelocity() == 0.0f;
+    body.SetAwake(body.GetType() == b2_dynamicBody || !still || TouchesSolids(b));
+}
+
+bool PhysicsScene2D::Impl::MayGoOffline(const BodyEntry& b) {
+    const b2Body& body = *b.body;
+    if (b.parked || body.GetType() == b2_dynamicBody) return false;
+    if (body.GetLinearVelocity() != b2Vec2_zero || body.GetAngularVelocity() != 0.0f) return false;
+    return !TouchesSolids(b);
+}
+
+void PhysicsScene2D::Impl::SetOffline(BodyEntry& b, bool offline) {
+    b.offline = offline;
+    b.body->SetEnabled(!offline);
+}
+
+void PhysicsScene2D::Impl::UpdateOffline() {
+    for (BodyEntry* b : bodies) {
+        if (b->offline) {
+            if (!MayGoOffline(*b)) SetOffline(*b, false);
+        } else if (b->body->IsEnabled() && MayGoOffline(*b)) {
+            SetOffline(*b, true);
+        }
+    }
+}
+
 void PhysicsScene2D::Impl::SyncBody(BodyEntry& b) {
-    bool moved = b.transform->ChangedSince(syncedAt);
+    const bool moved = b.transform->ChangedSince(syncedAt);
+    // A transform written with the place it had (an agent that stood still) leaves the body as it
+    // is: the physics world's own copy of a body's place is dear to move.
     if (moved) {
-        Vector3 p = b.transform->position();
-        b.body->SetTransform({p.x, p.y}, b.AngleOfTransform());
-        b.body->SetAwake(true);
-        Reindex(b);
-        ++bodiesSynced;
+        const Vector3 p = b.transform->position();
+        const float angle = b.AngleOfTransform();
+        const b2Transform& xf = b.body->GetTransform();
+        if (p.x != xf.p.x || p.y != xf.p.y || angle != b.body->GetAngle()) {
+            const b2Vec2 from = xf.p;
+            b.body->SetTransform({p.x, p.y}, angle);
+            UpdateAwake(b);
+            Reindex(b, b2Vec2(p.x, p.y) - from);
+            ++bodiesSynced;
+        }
     }
     // Colliders below the body's object may have moved on their own, and scale changes reshape
     // them.
@@ -899,6 +941,7 @@ void PhysicsScene2D::Step(float deltaTime) {
         body->SetAwake(true);
     }
 
+    impl.UpdateOffline();
     impl.physics.Step(deltaTime, 8, 3);
     ++impl.stepCount;
 
@@ -915,7 +958,8 @@ void PhysicsScene2D::Step(float deltaTime) {
     // Bodies the step moved carry their objects along.
     for (BodyEntry* entry : impl.bodies) {
         b2Body* body = entry->body;
-        if (entry->rigidbody && body->GetType() != b2_staticBody && body->IsEnabled()) impl.Reindex(*entry);
+        if (entry->rigidbody && body->GetType() != b2_staticBody && body->IsEnabled())
+            impl.Reindex(*entry, deltaTime * body->GetLinearVelocity());
         if (!entry->rigidbody || body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled())
             continue;
         Transform& t = *entry->transform;

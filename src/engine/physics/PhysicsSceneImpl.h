@@ -37,6 +37,13 @@ struct BodyEntry {
     // Its rigidbody's object went inactive: the body stays in the physics world, switched off,
     // with its colliders' fixtures, for when the object comes back (a pooled shot).
     bool parked = false;
+    // Held switched off in the physics world, which has nothing to do for it: a static or
+    // kinematic body of triggers alone without a velocity (a standing range, a monster moved by
+    // its agent). Trigger overlaps and queries are found apart from the physics world, so for
+    // everything else it is enabled; the step switches it back on once it has a velocity, a solid
+    // fixture or another type.
+    bool offline = false;
+    bool Enabled() const { return offline || body->IsEnabled(); }
     // What the overlaps of its fixtures depend on besides its place: bumped when a fixture is
     // made or destroyed, a collider's layer changes or the body's type does. What the last look at trigger
     // overlaps saw of it.
@@ -124,9 +131,13 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     std::map<PairKey, ContactPair>::iterator ErasePair(std::map<PairKey, ContactPair>::iterator it);
     // Each collider's partners in pairs, so that ending a collider's pairs looks at its own.
     std::unordered_map<int32_t, std::vector<int32_t>> partners;
+    // Nodes of colliders that lost their last partner, with their lists' room, for the next ones.
+    std::vector<std::unordered_map<int32_t, std::vector<int32_t>>::node_type> sparePartners;
     void AddPartners(const PairKey& key);
+    void AddPartner(int32_t of, int32_t partner);
     void RemovePartners(const PairKey& key);
     std::vector<PairKey> endScratch;
+    std::vector<ContactPair> endedScratch;  // EndPairsOf's, taken while its exits go out
     uint64_t pairsEnded = 0;  // counts EndPairsOf calls that removed pairs, so Dispatch can resume
     // Bodies given a MovePosition or MoveRotation since the last step.
     std::vector<Handle<Rigidbody2D>> pendingMoves;
@@ -155,7 +166,8 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     uint64_t indexedLayers = 0;  // LayerChangeCount() when the index last looked
     std::vector<b2Fixture*> indexScratch;
     int IndexLayer(const ColliderEntry& entry) const;
-    void Reindex(BodyEntry& body);
+    // `displacement`: how far the body was just moved, when it was.
+    void Reindex(BodyEntry& body, b2Vec2 displacement = b2Vec2(0.0f, 0.0f));
     void ReindexLayers();
     void UpdateTriggerList(ColliderEntry& entry);
     void ApplyMass(BodyEntry& body);
@@ -180,6 +192,15 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // Brings bodies and shapes up to date with transforms and settings.
     void Sync();
     void SyncBody(BodyEntry& body);
+    // After a body was placed: awake when it is dynamic or has a solid fixture or a velocity, else
+    // asleep.
+    void UpdateAwake(BodyEntry& body);
+    static bool TouchesSolids(const BodyEntry& body);
+    // Before the physics world steps: bodies it has nothing to do for are switched off there, and
+    // those it has something to do for again are switched back on.
+    void UpdateOffline();
+    static bool MayGoOffline(const BodyEntry& body);
+    void SetOffline(BodyEntry& body, bool offline);
     // Syncs only the bodies at or below the transforms changed since the last sync, from the
     // transforms' list of changes; false (having synced nothing) when that walk would cost more
     // than looking at every body.
@@ -218,6 +239,9 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
     // trigger look again.
     std::vector<b2Fixture*> movedFixtures;
     uint32_t stillTriggerLayers = 0;  // the layers of triggers on bodies that did not move
+    // The layers holding a solid or a fixture of a moving body: all that a moving trigger looks
+    // for (the standing triggers of the others, a tower's range, find it in turn).
+    uint32_t meetableLayers = 0;
     uint64_t matrixRevision = 0, overlapMatrix = UINT64_MAX;
     // Marks the bodies that moved since the last look and lists their fixtures; true when every
     // trigger must look again.
@@ -246,6 +270,27 @@ struct PhysicsScene2D::Impl : b2ContactFilter, b2ContactListener {
 };
 
 // Small shared helpers.
+
+// Map nodes are kept when their entries go, with the room of what they hold, and given to the next
+// entries: what comes and goes every step (pairs, pooled monsters) costs no allocation. The node
+// given back keeps its old value for the caller to reset.
+template <typename Map>
+typename Map::iterator InsertSpare(Map& map, std::vector<typename Map::node_type>& spare,
+                                   const typename Map::key_type& key) {
+    if (spare.empty()) return map.try_emplace(key).first;
+    typename Map::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    return map.insert(std::move(node)).position;
+}
+template <typename Map>
+void EraseToSpare(Map& map, std::vector<typename Map::node_type>& spare, typename Map::iterator it,
+                  size_t keep) {
+    if (spare.size() < keep)
+        spare.push_back(map.extract(it));
+    else
+        map.erase(it);
+}
 inline ColliderEntry* EntryOf(b2Fixture* fixture) {
     return reinterpret_cast<ColliderEntry*>(fixture->GetUserData().pointer);
 }

@@ -52,6 +52,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
     }
     // A parked body stays off until it comes back.
     if (entry_ && !entry_->parked) {
+        entry_->offline = false;
         entry_->body->SetEnabled(simulated);
         scene_->impl_->Reindex(*entry_);
     }

@@ -163,6 +163,68 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesWithinOneFixedStep) {
     }
 }
 
+// Bodies placed by their transforms: a body of triggers alone, which the physics world has nothing
+// to do for, still meets what it is placed over, is found by queries, and moves by a velocity given
+// later; solid ones placed into a resting body (one made solid after being a trigger too) wake it
+// and push it aside.
+TEST_F(PhysicsTest, BodiesPlacedByTheirTransformsMeetAndPushAsBefore) {
+    BoxCollider2D* zone = Box("zone", {4, 0}, {1, 1});
+    zone->SetIsTrigger(true);
+    CircleCollider2D* ghost = Circle("ghost", {0, 0}, 0.3f);
+    ghost->SetIsTrigger(true);
+    Rigidbody2D* ghostBody = Body(ghost, RigidbodyType2D::Kinematic);
+    Rigidbody2D* crate = Body(Box("crate", {0, 10}, {1, 1}));
+    Rigidbody2D* pusher = Body(Box("pusher", {-5, 10}, {1, 1}), RigidbodyType2D::Kinematic);
+    CircleCollider2D* wisp = Circle("wisp", {0, -10}, 0.3f);
+    wisp->SetIsTrigger(true);
+    Rigidbody2D* wispBody = Body(wisp);
+    for (int i = 0; i < 60; ++i) Step();  // long enough for anything still to fall asleep
+    Take();
+
+    // A dynamic one placed and pushed in the same frame takes the push.
+    wisp->transform().SetPosition({1, -10});
+    wispBody->AddForce({0, 50});
+    Step();
+    EXPECT_GT(wispBody->velocity().y, 0.5f);
+
+    const Log crossing{"trigger-enter zone ghost", "trigger-enter ghost zone", "trigger-stay zone ghost",
+                       "trigger-stay ghost zone",  "trigger-exit zone ghost",  "trigger-exit ghost zone"};
+    for (float x : {1.0f, 2.0f, 3.0f, 4.0f, 4.0f, 6.0f}) {
+        ghost->transform().SetPosition({x, 0});
+        Step();
+    }
+    EXPECT_EQ(Take(), crossing);
+    ghostBody->SetVelocity({-50, 0});  // a unit a step: in at 4, out at 3
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_NEAR(ghost->transform().position().x, 3.0f, 1e-3f);
+    EXPECT_EQ(Take(), (Log{"trigger-enter zone ghost", "trigger-enter ghost zone", "trigger-exit zone ghost",
+                           "trigger-exit ghost zone"}));
+
+    // Queries find it where it stands, and no longer once it is not simulated.
+    ghostBody->SetVelocity({0, 0});
+    ghost->transform().SetPosition({-3, 3});
+    Step();
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 3.2f}), ghost);
+    EXPECT_EQ(Physics2D::Raycast({-6, 3}, {1, 0}).collider.get(), ghost);
+    ghostBody->SetSimulated(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 3.2f}), nullptr);
+    ghostBody->SetSimulated(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({-3, 3.2f}), ghost);
+
+    // Solid bodies placed into a resting one push it aside: one made so, and one that was a trigger.
+    pusher->transform().SetPosition({0.6f, 10});
+    ghost->SetIsTrigger(false);
+    ghost->transform().SetPosition({-20, 0});
+    Step();
+    Rigidbody2D* ball = Body(Circle("ball", {-20.5f, 0.1f}, 0.3f));
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_LT(crate->position().x, -0.3f);
+    EXPECT_LT(ball->position().x, -20.55f);
+    const Log contacts = Take();
+    for (const char* line : {"collision-enter crate pusher", "collision-enter ball ghost"})
+        EXPECT_NE(std::find(contacts.begin(), contacts.end(), line), contacts.end()) << line;
+}
+
 TEST_F(PhysicsTest, ABallHittingAWallReportsTheContactToBothAndBounces) {
     BoxCollider2D* wall = Box("wall", {2, 0}, {1, 4});
     CircleCollider2D* ball = Circle("ball", {0, 0}, 0.25f);

@@ -319,6 +319,11 @@ TEST_F(PhysicsTest, QueriesFollowMovedTransformsWithoutResyncingTheRest) {
     EXPECT_EQ(Physics2D::OverlapPoint({10, 7}), crates[5]);
     EXPECT_EQ(Physics2D::OverlapPoint({10, 0}), nullptr);
     EXPECT_EQ(scene->bodiesSynced(), synced + 1);
+    // Written again where it is: nothing to bring up to date.
+    crates[5]->transform().SetPosition({10, 7});
+    crates[6]->transform().SetPosition(crates[6]->transform().position());
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 7}), crates[5]);
+    EXPECT_EQ(scene->bodiesSynced(), synced + 1);
 
     // A scale change reshapes it; setters reshape at once.
     crates[5]->transform().SetLocalScale({3, 1, 1});
