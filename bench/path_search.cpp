@@ -14,6 +14,11 @@
 //
 // Boost.Graph is used here only (Debian libboost-graph-dev, header-only). GRAVIK_BENCH_SMOKE set
 // makes the grids 256x256 only, with 50 pairs, for the test run's smoke check.
+// GRAVIK_BENCH_SEARCHES=N runs each search benchmark for exactly N searches (the same pairs and
+// towers every run), for instruction counts:
+// GRAVIK_BENCH_SEARCHES=1000 valgrind --tool=callgrind --toggle-collect='*TimedSearch*'
+// bench_path_search --benchmark_filter='Ours/all/random/256$'
+// (1,000 is each grid's pairs once; 128, each tower built and pulled down once.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -420,9 +425,7 @@ struct LazyCase {
 };
 
 // One timed search (after the tower's change, in the cold mode). Out of line so that a profile
-// counts the timed searches apart from the checks and the pairs' choice:
-// valgrind --tool=callgrind --toggle-collect='*TimedSearch*' bench_path_search
-// --benchmark_filter=Ours/cold/random/256
+// counts the timed searches apart from the checks and the pairs' choice.
 [[gnu::noinline]] uint64_t TimedSearch(Case& c, Mode mode, bool boost, size_t i) {
     const auto cold = mode == Mode::Cold ? c.ToggleTower() : std::pair<uint32_t, uint32_t>{};
     return c.Run(mode, boost, i, cold);
@@ -643,18 +646,22 @@ private:
 
 int main(int argc, char** argv) {
     const bool smoke = BenchSmoke();
+    const char* searches = std::getenv("GRAVIK_BENCH_SEARCHES");
+    const int fixed = searches ? std::atoi(searches) : 0;
     std::vector<std::unique_ptr<LazyCase>> cases;
     const std::vector<int> sizes = smoke ? std::vector<int>{256} : std::vector<int>{256, 512};
     for (int n : sizes) {
         for (Kind k : {Kind::Random, Kind::Rooms, Kind::Maze}) {
             cases.push_back(std::make_unique<LazyCase>(k, n, smoke ? 50 : 1000));
             for (Mode mode : {Mode::All, Mode::Walk, Mode::Cold})
-                for (bool boost : {false, true})
-                    benchmark::RegisterBenchmark(
+                for (bool boost : {false, true}) {
+                    auto* b = benchmark::RegisterBenchmark(
                         Format("{0}/{1}/{2}", boost ? "Boost" : "Ours", ModeName(mode), CaseName(k, n))
                             .c_str(),
-                        BM_Search, cases.back().get(), mode, boost)
-                        ->Unit(benchmark::kMicrosecond);
+                        BM_Search, cases.back().get(), mode, boost);
+                    b->Unit(benchmark::kMicrosecond);
+                    if (fixed > 0) b->Iterations(fixed);
+                }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -348,10 +348,16 @@ void AvoidanceSimulator::Step(float dt) {
 void AvoidanceSimulator::BuildStirGrid() {
     const size_t count = positions_.size();
     // Cells of half the widest neighbourhood, so that one asks a few cells.
-    stirSize_ = std::max(cellSize_, 0.5f * maxRange_);
-    stirScale_ = 1.0f / stirSize_;
-    stirX_ = static_cast<int>(static_cast<float>(gridX_) * cellSize_ * stirScale_) + 1;
-    stirY_ = static_cast<int>(static_cast<float>(gridY_) * cellSize_ * stirScale_) + 1;
+    // Coarser where the agents are spread too thin for that.
+    stirSize_ = std::max(0.5f * maxRange_, 0.25f);
+    const size_t most = std::max<size_t>(4096, 8 * count);
+    for (;;) {
+        stirScale_ = 1.0f / stirSize_;
+        stirX_ = static_cast<int>(gridExtent_.x * stirScale_) + 1;
+        stirY_ = static_cast<int>(gridExtent_.y * stirScale_) + 1;
+        if (static_cast<size_t>(stirX_) * static_cast<size_t>(stirY_) <= most) break;
+        stirSize_ *= 2.0f;
+    }
     stirCells_.assign(static_cast<size_t>(stirX_) * stirY_, 0);
     stirring_.resize(count);
     for (size_t i = 0; i < count; ++i) {
@@ -390,35 +396,54 @@ void AvoidanceSimulator::BuildAgentGrid() {
         lo = Vector2(std::min(lo.x, p.x), std::min(lo.y, p.y));
         hi = Vector2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     }
-    // Cells of a few radii, so that the nearest agents of a crowd lie in the first rings;
-    // coarser where the agents are spread too thin for that.
-    cellSize_ = std::max(4.0f * maxRadius_, 0.25f);
-    const size_t most = std::max<size_t>(4096, 8 * count);
-    for (;;) {
-        gridX_ = static_cast<int>((hi.x - lo.x) / cellSize_) + 1;
-        gridY_ = static_cast<int>((hi.y - lo.y) / cellSize_) + 1;
-        if (static_cast<size_t>(gridX_) * static_cast<size_t>(gridY_) <= most) break;
-        cellSize_ *= 2.0f;
-    }
     gridOrigin_ = lo;
-    // A counting sort of the agents by cell, each cell's agents in agent order.
-    cellStart_.assign(static_cast<size_t>(gridX_) * gridY_ + 1, 0);
-    cellOf_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Vector2Int c = AgentCell(positions_[i]);
-        cellOf_[i] = static_cast<uint32_t>(c.y * gridX_ + c.x);
-        ++cellStart_[cellOf_[i] + 1];
+    gridExtent_ = Vector2(hi.x - lo.x, hi.y - lo.y);
+    // Rows eight radii high: a search reads a row's agents within the disc's width there, so
+    // lower rows read less beyond the disc but look up more runs. Higher where the agents are
+    // spread too thin for that; the table is one entry a row, whatever the level's width.
+    rowHeight_ = std::max(8.0f * maxRadius_, 0.1f);
+    const size_t most = std::max<size_t>(1024, 4 * count);
+    for (;;) {
+        rows_ = static_cast<int>(gridExtent_.y / rowHeight_) + 1;
+        if (static_cast<size_t>(rows_) <= most) break;
+        rowHeight_ *= 2.0f;
     }
-    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    // A counting sort of the agents by row (counts, their running sums, then the agents placed
+    // from the last, each before its row's end), then each row sorted along x. Which of two at
+    // the same x comes first does not matter: the search's answers are ordered by distance.
+    rowStart_.assign(static_cast<size_t>(rows_) + 1, 0);
+    rowOf_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        rowOf_[i] = static_cast<uint32_t>(AgentRow(positions_[i].y));
+        ++rowStart_[rowOf_[i]];
+    }
+    for (size_t r = 1; r < rowStart_.size(); ++r) rowStart_[r] += rowStart_[r - 1];
+    // Placed in the order of the frame before, so that each row is nearly along x already.
+    if (order_.size() != count) {
+        order_.resize(count);
+        for (size_t i = 0; i < count; ++i) order_[i] = static_cast<uint32_t>(i);
+    }
     cellAgents_.resize(count);
-    fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < count; ++i)
-        cellAgents_[fill_[cellOf_[i]]++] = {positions_[i], static_cast<int>(i), bodies_[i].layer};
+    for (size_t k = count; k-- > 0;) {
+        const uint32_t i = order_[k];
+        cellAgents_[--rowStart_[rowOf_[i]]] = {positions_[i], static_cast<int>(i), bodies_[i].layer};
+    }
+    for (int r = 0; r < rows_; ++r) {
+        const auto first = cellAgents_.begin() + rowStart_[static_cast<size_t>(r)],
+                   last = cellAgents_.begin() + rowStart_[static_cast<size_t>(r) + 1];
+        // Insertion: rows are short, and in order but for what moved since the frame before.
+        for (auto it = first + (first != last); it < last; ++it) {
+            const CellAgent a = *it;
+            auto slot = it;
+            for (; slot != first && (slot - 1)->at.x > a.at.x; --slot) *slot = *(slot - 1);
+            *slot = a;
+        }
+    }
+    for (size_t k = 0; k < count; ++k) order_[k] = static_cast<uint32_t>(cellAgents_[k].index);
 }
 
-Vector2Int AvoidanceSimulator::AgentCell(Vector2 p) const {
-    return Vector2Int(std::clamp(static_cast<int>((p.x - gridOrigin_.x) / cellSize_), 0, gridX_ - 1),
-                      std::clamp(static_cast<int>((p.y - gridOrigin_.y) / cellSize_), 0, gridY_ - 1));
+int AvoidanceSimulator::AgentRow(float y) const {
+    return std::clamp(static_cast<int>((y - gridOrigin_.y) / rowHeight_), 0, rows_ - 1);
 }
 
 void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2 p, float dt) {
@@ -434,55 +459,68 @@ void AvoidanceSimulator::GatherAgents(const AvoidanceAgent& self, int i, Vector2
     // moved already.
     const float hardReach = self.radius + maxRadius_ + self.maxSpeed * dt + maxStep_ + 1e-3f;
     const float hardReach2 = hardReach * hardReach;
-    const Vector2Int at = AgentCell(p);
-    // The rings hold only the agents' distances; what a velocity must keep to is worked out
-    // below for the few that steer or may be touched.
-    const auto visit = [&](int cx, int cy) {
-        const size_t cell = static_cast<size_t>(cy) * gridX_ + cx;
-        for (uint32_t k = cellStart_[cell], end = cellStart_[cell + 1]; k < end; ++k) {
-            const CellAgent& a = cellAgents_[k];
-            const Vector2 d(a.at.x - p.x, a.at.y - p.y);
-            const float dist2 = Dot(d, d);
-            if (dist2 > range2 || a.index == i || !(self.collidesWith & a.layer)) continue;
-            near_.push_back({dist2, a.index});
-            if (dist2 < hardReach2) touch_.push_back({dist2, a.index});
-        }
-    };
-    // Ring by ring outward, until the rings seen hold the nearest `keep` agents and every one
-    // within reach of the step (all unseen agents lie at least `covered` away: the rings' width
-    // and the way from the agent to its own cell's nearest side).
-    const float inX = p.x - gridOrigin_.x - static_cast<float>(at.x) * cellSize_,
-                inY = p.y - gridOrigin_.y - static_cast<float>(at.y) * cellSize_;
-    const float edge = std::max(0.0f, std::min({inX, cellSize_ - inX, inY, cellSize_ - inY}));
-    for (int ring = 0;; ++ring) {
-        const int x0 = at.x - ring, x1 = at.x + ring, y0 = at.y - ring, y1 = at.y + ring;
-        for (int y = std::max(y0, 0); y <= std::min(y1, gridY_ - 1); ++y) {
-            if (y == y0 || y == y1) {
-                for (int x = std::max(x0, 0); x <= std::min(x1, gridX_ - 1); ++x) visit(x, y);
-                continue;
-            }
-            if (x0 >= 0) visit(x0, y);
-            if (x1 < gridX_ && x1 != x0) visit(x1, y);
-        }
-        if (x0 <= 0 && y0 <= 0 && x1 >= gridX_ - 1 && y1 >= gridY_ - 1) break;
-        const float covered = static_cast<float>(ring) * cellSize_ + edge;
-        if (covered >= self.neighbourDistance) break;
-        if (covered < hardReach || near_.size() < keep) continue;
-        size_t within = 0;
-        for (const Seen& n : near_) within += n.dist2 <= covered * covered;
-        if (within >= keep) break;
-    }
-    // The nearest ones steer, nearest first (the solver meets the limits that matter most
-    // first); the others are too far to matter before those are passed.
+    // The nearest `keep` seen, nearest first (by distance, then number: the order the solver
+    // meets them in), kept by insertion as the agents are read.
     const auto nearer = [](const Seen& a, const Seen& b) {
         return a.dist2 < b.dist2 || (a.dist2 == b.dist2 && a.index < b.index);
     };
-    if (near_.size() > keep) {
-        std::nth_element(near_.begin(), near_.begin() + static_cast<std::ptrdiff_t>(keep), near_.end(),
-                         nearer);
-        near_.resize(keep);
+    near_.resize(keep);
+    size_t kept = 0;
+    const auto offer = [&](Seen s) {
+        if (kept == keep) {
+            if (keep == 0 || !nearer(s, near_[kept - 1])) return;
+            --kept;
+        }
+        size_t slot = kept++;
+        for (; slot > 0 && nearer(s, near_[slot - 1]); --slot) near_[slot] = near_[slot - 1];
+        near_[slot] = s;
+    };
+    // Every agent within `reach`: each row meeting the disc holds it along x, so the agents of
+    // the row within the disc's width there lie in a run (a little wider, for rounding). The
+    // agent's own row first, then outward, so that the nearest come early and few are moved.
+    const auto scan = [&](float reach) {
+        kept = 0;
+        touch_.clear();
+        const float r = reach + 1e-3f, within2 = std::min(range2, reach * reach);
+        const int y0 = AgentRow(p.y - r), y1 = AgentRow(p.y + r), mid = AgentRow(p.y);
+        for (int k = 0, span = std::max(mid - y0, y1 - mid); k <= 2 * span; ++k) {
+            const int y = k % 2 ? mid + (k + 1) / 2 : mid - k / 2;
+            if (y < y0 || y > y1) continue;
+            const float bottom = gridOrigin_.y + static_cast<float>(y) * rowHeight_;
+            const float gy = std::max({0.0f, bottom - p.y, p.y - bottom - rowHeight_}) - 1e-3f;
+            const float w = gy > 0.0f ? std::sqrt(std::max(r * r - gy * gy, 0.0f)) : r;
+            const auto first = cellAgents_.begin() + rowStart_[static_cast<size_t>(y)],
+                       last = cellAgents_.begin() + rowStart_[static_cast<size_t>(y) + 1];
+            const float left = p.x - w, right = p.x + w;
+            for (auto a =
+                     std::partition_point(first, last, [&](const CellAgent& c) { return c.at.x < left; });
+                 a != last && a->at.x <= right; ++a) {
+                const Vector2 d(a->at.x - p.x, a->at.y - p.y);
+                const float dist2 = Dot(d, d);
+                if (dist2 > within2 || a->index == i || !(self.collidesWith & a->layer)) continue;
+                offer({dist2, a->index});
+                if (dist2 < hardReach2) touch_.push_back({dist2, a->index});
+            }
+        }
+    };
+    // Read first as far as the nearest `keep` reached last frame, and that agent and they each
+    // a step further; farther, doubling, until the reach holds them all and every agent within
+    // reach of the step, or is the neighbourhood itself. What is found does not hang on the
+    // reach: only how much is read does.
+    AvoidanceAgent& mine = *agents_[static_cast<size_t>(i)];
+    float reach =
+        std::min(self.neighbourDistance, std::max(hardReach, mine.reach_ + 2.0f * maxStep_ + 1e-3f));
+    for (;;) {
+        scan(reach);
+        if (reach >= self.neighbourDistance) break;
+        if (reach >= hardReach && kept == keep && (keep == 0 || near_[keep - 1].dist2 <= reach * reach))
+            break;
+        reach = std::min(self.neighbourDistance, 2.0f * reach);
     }
-    std::sort(near_.begin(), near_.end(), nearer);
+    near_.resize(kept);
+    mine.reach_ = keep == 0 ? 0.0f : kept == keep ? std::sqrt(near_[keep - 1].dist2) : self.neighbourDistance;
+    // Those that may be touched in the order of the nearest, so that no answer hangs on the grid.
+    std::sort(touch_.begin(), touch_.end(), nearer);
     const auto where = [&](int j) {
         // Those settled already are judged where they now stand.
         return j < i ? settled_[static_cast<size_t>(j)] : positions_[static_cast<size_t>(j)];
@@ -588,6 +626,11 @@ void AvoidanceSimulator::GatherSegments(const AvoidanceAgent& self, Vector2 p, f
                 if (segmentSeen_[static_cast<size_t>(s)] == segmentStamp_) continue;
                 segmentSeen_[static_cast<size_t>(s)] = segmentStamp_;
                 const Segment& seg = segments_[static_cast<size_t>(s)];
+                // Most segments in a bucket lie beyond the reach along an axis (the graph's borders
+                // run along them): no distance to work out for those.
+                if (p.x + range < std::min(seg.a.x, seg.b.x) || p.x - range > std::max(seg.a.x, seg.b.x) ||
+                    p.y + range < std::min(seg.a.y, seg.b.y) || p.y - range > std::max(seg.a.y, seg.b.y))
+                    continue;
                 const float from = DistanceToSegment(p, seg.a, seg.b);
                 if (from > range) continue;
                 const Vector2 ab(seg.b.x - seg.a.x, seg.b.y - seg.a.y);

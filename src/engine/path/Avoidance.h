@@ -4,7 +4,6 @@
 
 #include "engine/base/Vector2.h"
 #include "engine/base/Vector3.h"
-#include "engine/base/VectorInt.h"
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
@@ -61,6 +60,8 @@ private:
     // Where the simulator left it last, if it has.
     Vector2 lastEnd_ = Vector2::zero();
     bool hasLastEnd_ = false;
+    // How far its nearest neighbours reached last frame (where the next search starts).
+    float reach_ = 0.0f;
 };
 
 // The agents and static obstacles of the current World. Obstacles are segments: the borders
@@ -116,9 +117,9 @@ private:
         float invLen2, limit2;
     };
     void RebuildBuckets();
-    // Sorts the agents into a grid of cells by where they stand.
+    // Sorts the agents into rows by where they stand, each row along x.
     void BuildAgentGrid();
-    Vector2Int AgentCell(Vector2 p) const;
+    int AgentRow(float y) const;
     // Counts by coarse cell the agents that stir: those that move, want to, or were placed.
     void BuildStirGrid();
     size_t StirCell(Vector2 p) const;
@@ -155,18 +156,20 @@ private:
     float maxRadius_ = 0.0f, maxStep_ = 0.0f, maxRange_ = 0.0f;
     // The velocity the agent being settled is after: the one it wants, or backing off.
     Vector2 target_ = Vector2::zero();
-    // An agent in its cell's list, with what the neighbour search reads of it, so that the
-    // search reads the cells' agents in a row.
+    // An agent in its row, with what the neighbour search reads of it, so that the search
+    // reads a row's agents in a run.
     struct CellAgent {
         Vector2 at;
         int index;
         uint32_t layer;
     };
-    // The agents by grid cell: cell c holds cellAgents_[cellStart_[c]] up to cellStart_[c + 1].
-    float cellSize_ = 1.0f;
-    Vector2 gridOrigin_ = Vector2::zero();
-    int gridX_ = 0, gridY_ = 0;
-    std::vector<uint32_t> cellStart_, cellOf_, fill_;
+    // The agents by row, along x: row r holds cellAgents_[rowStart_[r]] up to rowStart_[r + 1].
+    float rowHeight_ = 1.0f;
+    Vector2 gridOrigin_ = Vector2::zero(), gridExtent_ = Vector2::zero();
+    int rows_ = 0;
+    std::vector<uint32_t> rowStart_, rowOf_;
+    // The agents' numbers in the rows' order of the last frame.
+    std::vector<uint32_t> order_;
     std::vector<CellAgent> cellAgents_;
     // The agents that stir, by coarse cell, and whether each does.
     float stirSize_ = 1.0f, stirScale_ = 1.0f;

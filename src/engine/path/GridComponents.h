@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -32,11 +33,13 @@ private:
     static constexpr int kShift = 5;
     static constexpr int kSector = 1 << kShift;
 
-    void LabelSector(const uint8_t* open, int sx, int sy);
+    // Each says whether what it read differs from what it held: the sector's count of parts, a
+    // border's pairs.
+    bool LabelSector(const uint8_t* open, int sx, int sy);
     // The pairs of parts that meet across the border on the left of sector (sx, sy), or above it.
-    void ReadBorder(int sx, int sy, bool vertical);
+    bool ReadBorder(int sx, int sy, bool vertical);
     // Both borders of a sector on each side that exist.
-    void ReadBorders(int sx, int sy);
+    bool ReadBorders(int sx, int sy);
     void Join();
     uint32_t Find(uint32_t part);
 
@@ -47,7 +50,15 @@ private:
     std::vector<uint32_t> count_, first_;
     // Per global part: the label that Part answers, and the union-find links of Join.
     std::vector<uint32_t> label_, parent_;
-    std::vector<uint32_t> stack_;
+    // The runs of open cells of the sector being labelled, row by row: first and last cell (x
+    // within the sector), union-find parent, then the part's number; and where each row's end.
+    struct Run {
+        uint8_t from, to;
+        uint16_t parent, label;
+    };
+    uint16_t RunRoot(uint16_t run);
+    std::vector<Run> runs_;
+    std::array<uint16_t, kSector> rowEnd_{};
     // Per sector, for its left border and its top border: up to kSector pairs of local parts
     // (this side's, the other's, each 1 up) that touch across it, and how many.
     struct Pair {

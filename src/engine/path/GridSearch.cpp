@@ -48,8 +48,7 @@ void GridSearch::Rebuild(const GridGraph& graph) {
     width_ = graph.width();
     depth_ = graph.depth();
     if (narrow_.size() != graph.nodeCount()) {
-        narrow_.assign(graph.nodeCount(), State<uint32_t>{0, 0});
-        parent_.assign(graph.nodeCount(), 0);
+        narrow_.assign(graph.nodeCount(), State<uint32_t>{0, 0, 0});
         wide_.clear();
         generation_ = 0;
     }
@@ -70,13 +69,18 @@ void GridSearch::Rebuild(const GridGraph& graph) {
         grid->flags.assign(open_.size(), 0);
         grid->built = false;
         grid->pits = false;
+        grid->pending.clear();
+        grid->pending.reserve(kPending);
     }
     walls_.built = true;
     Refresh(graph, {0, 0, width_ - 1, depth_ - 1});
 }
 
-GridSearch::JumpGrid& GridSearch::GridFor(const GridGraph& graph, uint32_t traversableTags) {
-    if ((tagsInUse_ & ~traversableTags) == 0) return walls_;
+GridSearch::JumpGrid& GridSearch::GridFor(uint32_t traversableTags) {
+    if ((tagsInUse_ & ~traversableTags) == 0) {
+        BringUpToDate(walls_);
+        return walls_;
+    }
     if (!masked_.built || masked_.mask != traversableTags) {
         masked_.mask = traversableTags;
         masked_.built = true;
@@ -84,29 +88,51 @@ GridSearch::JumpGrid& GridSearch::GridFor(const GridGraph& graph, uint32_t trave
         masked_.enter.assign(padded, 0);
         masked_.flags.assign(padded, 0);
         masked_.pits = false;
-        FillMasked(graph, {0, 0, width_ - 1, depth_ - 1});
+        masked_.pending.assign(1, {0, 0, width_ - 1, depth_ - 1});
     }
+    BringUpToDate(masked_);
     return masked_;
 }
 
-// The enterable cells of the region under the masked grid's tags, then its stops one cell
-// beyond (they depend on the cells around them).
-void GridSearch::FillMasked(const GridGraph&, const GridRegion& region) {
-    const int pw = width_ + 2;
-    bool pits = false;
-    for (int y = region.yMin; y <= region.yMax; ++y) {
-        for (int x = region.xMin; x <= region.xMax; ++x) {
-            const Cell& c = cells_[static_cast<size_t>(y) * width_ + x];
-            const bool enter = c.walkable && ((masked_.mask >> c.tag) & 1u);
-            masked_.enter[static_cast<size_t>(y + 1) * pw + (x + 1)] = enter ? 1 : 0;
-            pits = pits || (c.walkable && !enter);
-        }
+// A change waits in the grid until a search needs the grid; past kPending waiting changes they
+// are kept as the one region holding them all.
+void GridSearch::Defer(JumpGrid& grid, const GridRegion& region) {
+    if (grid.pending.size() < kPending) {
+        grid.pending.push_back(region);
+        return;
     }
-    masked_.pits = masked_.pits || pits;
-    const GridRegion g = region.Grown(1);
-    for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
-        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(masked_, px, py);
-    SweepHits(masked_, region);
+    GridRegion all = region;
+    for (const GridRegion& r : grid.pending) all = all.Union(r);
+    grid.pending.assign(1, all);
+}
+
+// The waiting changes in three passes, each over every region, because each pass reads what the
+// one before wrote round the region: the enterable cells (for a masked grid), the stops one cell
+// beyond, then the straight jumps' flags along the lines of those stops.
+void GridSearch::BringUpToDate(JumpGrid& grid) {
+    if (grid.pending.empty()) return;
+    const int pw = width_ + 2;
+    if (!grid.enter.empty()) {
+        bool pits = false;
+        for (const GridRegion& region : grid.pending) {
+            for (int y = region.yMin; y <= region.yMax; ++y) {
+                for (int x = region.xMin; x <= region.xMax; ++x) {
+                    const Cell& c = cells_[static_cast<size_t>(y) * width_ + x];
+                    const bool enter = c.walkable && ((grid.mask >> c.tag) & 1u);
+                    grid.enter[static_cast<size_t>(y + 1) * pw + (x + 1)] = enter ? 1 : 0;
+                    pits = pits || (c.walkable && !enter);
+                }
+            }
+        }
+        grid.pits = grid.pits || pits;
+    }
+    for (const GridRegion& region : grid.pending) {
+        const GridRegion g = region.Grown(1);
+        for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
+            for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(grid, px, py);
+    }
+    for (const GridRegion& region : grid.pending) SweepHits(grid, region);
+    grid.pending.clear();
 }
 
 void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
@@ -162,10 +188,8 @@ void GridSearch::Refresh(const GridGraph& graph, const GridRegion& region) {
             c.irregular = irregular;
         }
     }
-    for (int py = g.yMin + 1; py <= g.yMax + 1; ++py)
-        for (int px = g.xMin + 1; px <= g.xMax + 1; ++px) RefreshStops(walls_, px, py);
-    SweepHits(walls_, r);
-    if (masked_.built) FillMasked(graph, r);
+    Defer(walls_, r);
+    if (masked_.built) Defer(masked_, r);
     if (cells_.size() == nodes.size() && r.xMin == 0 && r.yMin == 0 && r.xMax == width_ - 1 &&
         r.yMax == depth_ - 1)
         components_.Build(open_.data(), width_, depth_);
@@ -338,23 +362,29 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
     // The jumps keep a node's coordinates in 14 bits each.
     const bool jump = allowJumpPoints && width_ < (1 << 14) && depth_ < (1 << 14) && Uniform(query);
     const bool wide = CostBound(query) > UINT32_MAX;
-    result = wide ? Search<uint64_t>(graph, query, jump) : Search<uint32_t>(graph, query, jump);
+    result = wide ? Search<uint64_t>(query, jump) : Search<uint32_t>(query, jump);
     result.usedJumpPoints = jump;
     result.wideCosts = wide;
     if (result.status != GridSearchStatus::Found) return result;
 
-    // Walk the parents back; jump-point parents may be several cells away in a straight or
-    // diagonal line, so the cells between are filled in.
+    // Walk the parents back; a jump point's parent may be several cells away, reached by
+    // diagonal steps and then straight ones, so the cells between are filled in: straight steps
+    // back along the longer side until the parent lies on a diagonal, then diagonal ones.
     const uint32_t w = static_cast<uint32_t>(width_);
     for (uint32_t at = query.goal;;) {
-        const uint32_t parent = parent_[at];
+        const uint32_t parent = wide ? wide_[at].parent : narrow_[at].parent;
         path.push_back(at);
         if (at == query.start) break;
-        const int ax = static_cast<int>(at % w), ay = static_cast<int>(at / w);
+        int x = static_cast<int>(at % w), y = static_cast<int>(at / w);
         const int px = static_cast<int>(parent % w), py = static_cast<int>(parent / w);
-        const int sx = (px > ax) - (px < ax), sy = (py > ay) - (py < ay);
-        for (int x = ax + sx, y = ay + sy; x != px || y != py; x += sx, y += sy)
+        const int sx = (px > x) - (px < x), sy = (py > y) - (py < y);
+        for (;;) {
+            const int ax = std::abs(px - x), ay = std::abs(py - y);
+            if (ax >= ay) x += sx;
+            if (ay >= ax) y += sy;
+            if (x == px && y == py) break;
             path.push_back(static_cast<uint32_t>(y * width_ + x));
+        }
         at = parent;
     }
     std::reverse(path.begin(), path.end());
@@ -362,12 +392,12 @@ GridSearchResult GridSearch::Find(const GridGraph& graph, const GridQuery& query
 }
 
 template <typename Cost>
-GridSearchResult GridSearch::Search(const GridGraph& graph, const GridQuery& query, bool jump) {
+GridSearchResult GridSearch::Search(const GridQuery& query, bool jump) {
     std::vector<State<Cost>>& states = States<Cost>();
-    if (states.size() != cells_.size()) states.assign(cells_.size(), State<Cost>{0, 0});
+    if (states.size() != cells_.size()) states.assign(cells_.size(), State<Cost>{0, 0, 0});
     Heap<Cost>().clear();
     if (jump) {
-        const JumpGrid& grid = GridFor(graph, query.traversableTags);
+        const JumpGrid& grid = GridFor(query.traversableTags);
         return grid.pits ? Jump<Cost, true>(query, grid) : Jump<Cost, false>(query, grid);
     }
     // The checks a query can do without are left out of the inner loop.
@@ -385,7 +415,6 @@ GridSearchResult GridSearch::Plain(const GridQuery& query) {
     GridSearchResult result;
     const Cell* cells = cells_.data();
     State<Cost>* state = States<Cost>().data();
-    uint32_t* parent = parent_.data();
     BasicRadixHeap<Cost>& heap = Heap<Cost>();
     const int w = width_;
     const int offsets[8] = {-w, 1, w, -1, 1 - w, 1 + w, w - 1, -1 - w};
@@ -396,8 +425,7 @@ GridSearchResult GridSearch::Plain(const GridQuery& query) {
     const std::array<uint32_t, 32>* tagPenalty = query.tagPenalties;
     const auto h = [gx, gy](int x, int y) { return static_cast<Cost>(GridCosts::Heuristic(gx - x, gy - y)); };
 
-    state[query.start] = {0, open};
-    parent[query.start] = query.start;
+    state[query.start] = {0, open, query.start};
     heap.Push(h(static_cast<int>(query.start % uw), static_cast<int>(query.start / uw)), query.start);
     while (!heap.empty()) {
         const auto e = heap.Pop();
@@ -424,8 +452,7 @@ GridSearchResult GridSearch::Plain(const GridQuery& query) {
             Cost g = g0 + (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost) + n.penalty;
             if constexpr (TagCosts) g += static_cast<Cost>((*tagPenalty)[n.tag]);
             if (t.mark == open && g >= t.g) continue;
-            t = {g, open};
-            parent[to] = e.node;
+            t = {g, open, e.node};
             heap.Push(g + h(x + GridDirections::dx[static_cast<size_t>(d)],
                             y + GridDirections::dy[static_cast<size_t>(d)]),
                       to);
@@ -465,30 +492,6 @@ inline int ColumnJump(const JumpView& v, int px, int py) {
     return v.enter[stop * v.pw + px] ? stop : -1;
 }
 
-// A diagonal jump from (px, py), moved to the jump point; false when the way ends first. A step
-// stops where a straight jump from it finds a jump point (its flags say so) or, on the goal's row
-// or column, the goal.
-template <int DX, int DY>
-inline bool DiagonalJump(const JumpView& v, int& px, int& py) {
-    constexpr int quadrant = (DX > 0 ? 1 : 0) | (DY > 0 ? 2 : 0);
-    constexpr uint8_t stops =
-        static_cast<uint8_t>(1u << (DX > 0 ? 1 : 3) | 1u << (DY > 0 ? 2 : 0) | 1u << (4 + quadrant));
-    const int pw = v.pw;
-    int c = py * pw + px;
-    for (;;) {
-        if (!v.open[c + DX] || !v.open[c + DY * pw]) return false;
-        c += DY * pw + DX;
-        px += DX;
-        py += DY;
-        if (!v.enter[c]) return false;
-        if (v.flags[c] & stops) return true;
-        if (px == v.gx || py == v.gy) {
-            if (px == v.gx && py == v.gy) return true;
-            if (py == v.gy ? RowJump<DX>(v, px, py) >= 0 : ColumnJump<DY>(v, px, py) >= 0) return true;
-        }
-    }
-}
-
 // Directions by their index in GridDirections; 8 is none (the start).
 constexpr int Direction(int dx, int dy) {
     return dx == 0   ? (dy < 0 ? 0 : 2)
@@ -498,60 +501,102 @@ constexpr int Direction(int dx, int dy) {
 }
 constexpr int kNoDirection = 8;
 
-// The directions to jump in from a node, four bits each, the first lowest, in a fixed order.
-struct Successors {
-    uint32_t list = 0;
-    int count = 0;
-    void Add(int direction) { list |= static_cast<uint32_t>(direction) << (4 * count++); }
-};
-
-// The directions worth trying from the start: every open one.
-Successors FromStart(const JumpView& v, int c) {
-    Successors s;
-    for (int d = 0; d < 8; ++d) {
-        const int ddx = GridDirections::dx[static_cast<size_t>(d)],
-                  ddy = GridDirections::dy[static_cast<size_t>(d)];
-        if (d >= 4 && (!v.open[c + ddx] || !v.open[c + ddy * v.pw])) continue;
-        if (v.enter[c + ddy * v.pw + ddx]) s.Add(d);
+// A diagonal jump from (px, py), handing each jump point it finds to reach(x, y, direction): at
+// every step, the points the straight jumps from there find (their flags say which, and on the
+// goal's row or column the goal may lie on the way), so that the step itself, which would only
+// lead on to those, is never put on the open list; and where it ends, the goal or a step beside a
+// pit, which must be expanded in its own right.
+template <int DX, int DY, typename Reach>
+inline void DiagonalJump(const JumpView& v, int px, int py, Reach&& reach) {
+    constexpr int quadrant = (DX > 0 ? 1 : 0) | (DY > 0 ? 2 : 0);
+    constexpr int alongX = Direction(DX, 0), alongY = Direction(0, DY), diagonal = Direction(DX, DY);
+    constexpr uint8_t pitStop = static_cast<uint8_t>(1u << (4 + quadrant));
+    const int pw = v.pw;
+    int c = py * pw + px;
+    for (;;) {
+        if (!(v.open[c + DX] & v.open[c + DY * pw] & v.enter[c + DY * pw + DX])) return;
+        c += DY * pw + DX;
+        px += DX;
+        py += DY;
+        const uint8_t flags = v.flags[c];
+        if (flags & pitStop || (px == v.gx && py == v.gy)) {
+            reach(px, py, diagonal);
+            return;
+        }
+        if (py == v.gy) {
+            if (const int x = RowJump<DX>(v, px, py); x >= 0) reach(x, py, alongX);
+        } else if (flags & (1u << alongX)) {
+            reach(RowJump<DX>(v, px, py), py, alongX);
+        }
+        if (px == v.gx) {
+            if (const int y = ColumnJump<DY>(v, px, py); y >= 0) reach(px, y, alongY);
+        } else if (flags & (1u << alongY)) {
+            reach(px, ColumnJump<DY>(v, px, py), alongY);
+        }
     }
-    return s;
 }
 
-// Those that arriving along (DX, DY) leaves unpruned. A diagonal may pass walkable cells it
-// does not enter (open), a straight step only enters; DiagonalJump checks the diagonal's own
-// cell. Without such cells (no pits) the two tests agree and this is the plain rule.
-template <int DX, int DY, bool Pits>
-Successors Onward(const JumpView& v, int c) {
-    const int pw = v.pw;
-    const auto pit = [&v](int at) { return Pits && v.open[at] && !v.enter[at]; };
-    Successors s;
-    if constexpr (DX != 0 && DY != 0) {
-        if (v.enter[c + DY * pw]) s.Add(Direction(0, DY));
-        if (v.enter[c + DX]) s.Add(Direction(DX, 0));
-        if (v.open[c + DY * pw] && v.open[c + DX]) s.Add(Direction(DX, DY));
-        // Round a cell passed but not entered: the step back beside it.
-        if (pit(c - DX)) s.Add(Direction(-DX, DY));
-        if (pit(c - DY * pw)) s.Add(Direction(DX, -DY));
+// One jump from (px, py) in direction D (an index of GridDirections), each jump point it finds
+// handed to reach(x, y, direction).
+template <int D, typename Reach>
+inline void JumpToward(const JumpView& v, int px, int py, Reach& reach) {
+    if constexpr (D == 0 || D == 2) {
+        if (const int y = ColumnJump<GridDirections::dy[D]>(v, px, py); y >= 0) reach(px, y, D);
+    } else if constexpr (D == 1 || D == 3) {
+        if (const int x = RowJump<GridDirections::dx[D]>(v, px, py); x >= 0) reach(x, py, D);
     } else {
-        // A straight jump stopped here for a side it forces (as its stops say): the step to
-        // that side past a blocked cell behind it, with the diagonal into it, or the diagonal
-        // past a cell beside it that it may pass but not enter. The other side's cells are
-        // reached as cheaply without this node.
-        const int d = DX != 0 ? DX : DY * pw, s1 = DX != 0 ? pw : 1;
-        const bool next = v.open[c + d];
-        bool perpendicular[2], diagonal[2];
-        for (int k = 0; k < 2; ++k) {
-            const int at = c + (k == 0 ? s1 : -s1);
-            perpendicular[k] = v.enter[at] && !v.open[at - d];
-            diagonal[k] = next && (perpendicular[k] || (pit(at) && v.enter[at + d]));
-        }
-        if (v.enter[c + d]) s.Add(DX != 0 ? Direction(DX, 0) : Direction(0, DY));
-        if (diagonal[0]) s.Add(DX != 0 ? Direction(DX, 1) : Direction(1, DY));
-        if (diagonal[1]) s.Add(DX != 0 ? Direction(DX, -1) : Direction(-1, DY));
-        if (perpendicular[0]) s.Add(DX != 0 ? Direction(0, 1) : Direction(1, 0));
-        if (perpendicular[1]) s.Add(DX != 0 ? Direction(0, -1) : Direction(-1, 0));
+        DiagonalJump<GridDirections::dx[D], GridDirections::dy[D]>(v, px, py, reach);
     }
-    return s;
+}
+
+// From the start, every open direction.
+template <int D, typename Reach>
+inline void FromStart(const JumpView& v, int px, int py, Reach& reach) {
+    const int c = py * v.pw + px;
+    constexpr int dx = GridDirections::dx[D], dy = GridDirections::dy[D];
+    if (D >= 4 && (!v.open[c + dx] || !v.open[c + dy * v.pw])) return;
+    if (v.enter[c + dy * v.pw + dx]) JumpToward<D>(v, px, py, reach);
+}
+
+// The jumps from a node a straight jump stopped at, as its stop forces: straight on, and on a
+// side where a cell open beside the line has a blocked one behind it, the step into it and the
+// diagonal past it, or the diagonal past a cell beside the line that the search may pass but not
+// enter (Pits). The other cells round it are reached as cheaply without this node. The tests
+// are worked out before any jump, without branches, so that the only branches left are the
+// jumps taken.
+template <int DX, int DY, bool Pits, typename Reach>
+inline void FromStraight(const JumpView& v, int px, int py, Reach& reach) {
+    const int pw = v.pw, c = py * pw + px;
+    const int d = DX != 0 ? DX : DY * pw, s1 = DX != 0 ? pw : 1;
+    const bool next = v.open[c + d];
+    bool perpendicular[2], diagonal[2];
+    for (int k = 0; k < 2; ++k) {
+        const int at = c + (k == 0 ? s1 : -s1);
+        perpendicular[k] = v.enter[at] & !v.open[at - d];
+        bool pastPit = false;
+        if constexpr (Pits) pastPit = v.open[at] & !v.enter[at] & v.enter[at + d];
+        diagonal[k] = next & (perpendicular[k] | pastPit);
+    }
+    if (v.enter[c + d]) JumpToward<Direction(DX, DY)>(v, px, py, reach);
+    if (diagonal[0]) JumpToward<DX != 0 ? Direction(DX, 1) : Direction(1, DY)>(v, px, py, reach);
+    if (diagonal[1]) JumpToward<DX != 0 ? Direction(DX, -1) : Direction(-1, DY)>(v, px, py, reach);
+    if (perpendicular[0]) JumpToward<DX != 0 ? Direction(0, 1) : Direction(1, 0)>(v, px, py, reach);
+    if (perpendicular[1]) JumpToward<DX != 0 ? Direction(0, -1) : Direction(-1, 0)>(v, px, py, reach);
+}
+
+// The jumps from a node a diagonal jump stopped at (the goal, or a step beside a pit): both
+// straight ways on, the diagonal on, and round a cell passed but not entered, the step back
+// beside it. A diagonal may pass walkable cells it does not enter (open), a straight step only
+// enters; the diagonal jump checks the cell it enters.
+template <int DX, int DY, bool Pits, typename Reach>
+inline void FromDiagonal(const JumpView& v, int px, int py, Reach& reach) {
+    const int pw = v.pw, c = py * pw + px;
+    const auto pit = [&v](int at) { return Pits && v.open[at] && !v.enter[at]; };
+    if (v.enter[c + DY * pw]) JumpToward<Direction(0, DY)>(v, px, py, reach);
+    if (v.enter[c + DX]) JumpToward<Direction(DX, 0)>(v, px, py, reach);
+    if (v.open[c + DY * pw] && v.open[c + DX]) JumpToward<Direction(DX, DY)>(v, px, py, reach);
+    if (pit(c - DX)) JumpToward<Direction(-DX, DY)>(v, px, py, reach);
+    if (pit(c - DY * pw)) JumpToward<Direction(DX, -DY)>(v, px, py, reach);
 }
 
 // What a jump search keeps with each open-list entry, so that an expansion needs no division:
@@ -582,14 +627,12 @@ GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) 
                      gx,
                      gy};
     State<Cost>* state = States<Cost>().data();
-    uint32_t* parent = parent_.data();
     BasicRadixHeap<Cost>& heap = Heap<Cost>();
     const uint32_t open = generation_ << 1, closed = open | 1u;
     const auto h = [gx, gy](int x, int y) { return static_cast<Cost>(GridCosts::Heuristic(gx - x, gy - y)); };
 
     const int sx = static_cast<int>(query.start % uw) + 1, sy = static_cast<int>(query.start / uw) + 1;
-    state[query.start] = {0, open};
-    parent[query.start] = query.start;
+    state[query.start] = {0, open, query.start};
     heap.Push(h(sx, sy), query.start, PackJump(sx, sy, kNoDirection));
     while (!heap.empty()) {
         const auto e = heap.Pop();
@@ -605,78 +648,54 @@ GridSearchResult GridSearch::Jump(const GridQuery& query, const JumpGrid& grid) 
         // The first entry of a node taken from the heap is its cheapest, pushed with the parent
         // the state holds, so its direction is the parent's.
         const int px = static_cast<int>(e.aux & 0x3FFFu), py = static_cast<int>((e.aux >> 14) & 0x3FFFu);
-        const int c = py * pw + px;
-        Successors next;
-        switch (e.aux >> 28) {
-            case 0:
-                next = Onward<0, -1, Pits>(v, c);
-                break;
-            case 1:
-                next = Onward<1, 0, Pits>(v, c);
-                break;
-            case 2:
-                next = Onward<0, 1, Pits>(v, c);
-                break;
-            case 3:
-                next = Onward<-1, 0, Pits>(v, c);
-                break;
-            case 4:
-                next = Onward<1, -1, Pits>(v, c);
-                break;
-            case 5:
-                next = Onward<1, 1, Pits>(v, c);
-                break;
-            case 6:
-                next = Onward<-1, 1, Pits>(v, c);
-                break;
-            case 7:
-                next = Onward<-1, -1, Pits>(v, c);
-                break;
-            default:
-                next = FromStart(v, c);
-                break;
-        }
-        for (; next.count > 0; --next.count, next.list >>= 4) {
-            const int d = static_cast<int>(next.list & 15u);
-            int jx = px, jy = py;
-            bool found;
-            switch (d) {
-                case 0:
-                    found = (jy = ColumnJump<-1>(v, px, py)) >= 0;
-                    break;
-                case 1:
-                    found = (jx = RowJump<1>(v, px, py)) >= 0;
-                    break;
-                case 2:
-                    found = (jy = ColumnJump<1>(v, px, py)) >= 0;
-                    break;
-                case 3:
-                    found = (jx = RowJump<-1>(v, px, py)) >= 0;
-                    break;
-                case 4:
-                    found = DiagonalJump<1, -1>(v, jx, jy);
-                    break;
-                case 5:
-                    found = DiagonalJump<1, 1>(v, jx, jy);
-                    break;
-                case 6:
-                    found = DiagonalJump<-1, 1>(v, jx, jy);
-                    break;
-                default:
-                    found = DiagonalJump<-1, -1>(v, jx, jy);
-                    break;
-            }
-            if (!found) continue;
+        // Each jump point reached from this node, at the cost of the way a jump takes: diagonal
+        // steps first, then straight ones. A node of this search (open or closed: a closed one
+        // holds its least cost) reached at no lower cost is left as it is.
+        const Cost g0 = s.g;
+        const uint32_t from = e.node;
+        const auto reach = [&](int jx, int jy, int direction) {
             const uint32_t to = static_cast<uint32_t>(jy - 1) * uw + static_cast<uint32_t>(jx - 1);
             State<Cost>& t = state[to];
-            if (t.mark == closed) continue;
-            const uint32_t steps =
-                static_cast<uint32_t>(std::abs(jx - px) + (d >= 4 ? 0 : std::abs(jy - py)));
-            const Cost g = s.g + steps * (d >= 4 ? GridCosts::DiagonalCost : GridCosts::StraightCost);
-            if (t.mark == open && g >= t.g) continue;
-            t = {g, open};
-            parent[to] = e.node;
-            heap.Push(g + h(jx, jy), to, PackJump(jx, jy, d));
+            const Cost g = g0 + static_cast<Cost>(GridCosts::Heuristic(jx - px, jy - py));
+            if (((t.mark | 1u) == closed) & (g >= t.g)) return;
+            t = {g, open, from};
+            heap.Push(g + h(jx, jy), to, PackJump(jx, jy, direction));
+        };
+        switch (e.aux >> 28) {
+            case 0:
+                FromStraight<0, -1, Pits>(v, px, py, reach);
+                break;
+            case 1:
+                FromStraight<1, 0, Pits>(v, px, py, reach);
+                break;
+            case 2:
+                FromStraight<0, 1, Pits>(v, px, py, reach);
+                break;
+            case 3:
+                FromStraight<-1, 0, Pits>(v, px, py, reach);
+                break;
+            case 4:
+                FromDiagonal<1, -1, Pits>(v, px, py, reach);
+                break;
+            case 5:
+                FromDiagonal<1, 1, Pits>(v, px, py, reach);
+                break;
+            case 6:
+                FromDiagonal<-1, 1, Pits>(v, px, py, reach);
+                break;
+            case 7:
+                FromDiagonal<-1, -1, Pits>(v, px, py, reach);
+                break;
+            default:
+                FromStart<0>(v, px, py, reach);
+                FromStart<1>(v, px, py, reach);
+                FromStart<2>(v, px, py, reach);
+                FromStart<3>(v, px, py, reach);
+                FromStart<4>(v, px, py, reach);
+                FromStart<5>(v, px, py, reach);
+                FromStart<6>(v, px, py, reach);
+                FromStart<7>(v, px, py, reach);
+                break;
         }
     }
     return result;

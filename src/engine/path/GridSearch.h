@@ -57,12 +57,14 @@ struct GridSearchResult {
 // The search keeps a compact copy of what it reads of the graph (links, tags, penalties, the
 // jump points' stops and the connected parts). After a change confined to a region of the
 // graph (GridGraph::NodesChanged with a region) it brings up to date just what the region
-// touches; after a change anywhere it copies the whole graph again.
+// touches (the jump points' stops of a set of tags only when a search of those tags comes);
+// after a change anywhere it copies the whole graph again.
 class GridSearch {
 public:
     // Fills `path` with the node indices from start to goal when a path exists.
     GridSearchResult Find(const GridGraph& graph, const GridQuery& query, std::vector<uint32_t>& path);
-    // Brings the copy of the graph up to date now (Find does this first).
+    // Brings the copy of the graph up to date now, but for the jump points' stops, which each
+    // search brings up to date for its tags (Find does both).
     void Prepare(const GridGraph& graph);
 
     // Off forces the plain search (tests compare the two).
@@ -71,13 +73,15 @@ public:
     uint32_t rebuildCount() const { return rebuilds_; }
 
 private:
-    // A node's working state for one search: its cost so far and generation << 1 | closed.
-    // Costs are 32-bit wherever the graph bounds every path's cost below 2^32 (eight bytes a
-    // node), else 64-bit.
+    // A node's working state for one search: its cost so far, generation << 1 | closed, and the
+    // node it was reached from (kept beside the cost, so that reaching a node touches one cache
+    // line). Costs are 32-bit wherever the graph bounds every path's cost below 2^32 (twelve
+    // bytes a node), else 64-bit.
     template <typename Cost>
     struct State {
         Cost g;
         uint32_t mark;
+        uint32_t parent;
     };
     // What a search reads of a node, eight bytes instead of the node's forty.
     struct Cell {
@@ -103,6 +107,8 @@ private:
         std::vector<uint8_t> flags;
         uint32_t mask = 0;
         bool built = false;
+        // Regions changed since the grid was last brought up to date (a search brings it).
+        std::vector<GridRegion> pending;
         // Some node it may pass but not enter exists (or did since it was made whole).
         bool pits = false;
     };
@@ -112,15 +118,18 @@ private:
     void RefreshStops(JumpGrid& grid, int px, int py);
     // The straight jumps' flags of every padded row and column the region (grown by one) meets.
     void SweepHits(JumpGrid& grid, const GridRegion& region);
-    // The jump grid of a query's tags: every walkable node, or those of the tags it may enter.
-    JumpGrid& GridFor(const GridGraph& graph, uint32_t traversableTags);
-    void FillMasked(const GridGraph& graph, const GridRegion& region);
+    // The jump grid of a query's tags, up to date: every walkable node, or those of the tags it
+    // may enter.
+    JumpGrid& GridFor(uint32_t traversableTags);
+    static constexpr size_t kPending = 16;
+    void Defer(JumpGrid& grid, const GridRegion& region);
+    void BringUpToDate(JumpGrid& grid);
     bool Uniform(const GridQuery& query) const;
     // Above any cost a search of the query can push (a path's cost plus the heuristic): whether
     // 32-bit costs serve.
     uint64_t CostBound(const GridQuery& query) const;
     template <typename Cost>
-    GridSearchResult Search(const GridGraph& graph, const GridQuery& query, bool jump);
+    GridSearchResult Search(const GridQuery& query, bool jump);
     template <typename Cost, bool Masked, bool TagCosts>
     GridSearchResult Plain(const GridQuery& query);
     template <typename Cost, bool Pits>
@@ -130,10 +139,9 @@ private:
     template <typename Cost>
     BasicRadixHeap<Cost>& Heap();
 
-    // The 32-bit and 64-bit states (each sized on its first search) and the parents they share.
+    // The 32-bit and 64-bit states, each sized on its first search.
     std::vector<State<uint32_t>> narrow_;
     std::vector<State<uint64_t>> wide_;
-    std::vector<uint32_t> parent_;
     BasicRadixHeap<uint32_t> narrowHeap_;
     BasicRadixHeap<uint64_t> wideHeap_;
     uint32_t generation_ = 0;

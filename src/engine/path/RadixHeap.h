@@ -68,8 +68,10 @@ public:
     }
 
 private:
+    // Without a branch: whether a key equals the last one taken is as good as random in a search.
     int Bucket(Key key) const {
-        return key <= last_ ? 0 : kBits - std::countl_zero(static_cast<Key>(key ^ last_));
+        const Key above = key > last_ ? static_cast<Key>(key ^ last_) : Key{0};
+        return kBits - std::countl_zero(above);
     }
     // Bucket 0 is looked at directly and has no flag.
     static Key Flag(int bucket) { return bucket == 0 ? Key{0} : Key{1} << (bucket - 1); }

@@ -13,7 +13,9 @@ namespace {
 
 // A random map where towers come and go: a search that keeps its copy of the graph across the
 // changes answers every query exactly as one that copies the graph afresh, and it never copies
-// the whole graph again for a change inside a region.
+// the whole graph again for a change inside a region. Changes come one to twenty at a time (past
+// what a jump grid keeps waiting one by one), and the queries of a round use one mask, the other
+// or both, so that each grid is brought up to date after changes it did not see one by one.
 TEST(IncrementalSearchTest, RegionChangesAnswerAsAWholeRebuild) {
     std::mt19937 rng(21);
     for (int map = 0; map < 4; ++map) {
@@ -26,24 +28,27 @@ TEST(IncrementalSearchTest, RegionChangesAnswerAsAWholeRebuild) {
         std::uniform_int_distribution<int> px(0, w - 1), py(0, d - 1), size(1, 3), kind(0, 5);
         std::uniform_int_distribution<uint32_t> node(0, static_cast<uint32_t>(graph.nodeCount() - 1));
         for (int change = 0; change < 30; ++change) {
-            // A tower-sized block: built, pulled down, tagged or given a penalty.
-            const int x0 = px(rng), y0 = py(rng), s = size(rng), k = kind(rng);
-            const GridRegion region{x0, y0, std::min(x0 + s - 1, w - 1), std::min(y0 + s - 1, d - 1)};
-            for (int y = region.yMin; y <= region.yMax; ++y) {
-                for (int x = region.xMin; x <= region.xMax; ++x) {
-                    GridNode& n = *graph.GetNode(x, y);
-                    if (k <= 1) n.walkable = false;
-                    if (k == 2) n.walkable = true;
-                    if (k == 3) n.tag = static_cast<uint8_t>(n.tag == 0 ? 2 : 0);
-                    if (k == 4) n.penalty = n.penalty == 0 ? 1500 : 0;
+            for (int batch = change % 6 == 5 ? 20 : 1 + change % 3; batch > 0; --batch) {
+                // A tower-sized block: built, pulled down, tagged or given a penalty.
+                const int x0 = px(rng), y0 = py(rng), s = size(rng), k = kind(rng);
+                const GridRegion region{x0, y0, std::min(x0 + s - 1, w - 1), std::min(y0 + s - 1, d - 1)};
+                for (int y = region.yMin; y <= region.yMax; ++y) {
+                    for (int x = region.xMin; x <= region.xMax; ++x) {
+                        GridNode& n = *graph.GetNode(x, y);
+                        if (k <= 1) n.walkable = false;
+                        if (k == 2) n.walkable = true;
+                        if (k == 3) n.tag = static_cast<uint8_t>(n.tag == 0 ? 2 : 0);
+                        if (k == 4) n.penalty = n.penalty == 0 ? 1500 : 0;
+                    }
                 }
+                if (k <= 2) graph.RecalculateConnections(region.Grown(1));
+                graph.NodesChanged(region);
             }
-            if (k <= 2) graph.RecalculateConnections(region.Grown(1));
-            graph.NodesChanged(region);
             GridSearch fresh, freshPlain;
             freshPlain.allowJumpPoints = false;
-            for (int q = 0; q < 6; ++q) {
-                const uint32_t mask = q % 3 == 0 ? ~(1u << 2) : ~0u;
+            const int masks = change % 3;  // both, only the walk-like mask, or only every tag
+            for (int q = 0; q < 40; ++q) {
+                const uint32_t mask = (masks == 0 ? q % 3 == 0 : masks == 1) ? ~(1u << 2) : ~0u;
                 const GridQuery query{node(rng), node(rng), mask, nullptr};
                 for (GridSearch* search : {&kept, &keptPlain}) {
                     GridSearch& other = search == &kept ? fresh : freshPlain;

@@ -269,6 +269,40 @@ TEST_F(PathAgentTest, StandingAgentsPlacedOverlappingAreParted) {
     EXPECT_GE(apart(0, 1), 0.8f - 1e-3f) << "was at " << settled;
 }
 
+// A crowd pressing round one goal steps the same, to the bit, wherever an agent far from it
+// stands: the agents each steers by, and the order it meets them in, are found by distance and
+// not by the cells the simulator happens to sort them into (which the far agent moves). Agents
+// starting on a lattice put many at exactly the same distances.
+TEST_F(PathAgentTest, ACrowdStepsAlikeWhereverAFarAgentStands) {
+    const auto run = [&](Vector3 far) {
+        Graph(std::vector<std::string>(12, std::string(12, '.')));
+        std::vector<PathAgent*> crowd;
+        for (int i = 0; i < 25; ++i) {
+            PathAgent* p = Agent(
+                "A" + std::to_string(i),
+                {2.0f + 0.7f * static_cast<float>(i % 5), 2.0f + 0.7f * static_cast<float>(i / 5), 0}, 3.0f);
+            p->sceneObject().AddComponent<AvoidanceAgent>()->radius = 0.3f;
+            p->destination = Vector3(8.5f, 8.5f, 0);
+            crowd.push_back(p);
+        }
+        SceneObject* loner = Make("Far");
+        loner->transform().SetPosition(far);
+        loner->AddComponent<AvoidanceAgent>();
+        Step(240);
+        std::vector<Vector3> at;
+        for (PathAgent* p : crowd) at.push_back(p->transform().position());
+        return at;
+    };
+    const std::vector<Vector3> first = run({-20.3f, -17.9f, 0});
+    TearDown();
+    SetUp();
+    const std::vector<Vector3> second = run({-53.1f, -41.7f, 0});
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_TRUE(first[i].x == second[i].x && first[i].y == second[i].y)
+            << "agent " << i << ": " << first[i] << " against " << second[i];
+}
+
 // Worlds made one after another often share an address; the second must still start empty.
 TEST(AvoidanceSimulatorTest, ANewWorldStartsWithoutTheLastOnesObstacles) {
     auto world = std::make_unique<World>();
