@@ -86,17 +86,35 @@ public:
             found->second->second = std::move(value);
             return;
         }
-        entries_.emplace_back(key, std::move(value));
-        index_.emplace(key, std::prev(entries_.end()));
+        if (spareEntries_.empty()) {
+            entries_.emplace_back(key, std::move(value));
+        } else {
+            entries_.splice(entries_.end(), spareEntries_, spareEntries_.begin());
+            entries_.back() = {key, std::move(value)};
+        }
+        const auto entry = std::prev(entries_.end());
+        if (spareIndex_.empty()) {
+            index_.emplace(key, entry);
+        } else {
+            auto node = std::move(spareIndex_.back());
+            spareIndex_.pop_back();
+            node.key() = key;
+            node.mapped() = entry;
+            index_.insert(std::move(node));
+        }
     }
 
+    // A removed key's list and index entries are kept for the next new key: a key set and unset
+    // again and again (an entity's parts registered as they wake and gone as they sleep)
+    // allocates nothing once the store has held as many keys at once.
     void UnsetData(const K& key) {
         RejectNull(key);
         isDirty_ = true;
         auto found = index_.find(key);
         if (found == index_.end()) return;
-        entries_.erase(found->second);
-        index_.erase(found);
+        found->second->second = V{};
+        spareEntries_.splice(spareEntries_.end(), entries_, found->second);
+        spareIndex_.push_back(index_.extract(found));
     }
 
     V GetData(const K& key) const {
@@ -114,6 +132,8 @@ public:
         isDirty_ = true;
         entries_.clear();
         index_.clear();
+        spareEntries_.clear();
+        spareIndex_.clear();
     }
 
     V FindOneData(const Predicate& predicate) { return store_detail::FindOneValue(GetValues(), predicate); }
@@ -134,9 +154,13 @@ private:
 
     using Entries = std::list<std::pair<K, V>>;
 
+    using Index = std::unordered_map<K, typename Entries::iterator>;
+
     bool isDirty_ = false;
     Entries entries_;
-    std::unordered_map<K, typename Entries::iterator> index_;
+    Index index_;
+    Entries spareEntries_;
+    std::vector<typename Index::node_type> spareIndex_;
     std::vector<K> keys_;
     std::vector<V> values_;
 };

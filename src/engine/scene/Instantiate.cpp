@@ -24,10 +24,6 @@ void PlaceInWorld(Transform& t, Transform* parent, const Vector3& position, cons
     }
 }
 
-std::string SourceName(const SceneObject& original) {
-    return "copy of '" + original.name() + "'";
-}
-
 }  // namespace
 
 SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool worldPositionStays) {
@@ -39,7 +35,7 @@ SceneObject* Instantiate(const SceneObject& original, Transform* parent, bool wo
             if (world)
                 PlaceInWorld(copy.transform(), parent, from.position(), from.rotation(), from.lossyScale());
         },
-        SourceName(original));
+        SceneSerializer::CopySourceName(original));
 }
 
 SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
@@ -52,12 +48,12 @@ SceneObject* Instantiate(const SceneObject& original, const Vector3& position, c
             PlaceInWorld(t, parent, position, rotation,
                          parent ? Vector3::Scale(scale, parent->lossyScale()) : scale);
         },
-        SourceName(original));
+        SceneSerializer::CopySourceName(original));
 }
 
 bool Refill(const SceneObject& original, SceneObject& copy, const Vector3& position,
             const Quaternion& rotation, Transform* parent) {
-    if (!SceneSerializer::Refill(original, copy, SourceName(original))) return false;
+    if (!SceneSerializer::Refill(original, copy)) return false;
     Transform& t = copy.transform();
     if (t.parent() != parent) t.SetParent(parent, false);
     const Vector3 scale = original.transform().localScale();

@@ -686,11 +686,19 @@ bool CopiesAsField(const FieldInfo& f) {
 // copies), so a reference may point anywhere in the tree.
 class SceneSerializer::Copier final : public ReferenceContext {
 public:
-    Copier(const std::string& source, Scene& store) : source_(source), store_(store) {}
+    Copier(const std::string& source, Scene& store) : Copier(&source, nullptr, store) {}
+    // Named as a copy of `original`, the name built only for a log line.
+    Copier(const SceneObject& original, Scene& store) : Copier(nullptr, &original, store) {}
+    ~Copier() {
+        components_.clear();
+        Scratch().busy = nested_;
+    }
+    Copier(const Copier&) = delete;
+    Copier& operator=(const Copier&) = delete;
 
     SceneObject* Run(const SceneObject& original) {
         if (CountLiveObjects(original, kMaxObjects) > kMaxObjects) {
-            Log::Error(Format("{0}: holds more than {1} objects; nothing is copied", source_, kMaxObjects));
+            Log::Error(Format("{0}: holds more than {1} objects; nothing is copied", Source(), kMaxObjects));
             return nullptr;
         }
         SceneObject* root = CopyObject(original, nullptr);
@@ -766,10 +774,19 @@ public:
     }
     void ReportError(const std::string& message) override {
         const std::string field = type_ && field_ ? type_->Name() + "." + field_->name : std::string();
-        Log::Error(Format("{0}: {1}: {2}", source_, field, message));
+        Log::Error(Format("{0}: {1}: {2}", Source(), field, message));
     }
 
 private:
+    Copier(const std::string* source, const SceneObject* copyOf, Scene& store)
+        : source_(source),
+          copyOf_(copyOf),
+          store_(store),
+          components_(Scratch().busy ? own_ : Scratch().made) {
+        nested_ = std::exchange(Scratch().busy, true);
+    }
+    std::string Source() const { return source_ ? *source_ : CopySourceName(*copyOf_); }
+
     struct Made {
         const Component* from;
         Component* to;
@@ -854,10 +871,24 @@ private:
         field_ = nullptr;
     }
 
-    const std::string& source_;
+    // The pairs of one copy, kept between copies so that a pooled object's refill allocates none;
+    // a copy made while another is in progress lists its own.
+    struct MadeScratch {
+        std::vector<Made> made;
+        bool busy = false;
+    };
+    static MadeScratch& Scratch() {
+        thread_local MadeScratch scratch;
+        return scratch;
+    }
+
+    const std::string* source_;
+    const SceneObject* copyOf_;
     Scene& store_;
     CopyMap copies_;
-    std::vector<Made> components_;
+    std::vector<Made> own_;
+    std::vector<Made>& components_;
+    bool nested_ = false;
     const TypeInfo* type_ = nullptr;  // the type and field being copied, for error lines
     const FieldInfo* field_ = nullptr;
 };
@@ -868,11 +899,15 @@ Object* CopyReference(const Object& object) {
 }
 }  // namespace detail
 
-bool SceneSerializer::Refill(const SceneObject& original, SceneObject& copy, const std::string& sourceName) {
+bool SceneSerializer::Refill(const SceneObject& original, SceneObject& copy) {
     World* world = World::Require("SCENE: Refill needs a World");
     if (!world) return false;
-    Copier copier(sourceName, world->templateStore());
+    Copier copier(original, world->templateStore());
     return copier.Refill(original, copy);
+}
+
+std::string SceneSerializer::CopySourceName(const SceneObject& original) {
+    return "copy of '" + original.name() + "'";
 }
 
 SceneObject* SceneSerializer::Copy(const SceneObject& original, Transform* parent,

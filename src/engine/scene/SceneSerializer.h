@@ -80,8 +80,10 @@ public:
     // lifecycle runs but those that activating or enabling a part triggers. false, changing
     // nothing, when the two trees differ in shape; components the copy gained after the
     // original's own (stamps its parts added as they woke) are left as they are (engine use:
-    // pools of copies).
-    static bool Refill(const SceneObject& original, SceneObject& copy, const std::string& sourceName);
+    // pools of copies). Its log lines name the copy as CopySourceName does, built only for a line.
+    static bool Refill(const SceneObject& original, SceneObject& copy);
+    // How the log lines of a copy of `original` name their source: "copy of 'Name'".
+    static std::string CopySourceName(const SceneObject& original);
 
     // Moves a root, with its tree, to the end of another scene's roots, running the callbacks its
     // change of activity brings. In the template store it sleeps and no scene walk (finds, the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,32 @@ TEST(DataStoreTest, ReadsWritesAndMissingKeys) {
     EXPECT_EQ(store.GetCount(), 0);
     EXPECT_FALSE(store.HasKey("k"));
     EXPECT_TRUE(store.IsDirty());  // never lowered
+}
+
+// Removed keys leave their entries for the next new keys: what comes back must be a new key at the
+// end, and what was removed must be let go of at once.
+TEST(DataStoreTest, KeysRemovedAndAddedAgainComeLastAndLetGoOfTheirValues) {
+    DataStore<std::string, std::shared_ptr<int>> store;
+    auto held = std::make_shared<int>(1);
+    store.SetData("a", held);
+    store.SetData("b", std::make_shared<int>(2));
+    store.SetData("c", std::make_shared<int>(3));
+    store.UnsetData("a");
+    store.UnsetData("b");
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetData("a"), nullptr);
+
+    store.SetData("d", std::make_shared<int>(4));
+    store.SetData("a", std::make_shared<int>(5));
+    store.SetData("e", std::make_shared<int>(6));
+    EXPECT_EQ(store.GetKeys(), (Keys{"c", "d", "a", "e"}));
+    EXPECT_EQ(*store.GetData("a"), 5);
+    EXPECT_EQ(*store.GetData("d"), 4);
+    EXPECT_FALSE(store.HasKey("b"));
+    store.ClearData();
+    store.SetData("b", std::make_shared<int>(7));
+    EXPECT_EQ(store.GetKeys(), (Keys{"b"}));
 }
 
 TEST(DataStoreTest, ListsHandedOutNeverChange) {
