@@ -1,7 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -16,9 +16,12 @@ namespace {
 
 World* current = nullptr;
 
-// The list of behaviours taking a step: the step bits are 1, 2 and 4, their lists 1, 2 and 3.
+// The step each list of enabled behaviours serves; list 0 holds them all, for the application
+// callbacks.
+constexpr std::array<uint8_t, 4> kListStep{0, Behaviour::kFixedUpdateStep, Behaviour::kUpdateStep,
+                                           Behaviour::kLateUpdateStep};
 size_t ListOf(uint8_t step) {
-    return step == 0 ? 0 : static_cast<size_t>(std::countr_zero(step)) + 1;
+    return static_cast<size_t>(std::find(kListStep.begin(), kListStep.end(), step) - kListStep.begin());
 }
 
 // More fixed steps than this in one frame would only dig the game deeper into a stall; the rest
@@ -232,9 +235,10 @@ void World::Leave(size_t list, size_t slot) {
 }
 
 void World::AddEnabled(Behaviour& b) {
+    static_assert(std::tuple_size_v<decltype(enabled_)> == kListStep.size());
     if (b.activeIndex_[0] >= 0) return;
     for (size_t list = 0; list < enabled_.size(); ++list) {
-        if (list > 0 && !b.TakesStep(static_cast<uint8_t>(1u << (list - 1)))) continue;
+        if (kListStep[list] != 0 && !b.TakesStep(kListStep[list])) continue;
         b.activeIndex_[list] = static_cast<int>(enabled_[list].items.size());
         enabled_[list].items.push_back(&b);
     }
